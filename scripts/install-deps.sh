@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing need.
+# Safe to run again: it installs only what is missing.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  # tests, benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # libraries the program links
+  libsqlite3-dev libtinyxml2-dev zlib1g-dev qt6-base-dev libfontconfig-dev
+  # fonts the program and its tests rely on
+  fonts-liberation2 fonts-urw-base35
+  # outside checkers used by tests and by building the databases
+  sqlite3 qpdf poppler-utils libjpeg-turbo-progs
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
