@@ -1,0 +1,103 @@
+#include "core/proxy/ZentrobaltCoreStub.h"
+
+#include <array>
+
+namespace zb {
+namespace {
+
+// Argument types before the VARIANT, by dispatch id.
+struct Signature {
+    int32_t dispid;
+    std::array<VARTYPE, 2> leading;
+    size_t leadingCount;
+};
+
+constexpr Signature kSignatures[] = {
+    {DISPID_SetInputVariable, {VT_BSTR}, 1},
+    {DISPID_GetResultVariable, {VT_I4, VT_BSTR}, 2},
+    {DISPID_UpdateDatabase, {}, 0},
+    {DISPID_CalculateRaw, {}, 0},
+    {DISPID_ConvertToCustom, {}, 0},
+    {DISPID_RoundResults, {}, 0},
+    {DISPID_GetActiveCalculationsCount, {}, 0},
+    {DISPID_ClearResults, {}, 0},
+    {DISPID_GetDatabaseStatus, {}, 0},
+    {DISPID_TransformResults, {VT_I4}, 1},
+};
+
+const Signature* FindSignature(int32_t dispid)
+{
+    for (const Signature& signature : kSignatures) {
+        if (signature.dispid == dispid)
+            return &signature;
+    }
+    return nullptr;
+}
+
+HRESULT CheckArguments(const Signature& signature, const std::vector<Variant>& in)
+{
+    if (in.size() != signature.leadingCount + 1)
+        return DISP_E_BADPARAMCOUNT;
+    for (size_t k = 0; k < signature.leadingCount; ++k) {
+        if (in[k].Type() != signature.leading[k])
+            return DISP_E_TYPEMISMATCH;
+    }
+    return S_OK;
+}
+
+}  // namespace
+
+ZentrobaltCoreStub::ZentrobaltCoreStub(IZentrobalt_Core* core) : m_core(core)
+{
+}
+
+HRESULT ZentrobaltCoreStub::Invoke(int32_t dispid, const std::vector<Variant>& in, std::vector<Variant>& out)
+{
+    const Signature* signature = FindSignature(dispid);
+    if (!signature)
+        return DISP_E_MEMBERNOTFOUND;
+    if (const HRESULT hr = CheckArguments(*signature, in); FAILED(hr))
+        return hr;
+
+    Variant var = in.back();
+    HRESULT hr = E_UNEXPECTED;
+    switch (dispid) {
+    case DISPID_SetInputVariable:
+        hr = m_core->SetInputVariable(in[0].GetBstr(), var);
+        break;
+    case DISPID_GetResultVariable:
+        hr = m_core->GetResultVariable(in[0].GetI4(), in[1].GetBstr(), var);
+        break;
+    case DISPID_UpdateDatabase:
+        hr = m_core->UpdateDatabase(var);
+        break;
+    case DISPID_CalculateRaw:
+        hr = m_core->CalculateRaw(var);
+        break;
+    case DISPID_ConvertToCustom:
+        hr = m_core->ConvertToCustom(var);
+        break;
+    case DISPID_RoundResults:
+        hr = m_core->RoundResults(var);
+        break;
+    case DISPID_GetActiveCalculationsCount:
+        hr = m_core->GetActiveCalculationsCount(var);
+        break;
+    case DISPID_ClearResults:
+        hr = m_core->ClearResults(var);
+        break;
+    case DISPID_GetDatabaseStatus:
+        hr = m_core->GetDatabaseStatus(var);
+        break;
+    case DISPID_TransformResults:
+        hr = m_core->TransformResults(in[0].GetI4(), var);
+        break;
+    default:
+        break;
+    }
+    out.clear();
+    out.push_back(std::move(var));
+    return hr;
+}
+
+}  // namespace zb

@@ -1,0 +1,23 @@
+#pragma once
+// Server side of IZentrobalt_Core across processes: checks the arguments of
+// each call (count and types, as the proxy sends them) and calls the object.
+#include "core/proxy/IZentrobalt_Core.h"
+#include "platform/com/RpcStub.h"
+
+namespace zb {
+
+class ZentrobaltCoreStub final : public RpcStub {
+public:
+    // The object stays referenced by the server while the stub lives.
+    explicit ZentrobaltCoreStub(IZentrobalt_Core* core);
+
+    // DISP_E_MEMBERNOTFOUND for an unknown dispatch id, DISP_E_BADPARAMCOUNT
+    // or DISP_E_TYPEMISMATCH for malformed arguments; else the method's answer
+    // with the VARIANT as the one out value.
+    HRESULT Invoke(int32_t dispid, const std::vector<Variant>& in, std::vector<Variant>& out) override;
+
+private:
+    IZentrobalt_Core* m_core;
+};
+
+}  // namespace zb

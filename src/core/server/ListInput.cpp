@@ -1,0 +1,31 @@
+#include "core/server/ListInput.h"
+
+namespace zb {
+namespace {
+
+constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+
+std::string_view Trim(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(kWhiteSpace);
+    if (first == std::string_view::npos)
+        return {};
+    const size_t last = text.find_last_not_of(kWhiteSpace);
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+void AppendListInput(std::vector<std::string>& list, std::string_view text)
+{
+    std::string_view rest = Trim(text);
+    for (size_t separator = rest.find(';'); separator != std::string_view::npos;
+         separator = rest.find(';')) {
+        list.emplace_back(rest.substr(0, separator));
+        rest.remove_prefix(separator + 1);
+    }
+    if (!rest.empty())
+        list.emplace_back(rest);
+}
+
+}  // namespace zb

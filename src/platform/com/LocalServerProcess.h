@@ -1,0 +1,48 @@
+#pragma once
+// A local server program started for this client: the child process and our
+// end of the socket pair it was given as "-Embedding <descriptor>".
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/com/UniqueFd.h"
+
+namespace zb {
+
+class LocalServerProcess {
+public:
+    // Splits a LocalServer32 command line into program and arguments: the
+    // whole text when it names an existing file, else a leading "quoted path"
+    // or the first word, then the remaining words.
+    static std::vector<std::string> SplitCommandLine(std::string_view commandLine);
+
+    // Starts the program (no shell, no PATH search) with "-Embedding <n>"
+    // appended, where n is the child's end of a new socket pair; every other
+    // descriptor above 2 is closed in the child. False when it cannot start.
+    bool Start(std::string_view commandLine);
+
+    LocalServerProcess() = default;
+    LocalServerProcess(const LocalServerProcess&) = delete;
+    LocalServerProcess& operator=(const LocalServerProcess&) = delete;
+    // Ends the child as Stop() does.
+    ~LocalServerProcess();
+
+    // Our end of the socket pair; the caller takes it over.
+    UniqueFd TakeSocket() { return std::move(m_socket); }
+    pid_t ProcessId() const { return m_pid; }
+
+    // Waits up to `grace` for the child to end by itself (it does once its
+    // socket is closed), then kills it; always reaps it.
+    void Stop(std::chrono::milliseconds grace);
+    void Kill();
+
+private:
+    pid_t m_pid = -1;
+    UniqueFd m_process;  // pidfd: signals reach this child even if its number is reused
+    UniqueFd m_socket;
+};
+
+}  // namespace zb

@@ -1,0 +1,33 @@
+#include "platform/com/RpcChannel.h"
+
+#include "platform/com/RpcClientConnection.h"
+
+namespace zb {
+
+RpcChannel::RpcChannel(std::shared_ptr<RpcClientConnection> connection, uint32_t objectId)
+    : m_connection(std::move(connection)), m_objectId(objectId)
+{
+}
+
+RpcChannel::~RpcChannel()
+{
+    m_connection->ReleaseObject(m_objectId);
+}
+
+HRESULT RpcChannel::Invoke(int32_t dispid, const std::vector<Variant>& in, std::vector<Variant>& out)
+{
+    out.clear();
+    return m_connection->Call(m_objectId, dispid, in, out);
+}
+
+void RpcChannel::SetCallTimeout(std::chrono::milliseconds timeout)
+{
+    m_connection->SetCallTimeout(timeout);
+}
+
+pid_t RpcChannel::ServerProcessId() const
+{
+    return m_connection->ServerProcessId();
+}
+
+}  // namespace zb

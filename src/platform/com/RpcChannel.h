@@ -1,0 +1,43 @@
+#pragma once
+// Client side of the local-server transport for one remote object: each call
+// sends the method's DISPID with the in Variants and answers the server's
+// HRESULT with the out Variants. Calls are served one at a time. Once the
+// server has gone (end of file, a malformed reply, or no reply within the
+// call time limit, after which the server is killed) every call answers a
+// failure at once: RPC_E_SERVER_DIED, RPC_E_INVALID_DATAPACKET or
+// RPC_E_TIMEOUT for the call that found out, RPC_E_DISCONNECTED afterwards.
+// Dropping the channel releases the remote object.
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/com/HResult.h"
+#include "platform/com/Variant.h"
+
+namespace zb {
+
+class RpcClientConnection;
+
+class RpcChannel {
+public:
+    RpcChannel(std::shared_ptr<RpcClientConnection> connection, uint32_t objectId);
+    RpcChannel(const RpcChannel&) = delete;
+    RpcChannel& operator=(const RpcChannel&) = delete;
+    ~RpcChannel();
+
+    HRESULT Invoke(int32_t dispid, const std::vector<Variant>& in, std::vector<Variant>& out);
+
+    // Time limit of each call on this server connection (default 120 s).
+    void SetCallTimeout(std::chrono::milliseconds timeout);
+    // The server program's process id.
+    pid_t ServerProcessId() const;
+
+private:
+    std::shared_ptr<RpcClientConnection> m_connection;
+    uint32_t m_objectId;
+};
+
+}  // namespace zb

@@ -1,0 +1,161 @@
+#include "platform/com/RpcClientConnection.h"
+
+#include <algorithm>
+
+namespace zb {
+
+namespace {
+
+using Status = RpcConnection::Status;
+
+}  // namespace
+
+HRESULT RpcClientConnection::Launch(std::string_view commandLine, const CLSID& clsid,
+                                    std::shared_ptr<RpcClientConnection>& connection)
+{
+    auto started = std::make_shared<RpcClientConnection>();
+    if (!started->m_process.Start(commandLine))
+        return CO_E_SERVER_EXEC_FAILURE;
+    started->m_connection = RpcConnection(started->m_process.TakeSocket());
+    if (FAILED(started->WaitForClass(clsid, kStartTimeout)))
+        return CO_E_SERVER_EXEC_FAILURE;  // dropping `started` ends the program
+    connection = std::move(started);
+    return S_OK;
+}
+
+RpcClientConnection::~RpcClientConnection()
+{
+    m_connection.Close();
+    m_process.Stop(kShutdownGrace);
+}
+
+void RpcClientConnection::NoteClass(const RpcMessage& message)
+{
+    if (message.kind == RpcMessageKind::ClassRegistered &&
+        std::find(m_classes.begin(), m_classes.end(), message.classId) == m_classes.end())
+        m_classes.push_back(message.classId);
+}
+
+HRESULT RpcClientConnection::WaitForClass(const CLSID& clsid, std::chrono::milliseconds timeout)
+{
+    const std::lock_guard lock(m_mutex);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::find(m_classes.begin(), m_classes.end(), clsid) == m_classes.end()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        RpcMessage message;
+        const Status status = left.count() > 0 ? m_connection.Receive(message, left) : Status::TimedOut;
+        if (status != Status::Ok || message.kind != RpcMessageKind::ClassRegistered)
+            return Fail(status == Status::Ok ? Status::Malformed : status);
+        NoteClass(message);
+    }
+    return S_OK;
+}
+
+HRESULT RpcClientConnection::Fail(Status status)
+{
+    const bool first = !m_failed;
+    m_failed = true;
+    if (status != Status::Closed) {
+        // A server that sends garbage or stops answering cannot be trusted
+        // with the next call: it goes.
+        m_connection.Close();
+        m_process.Kill();
+    }
+    if (!first)
+        return RPC_E_DISCONNECTED;
+    switch (status) {
+    case Status::Malformed:
+        return RPC_E_INVALID_DATAPACKET;
+    case Status::TimedOut:
+        return RPC_E_TIMEOUT;
+    default:
+        return RPC_E_SERVER_DIED;
+    }
+}
+
+HRESULT RpcClientConnection::Exchange(const RpcMessage& request, RpcMessage& reply)
+{
+    if (m_failed || !m_connection.IsOpen())
+        return RPC_E_DISCONNECTED;
+    if (const Status status = m_connection.Send(request); status != Status::Ok)
+        return status == Status::Malformed ? E_INVALIDARG : Fail(status);  // too large to send: nothing sent
+    const auto deadline = std::chrono::steady_clock::now() + m_callTimeout;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        const Status status = left.count() > 0 ? m_connection.Receive(reply, left) : Status::TimedOut;
+        if (status != Status::Ok)
+            return Fail(status);
+        if (reply.kind == RpcMessageKind::Reply)
+            return S_OK;
+        if (reply.kind != RpcMessageKind::ClassRegistered)
+            return Fail(Status::Malformed);
+        NoteClass(reply);
+    }
+}
+
+HRESULT RpcClientConnection::CreateInstance(const CLSID& clsid, const IID& iid, uint32_t& objectId)
+{
+    const std::lock_guard lock(m_mutex);
+    RpcMessage request;
+    request.kind = RpcMessageKind::CreateInstance;
+    request.classId = clsid;
+    request.interfaceId = iid;
+    RpcMessage reply;
+    if (const HRESULT hr = Exchange(request, reply); FAILED(hr))
+        return hr;
+    objectId = reply.objectId;
+    return reply.result;
+}
+
+HRESULT RpcClientConnection::Call(uint32_t objectId, int32_t dispid, const std::vector<Variant>& in,
+                                  std::vector<Variant>& out)
+{
+    const std::lock_guard lock(m_mutex);
+    RpcMessage request;
+    request.kind = RpcMessageKind::Call;
+    request.objectId = objectId;
+    request.dispid = dispid;
+    request.values = in;
+    RpcMessage reply;
+    if (const HRESULT hr = Exchange(request, reply); FAILED(hr))
+        return hr;
+    out = std::move(reply.values);
+    return reply.result;
+}
+
+void RpcClientConnection::ReleaseObject(uint32_t objectId)
+{
+    const std::lock_guard lock(m_mutex);
+    RpcMessage request;
+    request.kind = RpcMessageKind::Release;
+    request.objectId = objectId;
+    RpcMessage reply;
+    Exchange(request, reply);  // a server already gone has nothing left to release
+}
+
+bool RpcClientConnection::IsAlive() const
+{
+    const std::lock_guard lock(m_mutex);
+    return !m_failed && m_connection.IsOpen();
+}
+
+bool RpcClientConnection::ServesClass(const CLSID& clsid) const
+{
+    const std::lock_guard lock(m_mutex);
+    return std::find(m_classes.begin(), m_classes.end(), clsid) != m_classes.end();
+}
+
+void RpcClientConnection::SetCallTimeout(std::chrono::milliseconds timeout)
+{
+    const std::lock_guard lock(m_mutex);
+    m_callTimeout = timeout;
+}
+
+pid_t RpcClientConnection::ServerProcessId() const
+{
+    return m_process.ProcessId();
+}
+
+}  // namespace zb

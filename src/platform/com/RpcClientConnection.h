@@ -1,0 +1,59 @@
+#pragma once
+// The client's connection to one local server program it started: the
+// process, the socket, the classes the server has registered, and the
+// exchange of one request for one reply at a time.
+#include <sys/types.h>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+#include "platform/com/LocalServerProcess.h"
+#include "platform/com/RpcConnection.h"
+
+namespace zb {
+
+class RpcClientConnection {
+public:
+    static constexpr std::chrono::milliseconds kStartTimeout{10'000};
+    static constexpr std::chrono::milliseconds kDefaultCallTimeout{120'000};
+    // How long a released server may take to end before it is killed.
+    static constexpr std::chrono::milliseconds kShutdownGrace{5'000};
+
+    // Starts the server and waits until it has registered the class.
+    // CO_E_SERVER_EXEC_FAILURE when it does not start, ends first or takes
+    // longer than the start time limit.
+    static HRESULT Launch(std::string_view commandLine, const CLSID& clsid,
+                          std::shared_ptr<RpcClientConnection>& connection);
+
+    RpcClientConnection() = default;
+    RpcClientConnection(const RpcClientConnection&) = delete;
+    RpcClientConnection& operator=(const RpcClientConnection&) = delete;
+    ~RpcClientConnection();
+
+    HRESULT CreateInstance(const CLSID& clsid, const IID& iid, uint32_t& objectId);
+    HRESULT Call(uint32_t objectId, int32_t dispid, const std::vector<Variant>& in, std::vector<Variant>& out);
+    void ReleaseObject(uint32_t objectId);
+
+    bool IsAlive() const;
+    bool ServesClass(const CLSID& clsid) const;
+    void SetCallTimeout(std::chrono::milliseconds timeout);
+    pid_t ServerProcessId() const;
+
+private:
+    HRESULT WaitForClass(const CLSID& clsid, std::chrono::milliseconds timeout);
+    HRESULT Exchange(const RpcMessage& request, RpcMessage& reply);
+    HRESULT Fail(RpcConnection::Status status);
+    void NoteClass(const RpcMessage& message);
+
+    mutable std::mutex m_mutex;
+    LocalServerProcess m_process;
+    RpcConnection m_connection;
+    std::vector<CLSID> m_classes;
+    std::chrono::milliseconds m_callTimeout = kDefaultCallTimeout;
+    bool m_failed = false;
+};
+
+}  // namespace zb

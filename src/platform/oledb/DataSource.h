@@ -1,0 +1,50 @@
+#pragma once
+// An open database file: the data source of the OLE DB model, over SQLite.
+//
+// The file is always opened read-only (nothing in the system writes a
+// database), whatever mode the initialisation string asks for. A relative
+// "Data Source" is taken relative to a base folder: the data-link file's
+// folder, or the folder the caller names.
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "platform/com/HResult.h"
+
+struct sqlite3;
+
+namespace zb {
+
+class DataSource {
+public:
+    DataSource() = default;
+    DataSource(const DataSource&) = delete;
+    DataSource& operator=(const DataSource&) = delete;
+
+    // STG_E_FILENOTFOUND when the file does not exist, E_FAIL when the string
+    // names no file or the file is not a database.
+    HRESULT OpenFromInitializationString(std::string_view initializationString,
+                                         const std::filesystem::path& baseFolder = {});
+
+    // Opens the file that a data-link file names; STG_E_FILENOTFOUND when
+    // the data-link file cannot be read.
+    HRESULT OpenFromFileName(const std::filesystem::path& dataLinkFile);
+
+    void Close();
+    bool IsOpen() const { return m_connection != nullptr; }
+
+    // The database file while open.
+    const std::filesystem::path& DatabaseFile() const { return m_databaseFile; }
+
+    // The connection that sessions on this data source share; it stays alive
+    // while a session or rowset still uses it.
+    const std::shared_ptr<sqlite3>& Connection() const { return m_connection; }
+
+private:
+    HRESULT OpenDatabaseFile(const std::filesystem::path& file);
+
+    std::shared_ptr<sqlite3> m_connection;
+    std::filesystem::path m_databaseFile;
+};
+
+}  // namespace zb

@@ -1,0 +1,43 @@
+#pragma once
+// Where the program finds its files and where it may write.
+//
+// Read-only data (databases, templates, e-mail texts) lives in the program
+// directory or in ../share/zentrobalt beside it. What the program writes goes
+// to the XDG folders or to a private temporary folder, never into the program
+// directory or the current directory.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zb {
+
+// Full path of the running executable (from /proc/self/exe); empty when unknown.
+std::string ExecutablePath();
+
+// The folder of the executable, with its last folder dropped when that
+// folder's lower-cased name contains "debug" or "release" (build folders);
+// the letter case is kept and the result always ends in '/'.
+std::string ProgramDirectoryFromExecutable(std::string_view executablePath);
+
+// ProgramDirectoryFromExecutable(ExecutablePath()).
+std::string ProgramDirectory();
+
+// Folders searched, in this order, for read-only data: the program directory,
+// then ../share/zentrobalt beside it.
+std::vector<std::filesystem::path> DataSearchDirectories();
+
+// $XDG_CONFIG_HOME/zentrobalt, by default ~/.config/zentrobalt.
+std::filesystem::path ConfigDirectory();
+
+// $XDG_STATE_HOME/zentrobalt, by default ~/.local/state/zentrobalt.
+std::filesystem::path StateDirectory();
+
+// $TMPDIR, by default /tmp.
+std::filesystem::path TempDirectory();
+
+// A new folder with a unique name in TempDirectory(), mode 0700, for the
+// temporary files of one task; empty when it cannot be made.
+std::filesystem::path CreatePrivateTempDirectory();
+
+}  // namespace zb

@@ -1,0 +1,166 @@
+#include "platform/profile/PrivateProfile.h"
+
+#include "platform/text/AsciiCase.h"
+
+#include <climits>
+#include <fstream>
+#include <iterator>
+
+namespace zb {
+namespace {
+
+constexpr std::string_view kBlanks = " \t\r";
+
+std::string_view Trim(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    const size_t last = text.find_last_not_of(kBlanks);
+    return text.substr(first, last - first + 1);
+}
+
+std::string_view WithoutQuotes(std::string_view value)
+{
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+std::string_view WithoutByteOrderMark(std::string_view text)
+{
+    constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+    return text.starts_with(kUtf8Bom) ? text.substr(kUtf8Bom.size()) : text;
+}
+
+// The name between '[' and the first ']' (or the end of the line).
+std::string_view SectionName(std::string_view header)
+{
+    const std::string_view inner = header.substr(1);
+    return Trim(inner.substr(0, inner.find(']')));
+}
+
+int LeadingInteger(std::string_view text)
+{
+    text = Trim(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    long long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            break;
+        if (value <= INT_MAX)  // stop growing once out of range; clamped below
+            value = value * 10 + (c - '0');
+    }
+    if (negative)
+        value = -value;
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+PrivateProfile PrivateProfile::Load(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Parse(text);
+}
+
+PrivateProfile PrivateProfile::Parse(std::string_view text)
+{
+    PrivateProfile profile;
+    constexpr size_t kNoSection = static_cast<size_t>(-1);
+    size_t current = kNoSection;
+    text = WithoutByteOrderMark(text);
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string_view line = Trim(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+
+        if (line.empty() || line.front() == ';')
+            continue;
+        if (line.front() == '[')
+            current = profile.SectionIndex(SectionName(line));
+        else if (current != kNoSection)
+            profile.AddLine(profile.m_sections[current], line);
+    }
+    return profile;
+}
+
+size_t PrivateProfile::SectionIndex(std::string_view name)
+{
+    for (size_t i = 0; i < m_sections.size(); ++i) {
+        if (EqualsIgnoreAsciiCase(m_sections[i].name, name))
+            return i;
+    }
+    m_sections.push_back(Section{std::string(name), {}});
+    return m_sections.size() - 1;
+}
+
+void PrivateProfile::AddLine(Section& section, std::string_view line)
+{
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+        section.entries.push_back(Entry{std::string(line), {}, false});
+        return;
+    }
+    section.entries.push_back(
+        Entry{std::string(Trim(line.substr(0, equals))), std::string(Trim(line.substr(equals + 1))), true});
+}
+
+const PrivateProfile::Section* PrivateProfile::FindSection(std::string_view name) const
+{
+    for (const Section& section : m_sections) {
+        if (EqualsIgnoreAsciiCase(section.name, name))
+            return &section;
+    }
+    return nullptr;
+}
+
+const PrivateProfile::Entry* PrivateProfile::FindKey(std::string_view section, std::string_view key) const
+{
+    const Section* found = FindSection(section);
+    if (!found)
+        return nullptr;
+    for (const Entry& entry : found->entries) {
+        if (entry.hasEquals && EqualsIgnoreAsciiCase(entry.key, key))
+            return &entry;
+    }
+    return nullptr;
+}
+
+std::string PrivateProfile::GetString(std::string_view section, std::string_view key,
+                                      std::string_view defaultValue) const
+{
+    const Entry* entry = FindKey(section, key);
+    return std::string(entry ? WithoutQuotes(entry->value) : defaultValue);
+}
+
+int PrivateProfile::GetInt(std::string_view section, std::string_view key, int defaultValue) const
+{
+    const Entry* entry = FindKey(section, key);
+    return entry ? LeadingInteger(entry->value) : defaultValue;
+}
+
+std::vector<std::string> PrivateProfile::GetSection(std::string_view section) const
+{
+    std::vector<std::string> lines;
+    const Section* found = FindSection(section);
+    if (!found)
+        return lines;
+    for (const Entry& entry : found->entries)
+        lines.push_back(entry.hasEquals ? entry.key + '=' + entry.value : entry.key);
+    return lines;
+}
+
+}  // namespace zb

@@ -1,0 +1,61 @@
+#pragma once
+// A small hierarchical key/value store standing in for the Windows registry.
+//
+// Each hive is one text file in the registry folder: $ZENTROBALT_REGISTRY_DIR
+// when set, otherwise $XDG_CONFIG_HOME/zentrobalt/registry (~/.config/...).
+// Key paths use backslashes ("CLSID\\{...}\\InprocServer32"); empty segments
+// are ignored. Key and value names compare case-insensitively (ASCII) and keep
+// the case they were created with. Keys nest at most 512 deep, as in Windows. Values are UTF-8 strings; the value name ""
+// is the key's default value.
+//
+// Every write takes the hive's file lock, reads the current file, applies the
+// change and replaces the file atomically (temp file, fsync, rename), so that
+// concurrent writers in other processes lose nothing and readers always see a
+// whole file. A hive file that cannot be parsed is never overwritten: reads
+// see it as empty and writes fail.
+#include "platform/registry/RegistryValue.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zb {
+
+enum class RegistryHive { ClassesRoot, LocalMachine, CurrentUser };
+
+class Registry {
+public:
+    // Creates the key and any missing keys above it. True when it exists afterwards.
+    static bool CreateKey(RegistryHive hive, std::string_view keyPath);
+
+    static bool KeyExists(RegistryHive hive, std::string_view keyPath);
+
+    // Sets a value, creating the key (and the keys above it) when missing.
+    static bool SetString(RegistryHive hive, std::string_view keyPath,
+                          std::string_view valueName, std::string_view value);
+
+    // The value, or nothing when the key or the value does not exist.
+    static std::optional<std::string> QueryString(RegistryHive hive, std::string_view keyPath,
+                                                  std::string_view valueName);
+
+    // Names of the direct subkeys, as stored, in the order they were created.
+    static std::vector<std::string> EnumerateSubkeys(RegistryHive hive, std::string_view keyPath);
+
+    // The key's values with their names as stored ("" is the default value),
+    // in the order they were created.
+    static std::vector<RegistryValue> EnumerateValues(RegistryHive hive, std::string_view keyPath);
+
+    // Removes one value. True when the value existed and is gone.
+    static bool DeleteValue(RegistryHive hive, std::string_view keyPath, std::string_view valueName);
+
+    // Removes a key with all its subkeys and values. True when it existed and is gone.
+    static bool DeleteTree(RegistryHive hive, std::string_view keyPath);
+
+    // The folder holding the hive files, and the file of one hive.
+    static std::filesystem::path Directory();
+    static std::filesystem::path HiveFile(RegistryHive hive);
+};
+
+}  // namespace zb

@@ -1,0 +1,154 @@
+#include "platform/registry/RegistryHiveFormat.h"
+
+#include <vector>
+
+namespace zb {
+namespace {
+
+constexpr std::string_view kHeader = "ZENTROBALT-REGISTRY 1";
+constexpr std::string_view kEnd = "END";
+
+bool NeedsEscape(unsigned char c)
+{
+    return c < 0x20 || c == 0x7F || c == '%';
+}
+
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::vector<std::string_view> SplitFields(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+        if (tab == std::string_view::npos)
+            return fields;
+        start = tab + 1;
+    }
+}
+
+void WriteKey(const RegistryKey& key, const std::string& path, std::string& out)
+{
+    if (!path.empty())
+        out.append("K\t").append(RegistryHiveFormat::Escape(path)).append("\n");
+    for (const RegistryValue& value : key.Values()) {
+        out.append("V\t").append(RegistryHiveFormat::Escape(value.name));
+        out.append("\t").append(RegistryHiveFormat::Escape(value.data)).append("\n");
+    }
+    for (const RegistryKey& subkey : key.Subkeys())
+        WriteKey(subkey, path.empty() ? subkey.Name() : path + '\\' + subkey.Name(), out);
+}
+
+}  // namespace
+
+std::string RegistryHiveFormat::Escape(std::string_view raw)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    escaped.reserve(raw.size());
+    for (char c : raw) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (NeedsEscape(byte)) {
+            escaped += '%';
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 0x0F];
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::optional<std::string> RegistryHiveFormat::Unescape(std::string_view escaped)
+{
+    std::string raw;
+    raw.reserve(escaped.size());
+    for (size_t i = 0; i < escaped.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(escaped[i]);
+        if (byte != '%') {
+            if (NeedsEscape(byte))
+                return std::nullopt;
+            raw += escaped[i];
+            continue;
+        }
+        if (i + 2 >= escaped.size())
+            return std::nullopt;
+        const int high = HexDigitValue(escaped[i + 1]);
+        const int low = HexDigitValue(escaped[i + 2]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        raw += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return raw;
+}
+
+std::string RegistryHiveFormat::Write(const RegistryKey& root)
+{
+    std::string out;
+    out.append(kHeader).append("\n");
+    WriteKey(root, std::string(), out);
+    out.append(kEnd).append("\n");
+    return out;
+}
+
+std::optional<RegistryKey> RegistryHiveFormat::Read(std::string_view text)
+{
+    RegistryKey root;
+    RegistryKey* current = &root;
+    bool sawHeader = false;
+    bool sawEnd = false;
+    while (!text.empty()) {
+        const size_t newline = text.find('\n');
+        if (newline == std::string_view::npos || sawEnd)
+            return std::nullopt;  // a line without its end, or text after END
+        const std::string_view line = text.substr(0, newline);
+        text.remove_prefix(newline + 1);
+
+        if (!sawHeader) {
+            if (line != kHeader)
+                return std::nullopt;
+            sawHeader = true;
+            continue;
+        }
+        if (line == kEnd) {
+            sawEnd = true;
+            continue;
+        }
+        const std::vector<std::string_view> fields = SplitFields(line);
+        if (fields[0] == "K" && fields.size() == 2) {
+            const auto path = Unescape(fields[1]);
+            if (!path)
+                return std::nullopt;
+            const auto segments = SplitRegistryPath(*path);
+            if (segments.size() > kMaxRegistryKeyDepth)
+                return std::nullopt;
+            // Every key comes after its parent, so references into the tree
+            // taken here stay valid until the next K record.
+            current = &root.GetOrCreatePath(segments);
+        } else if (fields[0] == "V" && fields.size() == 3) {
+            const auto name = Unescape(fields[1]);
+            const auto data = Unescape(fields[2]);
+            if (!name || !data)
+                return std::nullopt;
+            current->SetValue(*name, *data);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!sawEnd)
+        return std::nullopt;
+    return root;
+}
+
+}  // namespace zb

@@ -1,0 +1,197 @@
+#include "common/numbertext/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+struct TextCase {
+    double value;
+    const char* text;
+};
+
+TEST(DoubleToText, SixDecimalsTrimmedToOneDigitAfterThePoint)
+{
+    const TextCase cases[] = {
+        {12.5, "12.5"},
+        {12.0, "12.0"},
+        {100.0, "100.0"},
+        {0.5, "0.5"},
+        {0.0, "0.0"},
+        {1234567.25, "1234567.25"},
+        {0.1234567, "0.123457"},
+        {0.0000004, "0.0"},
+        {0.0000006, "0.000001"},
+        {2.0e-7, "0.0"},
+        {-2.0e-7, "-0.0"},  // the sign survives
+        {-0.0, "-0.0"},
+        {-40.0, "-40.0"},
+        {-0.25, "-0.25"},
+        {1e20, "100000000000000000000.0"},
+        {DBL_MAX, "INF"},
+        {Inf, "INF"},
+        {-DBL_MAX, "-INF"},
+        {-Inf, "-INF"},
+        {NaN, "NaN"},
+        {std::nextafter(DBL_MAX, 0.0), "179769313486231550856124328384506240234343437157459335924404872448581845754556114388470639943126220321960804027157371570809852884964511743044087662767600909594331927728237078876188760579532563768698654064825262115771015791463983014857704008123419459386245141723703148097529108423358883457665451722744025579520.0"},
+    };
+    for (const TextCase& c : cases)
+        EXPECT_EQ(DoubleToText(c.value), c.text) << "value " << c.value;
+}
+
+TEST(DoubleToText, UsesTheGivenDecimalSeparator)
+{
+    const TextCase cases[] = {
+        {2.0, "2,0"},
+        {12.5, "12,5"},
+        {0.0000006, "0,000001"},
+        {-2.0e-7, "-0,0"},
+        {Inf, "INF"},
+        {NaN, "NaN"},
+    };
+    for (const TextCase& c : cases) {
+        EXPECT_EQ(DoubleToText(c.value, ','), c.text) << "value " << c.value;
+        EXPECT_EQ(DoubleToText(c.value, '.'), DoubleToText(c.value)) << "value " << c.value;
+    }
+}
+
+struct RoundCase {
+    double value;
+    std::int32_t digits;
+    double expected;
+};
+
+TEST(RoundToSignificantDigits, RoundsHalfAwayFromZeroWithRepeatedPowersOfTen)
+{
+    const RoundCase cases[] = {
+        {2.5, 1, 3.0},
+        {-2.5, 1, -3.0},
+        {1000.0, 3, 1000.0},  // the upper bound 10 x p is not divided
+        {25.0, 0, 30.0},      // n below 1 behaves as 1
+        {25.0, -3, 30.0},
+        {0.00123456, 2, 0.0012000000000000001},  // 12 x 0.0001 built step by step
+        {123456789.0, 8, 123456790.0},
+        {0.5, 1, 0.5},
+        {9.96, 2, 10.0},
+        {1.4999999999999998, 1, 2.0},  // prints as 1.5, so it rounds up
+        {0.0, 8, 0.0},
+        {-0.0, 8, 0.0},
+        {Inf, 8, Inf},
+        {-Inf, 8, -Inf},
+    };
+    for (const RoundCase& c : cases)
+        EXPECT_EQ(RoundToSignificantDigits(c.value, c.digits), c.expected) << c.value << " to " << c.digits;
+    EXPECT_TRUE(std::isnan(RoundToSignificantDigits(NaN, 8)));
+    EXPECT_FALSE(std::signbit(RoundToSignificantDigits(-0.0, 8)));
+}
+
+TEST(RoundSignificant, LeavesValuesAloneForDigitCountsBelowOne)
+{
+    const RoundCase cases[] = {
+        {25.0, 0, 25.0},
+        {25.0, -1, 25.0},
+        {25.0, 1, 30.0},
+        {-2.5, 1, -3.0},
+        {0.00123456, 2, 0.0012000000000000001},
+        {Inf, 3, Inf},
+    };
+    for (const RoundCase& c : cases)
+        EXPECT_EQ(RoundSignificant(c.value, c.digits), c.expected) << c.value << " to " << c.digits;
+}
+
+TEST(IsAlmostEqual, ToleratesAThousandthOfTheLargerMagnitude)
+{
+    struct Case {
+        double a;
+        double b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {1000.0, 1001.0, true},
+        {1001.0, 1000.0, true},
+        {1000.0, 1000.9, true},
+        {1000.0, 1001.1, false},
+        {1000.0, 1001.5, false},
+        {-1000.0, -1001.0, true},
+        {-1.0, 1.0, false},
+        {0.0, 0.0, true},
+        {0.0, -0.0, true},
+        {0.0, 1e-300, false},
+        {1e-300, 0.0, false},
+        {NaN, NaN, false},
+        {NaN, 1.0, false},
+        {1.0, NaN, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsAlmostEqual(c.a, c.b), c.equal) << c.a << " and " << c.b;
+}
+
+TEST(IsWithinTolerance, IncludesTheBoundary)
+{
+    EXPECT_TRUE(IsWithinTolerance(1.0, 2.0, 1.0));
+    EXPECT_TRUE(IsWithinTolerance(2.0, 1.0, 1.0));
+    EXPECT_FALSE(IsWithinTolerance(1.0, 2.0, 0.999));
+    EXPECT_TRUE(IsWithinTolerance(5.0, 5.0, 0.0));
+    EXPECT_FALSE(IsWithinTolerance(NaN, NaN, Inf));
+}
+
+TEST(FormatSignificant, RoundsThenTrimsWithTenDecimals)
+{
+    struct Case {
+        double value;
+        std::int32_t digits;
+        bool drop;
+        const char* text;
+    };
+    const Case cases[] = {
+        {12345.678, 3, false, "12300.0"},
+        {12345.678, 3, true, "12300"},
+        {0.00123456, 2, false, "0.0012"},
+        {0.00123456, 2, true, "0.0012"},
+        {25.0, 0, true, "25"},
+        {-2.5, 1, false, "-3.0"},
+        {1.0e-12, 3, false, "0.0"},
+        {1.0e-12, 3, true, "0"},
+        {NaN, 3, false, "NaN"},
+        {Inf, 3, false, "INF"},
+        {-Inf, 3, true, "-INF"},
+        {DBL_MAX, 3, false, "INF"},  // rounding up leaves the finite range
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatSignificant(c.value, c.digits, c.drop), c.text) << c.value << " to " << c.digits;
+        EXPECT_EQ(FormatSignificantWithPoint(c.value, c.digits, c.drop), c.text) << c.value << " to " << c.digits;
+    }
+    EXPECT_EQ(FormatSignificant(0.00123456, 2, false, ','), "0,0012");
+    EXPECT_EQ(FormatSignificant(12345.678, 3, false, ','), "12300,0");
+}
+
+TEST(DecadeOf, GivesThePowerOfTenBelowTheScaledValue)
+{
+    struct Case {
+        double value;
+        std::int32_t digits;
+        double decade;
+    };
+    const Case cases[] = {
+        {345.0, 1, 100.0},
+        {345.0, 2, 10.0},
+        {-345.0, 1, 100.0},
+        {100.0, 1, 10.0},  // 10 <= 100 <= 10 x 10 already holds
+        {1.0, 1, 1.0},
+        {0.05, 1, 1.0 / 10.0 / 10.0},
+        {0.0, 1, 0.0},
+        {345.0, 0, 0.0},
+        {Inf, 1, 0.0},
+        {NaN, 1, 0.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecadeOf(c.value, c.digits), c.decade) << c.value << " with " << c.digits;
+}
+
+}  // namespace

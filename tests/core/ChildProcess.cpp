@@ -1,0 +1,93 @@
+#include "ChildProcess.h"
+
+#include "support/TestEnvironment.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace zb::test {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+ProgramRun RunProgram(const std::vector<std::string>& argv)
+{
+    const std::filesystem::path errors = MakeTempDir("stderr") / "stderr.txt";
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd >= 0) {
+            ::dup2(fd, STDERR_FILENO);
+            ::close(fd);
+        }
+        std::vector<char*> args;
+        for (const std::string& arg : argv)
+            args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    ProgramRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.errorOutput = ReadFile(errors);
+    return run;
+}
+
+bool WaitUntilProcessEnds(pid_t pid, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const std::string statFile = "/proc/" + std::to_string(pid) + "/stat";
+    for (;;) {
+        const std::string stat = ReadFile(statFile);
+        const size_t end = stat.rfind(')');  // the state follows the command name
+        if (stat.empty() || (end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'Z'))
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+const std::vector<std::string>& RegisterModules()
+{
+    static const std::vector<std::string> modules = [] {
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(BinDir())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("libZentrobalt_") && name.ends_with(".so"))
+                files.push_back(entry.path().string());
+        }
+        std::sort(files.begin(), files.end());
+        const std::string regsvr = (BinDir() / "zentrobalt-regsvr").string();
+        for (const std::string& file : files) {
+            const ProgramRun run = RunProgram({regsvr, file});
+            if (run.exitCode != 0)
+                throw std::runtime_error("zentrobalt-regsvr failed for " + file + ": " + run.errorOutput);
+        }
+        return files;
+    }();
+    return modules;
+}
+
+}  // namespace zb::test

@@ -1,0 +1,86 @@
+#include "RegistryDump.h"
+
+#include "core/proxy/IZentrobalt_Core.h"
+#include "core/server/CoreRegistration.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using zb::Registry;
+using zb::RegistryHive;
+
+constexpr RegistryHive kRoot = RegistryHive::ClassesRoot;
+const std::string kClassKey = "CLSID\\{DCE3BC2E-7C10-40D2-9F90-B7FFE0DCF1ED}";
+const std::string kLibKey = "TypeLib\\{E89C8D8F-DDFB-4560-A479-A9CF455BF9AA}";
+const std::string kInterfaceKey = "Interface\\{B6190B9A-82A8-42C3-A142-ACCB5EBBA8D3}";
+
+class CoreRegistrationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* key : {"CLSID", "TypeLib", "Interface", "Zentrobalt_Core.object", "Zentrobalt_Core.object.1"})
+            Registry::DeleteTree(kRoot, key);
+        // What any registry holds besides the server.
+        Registry::SetString(kRoot, "CLSID\\{3AEAE65F-CCD5-4252-90A9-091E9CDB6F8B}\\InprocServer32", "", "/x.so");
+        Registry::CreateKey(kRoot, "TypeLib");
+        Registry::CreateKey(kRoot, "Interface");
+    }
+
+    static std::string Default(const std::string& key)
+    {
+        return Registry::QueryString(kRoot, key, "").value_or("<missing>");
+    }
+};
+
+TEST_F(CoreRegistrationTest, WritesTheClassProgIdsTypeLibraryAndInterface)
+{
+    const std::string path = "/opt/zentrobalt/bin/zentrobalt-core";
+    RegisterCoreServer(path);
+
+    struct Entry {
+        std::string key;
+        std::string value;
+    };
+    const Entry entries[] = {
+        {kClassKey, "Zentrobalt_Core object"},
+        {kClassKey + "\\LocalServer32", path},
+        {kClassKey + "\\ProgID", "Zentrobalt_Core.object.1"},
+        {kClassKey + "\\VersionIndependentProgID", "Zentrobalt_Core.object"},
+        {kClassKey + "\\TypeLib", "{E89C8D8F-DDFB-4560-A479-A9CF455BF9AA}"},
+        {"Zentrobalt_Core.object", "Zentrobalt_Core object"},
+        {"Zentrobalt_Core.object\\CLSID", "{DCE3BC2E-7C10-40D2-9F90-B7FFE0DCF1ED}"},
+        {"Zentrobalt_Core.object\\CurVer", "Zentrobalt_Core.object.1"},
+        {"Zentrobalt_Core.object.1", "Zentrobalt_Core object"},
+        {"Zentrobalt_Core.object.1\\CLSID", "{DCE3BC2E-7C10-40D2-9F90-B7FFE0DCF1ED}"},
+        {kLibKey + "\\1.0", "Zentrobalt_Core object"},
+        {kLibKey + "\\1.0\\0\\win32", path},
+        {kInterfaceKey, "IZentrobalt_Core"},
+        {kInterfaceKey + "\\ProxyStubClsID32", "{00020424-0000-0000-C000-000000000046}"},
+        {kInterfaceKey + "\\TypeLib", "{E89C8D8F-DDFB-4560-A479-A9CF455BF9AA}"},
+    };
+    for (const Entry& entry : entries)
+        EXPECT_EQ(Default(entry.key), entry.value) << entry.key;
+    EXPECT_FALSE(Registry::KeyExists(kRoot, kClassKey + "\\InProcServer32"));
+}
+
+TEST_F(CoreRegistrationTest, ASharedLibraryIsRegisteredInProcess)
+{
+    RegisterCoClass("/opt/lib/libcore.so", CLSID_CoZentrobalt_Core, "d", "A.b", "A.b.1", LIBID_LibZentrobalt_Core);
+    EXPECT_EQ(Default(kClassKey + "\\InProcServer32"), "/opt/lib/libcore.so");
+    EXPECT_EQ(Registry::QueryString(kRoot, kClassKey + "\\InProcServer32", "ThreadingModel"), "Both");
+    EXPECT_FALSE(Registry::KeyExists(kRoot, kClassKey + "\\LocalServer32"));
+}
+
+TEST_F(CoreRegistrationTest, UnregisteringLeavesTheRegistryAsItWas)
+{
+    const std::string before = zb::test::DumpHive(kRoot);
+    RegisterCoreServer("/opt/zentrobalt/bin/zentrobalt-core");
+    ASSERT_NE(zb::test::DumpHive(kRoot), before);
+    UnregisterCoreServer();
+    EXPECT_EQ(zb::test::DumpHive(kRoot), before);
+    UnregisterCoreServer();  // a second time finds nothing to remove
+    EXPECT_EQ(zb::test::DumpHive(kRoot), before);
+}
+
+}  // namespace

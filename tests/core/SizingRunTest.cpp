@@ -1,0 +1,243 @@
+#include "CoreTestData.h"
+#include "FakeModule.h"
+
+#include "common/logging/TraceLog.h"
+#include "common/logging/TraceLogger.h"
+#include "core/server/SizingRun.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using zb::SizingRun;
+using zb::test::FakeModule;
+using zb::test::MakeDevice;
+
+struct ConditionCase {
+    const char* what;
+    int32_t isLiquid, isRhoStandard, isVolumeFlow, isStandardVolumeFlow;
+    double p, T, kappa, rho, qmax, qmaxTransformed;
+    double rhoStandard, rhoB, expectedQmax;
+};
+
+TEST(SizingRunConditionsTest, GasDensitiesAndMaximumFlowAreCompleted)
+{
+    const ConditionCase cases[] = {
+        {"gas at standard conditions", 0, 1, 0, 0, 1.013, 0, 1, 1.2, 100, 0, 1.2, 1.2, 100},
+        {"gas at twice standard pressure", 0, 1, 0, 0, 2.026, 0, 1, 1.2, 100, 0, 1.2, 2.4, 100},
+        {"operating density given", 0, 0, 0, 0, 2.026, 0, 1, 1.2, 100, 0, 0.6, 1.2, 100},
+        {"compressibility and temperature", 0, 1, 0, 0, 1.013, 273, 2, 1.2, 100, 0, 1.2, 0.3, 100},
+        {"liquid ignores p, T and kappa", 1, 1, 0, 0, 50, 80, 0.5, 0.998, 100, 0, 0.998, 0.998, 100},
+        {"liquid takes QmaxTransformed", 1, 1, 0, 0, 1, 20, 1, 0.998, 100, 250, 0.998, 0.998, 250},
+        {"gas volume flow to operating reference", 0, 1, -1, 0, 2.026, 0, 1, 1.2, 100, 0, 1.2, 2.4, 200},
+        {"gas standard volume flow from operating density", 0, 0, -1, -1, 2.026, 0, 1, 1.2, 100, 0, 0.6, 1.2, 50},
+        {"gas standard volume flow, standard density", 0, 1, -1, -1, 2.026, 0, 1, 1.2, 100, 0, 1.2, 2.4, 100},
+        {"gas mass flow keeps Qmax", 0, 1, 0, -1, 2.026, 0, 1, 1.2, 100, 0, 1.2, 2.4, 100},
+    };
+    for (const ConditionCase& c : cases) {
+        ApplicationData data;
+        data.IsLiquid = c.isLiquid;
+        data.IsRhoStandard = c.isRhoStandard;
+        data.IsVolumeFlow = c.isVolumeFlow;
+        data.IsStandardVolumeFlow = c.isStandardVolumeFlow;
+        data.p = c.p;
+        data.T = c.T;
+        data.kappa = c.kappa;
+        data.rhoB = data.rho = c.rho;
+        data.Qmax = c.qmax;
+        data.QmaxTransformed = c.qmaxTransformed;
+        SizingRun::ConvertProcessConditions(data);
+        EXPECT_DOUBLE_EQ(data.rhoStandard, c.rhoStandard) << c.what;
+        EXPECT_DOUBLE_EQ(data.rhoB, c.rhoB) << c.what;
+        EXPECT_DOUBLE_EQ(data.Qmax, c.expectedQmax) << c.what;
+    }
+}
+
+TEST(SizingRunConditionsTest, UnitFactorsDivideTheCurvesButNotTheFlows)
+{
+    for (double factor : {1.0, 0.5, 0.0, -2.0, 1e5}) {
+        ApplicationData data;
+        data.PressureDropFactor = factor;
+        data.VelocityFactor = factor;
+        DeviceResult result = FakeModule::MakeResult(data, DeviceResult());
+        SizingRun::ApplyPressureDropFactor(data, result);
+        SizingRun::ApplyVelocityFactor(data, result);
+        const double divisor = (factor <= 0.0) ? 1.0 : factor;
+        EXPECT_EQ(result.PressureDropTable.Cell(0, 1), 2000.0) << factor;
+        EXPECT_EQ(result.PressureDropTable.Cell(1, 1), 2.0 / divisor) << factor;
+        EXPECT_EQ(result.VelocityTable.Cell(0, 0), 1000.0) << factor;
+        EXPECT_EQ(result.VelocityTable.Cell(1, 0), 1.0 / divisor) << factor;
+        EXPECT_EQ(result.ErrorTable.Cell(1, 0), 0.1) << factor;  // errors are in percent
+    }
+}
+
+class SizingRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        database.Free();
+        data = ApplicationData();
+        zb::test::AddMaterials(database);
+        database.pDevices = {MakeDevice(1, "ZBS015"), MakeDevice(2, "ZBS025"), MakeDevice(3, "ZBC050", 2)};
+        database.pModules.push_back({1, "{3AEAE65F-CCD5-4252-90A9-091E9CDB6F8B}", "SplitTube", nullptr});
+        database.pModules.push_back({2, "{8D0A9599-E719-40B2-BDD9-7E3182B8F12B}", "Corvella", nullptr});
+        splitTube = Attach(0, new FakeModule());
+        corvella = Attach(1, new FakeModule());
+
+        data.IsLiquid = -1;
+        data.Qmax = data.QmaxTransformed = 1000.0;
+        data.rhoB = data.rho = 0.998;
+        data.eta = 1.0;
+        data.p = 1.0;
+        data.T = 20.0;
+        data.QFactor = 1.0;
+    }
+
+    FakeModule* Attach(size_t row, FakeModule* module)
+    {
+        database.pModules[row].pModule.Attach(module);
+        return module;
+    }
+
+    std::vector<int32_t> Run()
+    {
+        results.clear();
+        SizingRun(data, database, results, TraceLog::Instance(), logger).Run();
+        std::vector<int32_t> indexes;
+        for (const DeviceResult& result : results)
+            indexes.push_back(result.deviceIdx);
+        return indexes;
+    }
+
+    ApplicationData data;
+    DatabaseData database;
+    std::vector<DeviceResult> results;
+    TraceLogger logger;
+    FakeModule* splitTube = nullptr;
+    FakeModule* corvella = nullptr;
+};
+
+using Indexes = std::vector<int32_t>;
+
+TEST_F(SizingRunTest, EveryFilterDropsTheDevicesThatFailIt)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ApplicationData&, DatabaseData&)> change;
+        Indexes calculated;
+    };
+    const Case cases[] = {
+        {"all pass", [](ApplicationData&, DatabaseData&) {}, {0, 1, 2}},
+        {"not offered under the label",
+         [](ApplicationData& a, DatabaseData& d) {
+             a.PrivateLabel = "Harbinova";
+             d.pDevices[1].Harbinova = "n.a.";
+         },
+         {0, 2}},
+        {"meter type", [](ApplicationData& a, DatabaseData& d) { a.MeterType = 2; d.pDevices[2].MeterType = 2; }, {2}},
+        {"meter type 0 admits all", [](ApplicationData& a, DatabaseData& d) { d.pDevices[2].MeterType = 7; a.MeterType = 0; },
+         {0, 1, 2}},
+        {"model pattern", [](ApplicationData& a, DatabaseData&) { a.DeviceFamily = {"ZBS"}; }, {0, 1}},
+        {"second model pattern", [](ApplicationData& a, DatabaseData&) { a.DeviceFamily = {"X", "ZBC"}; }, {2}},
+        {"model pattern under the label",
+         [](ApplicationData& a, DatabaseData&) { a.PrivateLabel = "Quillamonte"; a.DeviceFamily = {"Q-ZBS02"}; }, {1}},
+        {"material by name",
+         [](ApplicationData& a, DatabaseData& d) { d.pDevices[0].MaterialId = 2; a.Materials = {"Hastelloy C-22"}; }, {0}},
+        {"material wildcard entry",
+         [](ApplicationData& a, DatabaseData& d) { d.pDevices[0].MaterialId = 2; a.Materials = {"Titan", "*"}; },
+         {0, 1, 2}},
+        {"material in the set language",
+         [](ApplicationData& a, DatabaseData&) { a.Language = "de"; a.Materials = {"edelstahl"}; }, {0, 1, 2}},
+        {"unknown material admits material 0",
+         [](ApplicationData& a, DatabaseData& d) { d.pDevices[1].MaterialId = 0; a.Materials = {"Unobtainium"}; }, {1}},
+        {"size pattern", [](ApplicationData& a, DatabaseData& d) { d.pDevices[2].PipeSize = "DN50"; a.Sizes = {"DN5"}; }, {2}},
+        {"longer size pattern", [](ApplicationData& a, DatabaseData& d) { d.pDevices[2].PipeSize = "DN5"; a.Sizes = {"DN50A"}; },
+         {2}},
+        {"temperature too low", [](ApplicationData& a, DatabaseData& d) { d.pDevices[0].Temp_min = 21; a.T = 20; }, {1, 2}},
+        {"temperature too high", [](ApplicationData& a, DatabaseData& d) { d.pDevices[1].Temp_max = 19.9; a.T = 20; }, {0, 2}},
+        {"pressure too high", [](ApplicationData& a, DatabaseData& d) { d.pDevices[2].Press_max = 0.5; a.p = 1; }, {0, 1}},
+        {"flow too low", [](ApplicationData&, DatabaseData& d) { d.pDevices[0].Flow_min = 1000.5; }, {1, 2}},
+        {"flow too high", [](ApplicationData&, DatabaseData& d) { d.pDevices[1].Flow_max = 999.5; }, {0, 2}},
+        {"every limit itself passes",
+         [](ApplicationData& a, DatabaseData& d) {
+             for (DeviceRecord& device : d.pDevices) {
+                 device.Temp_min = device.Temp_max = a.T;
+                 device.Press_max = a.p;
+                 device.Flow_min = device.Flow_max = a.Qmax;
+             }
+         },
+         {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.change(data, database);
+        EXPECT_EQ(Run(), c.calculated) << c.what;
+    }
+}
+
+TEST_F(SizingRunTest, ModulesGetThePreFilledResultAndTheDeviceIndex)
+{
+    database.pDevices[0].Flow_min = 150.0;
+    data.Qmax = data.QmaxTransformed = 1200.0;
+    Run();
+    ASSERT_EQ(splitTube->calls.size(), 2u);
+    EXPECT_EQ(splitTube->calls[0].deviceIndex, 0);
+    EXPECT_EQ(splitTube->calls[0].preFilledMaxValidFlow, 1200.0);
+    EXPECT_EQ(splitTube->calls[0].preFilledMinValidFlow, 150.0);
+    EXPECT_TRUE(splitTube->calls[0].hadLogger);
+    EXPECT_EQ(splitTube->calls[1].deviceIndex, 1);
+    ASSERT_EQ(corvella->calls.size(), 1u);
+    EXPECT_EQ(corvella->calls[0].deviceIndex, 2);
+}
+
+TEST_F(SizingRunTest, OnlyTheFirstCreatedModuleOfTheDevicesIdIsCalled)
+{
+    database.pModules.push_back({1, "{00000000-0000-0000-0000-000000000001}", "Second", nullptr});
+    FakeModule* second = Attach(2, new FakeModule());
+    Run();
+    EXPECT_EQ(splitTube->calls.size(), 2u);
+    EXPECT_TRUE(second->calls.empty());
+
+    // A row whose module could not be created is passed over.
+    database.pModules[0].pModule = nullptr;
+    EXPECT_EQ(Run(), (Indexes{0, 1, 2}));
+    EXPECT_EQ(second->calls.size(), 2u);
+}
+
+TEST_F(SizingRunTest, DevicesWithoutModuleOrWithAFailingModuleGiveNoResult)
+{
+    database.pDevices[1].ModuleId = 9;
+    Attach(1, new FakeModule(FakeModule::Answer::Failure));
+    EXPECT_EQ(Run(), (Indexes{0}));
+}
+
+TEST_F(SizingRunTest, ASuccessWithoutBytesKeepsAResetResult)
+{
+    Attach(1, new FakeModule(FakeModule::Answer::NoBytes));
+    data.QFactor = 2.0;
+    EXPECT_EQ(Run(), (Indexes{0, 1, -1}));
+    EXPECT_EQ(results[2].MaxValidFlow, 0.0);
+    EXPECT_EQ(results[2].PressureDropTable.RowCount(), 0);
+}
+
+TEST_F(SizingRunTest, ResultsAreConvertedToTheUsersUnits)
+{
+    data.IsVolumeFlow = -1;
+    data.QFactor = 2.0;
+    data.PressureDropFactor = 0.5;
+    data.VelocityFactor = 2.0;
+    Run();
+    ASSERT_EQ(results.size(), 3u);
+    const DeviceResult& result = results[0];
+    const double divisor = 2.0 * 0.998;
+    EXPECT_DOUBLE_EQ(result.MaxValidFlow, 1000.0 / divisor);
+    EXPECT_DOUBLE_EQ(result.MinValidFlow, 100.0 / divisor);
+    EXPECT_EQ(result.PressureDropTable.Cell(1, 1), 4.0);
+    EXPECT_EQ(result.VelocityTable.Cell(1, 1), 2.0);
+    EXPECT_EQ(result.PressureDropTable.Cell(0, 1), 2000.0);  // flows are converted when read
+    EXPECT_EQ(result.ChokedFlowLimitValue, 3000.0);
+}
+
+}  // namespace

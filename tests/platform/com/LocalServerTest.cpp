@@ -1,0 +1,387 @@
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <poll.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <fstream>
+#include <sstream>
+
+#include "platform/com/ComPtr.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/com/LocalServer.h"
+#include "platform/com/LocalServerProcess.h"
+#include "platform/com/RpcConnection.h"
+#include "platform/com/TestEchoProxy.h"
+#include "platform/registry/Registry.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using zb::Registry;
+using zb::RegistryHive;
+
+const std::string kServerKey = "CLSID\\" + zb::GuidToString(CLSID_TestEcho) + "\\LocalServer32";
+
+std::string ServerProgram()
+{
+    return (zb::test::BinDir() / "zb_com_testserver").string();
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+bool ProcessIsGone(pid_t pid)
+{
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Waits for a process (ours, or an orphan we reap as subreaper) to end.
+bool WaitForExit(pid_t pid, std::chrono::milliseconds timeout)
+{
+    const zb::UniqueFd process(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+    if (!process.IsValid())
+        return ProcessIsGone(pid);
+    pollfd wait = {process.Get(), POLLIN, 0};
+    if (::poll(&wait, 1, static_cast<int>(timeout.count())) != 1)
+        return false;
+    ::waitpid(pid, nullptr, 0);
+    return true;
+}
+
+class LocalServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CoInitialize();
+        zb::test::RegisterTestEchoProxy();
+        m_exitFile = zb::test::MakeTempDir("server") / "exit";
+        RegisterServer(ServerProgram() + " --exit-file " + m_exitFile.string());
+    }
+    void TearDown() override
+    {
+        Registry::DeleteTree(RegistryHive::ClassesRoot, "CLSID");
+        CoUninitialize();
+    }
+
+    static void RegisterServer(const std::string& commandLine)
+    {
+        ASSERT_TRUE(Registry::SetString(RegistryHive::ClassesRoot, kServerKey, "", commandLine));
+    }
+
+    static zb::ComPtr<ITestEcho> Create(HRESULT expected = S_OK)
+    {
+        zb::ComPtr<ITestEcho> echo;
+        EXPECT_EQ(CoCreateInstance(CLSID_TestEcho, nullptr, CLSCTX_LOCAL_SERVER, IID_ITestEcho, echo.PutVoid()),
+                  expected);
+        return echo;
+    }
+
+    static pid_t ServerPid(const zb::ComPtr<ITestEcho>& echo)
+    {
+        int32_t pid = 0;
+        EXPECT_EQ(echo->ProcessId(&pid), S_OK);
+        return pid;
+    }
+
+    static zb::test::TestEchoProxy& Proxy(const zb::ComPtr<ITestEcho>& echo)
+    {
+        return static_cast<zb::test::TestEchoProxy&>(*echo.Get());
+    }
+
+    // "exit 0" once the server's main has returned by itself.
+    std::string ExitRecord() const { return ReadFile(m_exitFile); }
+
+    std::filesystem::path m_exitFile;
+};
+
+TEST_F(LocalServer, CallsCarryEveryVariantTypeBothWays)
+{
+    auto echo = Create();
+    ASSERT_TRUE(echo);
+    int32_t sum = 0;
+    EXPECT_EQ(echo->Add(40, 2, &sum), S_OK);
+    EXPECT_EQ(sum, 42);
+
+    std::vector<uint8_t> large(3 * 1024 * 1024 + 17);
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<uint8_t>(i * 7);
+    const std::vector<Variant> values = {
+        Variant(),
+        Variant::I2(-32768),
+        Variant::I4(-2147483647 - 1),
+        Variant::Int(123456),
+        Variant::R8(-0.0),
+        Variant::R8(1.0 / 3.0),
+        Variant::R8(std::numeric_limits<double>::lowest()),
+        Variant::Bool(true),
+        Variant::Bool(false),
+        Variant::UI1(255),
+        Variant::Bstr(""),
+        Variant::Bstr(std::string("a\0b", 3) + "\xC3\xA4\xE2\x82\xAC"),
+        Variant::Bytes({}),
+        Variant::NullBytes(),
+        Variant::Bytes(large),
+    };
+    std::vector<Variant> answered;
+    ASSERT_EQ(echo->Echo(values, answered), S_OK);
+    ASSERT_EQ(answered.size(), values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(answered[i], values[i]) << "value " << i;
+    EXPECT_TRUE(std::signbit(answered[4].GetR8()));
+
+    std::vector<Variant> out;
+    EXPECT_EQ(Proxy(echo).CallRaw(99, {}, out), DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(Proxy(echo).CallRaw(DISPID_Add, {Variant::Bstr("1"), Variant::I4(2)}, out), E_INVALIDARG);
+    EXPECT_EQ(echo->Add(1, 1, &sum), S_OK);  // a refused call leaves the object usable
+}
+
+TEST_F(LocalServer, ReleasingTheObjectEndsTheServer)
+{
+    auto echo = Create();
+    ASSERT_TRUE(echo);
+    const pid_t pid = ServerPid(echo);
+    zb::ComPtr<IUnknown> unknown;
+    EXPECT_EQ(echo.As(IID_IUnknown, unknown), S_OK);
+    zb::ComPtr<IClassFactory> other;
+    EXPECT_EQ(echo.As(IID_IClassFactory, other), E_NOINTERFACE);
+    unknown.Reset();
+    EXPECT_FALSE(ProcessIsGone(pid));
+
+    echo.Reset();
+    EXPECT_EQ(ExitRecord(), "exit 0\n");
+    EXPECT_TRUE(ProcessIsGone(pid));
+}
+
+TEST_F(LocalServer, RefusedInterfaceEndsTheServer)
+{
+    // The object does not answer the class-factory interface: the factory's
+    // release deletes it, which ends the server.
+    zb::ComPtr<IClassFactory> refused;
+    EXPECT_EQ(CoCreateInstance(CLSID_TestEcho, nullptr, CLSCTX_LOCAL_SERVER, IID_IClassFactory,
+                               refused.PutVoid()),
+              E_NOINTERFACE);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(ExitRecord(), "exit 0\n");
+
+    // IUnknown is answered by the object but has no proxy here: the remote
+    // object is released again, which ends that server too.
+    std::filesystem::remove(m_exitFile);
+    zb::ComPtr<IUnknown> unknown;
+    EXPECT_EQ(CoCreateInstance(CLSID_TestEcho, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown, unknown.PutVoid()),
+              E_NOINTERFACE);
+    EXPECT_EQ(ExitRecord(), "exit 0\n");
+}
+
+TEST_F(LocalServer, RunningServerServesFurtherObjectsAndEndsWithTheFirstRelease)
+{
+    auto first = Create();
+    auto second = Create();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(ServerPid(first), ServerPid(second));
+    first.Reset();
+    int32_t sum = 0;
+    const HRESULT hr = second->Add(1, 2, &sum);
+    EXPECT_TRUE(hr == RPC_E_SERVER_DIED || hr == RPC_E_DISCONNECTED) << std::hex << hr;
+    EXPECT_EQ(second->Add(1, 2, &sum), RPC_E_DISCONNECTED);
+}
+
+TEST_F(LocalServer, KilledServerMakesEveryLaterCallFailAtOnce)
+{
+    auto echo = Create();
+    ASSERT_TRUE(echo);
+    const pid_t pid = ServerPid(echo);
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+
+    const auto start = std::chrono::steady_clock::now();
+    int32_t sum = 0;
+    EXPECT_EQ(echo->Add(1, 2, &sum), RPC_E_SERVER_DIED);
+    EXPECT_EQ(echo->Add(1, 2, &sum), RPC_E_DISCONNECTED);
+    std::vector<Variant> out;
+    EXPECT_EQ(echo->Echo({Variant::I4(1)}, out), RPC_E_DISCONNECTED);
+    EXPECT_TRUE(out.empty());
+    echo.Reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);  // no call waits for its time limit
+    EXPECT_TRUE(ProcessIsGone(pid));
+    EXPECT_EQ(ExitRecord(), "");
+}
+
+TEST_F(LocalServer, HungServerIsGivenUpAfterTheCallTimeLimit)
+{
+    auto echo = Create();
+    ASSERT_TRUE(echo);
+    const pid_t pid = ServerPid(echo);
+    Proxy(echo).Channel().SetCallTimeout(300ms);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(echo->Sleep(60'000), RPC_E_TIMEOUT);
+    int32_t sum = 0;
+    EXPECT_EQ(echo->Add(1, 2, &sum), RPC_E_DISCONNECTED);
+    echo.Reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+    EXPECT_TRUE(ProcessIsGone(pid));
+}
+
+TEST_F(LocalServer, ServerEndsWhenItsClientDies)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);  // the orphaned server comes to us
+    const pid_t client = ::fork();
+    ASSERT_GE(client, 0);
+    if (client == 0) {
+        ::close(pipeEnds[0]);
+        zb::ComPtr<ITestEcho> echo;
+        int32_t pid = 0;
+        if (SUCCEEDED(CoCreateInstance(CLSID_TestEcho, nullptr, CLSCTX_LOCAL_SERVER, IID_ITestEcho,
+                                       echo.PutVoid())))
+            echo->ProcessId(&pid);
+        [[maybe_unused]] auto written = ::write(pipeEnds[1], &pid, sizeof pid);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    int32_t server = 0;
+    const bool gotPid = ::read(pipeEnds[0], &server, sizeof server) == sizeof server;
+    ::close(pipeEnds[0]);
+    ::kill(client, SIGKILL);
+    ::waitpid(client, nullptr, 0);
+
+    ASSERT_TRUE(gotPid);
+    ASSERT_GT(server, 0);
+    EXPECT_TRUE(WaitForExit(server, 10s));
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    EXPECT_EQ(ExitRecord(), "exit 0\n");
+}
+
+TEST_F(LocalServer, ServerThatCannotStartIsReported)
+{
+    const std::string program = ServerProgram();
+    struct Case {
+        const char* name;
+        std::string commandLine;
+        HRESULT expected;
+    };
+    const Case cases[] = {
+        {"missing program", "/nonexistent/zb_com_testserver", CO_E_SERVER_EXEC_FAILURE},
+        {"not executable", (zb::test::SourceDir() / "CMakeLists.txt").string(), CO_E_SERVER_EXEC_FAILURE},
+        {"ends before registering", program + " --fail-start", CO_E_SERVER_EXEC_FAILURE},
+        {"unclosed quote", "\"" + program, CO_E_SERVER_EXEC_FAILURE},
+        {"quoted path with arguments", "\"" + program + "\" --exit-file " + m_exitFile.string(), S_OK},
+    };
+    for (const auto& c : cases) {
+        RegisterServer(c.commandLine);
+        auto echo = Create(c.expected);
+        EXPECT_EQ(static_cast<bool>(echo), c.expected == S_OK) << c.name;
+    }
+    EXPECT_EQ(ExitRecord(), "exit 0\n");
+}
+
+// Frames a broken client might send; each must end the connection and the server.
+TEST_F(LocalServer, MalformedFrameEndsTheConnection)
+{
+    auto frame = [](std::vector<uint8_t> payload) {
+        const auto size = static_cast<uint32_t>(payload.size());
+        std::vector<uint8_t> bytes = {static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8),
+                                      static_cast<uint8_t>(size >> 16), static_cast<uint8_t>(size >> 24)};
+        bytes.insert(bytes.end(), payload.begin(), payload.end());
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"empty frame", {0, 0, 0, 0}},
+        {"frame above the limit", {0x01, 0x00, 0x00, 0x04}},
+        {"unknown kind", frame({0x7F})},
+        {"reply from the client", frame({5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+        {"call counting more values than it has", frame({3, 1, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F})},
+        {"unknown variant type", frame({3, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0, 0, 0})},
+        {"string longer than the frame", frame({3, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 8, 0, 9, 0, 0, 0, 'a'})},
+        {"bytes left over", frame({4, 1, 0, 0, 0, 0})},
+        {"truncated frame", {10, 0, 0, 0, 3, 1}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(m_exitFile);
+        zb::LocalServerProcess server;
+        ASSERT_TRUE(server.Start(ServerProgram() + " --exit-file " + m_exitFile.string())) << c.name;
+        zb::RpcConnection connection(server.TakeSocket());
+        zb::RpcMessage announcement;
+        ASSERT_EQ(connection.Receive(announcement, 10s), zb::RpcConnection::Status::Ok) << c.name;
+        EXPECT_EQ(announcement.kind, zb::RpcMessageKind::ClassRegistered);
+        EXPECT_EQ(announcement.classId, CLSID_TestEcho);
+
+        ASSERT_EQ(::send(connection.Descriptor(), c.bytes.data(), c.bytes.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(c.bytes.size()));
+        ::shutdown(connection.Descriptor(), SHUT_WR);  // a truncated frame stays truncated
+        zb::RpcMessage reply;
+        EXPECT_EQ(connection.Receive(reply, 10s), zb::RpcConnection::Status::Closed) << c.name;
+        EXPECT_TRUE(WaitForExit(server.ProcessId(), 10s)) << c.name;
+        EXPECT_EQ(ExitRecord(), "exit 0\n") << c.name;
+    }
+}
+
+TEST(LocalServerArguments, EmbeddingDescriptorIsFoundStrictly)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<int> expected;
+    };
+    const Case cases[] = {
+        {{"server", "-Embedding", "3"}, 3},
+        {{"server", "/embedding", "12"}, 12},
+        {{"server", "--other", "-EMBEDDING", "7"}, 7},
+        {{"server", "-Embedding"}, std::nullopt},
+        {{"server", "-Embedding", "2"}, std::nullopt},
+        {{"server", "-Embedding", "3x"}, std::nullopt},
+        {{"server", "-Embedding", "-3"}, std::nullopt},
+        {{"server", "-Embedding", ""}, std::nullopt},
+        {{"server", "-Embedding", "1234567890"}, std::nullopt},
+        {{"server", "-Embeddings", "3"}, std::nullopt},
+        {{"server", "Embedding", "3"}, std::nullopt},
+        {{"server", "3"}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zb::FindEmbeddingDescriptor(c.arguments), c.expected) << ::testing::PrintToString(c.arguments);
+}
+
+TEST(LocalServerArguments, CommandLineSplitsIntoProgramAndWords)
+{
+    const std::string program = ServerProgram();
+    struct Case {
+        std::string commandLine;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {program, {program}},
+        {program + " -a  b", {program, "-a", "b"}},
+        {"\"" + program + "\" -a", {program, "-a"}},
+        {"\"/opt/my apps/server\"", {"/opt/my apps/server"}},
+        {"  /bin/server\t-x ", {"/bin/server", "-x"}},
+        {"\"/unclosed", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zb::LocalServerProcess::SplitCommandLine(c.commandLine), c.expected) << c.commandLine;
+}
+
+TEST(LocalServerLoop, WithoutAClientTheLoopAnswersAtOnce)
+{
+    EXPECT_EQ(zb::RunMessageLoop(), 0);
+    PostQuitMessage(5);
+    EXPECT_EQ(zb::RunMessageLoop(), 5);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include "platform/paths/ProgramPaths.h"
+#include "../ScopedEnvironmentVariable.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using zb::test::ScopedEnvironmentVariable;
+
+TEST(ProgramPathsTest, ProgramDirectoryDropsABuildFolder)
+{
+    struct Case {
+        const char* executable;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/a/b/Debug/x", "/a/b/"},
+        {"/a/Release64/x", "/a/"},
+        {"/a/bin/x", "/a/bin/"},
+        {"/Prog/App/release_x86/zentrobalt", "/Prog/App/"},
+        {"/Prog/App/MyDebugBuild/zentrobalt", "/Prog/App/"},
+        {"/Prog/App/RELEASE/zentrobalt", "/Prog/App/"},
+        {"/Debug/App/zentrobalt", "/Debug/App/"},   // only the last folder counts
+        {"/Debugger/zentrobalt", "/"},
+        {"/usr/bin/zentrobalt", "/usr/bin/"},
+        {"/zentrobalt", "/"},
+        {"/a//b//x", "/a//b/"},
+        {"/a/Debug//x", "/a/"},
+        {"rel/dir/x", "rel/dir/"},
+        {"Release/x", "./"},
+        {"x", "./"},
+        {"", "./"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(zb::ProgramDirectoryFromExecutable(c.executable), c.expected) << c.executable;
+}
+
+TEST(ProgramPathsTest, ProgramDirectoryIsTheFolderOfTheRunningTest)
+{
+    const std::string executable = zb::ExecutablePath();
+    ASSERT_FALSE(executable.empty());
+    EXPECT_TRUE(std::filesystem::equivalent(executable, "/proc/self/exe"));
+
+    const std::string directory = zb::ProgramDirectory();
+    ASSERT_TRUE(directory.ends_with('/'));
+    EXPECT_TRUE(std::filesystem::equivalent(directory, zb::test::BinDir()));
+}
+
+TEST(ProgramPathsTest, DataIsSearchedInTheProgramDirectoryThenInShareBesideIt)
+{
+    const auto folders = zb::DataSearchDirectories();
+    ASSERT_EQ(folders.size(), 2u);
+    EXPECT_EQ(folders[0], zb::ProgramDirectory());
+    const std::filesystem::path parent = std::filesystem::path(zb::ProgramDirectory()).parent_path().parent_path();
+    EXPECT_EQ(folders[1], parent / "share" / "zentrobalt" / "");
+}
+
+TEST(ProgramPathsTest, XdgFoldersFollowTheEnvironment)
+{
+    ScopedEnvironmentVariable home("HOME", "/home/tester");
+    struct Case {
+        std::optional<std::string> value;
+        const char* expectedConfig;
+        const char* expectedState;
+    };
+    const Case cases[] = {
+        {"/xdg", "/xdg/zentrobalt", "/xdg/zentrobalt"},
+        {std::nullopt, "/home/tester/.config/zentrobalt", "/home/tester/.local/state/zentrobalt"},
+        {"", "/home/tester/.config/zentrobalt", "/home/tester/.local/state/zentrobalt"},
+        {"relative/path", "/home/tester/.config/zentrobalt", "/home/tester/.local/state/zentrobalt"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnvironmentVariable config("XDG_CONFIG_HOME", c.value);
+        ScopedEnvironmentVariable state("XDG_STATE_HOME", c.value);
+        EXPECT_EQ(zb::ConfigDirectory(), c.expectedConfig) << c.value.value_or("(unset)");
+        EXPECT_EQ(zb::StateDirectory(), c.expectedState) << c.value.value_or("(unset)");
+    }
+}
+
+TEST(ProgramPathsTest, PrivateTempDirectoriesAreUniqueAndOwnerOnly)
+{
+    const auto tmp = zb::test::MakeTempDir("tmp");
+    ScopedEnvironmentVariable tmpdir("TMPDIR", tmp.string());
+    EXPECT_EQ(zb::TempDirectory(), tmp);
+
+    const auto first = zb::CreatePrivateTempDirectory();
+    const auto second = zb::CreatePrivateTempDirectory();
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.parent_path(), tmp);
+    struct stat info {};
+    ASSERT_EQ(::stat(first.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    ScopedEnvironmentVariable missing("TMPDIR", (tmp / "missing").string());
+    EXPECT_TRUE(zb::CreatePrivateTempDirectory().empty());
+}
+
+TEST(ProgramPathsTest, TempDirectoryDefaultsToTmp)
+{
+    for (const std::optional<std::string>& value : {std::optional<std::string>(), std::optional<std::string>("")}) {
+        ScopedEnvironmentVariable tmpdir("TMPDIR", value);
+        EXPECT_EQ(zb::TempDirectory(), "/tmp");
+    }
+}
+
+}  // namespace
