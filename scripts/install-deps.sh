@@ -14,6 +14,8 @@ packages=(
   fonts-liberation2 fonts-urw-base35
   # outside checkers used by tests and by building the databases
   sqlite3 qpdf poppler-utils libjpeg-turbo-progs
+  # the device-database generator check
+  python3
 )
 
 missing=()

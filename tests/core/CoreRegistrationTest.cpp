@@ -19,10 +19,11 @@ class CoreRegistrationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* key : {"CLSID", "TypeLib", "Interface", "Zentrobalt_Core.object", "Zentrobalt_Core.object.1"})
+        for (const std::string& key : {kClassKey, kLibKey, kInterfaceKey, std::string("Zentrobalt_Core.object"),
+                                       std::string("Zentrobalt_Core.object.1")})
             Registry::DeleteTree(kRoot, key);
         // What any registry holds besides the server.
-        Registry::SetString(kRoot, "CLSID\\{3AEAE65F-CCD5-4252-90A9-091E9CDB6F8B}\\InprocServer32", "", "/x.so");
+        Registry::SetString(kRoot, "CLSID\\{11111111-2222-3333-4444-555555555555}\\InprocServer32", "", "/x.so");
         Registry::CreateKey(kRoot, "TypeLib");
         Registry::CreateKey(kRoot, "Interface");
     }

@@ -5,30 +5,25 @@
 
 namespace {
 
-struct PatternCase {
-    const char* pattern;
-    const char* text;
-    bool matches;
-};
-
-class PatternMatchTest : public ::testing::TestWithParam<PatternCase> {};
-
-TEST_P(PatternMatchTest, ComparesTheCommonLengthWithWildcardsOnEitherSide)
+TEST(PatternMatchTest, ComparesTheCommonLengthWithWildcardsOnEitherSide)
 {
-    const PatternCase& c = GetParam();
-    EXPECT_EQ(zb::MatchesPattern(c.pattern, c.text), c.matches) << c.pattern << " / " << c.text;
+    struct Case {
+        const char* pattern;
+        const char* text;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"ZBS", "ZBS025", true},    // a beginning of the text
+        {"DN25", "DN2", true},      // the text is a beginning of the pattern
+        {"", "anything", true},     // an empty pattern
+        {"*", "ZBS025", true},      {"Z*X", "ZBS025", true}, {"Z?S", "ZBS025", true},
+        {"ZBT", "ZBS025", false},   {"zbs", "ZBS025", false},  // case-sensitive
+        {"ZBX", "ZB?", true},       // a wildcard in the text
+        {"ZQ", "Z*", true},         {"DN25", "DN50", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(zb::MatchesPattern(c.pattern, c.text), c.matches) << c.pattern << " / " << c.text;
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PatternMatchTest,
-    ::testing::Values(PatternCase{"ZBS", "ZBS025", true},       // beginning of the text
-                      PatternCase{"DN25", "DN2", true},         // text is a beginning of the pattern
-                      PatternCase{"", "anything", true},        // empty pattern
-                      PatternCase{"*", "ZBS025", true}, PatternCase{"Z*X", "ZBS025", true},
-                      PatternCase{"Z?S", "ZBS025", true}, PatternCase{"ZBT", "ZBS025", false},
-                      PatternCase{"zbs", "ZBS025", false},      // case-sensitive
-                      PatternCase{"ZBX", "ZB?", true},          // wildcard in the text
-                      PatternCase{"ZQ", "Z*", true}, PatternCase{"DN25", "DN50", false}));
 
 TEST(GetMaterialIdTest, MatchesInTheRequestedLanguageOnly)
 {

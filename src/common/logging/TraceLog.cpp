@@ -120,11 +120,10 @@ bool WriteWhole(int file, std::string_view line)
     size_t first = 0;
     while (first < parts.size()) {
         const ssize_t written = ::writev(file, parts.data() + first, static_cast<int>(parts.size() - first));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
             return false;
-        }
         auto left = static_cast<size_t>(written);
         while (first < parts.size() && left >= parts[first].iov_len)
             left -= parts[first++].iov_len;
@@ -181,9 +180,9 @@ bool TraceLog::Open(const char* fileName, int32_t fileNameWithDate, int32_t appe
 
     m_fileName = HasText(fileName) ? std::string(fileName) : DefaultFileName();
 
-    const int mode = O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | (m_appendToLogFile ? 0 : O_TRUNC);
+    const int flags = O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | (m_appendToLogFile ? 0 : O_TRUNC);
     do {
-        m_file = ::open(m_fileName.c_str(), mode, 0666);
+        m_file = ::open(m_fileName.c_str(), flags, 0666);
     } while (m_file < 0 && errno == EINTR);
     if (m_file < 0)
         return false;

@@ -2,6 +2,7 @@
 // Process-wide state of the core server. The counters and the loaded flag are
 // tested and changed under g_coreLock; the two status methods read them
 // without it, so they are atomics.
+#include "common/devicedb/CDeviceDatabase.h"
 #include "core/records/DatabaseData.h"
 
 #include <atomic>
@@ -14,4 +15,5 @@ extern std::mutex g_coreLock;
 extern std::atomic<int32_t> g_activeCalculations;  // CalculateRaw calls in progress
 extern std::atomic<int32_t> g_updatesRunning;      // UpdateDatabase calls in progress
 extern std::atomic<int32_t> g_dbLoaded;            // the last UpdateDatabase succeeded
+extern CDeviceDatabase g_deviceDatabase;           // the process's connection to the device database
 extern DatabaseData g_dbData;                      // the loaded tables and module objects

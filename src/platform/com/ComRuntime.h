@@ -26,7 +26,7 @@ constexpr uint32_t CLSCTX_INPROC_SERVER = 0x1;
 constexpr uint32_t CLSCTX_LOCAL_SERVER = 0x4;
 constexpr uint32_t CLSCTX_REMOTE_SERVER = 0x10;
 
-constexpr uint32_t REGCLS_SINGLEUSE = 0;
+// Every registered class object serves any number of objects.
 constexpr uint32_t REGCLS_MULTIPLEUSE = 1;
 
 // S_OK for the thread's first initialisation, S_FALSE when already initialised.
@@ -38,8 +38,9 @@ void CoUninitialize();
 // E_INVALIDARG (no usable context), REGDB_E_CLASSNOTREG (no server key for the
 // context), CO_E_DLLNOTFOUND (library file missing), CO_E_ERRORINDLL (not a
 // loadable library or no DllGetClassObject), CO_E_SERVER_EXEC_FAILURE (server
-// program did not start or did not register its class in time), or the answer
-// of the class factory.
+// program did not start or did not register its class in time),
+// CLASS_E_NOAGGREGATION (outer object for a local server), E_NOINTERFACE (no
+// proxy registered for the interface), or the answer of the class factory.
 HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, uint32_t context, const IID& iid,
                          void** object);
 

@@ -68,8 +68,6 @@ public:
     HRESULT MovePrev() { return Move(&RowSet::MovePrev); }
     HRESULT MoveLast() { return Move(&RowSet::MoveLast); }
 
-    const RowSet& GetRowSet() const { return m_rowset; }
-
 private:
     HRESULT Bind()
     {

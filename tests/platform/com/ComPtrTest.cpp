@@ -58,7 +58,8 @@ TEST(ComPtr, CopiesShareAndDropsRelease)
             zb::ComPtr<IProbe> moved = std::move(copy);
             EXPECT_EQ(probe->references, 2u);
             EXPECT_FALSE(copy);
-            moved = moved;  // self-assignment keeps the reference
+            const zb::ComPtr<IProbe>& same = moved;
+            moved = same;  // self-assignment keeps the reference
             EXPECT_EQ(probe->references, 2u);
             zb::ComPtr<IProbe> shared(probe);
             EXPECT_EQ(probe->references, 3u);

@@ -377,6 +377,37 @@ TEST(LocalServerArguments, CommandLineSplitsIntoProgramAndWords)
         EXPECT_EQ(zb::LocalServerProcess::SplitCommandLine(c.commandLine), c.expected) << c.commandLine;
 }
 
+// Counts references of a class object registered in this process.
+class CountedUnknown final : public IUnknown {
+public:
+    HRESULT QueryInterface(const IID&, void** object) override
+    {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    uint32_t AddRef() override { return ++references; }
+    uint32_t Release() override { return --references; }
+    uint32_t references = 1;
+};
+
+TEST(LocalServerLoop, RegisteredClassObjectsAreHeldUntilRevoked)
+{
+    CountedUnknown factory;
+    uint32_t cookie = 0;
+    ASSERT_EQ(CoRegisterClassObject(CLSID_TestEcho, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie),
+              S_OK);
+    EXPECT_NE(cookie, 0u);
+    EXPECT_EQ(factory.references, 2u);
+    EXPECT_EQ(CoRevokeClassObject(cookie), S_OK);
+    EXPECT_EQ(factory.references, 1u);
+    EXPECT_EQ(CoRevokeClassObject(cookie), CO_E_OBJNOTREG);
+    EXPECT_EQ(CoRegisterClassObject(CLSID_TestEcho, nullptr, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie),
+              E_INVALIDARG);
+    EXPECT_EQ(CoRegisterClassObject(CLSID_TestEcho, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, nullptr),
+              E_INVALIDARG);
+    EXPECT_EQ(factory.references, 1u);
+}
+
 TEST(LocalServerLoop, WithoutAClientTheLoopAnswersAtOnce)
 {
     EXPECT_EQ(zb::RunMessageLoop(), 0);

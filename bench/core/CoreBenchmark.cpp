@@ -1,0 +1,49 @@
+// A whole sizing run as the main program makes it (every material, the whole
+// catalogue, every result variable it reads), through the core server process
+// and through the same object in-process.
+#include "setup/CoreBenchmarkSetup.h"
+
+#include "core/proxy/CoreMarshalling.h"
+#include "core/server/CoZentrobalt_CoreClassFactory.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/ComRuntime.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void RunSizings(benchmark::State& state, IZentrobalt_Core& core)
+{
+    const zb::bench::SizingInputs inputs = zb::bench::WaterForEveryMaterial();
+    int32_t results = 0;
+    for (auto _ : state)
+        results = zb::bench::RunSizingAndReadResults(core, inputs);
+    state.counters["results"] = results;
+}
+
+void BM_SizingRunInProcess(benchmark::State& state)
+{
+    zb::bench::PrepareCore();
+    zb::ComPtr<IZentrobalt_Core> core;
+    CoZentrobalt_CoreClassFactory::Instance().CreateInstance(nullptr, IID_IZentrobalt_Core, core.PutVoid());
+    RunSizings(state, *core);
+}
+BENCHMARK(BM_SizingRunInProcess)->Unit(benchmark::kMillisecond);
+
+void BM_SizingRunThroughServer(benchmark::State& state)
+{
+    zb::bench::PrepareCore();
+    zb::RegisterCoreProxy();
+    zb::ComPtr<IZentrobalt_Core> core;
+    Variant unused;
+    if (FAILED(CoCreateInstance(CLSID_CoZentrobalt_Core, nullptr, CLSCTX_LOCAL_SERVER, IID_IZentrobalt_Core,
+                                core.PutVoid())) ||
+        core->UpdateDatabase(unused) != S_OK) {
+        state.SkipWithError("the core server does not start");
+        return;
+    }
+    RunSizings(state, *core);
+}
+BENCHMARK(BM_SizingRunThroughServer)->Unit(benchmark::kMillisecond);
+
+}  // namespace

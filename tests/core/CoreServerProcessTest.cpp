@@ -1,0 +1,193 @@
+#include "ChildProcess.h"
+#include "RegistryDump.h"
+#include "SampleDatabase.h"
+#include "SizingRequest.h"
+#include "support/TestEnvironment.h"
+
+#include "core/proxy/CoreMarshalling.h"
+#include "core/proxy/ZentrobaltCoreProxy.h"
+#include "core/server/CoZentrobalt_CoreClassFactory.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/registry/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <regex>
+
+namespace {
+
+using namespace std::chrono_literals;
+using zb::ComPtr;
+using zb::Registry;
+using zb::RegistryHive;
+using zb::test::RunProgram;
+
+const std::string kClassKey = "CLSID\\{DCE3BC2E-7C10-40D2-9F90-B7FFE0DCF1ED}";
+
+std::string CoreProgram()
+{
+    return (zb::test::BinDir() / "zentrobalt-core").string();
+}
+
+void RegisterServer(const std::string& program)
+{
+    ASSERT_EQ(RunProgram({program, "REGSERVER"}).exitCode, 0);
+}
+
+ComPtr<IZentrobalt_Core> CreateServerCore()
+{
+    ComPtr<IZentrobalt_Core> core;
+    EXPECT_EQ(CoCreateInstance(CLSID_CoZentrobalt_Core, nullptr, CLSCTX_LOCAL_SERVER, IID_IZentrobalt_Core,
+                               core.PutVoid()),
+              S_OK);
+    return core;
+}
+
+pid_t ServerOf(const ComPtr<IZentrobalt_Core>& core)
+{
+    return static_cast<zb::ZentrobaltCoreProxy*>(core.Get())->Channel().ServerProcessId();
+}
+
+class CoreServerProcessTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        CoInitialize();
+        zb::test::RegisterModules();
+        zb::RegisterCoreProxy();
+    }
+
+    void SetUp() override { RegisterServer(CoreProgram()); }
+};
+
+TEST_F(CoreServerProcessTest, SizingThroughTheServerMatchesTheSameRunInProcess)
+{
+    ComPtr<IZentrobalt_Core> remote = CreateServerCore();
+    ASSERT_TRUE(remote);
+    Variant value;
+    ASSERT_EQ(remote->UpdateDatabase(value), S_OK);
+    ASSERT_EQ(remote->GetDatabaseStatus(value), S_OK);
+    EXPECT_EQ(value, Variant::Int(1));
+    ASSERT_EQ(remote->GetResultVariable(0, "Version", value), S_OK);
+    EXPECT_TRUE(std::regex_match(value.GetBstr(), std::regex(R"(ZBT-Core\(exe\) \d+\.\d+\.\d+\.\d+; )")));
+    ASSERT_EQ(remote->GetResultVariable(0, "DbVersion", value), S_OK);
+    EXPECT_EQ(value.GetBstr(),
+              zb::test::QuerySampleDatabase("SELECT Version FROM ZBT_REVISION_HISTORY ORDER BY Date DESC LIMIT 1"));
+
+    zb::test::ConnectSampleDatabase();
+    ComPtr<IZentrobalt_Core> local;
+    ASSERT_EQ(CoZentrobalt_CoreClassFactory::Instance().CreateInstance(nullptr, IID_IZentrobalt_Core,
+                                                                       local.PutVoid()),
+              S_OK);
+    ASSERT_EQ(local->UpdateDatabase(value), S_OK);
+
+    for (const auto& request : {zb::test::WaterRequest(), zb::test::AirRequest()}) {
+        const HRESULT count = zb::test::RunSizing(*remote, request);
+        ASSERT_GT(count, 0);
+        EXPECT_EQ(zb::test::RunSizing(*local, request), count);
+        const auto remoteResults = zb::test::ReadResults(*remote, count);
+        const auto localResults = zb::test::ReadResults(*local, count);
+        ASSERT_EQ(remoteResults.size(), localResults.size());
+        for (size_t k = 0; k < remoteResults.size(); ++k) {
+            EXPECT_EQ(remoteResults[k], localResults[k]) << remoteResults[k].deviceId;
+            EXPECT_FALSE(remoteResults[k].errorTable.empty());
+        }
+    }
+}
+
+TEST_F(CoreServerProcessTest, ReleasingAnyObjectEndsTheServer)
+{
+    ComPtr<IZentrobalt_Core> first = CreateServerCore();
+    ComPtr<IZentrobalt_Core> second = CreateServerCore();
+    ASSERT_TRUE(first && second);
+    const pid_t server = ServerOf(first);
+    ASSERT_EQ(ServerOf(second), server);  // the class object serves many objects
+
+    first.Reset();
+    EXPECT_TRUE(zb::test::WaitUntilProcessEnds(server, 10s));
+    Variant value;
+    EXPECT_TRUE(FAILED(second->GetDatabaseStatus(value)));
+}
+
+TEST_F(CoreServerProcessTest, AKilledServerMakesEveryCallFailAtOnce)
+{
+    ComPtr<IZentrobalt_Core> core = CreateServerCore();
+    ASSERT_TRUE(core);
+    Variant value;
+    ASSERT_EQ(core->UpdateDatabase(value), S_OK);
+    ASSERT_EQ(::kill(ServerOf(core), SIGKILL), 0);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(FAILED(core->CalculateRaw(value)));
+    EXPECT_TRUE(FAILED(core->GetResultVariable(0, "Version", value)));
+    Variant name = Variant::Bstr("Qmax");
+    EXPECT_TRUE(FAILED(core->SetInputVariable("Qmax", name)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
+TEST_F(CoreServerProcessTest, TheServerEndsWithItsClient)
+{
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t client = ::fork();
+    ASSERT_GE(client, 0);
+    if (client == 0) {
+        ::close(pipeFds[0]);
+        ComPtr<IZentrobalt_Core> core;
+        pid_t server = -1;
+        if (SUCCEEDED(CoCreateInstance(CLSID_CoZentrobalt_Core, nullptr, CLSCTX_LOCAL_SERVER, IID_IZentrobalt_Core,
+                                       core.PutVoid())))
+            server = ServerOf(core);
+        (void)!::write(pipeFds[1], &server, sizeof server);
+        ::raise(SIGKILL);  // dies holding the object
+    }
+    ::close(pipeFds[1]);
+    pid_t server = -1;
+    ASSERT_EQ(::read(pipeFds[0], &server, sizeof server), static_cast<ssize_t>(sizeof server));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(client, &status, 0);
+    ASSERT_GT(server, 0);
+    EXPECT_TRUE(zb::test::WaitUntilProcessEnds(server, 10s));
+}
+
+TEST_F(CoreServerProcessTest, AMissingDatabaseEndsTheStartWithItsMessage)
+{
+    // A copy of the program in a folder without a device database.
+    const auto folder = zb::test::MakeTempDir("lonely");
+    const auto program = folder / "zentrobalt-core";
+    std::filesystem::copy_file(CoreProgram(), program);
+    Registry::DeleteValue(RegistryHive::LocalMachine, "SOFTWARE\\TALVEN\\Zentrobalt-Core", "Path");
+
+    const zb::test::ProgramRun run = RunProgram({program.string()});
+    EXPECT_EQ(run.exitCode, 255);
+    EXPECT_NE(run.errorOutput.find("Zentrobalt-Core Critical ERROR"), std::string::npos) << run.errorOutput;
+    EXPECT_NE(run.errorOutput.find("Could not open the Database!\n"), std::string::npos) << run.errorOutput;
+
+    // A client creating the class gets a failure, not a hang.
+    RegisterServer(program.string());
+    ComPtr<IZentrobalt_Core> core;
+    EXPECT_TRUE(FAILED(CoCreateInstance(CLSID_CoZentrobalt_Core, nullptr, CLSCTX_LOCAL_SERVER, IID_IZentrobalt_Core,
+                                        core.PutVoid())));
+}
+
+TEST_F(CoreServerProcessTest, RegisteringAndUnregisteringLeavesTheRegistryAsItWas)
+{
+    ASSERT_EQ(RunProgram({CoreProgram(), "-UnRegServer"}).exitCode, 0);
+    EXPECT_FALSE(Registry::KeyExists(RegistryHive::ClassesRoot, kClassKey));
+    const std::string before = zb::test::DumpHive(RegistryHive::ClassesRoot);
+
+    ASSERT_EQ(RunProgram({CoreProgram(), "/xRegServerx"}).exitCode, 0);
+    EXPECT_EQ(Registry::QueryString(RegistryHive::ClassesRoot, kClassKey + "\\LocalServer32", ""), CoreProgram());
+    ASSERT_EQ(RunProgram({CoreProgram(), "something", "unregserver"}).exitCode, 0);
+    EXPECT_EQ(zb::test::DumpHive(RegistryHive::ClassesRoot), before);
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+#include "FakeModule.h"
+#include "RecordingMessageBoxService.h"
+#include "SampleDatabase.h"
+#include "SizingRequest.h"
+
+#include "core/server/CoZentrobalt_Core.h"
+#include "core/server/CoZentrobalt_CoreClassFactory.h"
+#include "core/server/CoreGlobals.h"
+#include "platform/com/ComPtr.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using zb::ComPtr;
+using zb::test::ChangedSampleDatabase;
+using zb::test::FakeModule;
+using zb::test::RecordingMessageBoxService;
+
+class DatabaseLoadingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        zb::test::ConnectSampleDatabase();
+        ASSERT_EQ(CoZentrobalt_CoreClassFactory::Instance().CreateInstance(nullptr, IID_IZentrobalt_Core,
+                                                                           core.PutVoid()),
+                  S_OK);
+    }
+
+    HRESULT Update()
+    {
+        Variant unused;
+        return core->UpdateDatabase(unused);
+    }
+
+    int32_t Status()
+    {
+        Variant status;
+        core->GetDatabaseStatus(status);
+        return status.GetInt();
+    }
+
+    std::vector<std::string> TableNames() const
+    {
+        std::vector<std::string> names;
+        for (const DataTable& table : g_dbData.dataTables)
+            names.emplace_back(table.Name());
+        return names;
+    }
+
+    ComPtr<IZentrobalt_Core> core;
+    RecordingMessageBoxService boxes;
+    zb::MessageBoxServiceOverride useBoxes = zb::SetMessageBoxService(boxes);
+};
+
+using Names = std::vector<std::string>;
+const Names kSampleTables = {"MoodyChart", "CompressibilityCorrectionCoefficient", "BasicBendLossCoefficent",
+                             "ReynoldsNumberCorrection", "OutletPipeLengthCorrection", "BendCombination"};
+
+TEST_F(DatabaseLoadingTest, AModuleThatCannotBeCreatedIsReportedAndBlocksSizing)
+{
+    struct Case {
+        const char* classId;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"{00000000-0000-0000-0000-00000000ABCD}",
+         "Failed to load module <Zentrobalt_Corvella>.\nError: CoCreateInstance({00000000-0000-0000-0000-00000000ABCD})"},
+        {"not a class id", "Failed to load module <Zentrobalt_Corvella>.\nError: CLSIDFromString(not a class id)"},
+    };
+    for (const Case& c : cases) {
+        boxes.boxes.clear();
+        ChangedSampleDatabase database(
+            {std::string("UPDATE ZBT_CALCULATION_MODULES SET ClassId = '") + c.classId + "' WHERE ModuleId = 2"});
+        EXPECT_EQ(Update(), E_FAIL) << c.classId;
+        EXPECT_EQ(Status(), 0);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text, c.text);
+        EXPECT_EQ(boxes.boxes[0].caption, "Zentrobalt-Core Error");
+        EXPECT_EQ(boxes.boxes[0].flags, MB_OK | MB_ICONERROR);
+        // Everything else is loaded; only the one module is missing.
+        ASSERT_EQ(g_dbData.nModules(), 7);
+        for (const CalculationModuleRecord& module : g_dbData.pModules)
+            EXPECT_EQ(module.pModule == nullptr, module.ModuleId == 2) << module.ModuleName;
+        EXPECT_EQ(TableNames(), kSampleTables);
+        Variant unused;
+        EXPECT_EQ(core->CalculateRaw(unused), E_FAIL);
+    }
+}
+
+TEST_F(DatabaseLoadingTest, ABadNamedTableEndsTheNamedTablesOnly)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> statements;
+        bool wrongHeader;
+        Names loaded;
+    };
+    const Case cases[] = {
+        {"second column not 001",
+         {"ALTER TABLE ZBT_DT_COMPRESSIBILITY_CORRECTION RENAME COLUMN [001] TO [000]"},
+         true,
+         {"MoodyChart"}},
+        {"column numbers with a gap",
+         {"ALTER TABLE ZBT_DT_BASIC_BEND_LOSS RENAME COLUMN [002] TO [003x]"},
+         true,
+         {"MoodyChart", "CompressibilityCorrectionCoefficient"}},
+        {"missing table",
+         {"INSERT INTO ZBT_DATA_TABLES (TableName, InternalName) VALUES ('NO_SUCH_TABLE', 'Missing')",
+          "CREATE TABLE LATE (y DOUBLE, [001] DOUBLE)",
+          "INSERT INTO ZBT_DATA_TABLES (TableName, InternalName) VALUES ('LATE', 'Late')"},
+         false,
+         kSampleTables},
+    };
+    for (const Case& c : cases) {
+        ChangedSampleDatabase database(c.statements);
+        const HRESULT hr = Update();
+        if (c.wrongHeader)
+            EXPECT_EQ(hr, STG_E_INVALIDHEADER) << c.what;
+        else
+            EXPECT_TRUE(FAILED(hr) && hr != STG_E_INVALIDHEADER && hr != E_FAIL) << c.what << std::hex << hr;
+        EXPECT_EQ(Status(), 0) << c.what;
+        EXPECT_EQ(TableNames(), c.loaded) << c.what;
+        // The row tables after the named tables are still loaded.
+        EXPECT_EQ(g_dbData.nLanguages(), 2) << c.what;
+        EXPECT_GT(g_dbData.nTessaline(), 0) << c.what;
+        EXPECT_TRUE(boxes.boxes.empty());
+    }
+}
+
+TEST_F(DatabaseLoadingTest, NamedTablesAreReadByAscendingYUpToTheFirstNegativeRow)
+{
+    ChangedSampleDatabase database({
+        "CREATE TABLE SMALL (y DOUBLE, [001] DOUBLE, [002] DOUBLE)",
+        "INSERT INTO SMALL VALUES (20, 5, 6), (0, 1, 2), (10, 3, -4)",
+        "CREATE TABLE NEGATIVE (y DOUBLE, [001] DOUBLE)",
+        "INSERT INTO NEGATIVE VALUES (0, 1), (-1, -1), (10, 3)",
+        "CREATE TABLE ONLYY (y DOUBLE)",
+        "INSERT INTO ONLYY VALUES (0), (5)",
+        "INSERT INTO ZBT_DATA_TABLES (TableName, InternalName) VALUES ('SMALL', 'Small'), "
+        "('NEGATIVE', 'Negative'), ('ONLYY', 'OnlyY')",
+    });
+    ASSERT_EQ(Update(), S_OK);
+    const DataTable* small = g_dbData.GetDataTable("Small");
+    ASSERT_NE(small, nullptr);
+    ASSERT_EQ(small->RowCount(), 3);
+    ASSERT_EQ(small->ColumnCount(), 3);
+    const double expected[3][3] = {{0, 1, 2}, {10, 3, -4}, {20, 5, 6}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(small->Cell(r, c), expected[r][c]) << r << "," << c;
+
+    const DataTable* negative = g_dbData.GetDataTable("Negative");
+    ASSERT_NE(negative, nullptr);
+    EXPECT_EQ(negative->RowCount(), 0);  // the negative row sorts first
+    const DataTable* onlyY = g_dbData.GetDataTable("OnlyY");
+    ASSERT_NE(onlyY, nullptr);
+    EXPECT_EQ(onlyY->ColumnCount(), 1);
+    EXPECT_EQ(onlyY->RowCount(), 2);
+}
+
+TEST_F(DatabaseLoadingTest, ARowWithoutValidKeyEndsItsTable)
+{
+    ChangedSampleDatabase database({
+        "UPDATE ZBT_DEVICE_DATA SET DeviceId = 0 WHERE DeviceId = "
+        "(SELECT DeviceId FROM ZBT_DEVICE_DATA ORDER BY Sortorder LIMIT 1 OFFSET 3)",
+        "UPDATE ZBT_LANGUAGES SET LanguageId = '' WHERE LanguageId = 'de'",
+    });
+    ASSERT_EQ(Update(), S_OK);
+    EXPECT_EQ(g_dbData.nDevices(), 3);
+    EXPECT_LE(g_dbData.nLanguages(), 1);
+}
+
+TEST_F(DatabaseLoadingTest, AnUpdateReplacesTheDataAndReleasesTheOldModules)
+{
+    ASSERT_EQ(Update(), S_OK);
+    const int32_t devices = g_dbData.nDevices();
+    bool released = false;
+    auto* old = new FakeModule();
+    old->destroyed = &released;
+    g_dbData.pModules[0].pModule.Attach(old);
+    ASSERT_EQ(Update(), S_OK);
+    EXPECT_TRUE(released);
+    EXPECT_EQ(g_dbData.nDevices(), devices);
+    EXPECT_EQ(TableNames(), kSampleTables);
+    EXPECT_TRUE(g_dbData.pModules[0].pModule);
+    EXPECT_EQ(Status(), 1);
+}
+
+}  // namespace
