@@ -2,6 +2,9 @@
 
 #include "support/TestEnvironment.h"
 
+#include "platform/com/HResult.h"
+
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,6 +74,7 @@ bool WaitUntilProcessEnds(pid_t pid, std::chrono::milliseconds limit)
 
 const std::vector<std::string>& RegisterModules()
 {
+    // The library call of zentrobalt-regsvr: each module registers itself.
     static const std::vector<std::string> modules = [] {
         std::vector<std::string> files;
         for (const auto& entry : std::filesystem::directory_iterator(BinDir())) {
@@ -79,11 +83,11 @@ const std::vector<std::string>& RegisterModules()
                 files.push_back(entry.path().string());
         }
         std::sort(files.begin(), files.end());
-        const std::string regsvr = (BinDir() / "zentrobalt-regsvr").string();
         for (const std::string& file : files) {
-            const ProgramRun run = RunProgram({regsvr, file});
-            if (run.exitCode != 0)
-                throw std::runtime_error("zentrobalt-regsvr failed for " + file + ": " + run.errorOutput);
+            void* library = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+            void* entry = library ? ::dlsym(library, "DllRegisterServer") : nullptr;
+            if (!entry || FAILED(reinterpret_cast<HRESULT (*)()>(entry)()))
+                throw std::runtime_error("cannot register " + file);
         }
         return files;
     }();

@@ -21,8 +21,8 @@ ProgramRun RunProgram(const std::vector<std::string>& argv);
 // within the limit.
 bool WaitUntilProcessEnds(pid_t pid, std::chrono::milliseconds limit);
 
-// Registers every calculation module of the build with zentrobalt-regsvr in
-// the test's registry (once per test process); answers the module files.
+// Registers every calculation module of the build in the test's registry, as
+// zentrobalt-regsvr does (once per test process); answers the module files.
 const std::vector<std::string>& RegisterModules();
 
 }  // namespace zb::test

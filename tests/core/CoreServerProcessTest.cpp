@@ -7,6 +7,7 @@
 #include "core/proxy/CoreMarshalling.h"
 #include "core/proxy/ZentrobaltCoreProxy.h"
 #include "core/server/CoZentrobalt_CoreClassFactory.h"
+#include "core/server/CoreRegistration.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/registry/Registry.h"
@@ -36,11 +37,6 @@ std::string CoreProgram()
     return (zb::test::BinDir() / "zentrobalt-core").string();
 }
 
-void RegisterServer(const std::string& program)
-{
-    ASSERT_EQ(RunProgram({program, "REGSERVER"}).exitCode, 0);
-}
-
 ComPtr<IZentrobalt_Core> CreateServerCore()
 {
     ComPtr<IZentrobalt_Core> core;
@@ -64,7 +60,7 @@ protected:
         zb::RegisterCoreProxy();
     }
 
-    void SetUp() override { RegisterServer(CoreProgram()); }
+    void SetUp() override { RegisterCoreServer(CoreProgram()); }
 };
 
 TEST_F(CoreServerProcessTest, SizingThroughTheServerMatchesTheSameRunInProcess)
@@ -172,7 +168,7 @@ TEST_F(CoreServerProcessTest, AMissingDatabaseEndsTheStartWithItsMessage)
     EXPECT_NE(run.errorOutput.find("Could not open the Database!\n"), std::string::npos) << run.errorOutput;
 
     // A client creating the class gets a failure, not a hang.
-    RegisterServer(program.string());
+    RegisterCoreServer(program.string());
     ComPtr<IZentrobalt_Core> core;
     EXPECT_TRUE(FAILED(CoCreateInstance(CLSID_CoZentrobalt_Core, nullptr, CLSCTX_LOCAL_SERVER, IID_IZentrobalt_Core,
                                         core.PutVoid())));

@@ -176,8 +176,10 @@ TEST(SampleDatabaseAccessorsTest, EveryAccessorWalksAndEveryReferenceResolves)
     const auto binDir = zb::test::BinDir();
     if (!std::filesystem::exists(binDir / "ZBTDB.mdb"))
         GTEST_SKIP() << "the sample device database has not been built";
+    // The test program runs from the program folder, so the plain Connect finds it.
     CDeviceDatabase database;
-    ASSERT_EQ(database.Connect(binDir.string() + "/"), S_OK);
+    ASSERT_EQ(database.Connect(), S_OK);
+    EXPECT_EQ(database.m_dataSource.DatabaseFile(), binDir / "ZBTDB.mdb");
     EXPECT_STRNE(database.m_version, "?");
 
     std::set<int32_t> meterTypes, materials, splitTube, dualBent, corvella, nimbrel, tessaline;
