@@ -30,20 +30,41 @@ void BM_SizingRunInProcess(benchmark::State& state)
 }
 BENCHMARK(BM_SizingRunInProcess)->Unit(benchmark::kMillisecond);
 
-void BM_SizingRunThroughServer(benchmark::State& state)
+// A core object in a server process with the device database loaded; null
+// (and the benchmark skipped) when the server does not start.
+zb::ComPtr<IZentrobalt_Core> StartServerCore(benchmark::State& state)
 {
     zb::bench::PrepareCore();
     zb::RegisterCoreProxy();
     zb::ComPtr<IZentrobalt_Core> core;
+    // The out pointer is stored at the end of the statement that fills it.
+    const HRESULT created = CoCreateInstance(CLSID_CoZentrobalt_Core, nullptr, CLSCTX_LOCAL_SERVER,
+                                             IID_IZentrobalt_Core, core.PutVoid());
     Variant unused;
-    if (FAILED(CoCreateInstance(CLSID_CoZentrobalt_Core, nullptr, CLSCTX_LOCAL_SERVER, IID_IZentrobalt_Core,
-                                core.PutVoid())) ||
-        core->UpdateDatabase(unused) != S_OK) {
+    if (FAILED(created) || core->UpdateDatabase(unused) != S_OK) {
         state.SkipWithError("the core server does not start");
-        return;
+        return nullptr;
     }
-    RunSizings(state, *core);
+    return core;
+}
+
+void BM_SizingRunThroughServer(benchmark::State& state)
+{
+    if (zb::ComPtr<IZentrobalt_Core> core = StartServerCore(state))
+        RunSizings(state, *core);
 }
 BENCHMARK(BM_SizingRunThroughServer)->Unit(benchmark::kMillisecond);
+
+// One call to the server and its answer, the unit of the server path's cost.
+void BM_CallThroughServer(benchmark::State& state)
+{
+    zb::ComPtr<IZentrobalt_Core> core = StartServerCore(state);
+    if (!core)
+        return;
+    Variant status;
+    for (auto _ : state)
+        core->GetDatabaseStatus(status);
+}
+BENCHMARK(BM_CallThroughServer)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "common/logging/TraceLog.h"
 #include "common/logging/TraceLogger.h"
+#include "core/records/ApplicationData.h"
+#include "core/records/DeviceResult.h"
 #include "core/server/CoreGlobals.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // Every worked example of the calculation, run through CalculateDevice and
-// the byte form as the core runs it. Expected values are the published ones
-// or, where only the inputs are published, values worked out by hand from the
-// same formulas outside this code base.
+// the byte form as the core runs it. Expected values are the examples' own or,
+// where an example gives only its inputs, values computed independently of
+// this code from the same formulas.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "common/logging/TraceLog.h"
+
 #include "platform/oledb/DataSource.h"
 #include "platform/oledb/TestDatabase.h"
 #include "support/TestEnvironment.h"
@@ -265,6 +270,26 @@ TEST_F(CDynamicRecordSetOleDbTest, FreeGettersKnowNoCurrencyNorStreams)
     EXPECT_EQ(GetColumnInt(nullptr, DBORDINAL{1}), 0);
     EXPECT_EQ(GetColumnString(nullptr, "i4"), "");
     EXPECT_EQ(GetColumnDate(nullptr, "d").GetYear(), 1900);
+}
+
+TEST_F(CDynamicRecordSetOleDbTest, ExecuteTracesTheTextAndItsResultButNoParameters)
+{
+    const auto logFile = zb::test::MakeTempDir("recordset") / "trace.log";
+    TraceLog* log = TraceLog::Instance();
+    ASSERT_TRUE(log->Open(logFile.c_str(), LEVEL_TRACE));
+    EXPECT_TRUE(m_records.Execute(m_session, "SELECT i4 FROM r WHERE txt = ?", {std::string("hidden value")}));
+    EXPECT_FALSE(m_records.Execute(m_session, "SELECT x FROM nosuchtable"));
+    log->Close();
+    log->SetLevel(LEVEL_NONE);
+
+    std::ifstream in(logFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string lines = text.str();
+    EXPECT_NE(lines.find("Executing SQL: SELECT i4 FROM r WHERE txt = ?"), std::string::npos);
+    EXPECT_NE(lines.find("Executing SQL result: 0x00000000"), std::string::npos);
+    EXPECT_NE(lines.find("Executing SQL result: 0x80040E37"), std::string::npos);
+    EXPECT_EQ(lines.find("hidden value"), std::string::npos);
 }
 
 TEST(DoubleCharacterTest, DoublesEveryOccurrence)

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/oledb/SqlText.h"
 #include "platform/oledb/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -174,6 +175,25 @@ TEST_F(CommandTest, RefusedTextsGiveTheirCodes)
     Command<DynamicAccessor> command;
     EXPECT_EQ(command.Open(closed, "SELECT 1"), E_UNEXPECTED);
     EXPECT_EQ(command.Open(m_session), E_INVALIDARG);  // a dynamic command has no text of its own
+}
+
+TEST_F(CommandTest, QuotedTableNamesNameOneTableOnly)
+{
+    struct Case {
+        const char* table;
+        HRESULT expected;
+    };
+    const Case cases[] = {
+        {"parts", S_OK},
+        {"parts\" ORDER BY 1; DROP TABLE parts; --", DB_E_NOTABLE},
+        {"parts WHERE 0", DB_E_NOTABLE},
+        {"", DB_E_NOTABLE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        Command<DynamicAccessor> command;
+        EXPECT_EQ(command.Open(m_session, "SELECT * FROM " + QuoteSqlIdentifier(c.table) + " ORDER BY 1"), c.expected);
+    }
 }
 
 TEST_F(CommandTest, FixedRecordGetsEachRowAndIsClearedPastTheEnd)
