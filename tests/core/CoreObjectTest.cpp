@@ -120,14 +120,26 @@ TEST_F(CoreObjectTest, RunsAccumulateUntilClearResults)
     EXPECT_EQ(core->GetResultVariable(2 * first - 1, "DeviceId", name), S_OK);
     EXPECT_EQ(core->GetResultVariable(2 * first, "DeviceId", name), E_INVALIDARG);
 
-    Variant unit = Variant::Bstr("psi");
-    core->SetInputVariable("PressureDropUnitString", unit);
     EXPECT_EQ(core->ClearResults(unused), S_OK);
     EXPECT_EQ(core->GetResultVariable(0, "DeviceId", name), E_INVALIDARG);
-    // Inputs are back to their defaults: no QFactor, no lists.
-    Variant materials = Variant::Bstr("*");
-    core->SetInputVariable("Materials", materials);
-    EXPECT_EQ(core->CalculateRaw(unused), 0);  // Qmax 0 is below every device's flow range
+}
+
+TEST_F(CoreObjectTest, ClearResultsRestoresEveryInput)
+{
+    const zb::test::SizingRequest water = zb::test::WaterRequest();
+    const HRESULT count = zb::test::RunSizing(*core, water);
+    ASSERT_GT(count, 0);
+    const auto plain = zb::test::ReadResults(*core, count);
+
+    // Inputs that the request does not send: ClearResults must undo them.
+    for (const auto& [name, value] : zb::test::SizingRequest{{"PressureDropFactor", Variant::R8(0.5)},
+                                                             {"VelocityFactor", Variant::R8(2.0)},
+                                                             {"Sizes", Variant::Bstr("NO SUCH SIZE")}}) {
+        Variant var = value;
+        ASSERT_EQ(core->SetInputVariable(name, var), S_OK) << name;
+    }
+    ASSERT_EQ(zb::test::RunSizing(*core, water), count);
+    EXPECT_EQ(zb::test::ReadResults(*core, count), plain);
 }
 
 TEST_F(CoreObjectTest, TheWaterRunFiltersByTheDeviceLimits)

@@ -96,6 +96,14 @@ TEST(SharedFormulas, FamilyCorrections)
     EXPECT_DOUBLE_EQ(CZentrobalt_Tessaline::ReferenceWaterFlow(fit), 100.0);
     fit.Qf_b = 0.0;
     EXPECT_TRUE(std::isnan(CZentrobalt_Tessaline::ReferenceWaterFlow(fit)));
+
+    // The bend correction: 2.2 below Re 4000, the polynomial from there up to Cf1.
+    TessalineRecord bends{};
+    bends.Cf1 = 4.5;
+    EXPECT_EQ(CZentrobalt_Tessaline::ReynoldsCorrection(bends, 3999.999), 2.2);
+    EXPECT_NEAR(CZentrobalt_Tessaline::ReynoldsCorrection(bends, 4000.0), 2.6457, 1e-4);
+    bends.Cf1 = 3.5;
+    EXPECT_EQ(CZentrobalt_Tessaline::ReynoldsCorrection(bends, 4000.0), 1.0);
 }
 
 TEST(TableLookupWithin, CoordinatesBeyondTheAxesTakeTheEdge)

@@ -24,25 +24,50 @@ struct Bracket {
     std::int32_t upper;
 };
 
+// The bracket whose upper end is position k, the first position (1 ..
+// count-1) with t <= axis value; count when there is none.
+std::optional<Bracket> BracketAt(std::int32_t k, std::int32_t count, double t, double a,
+                                 BelowFirst belowFirst)
+{
+    if (k >= count)
+        return std::nullopt;
+    if (t == a)
+        return Bracket{k, k};
+    if (k > 1)
+        return Bracket{k - 1, k};
+    if (belowFirst == BelowFirst::TakeFirst)
+        return Bracket{1, 1};
+    return std::nullopt;
+}
+
 // Finds the axis positions (1 .. count-1) around t. axisValue(k) gives the
-// axis value at position k; the axis is taken to rise. A NaN never brackets.
+// value at position k, which need not rise (a curve's values). A NaN never brackets.
 template <typename AxisValue>
 std::optional<Bracket> FindBracket(double t, std::int32_t count, AxisValue axisValue,
                                    BelowFirst belowFirst)
 {
-    for (std::int32_t k = 1; k < count; ++k) {
-        const double a = axisValue(k);
-        if (!(t <= a))
-            continue;
-        if (t == a)
-            return Bracket{k, k};
-        if (k > 1)
-            return Bracket{k - 1, k};
-        if (belowFirst == BelowFirst::TakeFirst)
-            return Bracket{1, 1};
-        return std::nullopt;
+    std::int32_t k = 1;
+    while (k < count && !(t <= axisValue(k)))
+        ++k;
+    return BracketAt(k, count, t, k < count ? axisValue(k) : 0.0, belowFirst);
+}
+
+// The same on an axis that rises, by bisection: the modules look up large
+// charts for every curve point.
+template <typename AxisValue>
+std::optional<Bracket> FindBracketOnRisingAxis(double t, std::int32_t count, AxisValue axisValue,
+                                               BelowFirst belowFirst)
+{
+    std::int32_t low = 1;
+    std::int32_t high = count;
+    while (low < high) {
+        const std::int32_t middle = low + (high - low) / 2;
+        if (!(t <= axisValue(middle)))
+            low = middle + 1;
+        else
+            high = middle;
     }
-    return std::nullopt;
+    return BracketAt(low, count, t, low < count ? axisValue(low) : 0.0, belowFirst);
 }
 
 // The straight line through (t0, v0) and (t1, v1) at t, in the one operation
@@ -167,10 +192,10 @@ double DataTable::Interpolate(double x, double y) const
 
     const auto xAxis = [this](std::int32_t column) { return Cell(0, column); };
     const auto yAxis = [this](std::int32_t row) { return Cell(row, 0); };
-    const std::optional<Bracket> columns = FindBracket(x, m_columnCount, xAxis, BelowFirst::TakeFirst);
+    const std::optional<Bracket> columns = FindBracketOnRisingAxis(x, m_columnCount, xAxis, BelowFirst::TakeFirst);
     if (!columns)
         return 0.0;
-    const std::optional<Bracket> rows = FindBracket(y, m_rowCount, yAxis, BelowFirst::Fail);
+    const std::optional<Bracket> rows = FindBracketOnRisingAxis(y, m_rowCount, yAxis, BelowFirst::Fail);
     if (!rows)
         return 0.0;
 
@@ -194,7 +219,7 @@ double DataTable::ReverseInterpolate(double x, double value) const
 
     const auto xAxis = [this](std::int32_t column) { return Cell(0, column); };
     const auto yAxis = [this](std::int32_t row) { return Cell(row, 0); };
-    const std::optional<Bracket> columns = FindBracket(x, m_columnCount, xAxis, BelowFirst::TakeFirst);
+    const std::optional<Bracket> columns = FindBracketOnRisingAxis(x, m_columnCount, xAxis, BelowFirst::TakeFirst);
     if (!columns)
         return 0.0;
 

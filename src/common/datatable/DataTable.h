@@ -53,8 +53,8 @@ public:
     // malformed, in which case the table is left empty.
     std::size_t Deserialize(const std::uint8_t* bytes, std::size_t& size);
 
-    // Bilinear interpolation in the lookup layout; 0.0 off the table except
-    // for x below the first x value, which takes the first column unchanged.
+    // Bilinear interpolation in the lookup layout (both axes rise); 0.0 off the
+    // table except for x below the first x value, which takes the first column unchanged.
     double Interpolate(double x, double y) const;
 
     // The y at which the table, taken at x, reaches value (the column is

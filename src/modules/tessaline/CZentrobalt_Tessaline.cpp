@@ -20,16 +20,6 @@ double RestCurve(const TessalineRecord& row, double reynoldsNumber)
     return row.a - row.b * std::exp(-row.c * std::pow(std::log10(re), row.d));
 }
 
-double ReynoldsCorrection(const TessalineRecord& row, double reynoldsNumber)
-{
-    if (reynoldsNumber < 4000.0)
-        return 2.2;
-    const double g = std::log10(reynoldsNumber);
-    if (g <= row.Cf1)
-        return 0.122 * g * g - 2.055 * g + 8.465;
-    return 1.0;
-}
-
 }  // namespace
 
 double CZentrobalt_Tessaline::Velocity(double diameter, double massFlow, double density, const void*)
@@ -40,6 +30,16 @@ double CZentrobalt_Tessaline::Velocity(double diameter, double massFlow, double 
 double CZentrobalt_Tessaline::MassFlow(double diameter, double velocity, double density, const void*)
 {
     return velocity * density * Pi / 4.0 * diameter * diameter * 2.0;
+}
+
+double CZentrobalt_Tessaline::ReynoldsCorrection(const TessalineRecord& row, double reynoldsNumber)
+{
+    if (reynoldsNumber < 4000.0)
+        return 2.2;
+    const double g = std::log10(reynoldsNumber);
+    if (g <= row.Cf1)
+        return 0.122 * g * g - 2.055 * g + 8.465;
+    return 1.0;
 }
 
 double CZentrobalt_Tessaline::ReferenceWaterFlow(const TessalineRecord& row)

@@ -23,6 +23,9 @@ public:
     // by the rest curve there, for a tube of diameter D (m); NaN when the row
     // cannot be calibrated.
     static double RestCoefficientScale(const TessalineRecord& row, double diameter);
+    // Reynolds correction of the bend losses: 2.2 below Re 4000, then a
+    // polynomial in log10 Re up to the row's Cf1, 1.0 beyond.
+    static double ReynoldsCorrection(const TessalineRecord& row, double reynoldsNumber);
 
 protected:
     HRESULT CalculateFamily(const ApplicationData& app, const DatabaseData& data, const DeviceRecord& device,
