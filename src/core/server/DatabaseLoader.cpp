@@ -9,7 +9,8 @@
 #include "platform/ui/MessageBoxService.h"
 
 #include <cstdio>
-#include <optional>
+#include <string>
+#include <vector>
 
 namespace zb {
 namespace {
