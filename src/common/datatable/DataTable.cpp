@@ -276,23 +276,6 @@ void DataTable::SetSize(std::int32_t columnCount, std::int32_t rowCount)
     m_rowCount = rowCount;
 }
 
-std::size_t DataTable::CellIndex(std::int32_t row, std::int32_t column) const
-{
-    assert(row >= 0 && row < m_rowCount && column >= 0 && column < m_columnCount && !m_cells.empty());
-    return static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columnCount) +
-           static_cast<std::size_t>(column);
-}
-
-double& DataTable::Cell(std::int32_t row, std::int32_t column)
-{
-    return m_cells[CellIndex(row, column)];
-}
-
-double DataTable::Cell(std::int32_t row, std::int32_t column) const
-{
-    return m_cells[CellIndex(row, column)];
-}
-
 std::span<double> DataTable::Row(std::int32_t row)
 {
     return std::span<double>(m_cells).subspan(CellIndex(row, 0), static_cast<std::size_t>(m_columnCount));

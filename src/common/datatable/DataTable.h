@@ -18,6 +18,7 @@
 // Cells exist exactly when both counts are above 0; a table read from a byte
 // form with rows 0 may still carry a column count (and the reverse).
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -77,8 +78,8 @@ public:
     void SetSize(std::int32_t columnCount, std::int32_t rowCount);
 
     // Cell access by row and column, both counted from 0; must be in range.
-    double& Cell(std::int32_t row, std::int32_t column);
-    double Cell(std::int32_t row, std::int32_t column) const;
+    double& Cell(std::int32_t row, std::int32_t column) { return m_cells[CellIndex(row, column)]; }
+    double Cell(std::int32_t row, std::int32_t column) const { return m_cells[CellIndex(row, column)]; }
     std::span<double> Row(std::int32_t row);
     std::span<const double> Row(std::int32_t row) const;
 
@@ -86,7 +87,12 @@ public:
     std::size_t SerializedSize() const;
 
 private:
-    std::size_t CellIndex(std::int32_t row, std::int32_t column) const;
+    std::size_t CellIndex(std::int32_t row, std::int32_t column) const
+    {
+        assert(row >= 0 && row < m_rowCount && column >= 0 && column < m_columnCount && !m_cells.empty());
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columnCount) +
+               static_cast<std::size_t>(column);
+    }
 
     std::array<char, NameFieldSize> m_name{};
     std::int32_t m_columnCount = 0;

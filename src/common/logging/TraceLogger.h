@@ -40,6 +40,10 @@ public:
     // Keeps the line and at most 511 characters of the file text for the next line.
     TraceLogger& SetSourcePosition(int line, const char* file);
 
+    // Whether a line at this level would be written; lets a caller skip the
+    // work of preparing lines nobody reads.
+    bool Admits(TraceLevel level) const { return m_log && IsEnabled(level); }
+
     // The level of this logger's name; for an unnamed logger the global level.
     void SetLevel(TraceLevel level);
     // The raw entry (may be LEVEL_PARENT); LEVEL_NONE without a TraceLog.

@@ -194,7 +194,7 @@ HRESULT CZentrobalt_DeviceCalculation::CalculatePressureDropKi(const Application
         const double frictionCoefficient = FrictionCoefficient(reynoldsNumber, relativeRoughness, moodyChart);
         coefficients[i] = LossCoefficientKi(frictionCoefficient, diameter, length);
 
-        if (IsLogging()) {
+        if (IsTracing()) {
             LogTrace("%s[%d]: %s", SourceName, __LINE__, Stars);
             LogTrace("%s[%d]: CalculatePressureDropKi Step %d", SourceName, __LINE__, i);
             LogTrace("%s[%d]: u=%f", SourceName, __LINE__, velocity);
@@ -267,7 +267,7 @@ HRESULT CZentrobalt_DeviceCalculation::CalculateCompressiblePressureDrop(const A
     const double pressureExponent = kappa / (kappa - 1.0);
     const double speedOfSound = SpeedOfSound(kappa, temperatureK, app.MolecularWeight);
 
-    if (IsLogging()) {
+    if (IsTracing()) {
         LogTrace("%s[%d]: CalculateCompressiblePressureDrop: BASE", SourceName, __LINE__);
         LogTrace("%s[%d]: D[m]=%f", SourceName, __LINE__, diameter);
         LogTrace("%s[%d]: rosh=%f", SourceName, __LINE__, kappa);
@@ -293,7 +293,7 @@ HRESULT CZentrobalt_DeviceCalculation::CalculateCompressiblePressureDrop(const A
         const double fanno = (1.0 - mach2) / (kappa * mach2) +
                              (kappa + 1.0) / (2.0 * kappa) *
                                  std::log((kappa + 1.0) * mach2 / (2.0 * (1.0 + (kappa - 1.0) * mach2 / 2.0)));
-        if (IsLogging()) {
+        if (IsTracing()) {
             LogTrace("%s[%d]: %s", SourceName, __LINE__, Stars);
             LogTrace("%s[%d]: Step %d", SourceName, __LINE__, i);
             LogTrace("%s[%d]: u=%f", SourceName, __LINE__, velocity);
@@ -327,7 +327,7 @@ HRESULT CZentrobalt_DeviceCalculation::CalculateCompressiblePressureDrop(const A
         const double correctedArea = area * areaRatio * contraction;
         const double correctedMach =
             SolveMachNumber(narrowestMach, massFlow, correctedArea, pressure, temperatureK, gasConstant, kappa);
-        if (IsLogging()) {
+        if (IsTracing()) {
             LogTrace("%s[%d]: %s", SourceName, __LINE__, Stars);
             LogTrace("%s[%d]: Ara=%f", SourceName, __LINE__, areaRatio);
             LogTrace("%s[%d]: Amin=%f", SourceName, __LINE__, narrowestArea);
@@ -358,7 +358,7 @@ HRESULT CZentrobalt_DeviceCalculation::CalculateCompressiblePressureDrop(const A
                  expansion) *
             inletPressure;
         values[i] = (inletPressure - outletPressure) / PascalPerBar;
-        if (IsLogging()) {
+        if (IsTracing()) {
             LogTrace("%s[%d]: Ks=%f", SourceName, __LINE__, expansion);
             LogTrace("%s[%d]: pOut=%f", SourceName, __LINE__, outletPressure);
             LogTrace("%s[%d]: pressureDrop=%f", SourceName, __LINE__, values[i]);
@@ -433,7 +433,7 @@ void CZentrobalt_DeviceCalculation::CheckGasFlowLimits(const char* sourceName, D
 void CZentrobalt_DeviceCalculation::LogStartLine(const char* sourceName, int line, const char* method,
                                                  const ApplicationData& app, const DeviceRecord& device)
 {
-    if (IsLogging())
+    if (IsTracing())
         LogTrace("%s[%d] %s %d, [%s]", sourceName, line, method, app.deviceIndex,
                  device.GetDisplayName(app.PrivateLabel).c_str());
 }
@@ -449,6 +449,8 @@ const DataTable* CZentrobalt_DeviceCalculation::RequireTable(const DatabaseData&
 
 void CZentrobalt_DeviceCalculation::LogTrace(const char* format, ...)
 {
+    if (!IsTracing())
+        return;
     va_list args;
     va_start(args, format);
     LogV(LEVEL_TRACE, format, args);

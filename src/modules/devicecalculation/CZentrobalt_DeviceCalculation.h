@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/logging/TraceLogger.h"
 #include "core/records/ApplicationData.h"
 #include "core/records/DatabaseData.h"
 #include "core/records/DeviceResult.h"
@@ -120,7 +121,8 @@ protected:
 
     [[gnu::format(printf, 2, 3)]] void LogTrace(const char* format, ...);
     [[gnu::format(printf, 2, 3)]] void LogError(const char* format, ...);
-    bool IsLogging() const { return m_pLogger != nullptr; }
+    // Whether trace lines are written at all; the per-point lines are many.
+    bool IsTracing() const { return m_pLogger && m_pLogger->Admits(LEVEL_TRACE); }
 
     std::vector<double> m_pReynoldsNumbers;   // per curve point, from CalculatePressureDropKi
     std::vector<double> m_pRelativeRoughness; // per curve point, from CalculatePressureDropKi

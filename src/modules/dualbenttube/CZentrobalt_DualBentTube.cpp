@@ -100,7 +100,7 @@ HRESULT CZentrobalt_DualBentTube::CalculatePressureDrop(double lossCoefficient, 
         // The family row's coefficients carry the scaling to bar.
         pressureDrops[s] = lossCoefficient * lambda * density * velocity * velocity;
 
-        if (IsLogging()) {
+        if (IsTracing()) {
             LogTrace("%s[%d]: **************************************************", SourceName, __LINE__);
             LogTrace("%s[%d]: CalculatePressureDrop Step %d", SourceName, __LINE__, s);
             LogTrace("%s[%d]: u=%f", SourceName, __LINE__, velocity);

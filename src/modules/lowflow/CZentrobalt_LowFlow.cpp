@@ -97,7 +97,7 @@ HRESULT CZentrobalt_LowFlow::CalculatePressureDropKb(const ApplicationData& app,
         const double reynoldsNumber = m_pReynoldsNumbers[i];
         const double relativeRoughness = m_pRelativeRoughness[i];
         const double pipeLoss = coefficients[i];
-        if (IsLogging()) {
+        if (IsTracing()) {
             LogTrace("%s[%d]: %s", SourceName, __LINE__, Stars);
             LogTrace("%s[%d]: CalculatePressureDropKb Step %d", SourceName, __LINE__, i);
         }
@@ -113,7 +113,7 @@ HRESULT CZentrobalt_LowFlow::CalculatePressureDropKb(const ApplicationData& app,
             m_bendLoss[k] =
                 geometry.basicLoss * reynoldsCorrection * geometry.outletCorrection * roughnessCorrection;
 
-            if (IsLogging()) {
+            if (IsTracing()) {
                 const int bendNo = static_cast<int>(k);
                 LogTrace("%s[%d]: %s", SourceName, __LINE__, ShortStars);
                 LogTrace("%s[%d]: bendNo=%d", SourceName, __LINE__, bendNo);
@@ -145,7 +145,7 @@ HRESULT CZentrobalt_LowFlow::CalculatePressureDropKb(const ApplicationData& app,
                 bendsLoss = (bendsLoss + m_bendLoss[j + 1]) * m_geometry[j].combinationFactor;
         }
 
-        if (IsLogging()) {
+        if (IsTracing()) {
             LogTrace("%s[%d]: Ki=%f", SourceName, __LINE__, pipeLoss);
             LogTrace("%s[%d]: Kbtot=%f", SourceName, __LINE__, bendsLoss);
             LogTrace("%s[%d]: %s", SourceName, __LINE__, Stars);

@@ -82,7 +82,7 @@ HRESULT CZentrobalt_SplitTube::CalculatePressureDrop(const SplitTubeRecord& row,
         const double totalLoss = SplitterFactor(reynoldsNumber) * row.SplitterKs + friction;
         pressureDrops[i] = totalLoss * 0.5 * density * velocity * velocity / 100000.0;
 
-        if (IsLogging()) {
+        if (IsTracing()) {
             LogTrace("%s[%d]: **************************************************", SourceName, __LINE__);
             LogTrace("%s[%d]: CalculatePressureDrop Step %d", SourceName, __LINE__, i);
             LogTrace("%s[%d]: u=%f", SourceName, __LINE__, velocity);

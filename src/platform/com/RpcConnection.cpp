@@ -71,13 +71,28 @@ RpcConnection::WaitResult RpcConnection::WaitReadable(std::chrono::steady_clock:
     }
 }
 
+// Reads what has arrived before waiting, so a reply that is already there
+// costs one call. The wake descriptor counts only before the first byte.
 RpcConnection::Status RpcConnection::ReadExactly(uint8_t* data, size_t size,
                                                  std::chrono::steady_clock::time_point deadline,
-                                                 bool unlimited, int wakeFd)
+                                                 bool unlimited, int wakeFd, size_t* doneOut)
 {
-    size_t done = 0;
+    size_t local = 0;
+    size_t& done = doneOut ? *doneOut : local;
+    done = 0;
     while (done < size) {
-        switch (WaitReadable(deadline, unlimited, wakeFd)) {
+        const ssize_t count = ::recv(m_socket.Get(), data + done, size - done, MSG_DONTWAIT);
+        if (count > 0) {
+            done += static_cast<size_t>(count);
+            continue;
+        }
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+            Close();
+            return Status::Closed;
+        }
+        switch (WaitReadable(deadline, unlimited, done == 0 ? wakeFd : -1)) {
         case WaitResult::TimedOut:
             return Status::TimedOut;
         case WaitResult::Woken:
@@ -88,14 +103,6 @@ RpcConnection::Status RpcConnection::ReadExactly(uint8_t* data, size_t size,
         case WaitResult::Readable:
             break;
         }
-        const ssize_t count = ::recv(m_socket.Get(), data + done, size - done, 0);
-        if (count < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        if (count <= 0) {
-            Close();
-            return Status::Closed;
-        }
-        done += static_cast<size_t>(count);
     }
     return Status::Ok;
 }
@@ -108,12 +115,10 @@ RpcConnection::Status RpcConnection::Receive(RpcMessage& message, std::chrono::m
     const auto deadline = std::chrono::steady_clock::now() + (unlimited ? std::chrono::milliseconds(0) : timeout);
 
     std::array<uint8_t, kRpcFrameHeaderSize> header{};
-    // The wake descriptor counts only before the first byte of a message.
-    if (const Status status = ReadExactly(header.data(), 1, deadline, unlimited, wakeFd); status != Status::Ok)
-        return status;
-    if (const Status status = ReadExactly(header.data() + 1, header.size() - 1, deadline, unlimited, -1);
+    size_t headerRead = 0;
+    if (const Status status = ReadExactly(header.data(), header.size(), deadline, unlimited, wakeFd, &headerRead);
         status != Status::Ok) {
-        if (status == Status::TimedOut)
+        if (status == Status::TimedOut && headerRead > 0)
             Close();  // a frame cut in the middle: the stream cannot be resynchronised
         return status;
     }

@@ -39,8 +39,9 @@ public:
 private:
     enum class WaitResult { Readable, TimedOut, Woken, Failed };
     WaitResult WaitReadable(std::chrono::steady_clock::time_point deadline, bool unlimited, int wakeFd);
+    // done (optional) receives the number of bytes read, also on failure.
     Status ReadExactly(uint8_t* data, size_t size, std::chrono::steady_clock::time_point deadline,
-                       bool unlimited, int wakeFd);
+                       bool unlimited, int wakeFd, size_t* done = nullptr);
 
     UniqueFd m_socket;
 };

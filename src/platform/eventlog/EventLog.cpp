@@ -57,7 +57,8 @@ std::string EventLog::FormatRecord(std::string_view ident, EventType type, std::
     char stamp[32] = {};
     std::strftime(stamp, sizeof stamp, "%b %e %H:%M:%S", &local);
 
-    std::string record = "<" + std::to_string(LOG_USER | SyslogSeverity(type)) + ">";
+    std::string record = "<";
+    record.append(std::to_string(LOG_USER | SyslogSeverity(type))).append(">");
     record.append(stamp).append(" ");
     record.append(ident).append("[").append(std::to_string(processId)).append("]: ");
     record.append(message);

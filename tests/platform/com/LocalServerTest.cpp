@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -293,9 +294,10 @@ TEST_F(LocalServer, MalformedFrameEndsTheConnection)
 {
     auto frame = [](std::vector<uint8_t> payload) {
         const auto size = static_cast<uint32_t>(payload.size());
-        std::vector<uint8_t> bytes = {static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8),
-                                      static_cast<uint8_t>(size >> 16), static_cast<uint8_t>(size >> 24)};
-        bytes.insert(bytes.end(), payload.begin(), payload.end());
+        std::vector<uint8_t> bytes(4 + payload.size());
+        for (int i = 0; i < 4; ++i)
+            bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(size >> (8 * i));
+        std::copy(payload.begin(), payload.end(), bytes.begin() + 4);
         return bytes;
     };
     struct Case {
