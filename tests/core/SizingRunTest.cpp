@@ -73,6 +73,25 @@ TEST(SizingRunConditionsTest, UnitFactorsDivideTheCurvesButNotTheFlows)
     }
 }
 
+TEST(SizingRunConditionsTest, UnitFactorsLeaveTablesWithoutCellsAlone)
+{
+    struct Shape {
+        int32_t columns, rows;
+    };
+    for (const Shape shape : {Shape{0, 3}, Shape{2, 0}, Shape{0, 0}}) {
+        ApplicationData data;
+        data.PressureDropFactor = 0.5;
+        data.VelocityFactor = 2.0;
+        DeviceResult result;
+        result.PressureDropTable.SetSize(shape.columns, shape.rows);
+        result.VelocityTable.SetSize(shape.columns, shape.rows);
+        SizingRun::ApplyPressureDropFactor(data, result);
+        SizingRun::ApplyVelocityFactor(data, result);
+        EXPECT_EQ(result.PressureDropTable.RowCount(), shape.rows) << shape.columns;
+        EXPECT_EQ(result.VelocityTable.ColumnCount(), shape.columns) << shape.rows;
+    }
+}
+
 class SizingRunTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -96,6 +96,11 @@ const GoldenCase Cases[] = {
     {"corvella reference flow", Family::Corvella,
      [](CalculationSetup& s) { s.UseLiquid(0.998, 1.0); s.app.Qmax = 1800.0; s.Device().NominalError = 0.0; },
      Curve::PressureDrop, 1, 1800.0, -1, 1.0, 1e-9},
+    // Laminar branch (Re 1000), and where it meets the turbulent one (Re 2000).
+    {"corvella laminar", Family::Corvella, [](CalculationSetup& s) { Water(s, 56.548667764616276); },
+     Curve::PressureDrop, 1, 56.548667764616276, -1, 0.002202114105585944, 1e-9},
+    {"corvella branches meet at Re 2000", Family::Corvella, [](CalculationSetup& s) { Water(s, 113.09733552923257); },
+     Curve::PressureDrop, 1, 113.09733552923257, -1, 0.008488485210575655, 1e-3},
     // Own error curve: the zero-stability term follows the running grid value (510, not 505).
     {"corvella error at Qmax", Family::Corvella,
      [](CalculationSetup& s) {

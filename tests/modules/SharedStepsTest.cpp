@@ -5,7 +5,9 @@
 
 #include "ModuleTestSupport.h"
 #include "modules/devicecalculation/TableLookup.h"
+#include "modules/lowflow/CZentrobalt_LowFlow.h"
 #include "modules/nimbrel/CZentrobalt_Nimbrel.h"
+#include "modules/straighttube/CZentrobalt_StraightTube.h"
 #include "modules/tessaline/CZentrobalt_Tessaline.h"
 
 namespace zb::test {
@@ -135,6 +137,112 @@ TEST(TableLookupWithin, CoordinatesBeyondTheAxesTakeTheEdge)
     flat.SetSize(5, 1);
     EXPECT_TRUE(std::isnan(zb::InterpolateWithin(&flat, 1.0, 10.0)));
     EXPECT_TRUE(std::isnan(zb::ReverseInterpolateWithin(&flat, 1.0, 10.0)));
+}
+
+// A straight tube whose velocity limit is set by the test.
+class LimitedStraightTube : public CZentrobalt_StraightTube {
+public:
+    explicit LimitedStraightTube(double maxVelocity) : m_maxVelocity(maxVelocity) {}
+    double MaxVelocity() override { return m_maxVelocity; }
+
+private:
+    double m_maxVelocity;
+};
+
+TEST(VelocityCurve, OnlyAPositiveLimitCapsTheCurve)
+{
+    // Water in the 10 mm tube up to 50000 kg/h, about 177 m/s.
+    const struct {
+        double limit;
+        bool capped;
+    } cases[] = {{100.0, true}, {0.0, false}, {-5.0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        CalculationSetup setup;
+        AddFamilyRows(Family::StraightTube, setup);
+        setup.app.Qmax = 50000.0;
+        LimitedStraightTube calculation(c.limit);
+        const Outcome outcome = RunCalculation(calculation, setup);
+        ASSERT_EQ(outcome.hr, S_OK);
+        const DataTable& velocity = outcome.result.VelocityTable;
+        int32_t onLimit = 0;
+        for (int32_t i = 0; i < velocity.ColumnCount(); ++i) {
+            const double expected = calculation.Velocity(0.01, velocity.Cell(0, i) / 3600.0, 1000.0, nullptr);
+            EXPECT_NEAR(velocity.Cell(1, i), expected, expected * 1e-12) << i;
+            onLimit += velocity.Cell(1, i) == 100.0 ? 1 : 0;
+        }
+        EXPECT_EQ(onLimit, c.capped ? 1 : 0);
+        EXPECT_GT(velocity.Cell(1, 99), 170.0);
+    }
+}
+
+// CalculatePressureDropKb on Reynolds numbers and roughness set by the test.
+class BendProbe : public CZentrobalt_LowFlow {
+public:
+    void SetPoints(const std::vector<double>& reynoldsNumbers, const std::vector<double>& roughness)
+    {
+        m_pReynoldsNumbers = reynoldsNumbers;
+        m_pRelativeRoughness = roughness;
+    }
+};
+
+TEST(LowFlowBends, EachCorrectionHasItsOwnCaps)
+{
+    // Tables whose cells reveal where they were read:
+    //   ReynoldsNumberCorrection  Cre = rD x (1 + Re / 1e7)
+    //   BendCombination           Cbb = rD
+    //   MoodyChart                Cf  = Re + 1e8 x roughness, so the roughness
+    //                             correction is (Re + 1e8 e) / (Re + 100)
+    // Bend 1 (angle 30, Kb* 0.3) has the r/D under test, bend 2 (angle 20,
+    // Kb* 0.2) has r/D 1; Kbtot = (Kb1 + Kb2) x Cbb of bend 1.
+    const auto constant = [](double value) { return [value](double, double) { return value; }; };
+    const struct {
+        const char* name;
+        double radiusRatio;
+        double reynoldsNumber;
+        double roughness;
+        double reynoldsRatio;  // r/D read in ReynoldsNumberCorrection
+        double combinationRatio;
+        double roughnessCorrection;
+    } cases[] = {
+        {"r/D 1.5 read as it is", 1.5, 3000.0, 0.01, 1.5, 1.5, 1.0},
+        {"r/D 2 is not above 2", 2.0, 3000.0, 0.01, 2.0, 2.0, 1.0},
+        {"r/D 2.5", 2.5, 3000.0, 0.01, 2.0001, 2.5, 1.0},
+        {"r/D 4", 4.0, 3000.0, 0.01, 2.0001, 3.0, 1.0},
+        {"Re 500000", 1.5, 5e5, 0.01, 1.5, 1.5, (5e5 + 1e6) / (5e5 + 100.0)},
+        {"Re 2000000 capped for roughness only", 1.5, 2e6, 0.01, 1.5, 1.5, (1e6 + 1e6) / (1e6 + 100.0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CalculationSetup setup;
+        DatabaseData& data = setup.data;
+        data.dataTables.push_back(MakeLookupTable("MoodyChart", {4000.0, 1e8}, {0.0, 1.0},
+                                                  [](double re, double e) { return re + 1e8 * e; }));
+        data.dataTables.push_back(MakeLookupTable("BasicBendLossCoefficent", {0.5, 5.0}, {0.0, 1.0},
+                                                  [](double, double kb) { return 100.0 * kb; }));
+        data.dataTables.push_back(MakeLookupTable("ReynoldsNumberCorrection", {1.0, 1e8}, {0.0, 4.0},
+                                                  [](double re, double rD) { return rD * (1.0 + re / 1e7); }));
+        data.dataTables.push_back(
+            MakeLookupTable("OutletPipeLengthCorrection", {0.0, 100.0}, {0.0, 1.0}, constant(1.0)));
+        data.dataTables.push_back(
+            MakeLookupTable("BendCombination", {0.0, 100.0}, {0.0, 4.0}, [](double, double rD) { return rD; }));
+        data.pBends.push_back({7, 2, 20.0, 10.0, 10.0, 50.0});
+        data.pBends.push_back({7, 1, 30.0, 10.0 * c.radiusRatio, 10.0, 50.0});
+        setup.app.curvePoints = 1;
+
+        BendProbe probe;
+        probe.SetPoints({c.reynoldsNumber}, {c.roughness});
+        DeviceResult result;
+        result.PressureDropTable.SetSize(1, 2);
+        result.PressureDropTable.Cell(1, 0) = 1.0;  // Ki
+        ASSERT_EQ(probe.CalculatePressureDropKb(setup.app, data, result), S_OK);
+
+        const double reynoldsFactor = 1.0 + c.reynoldsNumber / 1e7;
+        const double bend1 = 0.3 * c.reynoldsRatio * reynoldsFactor * c.roughnessCorrection;
+        const double bend2 = 0.2 * 1.0 * reynoldsFactor * c.roughnessCorrection;
+        const double expected = 1.0 + (bend1 + bend2) * c.combinationRatio;
+        EXPECT_NEAR(result.PressureDropTable.Cell(1, 0), expected, expected * 1e-9);
+    }
 }
 
 }  // namespace

@@ -40,16 +40,19 @@ public:
     void Append(char c) { Append(std::string_view(&c, 1)); }
 
     // Formats with the bounded vsnprintf; a longer result is cut at kRoom.
-    [[gnu::format(printf, 2, 0)]] void AssignFormatted(const char* format, va_list args)
+    // False, leaving the text empty, when the arguments cannot be formatted
+    // (a wide text that has no multibyte form, for example).
+    [[gnu::format(printf, 2, 0)]] bool AssignFormatted(const char* format, va_list args)
     {
         const int written = std::vsnprintf(m_text.data(), Capacity, format, args);
         if (written < 0) {
             Clear();
-            return;
+            return false;
         }
         // A "%c" of NUL ends the text there, as it would in any C string.
         m_length = ::strnlen(m_text.data(), kRoom);
         m_text[m_length] = '\0';
+        return true;
     }
 
     std::string_view View() const { return {m_text.data(), m_length}; }

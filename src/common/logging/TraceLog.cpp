@@ -340,8 +340,22 @@ void TraceLog::Write(TraceLevel level, int sourceLine, const char* sourceFile, c
     std::lock_guard lock(m_mutex);
     if (!PassesLevelLocked(level, loggerName))
         return;
-    m_message.AssignFormatted(format, args);
+    if (!m_message.AssignFormatted(format, args))
+        ReportFormatFaultLocked(format);
     EmitLocked(level, sourceLine, sourceFile, loggerName);
+}
+
+// Two critical lines say what went wrong; the failed line then carries its
+// format as it is, so the call is still traceable.
+void TraceLog::ReportFormatFaultLocked(const char* format)
+{
+    if (PassesLevelLocked(LEVEL_CRITICAL, nullptr)) {
+        m_message.Assign("error in printf parameters");
+        EmitLocked(LEVEL_CRITICAL, 0, nullptr, nullptr);
+        m_message.Assign(format);
+        EmitLocked(LEVEL_CRITICAL, 0, nullptr, nullptr);
+    }
+    m_message.Assign(format);
 }
 
 void TraceLog::Write(TraceLevel level, int sourceLine, const char* sourceFile, const char* loggerName,

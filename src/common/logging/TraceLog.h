@@ -138,6 +138,7 @@ private:
     TraceLevel GetLevelLocked(const char* loggerName) const;
     bool PassesLevelLocked(TraceLevel level, const char* loggerName) const;
     void WriteTextLocked(TraceLevel level, const char* text);
+    void ReportFormatFaultLocked(const char* format);
     void EmitLocked(TraceLevel level, int sourceLine, const char* sourceFile, const char* loggerName);
     void ComposeLine(TraceLevel level, int sourceLine, const char* sourceFile, const char* loggerName);
     void ExpandVariable(std::string_view name, TraceLevel level, int sourceLine, const char* sourceFile,

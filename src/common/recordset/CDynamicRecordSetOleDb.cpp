@@ -239,7 +239,9 @@ bool CDynamicRecordSetOleDb::SetString(DBORDINAL ordinal, std::string_view value
             bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
             bytes.push_back(static_cast<uint8_t>(unit >> 8));
         }
-        return SetBlobData(ordinal, bytes.data(), bytes.size());
+        // An empty text is an empty stream: its buffer is still a buffer, so the write succeeds.
+        const uint8_t none = 0;
+        return SetBlobData(ordinal, bytes.empty() ? &none : bytes.data(), bytes.size());
     }
     default: return false;
     }

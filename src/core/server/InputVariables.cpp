@@ -138,6 +138,7 @@ HRESULT InputVariables::SetImageType(const std::string& value)
 HRESULT InputVariables::SetImageDir(const std::string& value)
 {
     m_data.ImageDir = value;
+    // Image file names are appended to it; '/' is this platform's separator.
     if (!value.empty() && value.back() != '/')
         m_data.ImageDir += '/';
     return S_OK;

@@ -14,9 +14,10 @@ constexpr double kStandardPressure = 1.013;  // bar
 constexpr double kZeroCelsius = 273.0;       // K
 
 // Divides rows 1 on by the factor; a factor <= 0 or exactly 1 changes nothing.
+// A table from a module's bytes may carry rows without columns: it has no cells.
 void DivideCurves(DataTable& table, double factor)
 {
-    if (factor <= 0.0 || factor == 1.0)
+    if (factor <= 0.0 || factor == 1.0 || table.ColumnCount() <= 0)
         return;
     for (int32_t row = 1; row < table.RowCount(); ++row) {
         for (double& value : table.Row(row))

@@ -130,6 +130,21 @@ TEST_F(LogTest, LiteralWriteDoesNotInterpretPercentSigns)
     EXPECT_THAT(BodyLines(), ElementsAre("[info] 100%s %d %n"));
 }
 
+TEST_F(LogTest, FormattingFaultWritesTwoCriticalLinesThenTheRawFormat)
+{
+    // No multibyte form exists for this wide character in any locale.
+    const wchar_t unconvertible[] = {static_cast<wchar_t>(-1), 0};
+    auto log = OpenPlainLog(LEVEL_TRACE, "$LEVEL|$LINE|$LOGGER|$MESSAGE");
+    log->SetLevel(LEVEL_TRACE, "Named");
+    TraceLogger logger(log.get(), "Named");
+    logger.Info("bad %ls here", unconvertible);
+    // The critical lines pass the global filter: silenced there, only the line remains.
+    log->SetLevel(LEVEL_NONE);
+    logger.Warn("again %ls", unconvertible);
+    EXPECT_THAT(BodyLines(), ElementsAre("critical|0||error in printf parameters", "critical|0||bad %ls here",
+                                         "info||Named|bad %ls here", "warn||Named|again %ls"));
+}
+
 TEST_F(LogTest, EmptyLineFormatWritesEmptyLines)
 {
     auto log = OpenPlainLog(LEVEL_INFO, "");

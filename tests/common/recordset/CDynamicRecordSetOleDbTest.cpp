@@ -244,6 +244,13 @@ TEST_F(CDynamicRecordSetOleDbTest, BlobsRoundTripThroughNewStreams)
     ASSERT_TRUE(m_records.SetString("blob", text));
     EXPECT_EQ(m_records.GetString("blob"), text);
 
+    // An empty text stores an empty stream.
+    ASSERT_TRUE(m_records.SetString("blob", ""));
+    EXPECT_TRUE(m_records.GetStatus(ordinal, &status));
+    EXPECT_EQ(status, DBSTATUS_S_OK);
+    EXPECT_TRUE(m_records.GetBlob("blob", bytes));
+    EXPECT_TRUE(bytes.empty());
+
     // A failed write leaves the column NULL.
     EXPECT_FALSE(m_records.SetBlobData(ordinal, nullptr, 3));
     EXPECT_TRUE(m_records.GetStatus(ordinal, &status));
