@@ -56,15 +56,12 @@ HRESULT CZentrobalt_Corvella::CalculateFamily(const ApplicationData& app, const 
                                               const DeviceRecord& device, DeviceResult& result)
 {
     LogStartLine(SourceName, __LINE__, "CZentrobalt_Corvella::CalculateDevice", app, device);
-    const CorvellaRecord* row = FindRow(data.pCorvella, &CorvellaRecord::DataId, device.ExtraDataId);
-    if (!row) {
-        LogError("%s[%d]: invalid ZBT_CORVELLA_DATA.DataId=%d", SourceName, __LINE__, device.ExtraDataId);
+    const CorvellaRecord* row = FindFamilyRow(data.pCorvella, &CorvellaRecord::DataId, device,
+                                              "ZBT_CORVELLA_DATA.DataId", SourceName, __LINE__);
+    if (!row)
         return E_INVALIDARG;
-    }
-    if (!IsUsable(*row)) {
-        LogError("%s[%d]: unusable ZBT_CORVELLA_DATA row DataId=%d", SourceName, __LINE__, row->DataId);
-        return E_INVALIDARG;
-    }
+    if (!IsUsable(*row))
+        return RejectFamilyRow("ZBT_CORVELLA_DATA", row->DataId, SourceName, __LINE__);
 
     HRESULT hr = CalculateError(app, data, result, *row);
     if (SUCCEEDED(hr))
@@ -86,11 +83,7 @@ HRESULT CZentrobalt_Corvella::CalculateError(const ApplicationData& app, const D
     const double zeroStability = row.ZeroStability;
 
     const int32_t points = app.curvePoints;
-    PrepareResultTable(result.ErrorTable, "Error", points, 3);
-    const std::span<double> flows = result.ErrorTable.Row(0);
-    const std::span<double> upper = result.ErrorTable.Row(1);
-    const std::span<double> lower = result.ErrorTable.Row(2);
-
+    const ErrorCurves curves = PrepareErrorTable(result, points);
     zb::FlowGrid grid(result.MinValidFlow, device.Flow_max, app.Qmax, points);
     for (int32_t i = 0; i < points; ++i) {
         const zb::FlowGrid::Point point = grid.Next();
@@ -98,10 +91,7 @@ HRESULT CZentrobalt_Corvella::CalculateError(const ApplicationData& app, const D
         // flow written (they differ where Qmax is placed or a value clamped).
         const double running = point.runningValue;
         const bool withZeroStability = margin <= 0.0 || running <= margin * device.Flow_nom / 100.0;
-        const double error = withZeroStability ? baseError + 100.0 * zeroStability / running : baseError;
-        flows[i] = point.flow;
-        upper[i] = error;
-        lower[i] = -error;
+        curves.Set(i, point.flow, withZeroStability ? baseError + 100.0 * zeroStability / running : baseError);
     }
     return S_OK;
 }
@@ -136,20 +126,15 @@ HRESULT CZentrobalt_Corvella::CalculatePressureDrop(const ApplicationData& app, 
     const double diameter5 = std::pow(diameter, 5);
     const double tubeFactor = std::pow(tubes * diameterMm * 0.001, 0.9);
     const bool isGas = !app.IsLiquid;
-    const double speedOfSound = isGas ? SpeedOfSound(app.RoSh, app.T + 273.15, app.MolecularWeight) : 0.0;
+    const double speedOfSound = GasSpeedOfSound(app);
 
     const int32_t points = app.curvePoints;
-    if (!HasCurves(result.VelocityTable, points, 2))
+    const std::optional<PressureDropCurves> curves = PreparePressureDropTable(result, points);
+    if (!curves)
         return E_UNEXPECTED;
-    PrepareResultTable(result.PressureDropTable, "PressureDrop", points, 2);
-    const std::span<const double> velocityFlows = result.VelocityTable.Row(0);
-    const std::span<const double> velocities = result.VelocityTable.Row(1);
-    const std::span<double> flows = result.PressureDropTable.Row(0);
-    const std::span<double> pressureDrops = result.PressureDropTable.Row(1);
     for (int32_t i = 0; i < points; ++i) {
-        const double flow = velocityFlows[i];
-        const double massFlow = flow / 3600.0;
-        const double velocity = velocities[i];
+        const double massFlow = curves->flows[i] / 3600.0;
+        const double velocity = curves->velocities[i];
         const double reynoldsNumber = ReynoldsNumber(density, velocity, diameterMm / 1000.0, viscosity);
 
         double pressureDrop = 0.0;
@@ -164,8 +149,7 @@ HRESULT CZentrobalt_Corvella::CalculatePressureDrop(const ApplicationData& app, 
             pressureDrop = massFlow * massFlow / (term * term) *
                            (equivalentLengthMm * 0.2026 * 0.001 / (diameter5 * tubes * tubes)) / density / 100000.0;
         }
-        flows[i] = flow;
-        pressureDrops[i] = pressureDrop;
+        curves->pressureDrops[i] = pressureDrop;
 
         if (isGas)
             CheckGasFlowLimits(SourceName, result, i, speedOfSound);

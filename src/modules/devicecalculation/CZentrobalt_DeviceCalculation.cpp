@@ -1,6 +1,7 @@
 #include "modules/devicecalculation/CZentrobalt_DeviceCalculation.h"
 
 #include <cfloat>
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <span>
@@ -87,18 +88,11 @@ HRESULT CZentrobalt_DeviceCalculation::CalculateError(const ApplicationData& app
     const double baseError = app.IsLiquid ? device.BaseError_Liquid : device.BaseError_Gaseous;
 
     const int32_t points = app.curvePoints;
-    PrepareResultTable(result.ErrorTable, "Error", points, 3);
-    const std::span<double> flows = result.ErrorTable.Row(0);
-    const std::span<double> upper = result.ErrorTable.Row(1);
-    const std::span<double> lower = result.ErrorTable.Row(2);
-
+    const ErrorCurves curves = PrepareErrorTable(result, points);
     zb::FlowGrid grid(result.MinValidFlow, device.Flow_max, app.Qmax, points);
     for (int32_t i = 0; i < points; ++i) {
         const double flow = grid.Next().flow;
-        const double error = ((flow / 100.0) * baseError + zeroPointError) / flow * 100.0;
-        flows[i] = flow;
-        upper[i] = error;
-        lower[i] = -error;
+        curves.Set(i, flow, ((flow / 100.0) * baseError + zeroPointError) / flow * 100.0);
     }
     return S_OK;
 }
@@ -172,21 +166,16 @@ HRESULT CZentrobalt_DeviceCalculation::CalculatePressureDropKi(const Application
     const double density = OperatingDensity(app);
     const double viscosity = app.eta / 1000.0;
     const int32_t points = app.curvePoints;
-    if (!HasCurves(result.VelocityTable, points, 2))
+    const std::optional<PressureDropCurves> curves = PreparePressureDropTable(result, points);
+    if (!curves)
         return E_UNEXPECTED;
     const DataTable* moodyChart = RequireTable(data, "MoodyChart", SourceName, __LINE__);
-
-    PrepareResultTable(result.PressureDropTable, "PressureDrop", points, 2);
     m_pReynoldsNumbers.assign(static_cast<size_t>(points), 0.0);
     m_pRelativeRoughness.assign(static_cast<size_t>(points), 0.0);
 
-    const std::span<const double> velocityFlows = result.VelocityTable.Row(0);
-    const std::span<const double> velocities = result.VelocityTable.Row(1);
-    const std::span<double> flows = result.PressureDropTable.Row(0);
-    const std::span<double> coefficients = result.PressureDropTable.Row(1);
+    const std::span<double> coefficients = curves->pressureDrops;
     for (int32_t i = 0; i < points; ++i) {
-        const double velocity = velocities[i];
-        flows[i] = velocityFlows[i];
+        const double velocity = curves->velocities[i];
         const double reynoldsNumber = ReynoldsNumber(density, velocity, diameter, viscosity);
         const double relativeRoughness = RelativeRoughness(diameter);
         m_pReynoldsNumbers[i] = reynoldsNumber;
@@ -381,6 +370,55 @@ double CZentrobalt_DeviceCalculation::FrictionFactor(double reynoldsNumber, doub
         return 64.0 / reynoldsNumber;
     const double term = std::log10(relativeRoughness / 3.7 + 5.74 / std::pow(reynoldsNumber, 0.9));
     return 0.25 / (term * term);
+}
+
+HRESULT CZentrobalt_DeviceCalculation::RejectFamilyRow(const char* tableName, int32_t dataId, const char* sourceName,
+                                                       int line)
+{
+    LogError("%s[%d]: unusable %s row DataId=%d", sourceName, line, tableName, dataId);
+    return E_INVALIDARG;
+}
+
+HRESULT CZentrobalt_DeviceCalculation::CalculateErrorAndVelocity(const ApplicationData& app, const DatabaseData& data,
+                                                                 DeviceResult& result, const void* pExtraData)
+{
+    const HRESULT hr = CalculateError(app, data, result);
+    if (FAILED(hr))
+        return hr;
+    return CalculateVelocity(app, data, result, pExtraData);
+}
+
+HRESULT CZentrobalt_DeviceCalculation::CalculatePressureDropFromLoss(const ApplicationData& app,
+                                                                     const DatabaseData& data, DeviceResult& result)
+{
+    if (app.IsLiquid)
+        return CalculatePressureDropFromK(app, data, result);
+    return CalculateCompressiblePressureDrop(app, data, result);
+}
+
+CZentrobalt_DeviceCalculation::ErrorCurves CZentrobalt_DeviceCalculation::PrepareErrorTable(DeviceResult& result,
+                                                                                            int32_t points)
+{
+    PrepareResultTable(result.ErrorTable, "Error", points, 3);
+    return {result.ErrorTable.Row(0), result.ErrorTable.Row(1), result.ErrorTable.Row(2)};
+}
+
+std::optional<CZentrobalt_DeviceCalculation::PressureDropCurves>
+CZentrobalt_DeviceCalculation::PreparePressureDropTable(DeviceResult& result, int32_t points)
+{
+    if (!HasCurves(result.VelocityTable, points, 2))
+        return std::nullopt;
+    PrepareResultTable(result.PressureDropTable, "PressureDrop", points, 2);
+    const std::span<const double> velocityFlows = result.VelocityTable.Row(0).first(static_cast<size_t>(points));
+    std::ranges::copy(velocityFlows, result.PressureDropTable.Row(0).begin());
+    return PressureDropCurves{velocityFlows, result.VelocityTable.Row(1), result.PressureDropTable.Row(1)};
+}
+
+double CZentrobalt_DeviceCalculation::GasSpeedOfSound(const ApplicationData& app)
+{
+    if (app.IsLiquid)
+        return 0.0;
+    return SpeedOfSound(app.RoSh, app.T + ZeroCelsius, app.MolecularWeight);
 }
 
 const DeviceRecord& CZentrobalt_DeviceCalculation::DeviceOf(const ApplicationData& app, const DatabaseData& data)

@@ -13,6 +13,8 @@
 // object serves one call at a time.
 #include <cstdarg>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "common/logging/TraceLogger.h"
@@ -101,6 +103,60 @@ protected:
         }
         return nullptr;
     }
+
+    // The device's family row (key equal to its ExtraDataId); null after an
+    // error line "invalid <keyName>=<id>".
+    template <class Row, class Key>
+    const Row* FindFamilyRow(const std::vector<Row>& rows, Key Row::*key, const DeviceRecord& device,
+                             const char* keyName, const char* sourceName, int line)
+    {
+        const Row* row = FindRow(rows, key, device.ExtraDataId);
+        if (!row)
+            LogError("%s[%d]: invalid %s=%d", sourceName, line, keyName, device.ExtraDataId);
+        return row;
+    }
+    // Logs that the family row cannot be calculated; E_INVALIDARG.
+    HRESULT RejectFamilyRow(const char* tableName, int32_t dataId, const char* sourceName, int line);
+
+    // CalculateError, then CalculateVelocity.
+    HRESULT CalculateErrorAndVelocity(const ApplicationData& app, const DatabaseData& data, DeviceResult& result,
+                                      const void* pExtraData);
+    // "PressureDrop" row 1 := pressure drop from the loss coefficients there,
+    // by CalculatePressureDropFromK for a liquid and
+    // CalculateCompressiblePressureDrop for a gas.
+    HRESULT CalculatePressureDropFromLoss(const ApplicationData& app, const DatabaseData& data,
+                                          DeviceResult& result);
+
+    // The rows of the "Error" table.
+    struct ErrorCurves {
+        std::span<double> flows;
+        std::span<double> upper;
+        std::span<double> lower;
+
+        // The point i: its flow and the error band +-error.
+        void Set(int32_t i, double flow, double error) const
+        {
+            flows[i] = flow;
+            upper[i] = error;
+            lower[i] = -error;
+        }
+    };
+    // Clears the "Error" table to N x 3 cells.
+    static ErrorCurves PrepareErrorTable(DeviceResult& result, int32_t points);
+
+    // The velocity curve a pressure-drop step reads and the row it writes.
+    struct PressureDropCurves {
+        std::span<const double> flows;
+        std::span<const double> velocities;
+        std::span<double> pressureDrops;  // "PressureDrop" row 1
+    };
+    // Clears the "PressureDrop" table to N x 2 cells and copies the flows of
+    // the "Velocity" table into its row 0; none when an earlier step left no
+    // velocity curve.
+    static std::optional<PressureDropCurves> PreparePressureDropTable(DeviceResult& result, int32_t points);
+
+    // m/s, of the gas at the operating temperature; 0 for a liquid, which has no gas limits.
+    static double GasSpeedOfSound(const ApplicationData& app);
 
     // Clears the table and gives it the name and N x rows cells.
     static void PrepareResultTable(DataTable& table, const char* name, int32_t points, int32_t rows);

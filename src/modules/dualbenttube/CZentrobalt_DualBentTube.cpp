@@ -51,9 +51,7 @@ HRESULT CZentrobalt_DualBentTube::CalculateFamily(const ApplicationData& app, co
         return E_INVALIDARG;
     LogStartLine(SourceName, __LINE__, "CalculateDevice", app, device);
 
-    HRESULT hr = CalculateError(app, data, result);
-    if (SUCCEEDED(hr))
-        hr = CalculateVelocity(app, data, result, nullptr);
+    const HRESULT hr = CalculateErrorAndVelocity(app, data, result, nullptr);
     if (FAILED(hr))
         return hr;
 
@@ -74,20 +72,16 @@ HRESULT CZentrobalt_DualBentTube::CalculatePressureDrop(double lossCoefficient, 
     const DeviceRecord& device = DeviceOf(app, data);
     const double density = OperatingDensity(app);
     const bool isGas = !app.IsLiquid;
-    const double speedOfSound = isGas ? SpeedOfSound(app.RoSh, app.T + 273.15, app.MolecularWeight) : 0.0;
+    const double speedOfSound = GasSpeedOfSound(app);
 
     const int32_t points = app.curvePoints;
-    if (!HasCurves(result.VelocityTable, points, 2))
+    const std::optional<PressureDropCurves> curves = PreparePressureDropTable(result, points);
+    if (!curves)
         return E_UNEXPECTED;
-    PrepareResultTable(result.PressureDropTable, "PressureDrop", points, 2);
     m_pReynoldsNumbers.assign(static_cast<size_t>(points), 0.0);
-    const std::span<const double> velocityFlows = result.VelocityTable.Row(0);
-    const std::span<const double> velocities = result.VelocityTable.Row(1);
-    const std::span<double> flows = result.PressureDropTable.Row(0);
-    const std::span<double> pressureDrops = result.PressureDropTable.Row(1);
+    const std::span<double> pressureDrops = curves->pressureDrops;
     for (int32_t s = 0; s < points; ++s) {
-        const double velocity = velocities[s];
-        flows[s] = velocityFlows[s];
+        const double velocity = curves->velocities[s];
         // Millimetres and mPa*s give the same number as metres and Pa*s.
         const double reynoldsNumber = ReynoldsNumber(density, velocity, device.FlowPipeDiameter, app.eta);
         m_pReynoldsNumbers[s] = reynoldsNumber;
@@ -108,7 +102,7 @@ HRESULT CZentrobalt_DualBentTube::CalculatePressureDrop(double lossCoefficient, 
             LogTrace("%s[%d]: lambda1=%f", SourceName, __LINE__, lambda1);
             LogTrace("%s[%d]: lambda2=%f", SourceName, __LINE__, lambda2);
             LogTrace("%s[%d]: lambda=%f", SourceName, __LINE__, lambda);
-            LogTrace("%s[%d]: flow=%f", SourceName, __LINE__, flows[s]);
+            LogTrace("%s[%d]: flow=%f", SourceName, __LINE__, curves->flows[s]);
             LogTrace("%s[%d]: pressureDrop=%f", SourceName, __LINE__, pressureDrops[s]);
             LogTrace("%s[%d]: **************************************************", SourceName, __LINE__);
         }

@@ -18,18 +18,14 @@ HRESULT CZentrobalt_LowFlow::CalculateFamily(const ApplicationData& app, const D
                                              const DeviceRecord& device, DeviceResult& result)
 {
     LogStartLine(SourceName, __LINE__, "CZentrobalt_LowFlow::CalculateDevice", app, device);
-    HRESULT hr = CalculateError(app, data, result);
-    if (SUCCEEDED(hr))
-        hr = CalculateVelocity(app, data, result, nullptr);
+    HRESULT hr = CalculateErrorAndVelocity(app, data, result, nullptr);
     if (SUCCEEDED(hr))
         hr = CalculatePressureDropKi(app, data, result);
     if (SUCCEEDED(hr))
         hr = CalculatePressureDropKb(app, data, result);
-    if (FAILED(hr))
-        return hr;
-    if (app.IsLiquid)
-        return CalculatePressureDropFromK(app, data, result);
-    return CalculateCompressiblePressureDrop(app, data, result);
+    if (SUCCEEDED(hr))
+        hr = CalculatePressureDropFromLoss(app, data, result);
+    return hr;
 }
 
 bool CZentrobalt_LowFlow::CollectBends(const DatabaseData& data, const DeviceRecord& device)

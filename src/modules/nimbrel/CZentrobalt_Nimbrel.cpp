@@ -70,19 +70,14 @@ HRESULT CZentrobalt_Nimbrel::CalculateFamily(const ApplicationData& app, const D
     LogStartLine(SourceName, __LINE__, "CZentrobalt_Nimbrel::CalculateDevice", app, device);
     if (!app.IsLiquid)
         return E_INVALIDARG;
-    const NimbrelRecord* row = FindRow(data.pNimbrel, &NimbrelRecord::DataId, device.ExtraDataId);
-    if (!row) {
-        LogError("%s[%d]: invalid ZBT_NIMBREL_DATA.DataId=%d", SourceName, __LINE__, device.ExtraDataId);
+    const NimbrelRecord* row = FindFamilyRow(data.pNimbrel, &NimbrelRecord::DataId, device,
+                                             "ZBT_NIMBREL_DATA.DataId", SourceName, __LINE__);
+    if (!row)
         return E_INVALIDARG;
-    }
-    if (!IsUsable(*row, device)) {
-        LogError("%s[%d]: unusable ZBT_NIMBREL_DATA row DataId=%d", SourceName, __LINE__, row->DataId);
-        return E_INVALIDARG;
-    }
+    if (!IsUsable(*row, device))
+        return RejectFamilyRow("ZBT_NIMBREL_DATA", row->DataId, SourceName, __LINE__);
 
-    HRESULT hr = CalculateError(app, data, result);
-    if (SUCCEEDED(hr))
-        hr = CalculateVelocity(app, data, result, row);
+    HRESULT hr = CalculateErrorAndVelocity(app, data, result, row);
     if (SUCCEEDED(hr))
         hr = CalculatePressureDrop(app, data, result, *row);
     return hr;
@@ -97,15 +92,11 @@ HRESULT CZentrobalt_Nimbrel::CalculatePressureDrop(const ApplicationData& app, c
     const double middleLength = MiddleLength(row);
 
     const int32_t points = app.curvePoints;
-    if (!HasCurves(result.VelocityTable, points, 2))
+    const std::optional<PressureDropCurves> curves = PreparePressureDropTable(result, points);
+    if (!curves)
         return E_UNEXPECTED;
-    PrepareResultTable(result.PressureDropTable, "PressureDrop", points, 2);
-    const std::span<const double> velocityFlows = result.VelocityTable.Row(0);
-    const std::span<double> flows = result.PressureDropTable.Row(0);
-    const std::span<double> pressureDrops = result.PressureDropTable.Row(1);
     for (int32_t i = 0; i < points; ++i) {
-        const double flow = velocityFlows[i];
-        const double volumeFlow = flow / 3600.0 / density;
+        const double volumeFlow = curves->flows[i] / 3600.0 / density;
         const PipeSection pipe = MakeSection(row.IOPipeDiameter, volumeFlow, density, viscosity);
         const PipeSection bends = MakeSection(row.InternalBendDiameter, volumeFlow / 2.0, density, viscosity);
         const PipeSection tube = MakeSection(device.FlowPipeDiameter, volumeFlow / 2.0, density, viscosity);
@@ -128,8 +119,7 @@ HRESULT CZentrobalt_Nimbrel::CalculatePressureDrop(const ApplicationData& app, c
                                     (tubeFriction / Friction(0.0, tube.D, tube.Reynolds)) *
                                     ReynoldsCorrection(tube.Reynolds) * tube.DynamicPressure;
 
-        flows[i] = flow;
-        pressureDrops[i] = (2.0 * pipeLoss + fittingLoss1 + fittingLoss2 + 2.0 * internalBendLoss +
+        curves->pressureDrops[i] = (2.0 * pipeLoss + fittingLoss1 + fittingLoss2 + 2.0 * internalBendLoss +
                             reductionLoss + expansionLoss + 2.0 * inletLoss + 2.0 * middleLoss + tubeBendLoss) /
                            100000.0;
     }

@@ -44,9 +44,7 @@ HRESULT CZentrobalt_SplitTube::CalculateFamily(const ApplicationData& app, const
         return E_INVALIDARG;
     LogStartLine(SourceName, __LINE__, "CalculateDevice", app, device);
 
-    HRESULT hr = CalculateError(app, data, result);
-    if (SUCCEEDED(hr))
-        hr = CalculateVelocity(app, data, result, nullptr);
+    HRESULT hr = CalculateErrorAndVelocity(app, data, result, nullptr);
     if (SUCCEEDED(hr))
         hr = CalculatePressureDrop(*row, app, data, result);
     return hr;
@@ -61,19 +59,15 @@ HRESULT CZentrobalt_SplitTube::CalculatePressureDrop(const SplitTubeRecord& row,
     const double diameter = device.FlowPipeDiameter / 1000.0;
     const double viscosity = app.eta / 1000.0;
     const bool isGas = !app.IsLiquid;
-    const double speedOfSound = isGas ? SpeedOfSound(app.RoSh, app.T + 273.15, app.MolecularWeight) : 0.0;
+    const double speedOfSound = GasSpeedOfSound(app);
 
     const int32_t points = app.curvePoints;
-    if (!HasCurves(result.VelocityTable, points, 2))
+    const std::optional<PressureDropCurves> curves = PreparePressureDropTable(result, points);
+    if (!curves)
         return E_UNEXPECTED;
-    PrepareResultTable(result.PressureDropTable, "PressureDrop", points, 2);
-    const std::span<const double> velocityFlows = result.VelocityTable.Row(0);
-    const std::span<const double> velocities = result.VelocityTable.Row(1);
-    const std::span<double> flows = result.PressureDropTable.Row(0);
-    const std::span<double> pressureDrops = result.PressureDropTable.Row(1);
+    const std::span<double> pressureDrops = curves->pressureDrops;
     for (int32_t i = 0; i < points; ++i) {
-        const double velocity = velocities[i];
-        flows[i] = velocityFlows[i];
+        const double velocity = curves->velocities[i];
         if (isGas)
             CheckGasFlowLimits(SourceName, result, i, speedOfSound);
 

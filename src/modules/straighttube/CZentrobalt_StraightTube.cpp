@@ -10,14 +10,10 @@ HRESULT CZentrobalt_StraightTube::CalculateFamily(const ApplicationData& app, co
                                                   const DeviceRecord& device, DeviceResult& result)
 {
     LogStartLine(SourceName, __LINE__, "CalculateDevice", app, device);
-    HRESULT hr = CalculateError(app, data, result);
-    if (SUCCEEDED(hr))
-        hr = CalculateVelocity(app, data, result, nullptr);
+    HRESULT hr = CalculateErrorAndVelocity(app, data, result, nullptr);
     if (SUCCEEDED(hr))
         hr = CalculatePressureDropKi(app, data, result);
-    if (FAILED(hr))
-        return hr;
-    if (app.IsLiquid)
-        return CalculatePressureDropFromK(app, data, result);
-    return CalculateCompressiblePressureDrop(app, data, result);
+    if (SUCCEEDED(hr))
+        hr = CalculatePressureDropFromLoss(app, data, result);
+    return hr;
 }

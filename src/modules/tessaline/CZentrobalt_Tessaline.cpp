@@ -65,17 +65,14 @@ HRESULT CZentrobalt_Tessaline::CalculateFamily(const ApplicationData& app, const
                                                const DeviceRecord& device, DeviceResult& result)
 {
     LogStartLine(SourceName, __LINE__, "CZentrobalt_Tessaline::CalculateDevice", app, device);
-    const TessalineRecord* row = FindRow(data.pTessaline, &TessalineRecord::DataId, device.ExtraDataId);
-    if (!row) {
-        LogError("%s[%d]: invalid ZBT_DATA_TESSALINE.DataId=%d", SourceName, __LINE__, device.ExtraDataId);
+    const TessalineRecord* row = FindFamilyRow(data.pTessaline, &TessalineRecord::DataId, device,
+                                               "ZBT_DATA_TESSALINE.DataId", SourceName, __LINE__);
+    if (!row)
         return E_INVALIDARG;
-    }
     // A fit without a reference flow, or a rest curve of 0 there, cannot be
     // calibrated.
-    if (std::isnan(RestCoefficientScale(*row, device.FlowPipeDiameter / 1000.0))) {
-        LogError("%s[%d]: unusable ZBT_DATA_TESSALINE row DataId=%d", SourceName, __LINE__, row->DataId);
-        return E_INVALIDARG;
-    }
+    if (std::isnan(RestCoefficientScale(*row, device.FlowPipeDiameter / 1000.0)))
+        return RejectFamilyRow("ZBT_DATA_TESSALINE", row->DataId, SourceName, __LINE__);
 
     HRESULT hr = CalculateError(app, data, result);
     if (SUCCEEDED(hr))
@@ -94,19 +91,12 @@ HRESULT CZentrobalt_Tessaline::CalculateError(const ApplicationData& app, const 
     const double nominalFlow = device.Flow_nom;
 
     const int32_t points = app.curvePoints;
-    PrepareResultTable(result.ErrorTable, "Error", points, 3);
-    const std::span<double> flows = result.ErrorTable.Row(0);
-    const std::span<double> upper = result.ErrorTable.Row(1);
-    const std::span<double> lower = result.ErrorTable.Row(2);
-
+    const ErrorCurves curves = PrepareErrorTable(result, points);
     zb::FlowGrid grid(result.MinValidFlow, device.Flow_max, app.Qmax, points);
     for (int32_t i = 0; i < points; ++i) {
         const double flow = grid.Next().flow;
-        const double error =
-            flow < 0.1 * nominalFlow ? baseError + nominalError / (flow / nominalFlow) : baseError + 0.05;
-        flows[i] = flow;
-        upper[i] = error;
-        lower[i] = -error;
+        curves.Set(i, flow,
+                   flow < 0.1 * nominalFlow ? baseError + nominalError / (flow / nominalFlow) : baseError + 0.05);
     }
     return S_OK;
 }
@@ -120,18 +110,14 @@ HRESULT CZentrobalt_Tessaline::CalculatePressureDrop(const ApplicationData& app,
     const double density = OperatingDensity(app);
     const double restScale = RestCoefficientScale(row, diameter);
     const bool isGas = !app.IsLiquid;
-    const double speedOfSound = isGas ? SpeedOfSound(app.RoSh, app.T + 273.15, app.MolecularWeight) : 0.0;
+    const double speedOfSound = GasSpeedOfSound(app);
 
     const int32_t points = app.curvePoints;
-    if (!HasCurves(result.VelocityTable, points, 2))
+    const std::optional<PressureDropCurves> curves = PreparePressureDropTable(result, points);
+    if (!curves)
         return E_UNEXPECTED;
-    PrepareResultTable(result.PressureDropTable, "PressureDrop", points, 2);
-    const std::span<const double> velocityFlows = result.VelocityTable.Row(0);
-    const std::span<const double> velocities = result.VelocityTable.Row(1);
-    const std::span<double> flows = result.PressureDropTable.Row(0);
-    const std::span<double> pressureDrops = result.PressureDropTable.Row(1);
     for (int32_t r = 0; r < points; ++r) {
-        const double velocity = velocities[r];
+        const double velocity = curves->velocities[r];
         const double reynoldsNumber = ReynoldsNumber(density, velocity, diameter, viscosity);
         const double rough = FrictionFactor(reynoldsNumber, 0.000025 / diameter);
         const double smooth = FrictionFactor(reynoldsNumber, 0.0000025 / diameter);
@@ -141,8 +127,7 @@ HRESULT CZentrobalt_Tessaline::CalculatePressureDrop(const ApplicationData& app,
         const double restLoss = restScale * RestCurve(row, reynoldsNumber);
         const double totalLoss = straightLoss + bendLoss + restLoss;
 
-        flows[r] = velocityFlows[r];
-        pressureDrops[r] = velocity * velocity * (totalLoss * 0.5 * density) / 100000.0;
+        curves->pressureDrops[r] = velocity * velocity * (totalLoss * 0.5 * density) / 100000.0;
         if (isGas)
             CheckGasFlowLimits(SourceName, result, r, speedOfSound);
     }

@@ -2,7 +2,7 @@
 // Client side of the local-server transport for one remote object: each call
 // sends the method's DISPID with the in Variants and answers the server's
 // HRESULT with the out Variants. Calls are served one at a time. Once the
-// server has gone (end of file, a malformed reply, or no reply within the
+// server has gone (end of file, a malformed reply, or a call not done within the
 // call time limit, after which the server is killed) every call answers a
 // failure at once: RPC_E_SERVER_DIED, RPC_E_INVALID_DATAPACKET or
 // RPC_E_TIMEOUT for the call that found out, RPC_E_DISCONNECTED afterwards.

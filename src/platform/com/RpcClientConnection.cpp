@@ -78,9 +78,10 @@ HRESULT RpcClientConnection::Exchange(const RpcMessage& request, RpcMessage& rep
 {
     if (m_failed || !m_connection.IsOpen())
         return RPC_E_DISCONNECTED;
-    if (const Status status = m_connection.Send(request); status != Status::Ok)
-        return status == Status::Malformed ? E_INVALIDARG : Fail(status);  // too large to send: nothing sent
+    // The time limit covers the whole call: a server that stops reading is hung too.
     const auto deadline = std::chrono::steady_clock::now() + m_callTimeout;
+    if (const Status status = m_connection.Send(request, m_callTimeout); status != Status::Ok)
+        return status == Status::Malformed ? E_INVALIDARG : Fail(status);  // too large to send: nothing sent
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());

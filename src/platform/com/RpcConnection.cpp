@@ -24,25 +24,67 @@ void RpcConnection::Close()
     m_socket.Reset();
 }
 
-RpcConnection::Status RpcConnection::Send(const RpcMessage& message)
+RpcConnection::Status RpcConnection::Send(const RpcMessage& message, std::chrono::milliseconds timeout)
 {
     if (!IsOpen())
         return Status::Closed;
     const auto frame = EncodeRpcFrame(message);
     if (!frame)
         return Status::Malformed;
+    const bool unlimited = timeout.count() < 0;
+    const auto deadline = std::chrono::steady_clock::now() + (unlimited ? std::chrono::milliseconds(0) : timeout);
     size_t sent = 0;
     while (sent < frame->size()) {
-        const ssize_t count = ::send(m_socket.Get(), frame->data() + sent, frame->size() - sent, MSG_NOSIGNAL);
+        const ssize_t count =
+            ::send(m_socket.Get(), frame->data() + sent, frame->size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (count > 0) {
+            sent += static_cast<size_t>(count);
+            continue;
+        }
         if (count < 0 && errno == EINTR)
             continue;
-        if (count <= 0) {
+        if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
             Close();
             return Status::Closed;
         }
-        sent += static_cast<size_t>(count);
+        // A peer that stops reading must not hold us beyond the time limit.
+        switch (WaitWritable(deadline, unlimited)) {
+        case WaitResult::Writable:
+            break;
+        case WaitResult::TimedOut:
+            Close();  // part of a frame may be out: the stream cannot be resynchronised
+            return Status::TimedOut;
+        case WaitResult::Readable:
+        case WaitResult::Woken:
+        case WaitResult::Failed:
+            Close();
+            return Status::Closed;
+        }
     }
     return Status::Ok;
+}
+
+RpcConnection::WaitResult RpcConnection::WaitWritable(std::chrono::steady_clock::time_point deadline,
+                                                      bool unlimited)
+{
+    for (;;) {
+        int timeoutMs = -1;
+        if (!unlimited) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return WaitResult::TimedOut;
+            timeoutMs = static_cast<int>(std::min<long long>(left.count() + 1, 60'000));
+        }
+        pollfd fd = {m_socket.Get(), POLLOUT, 0};
+        const int count = ::poll(&fd, 1, timeoutMs);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return WaitResult::Failed;
+        if (fd.revents != 0)
+            return WaitResult::Writable;  // or an error, which the next send reports
+    }
 }
 
 RpcConnection::WaitResult RpcConnection::WaitReadable(std::chrono::steady_clock::time_point deadline,
@@ -98,6 +140,7 @@ RpcConnection::Status RpcConnection::ReadExactly(uint8_t* data, size_t size,
         case WaitResult::Woken:
             return Status::Woken;
         case WaitResult::Failed:
+        case WaitResult::Writable:
             Close();
             return Status::Closed;
         case WaitResult::Readable:

@@ -28,7 +28,9 @@ public:
     int Descriptor() const { return m_socket.Get(); }
 
     // A message too large for a frame is not sent (Malformed; the connection stays open).
-    Status Send(const RpcMessage& message);
+    // A negative timeout waits without limit for the peer to take the bytes; a
+    // frame cut by the time limit closes the connection.
+    Status Send(const RpcMessage& message, std::chrono::milliseconds timeout = std::chrono::milliseconds(-1));
 
     // Waits for one message; a negative timeout waits without limit. The wake
     // descriptor (or -1) interrupts the wait only between messages.
@@ -37,8 +39,9 @@ public:
     void Close();
 
 private:
-    enum class WaitResult { Readable, TimedOut, Woken, Failed };
+    enum class WaitResult { Readable, Writable, TimedOut, Woken, Failed };
     WaitResult WaitReadable(std::chrono::steady_clock::time_point deadline, bool unlimited, int wakeFd);
+    WaitResult WaitWritable(std::chrono::steady_clock::time_point deadline, bool unlimited);
     // done (optional) receives the number of bytes read, also on failure.
     Status ReadExactly(uint8_t* data, size_t size, std::chrono::steady_clock::time_point deadline,
                        bool unlimited, int wakeFd, size_t* done = nullptr);

@@ -234,6 +234,26 @@ TEST_F(LocalServer, HungServerIsGivenUpAfterTheCallTimeLimit)
     EXPECT_TRUE(ProcessIsGone(pid));
 }
 
+// A stopped server reads nothing: a request larger than the socket buffer
+// must not block the caller beyond the call time limit.
+TEST_F(LocalServer, ServerThatStopsReadingIsGivenUpAfterTheCallTimeLimit)
+{
+    auto echo = Create();
+    ASSERT_TRUE(echo);
+    const pid_t pid = ServerPid(echo);
+    Proxy(echo).Channel().SetCallTimeout(300ms);
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<Variant> out;
+    EXPECT_EQ(echo->Echo({Variant::Bytes(std::vector<uint8_t>(16 * 1024 * 1024, 0x5A))}, out), RPC_E_TIMEOUT);
+    int32_t sum = 0;
+    EXPECT_EQ(echo->Add(1, 2, &sum), RPC_E_DISCONNECTED);
+    echo.Reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+    EXPECT_TRUE(ProcessIsGone(pid));
+}
+
 TEST_F(LocalServer, ServerEndsWhenItsClientDies)
 {
     int pipeEnds[2];
