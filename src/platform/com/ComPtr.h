@@ -89,13 +89,17 @@ public:
         return VoidSlot(*this);
     }
 
-    // QueryInterface for another interface of the same object.
+    // QueryInterface for another interface of the same object. The answer is
+    // taken before other lets go of what it held, which may be this pointer.
     template <class U>
     HRESULT As(const IID& iid, ComPtr<U>& other) const
     {
         if (!m_pointer)
             return E_POINTER;
-        return m_pointer->QueryInterface(iid, other.PutVoid());
+        void* answer = nullptr;
+        const HRESULT hr = m_pointer->QueryInterface(iid, &answer);
+        other.Attach(static_cast<U*>(answer));
+        return hr;
     }
 
     void Swap(ComPtr& other) noexcept { std::swap(m_pointer, other.m_pointer); }

@@ -117,4 +117,18 @@ TEST(ComPtr, OutSlotsReleaseTheOldObjectAndTakeTheNew)
     EXPECT_EQ(empty.As(IID_IProbe, refused), E_POINTER);
 }
 
+// Asking a pointer for an interface into itself must not free the object
+// before the question is asked (the last reference is the one being replaced).
+TEST(ComPtr, AsIntoItselfKeepsTheObject)
+{
+    bool deleted = false;
+    zb::ComPtr<IProbe> pointer;
+    pointer.Attach(new Probe(deleted));
+    ASSERT_EQ(pointer.As(IID_IProbe, pointer), S_OK);
+    EXPECT_FALSE(deleted);
+    EXPECT_EQ(static_cast<Probe*>(pointer.Get())->references, 1u);
+    pointer.Reset();
+    EXPECT_TRUE(deleted);
+}
+
 }  // namespace
