@@ -9,13 +9,14 @@ packages=(
   # tests, benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries the program links
-  libsqlite3-dev libtinyxml2-dev zlib1g-dev qt6-base-dev libfontconfig-dev
+  libsqlite3-dev libtinyxml2-dev zlib1g-dev qt6-base-dev qt6-qpa-plugins libfontconfig-dev
   # fonts the program and its tests rely on
   fonts-liberation2 fonts-urw-base35
   # outside checkers used by tests and by building the databases
-  sqlite3 qpdf poppler-utils libjpeg-turbo-progs
-  # the device-database generator check
-  python3
+  sqlite3 qpdf poppler-utils libjpeg-turbo-progs libturbojpeg0-dev
+  desktop-file-utils shared-mime-info xvfb xauth
+  # the database generator checks
+  python3 python3-fluids python3-iapws
 )
 
 missing=()
