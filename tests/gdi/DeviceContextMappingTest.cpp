@@ -138,15 +138,27 @@ TEST(DeviceContextMapping, DeviceWithoutPhysicalSizeUsesDisplayResolution)
     EXPECT_EQ(dc.LPtoDP(Point{254, -254}), (Point{96, 96}));
 }
 
-TEST(DeviceContextMapping, BorrowedPainterDrawsAndIsRestored)
+QStringList g_qtWarnings;
+
+void RecordQtMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_qtWarnings << message;
+}
+
+TEST(DeviceContextMapping, BorrowedPainterDrawsAndIsRestoredOnce)
 {
     QImage image = MakeImage(50, 50);
     QPainter painter(&image);
     painter.translate(5, 5);
+    g_qtWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(RecordQtMessage);
     {
         DeviceContext dc(painter);
         dc.FillRect(Rect{0, 0, 10, 10}, Brush::Solid(RGB(255, 0, 0)));
+        const DeviceContext moved = std::move(dc);  // only the new owner restores the painter
     }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_qtWarnings.isEmpty()) << g_qtWarnings.join(u'\n').toStdString();
     EXPECT_TRUE(painter.isActive());
     EXPECT_EQ(painter.transform(), QTransform::fromTranslate(5, 5));
     painter.end();

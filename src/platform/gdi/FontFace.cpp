@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QFont>
+#include <QGuiApplication>
 
 #include "platform/text/AsciiCase.h"
 
@@ -75,10 +76,13 @@ FontFace::FontFace(const LogFont& font, double defaultEm)
     : m_font(font)
 {
     const QString family = ResolveFamily(font.faceName);
-    m_raw = LoadRawFont(family, font);
+    // Without an application there is no font database: the face stays empty.
+    if (QGuiApplication::instance())
+        m_raw = LoadRawFont(family, font);
     // A face that is not installed gets the same stand-in in every process,
     // whatever the font configuration would offer.
-    if (!m_raw.isValid() || m_raw.familyName().compare(family, Qt::CaseInsensitive) != 0)
+    if (QGuiApplication::instance() &&
+        (!m_raw.isValid() || m_raw.familyName().compare(family, Qt::CaseInsensitive) != 0))
         m_raw = LoadRawFont(QString::fromLatin1(kFallbackFamily), font);
 
     const double unitsPerEm = m_raw.isValid() && m_raw.unitsPerEm() > 0 ? m_raw.unitsPerEm() : 2048.0;
