@@ -88,6 +88,8 @@ public:
     static DeviceContext CreateDisplay();
     // A memory context with a bitmap of its own of the given pixel size, at the
     // resolution of this context, in default state (CreateCompatibleDC).
+    // Measuring does not depend on the bitmap, so a small one serves a
+    // measuring pass (a printer page's bitmap would take over 100 MB).
     DeviceContext CreateCompatible(int widthPixels, int heightPixels) const;
     // The bitmap of a memory context; null for other contexts. Finish drawing
     // (destroy the context or call EndDoc) before reading it.
