@@ -49,6 +49,7 @@ Usage:
 """
 
 import argparse
+import functools
 import math
 import sys
 from pathlib import Path
@@ -145,6 +146,7 @@ WATER_PRESSURE_BAR = 1.01325
 LIQUID_PRESSURE_RANGE = (1.0, 50.0)   # liquids compress by well under 0.3 % up to 50 bar
 
 
+@functools.lru_cache(maxsize=None)
 def water_point(t_celsius):
     """Density kg/m3, viscosity mPa.s and pressure bar of liquid water at t."""
     t = t_celsius + 273.15
@@ -162,8 +164,7 @@ def seawater_point(salinity_percent, t_celsius):
     t = t_celsius + 273.15
     s = salinity_percent / 100.0
     rho = SeaWater(T=t, P=WATER_PRESSURE_BAR / 10.0, S=s).rho
-    pure = IAPWS95(T=t, P=WATER_PRESSURE_BAR / 10.0)
-    mu_water = _Viscosity(pure.rho, t) * 1000.0
+    mu_water = water_point(t_celsius)[1]
     a = 1.541 + 1.998e-2 * t_celsius - 9.52e-5 * t_celsius ** 2
     b = 7.974 - 7.561e-2 * t_celsius + 4.724e-4 * t_celsius ** 2
     return rho, mu_water * (1.0 + a * s + b * s * s)
@@ -351,10 +352,15 @@ def reference_state(equation, t, p, density_guess):
     """The reference equation's gas state at (t, p), found from the gas side by
     a secant on the density (the packages' own (T, P) solvers may land on the
     liquid root near saturation)."""
+    helmholtz = equation()._Helmholtz   # pressure in kPa, without the full property set
+
+    def pressure(rho):
+        return helmholtz(rho, t)["P"] * 1e3
+
     x0, x1 = density_guess, density_guess * 1.01
-    f0 = equation(T=t, rho=x0).P * 1e6 - p
+    f0 = pressure(x0) - p
     for _ in range(50):
-        f1 = equation(T=t, rho=x1).P * 1e6 - p
+        f1 = pressure(x1) - p
         if f1 == f0 or abs(f1) < 1e-9 * p:
             break
         x0, x1, f0 = x1, x1 - f1 * (x1 - x0) / (f1 - f0), f1

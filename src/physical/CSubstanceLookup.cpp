@@ -329,8 +329,9 @@ double CSubstanceLookup::FindGridValue(const std::string& table, const std::stri
 {
     const std::string t = Quote(table);
     const std::string c = Quote(column);
+    // Only the first row is read: LIMIT 1 spares fetching the rest.
     const std::string bracket = "SELECT * FROM " + t + " WHERE (" + c + (lower ? "<=" : ">=") + "?) ORDER BY " + c +
-                                (lower ? " DESC" : " ASC");
+                                (lower ? " DESC" : " ASC") + " LIMIT 1";
     CDynamicRecordSetOleDb records;
     if (const HRESULT hr = records.Open(m_session, bracket, {x}); FAILED(hr)) {
         LogOpenFailure(bracket, hr);
@@ -340,7 +341,7 @@ double CSubstanceLookup::FindGridValue(const std::string& table, const std::stri
         return GetColumnDouble(&records, column);
     records.Close();
     // x lies outside the grid: the grid's edge on that side.
-    const std::string edge = "SELECT * FROM " + t + " ORDER BY " + c + (lower ? " ASC" : " DESC");
+    const std::string edge = "SELECT * FROM " + t + " ORDER BY " + c + (lower ? " ASC" : " DESC") + " LIMIT 1";
     double value = 0.0;
     FirstValue(edge, {}, column, value);
     return value;
@@ -378,7 +379,7 @@ int CSubstanceLookup::ReadGridRow(const std::string& table, const std::string& c
     for (auto [column, value] : {std::pair<const char*, double*>{"viscos", &viscosity}, {"dichte", &density},
                                  {"kom_faktor", &compressibility}}) {
         if (*value == 0.0)
-            FirstValue("SELECT * FROM " + t + " ORDER BY " + Quote(column) + " DESC", {}, column, *value);
+            FirstValue("SELECT * FROM " + t + " ORDER BY " + Quote(column) + " DESC LIMIT 1", {}, column, *value);
     }
     return found ? 1 : 0;
 }
