@@ -244,9 +244,10 @@ SubstanceLookupResult CSubstanceLookup::Calculate(const SubstanceLookupInput& in
 
     const int complete = InterpolateProperties(table, result.stateBits, input.concentration, temperature, pressure,
                                                result.density, result.viscosity, result.compressibility);
-    result.densityText = DoubleToText(result.density);
-    result.viscosityText = DoubleToText(result.viscosity);
-    result.compressibilityText = DoubleToText(result.compressibility);
+    // Shown in the number fields, so with the separator the user types.
+    result.densityText = DoubleToText(result.density, input.decimalSeparator);
+    result.viscosityText = DoubleToText(result.viscosity, input.decimalSeparator);
+    result.compressibilityText = DoubleToText(result.compressibility, input.decimalSeparator);
 
     if (result.density == 0.0 || result.viscosity == 0.0) {
         status.stringIds = {IDS_VALUES_ZERO};

@@ -173,6 +173,7 @@ TEST_F(SubstanceLookupTest, ConvertsTheOperatingPointWithTheUnitRows)
         const SubstanceLookupResult result = lookup.Calculate(input);
         EXPECT_NEAR(result.temperatureCelsius, c.celsius, 1e-9) << c.what;
         EXPECT_NEAR(result.pressureBarAbsolute, c.barAbsolute, 1e-12) << c.what;
+        EXPECT_EQ(result.compressibilityText.find(c.separator == ',' ? '.' : ','), std::string::npos) << c.what;
     }
 }
 
