@@ -157,7 +157,6 @@ SubstanceLookupResult CSubstanceLookup::Calculate(const SubstanceLookupInput& in
     SubstanceLookupStatus& status = result.status;
     status.warningIcon = true;
 
-    // A number that overflows its unit's conversion counts as not entered.
     double temperature = 0.0;
     double pressure = 0.0;
     const bool hasTemperature = !input.temperatureText.empty();
@@ -194,6 +193,8 @@ SubstanceLookupResult CSubstanceLookup::Calculate(const SubstanceLookupInput& in
         return result;
     }
     temperature -= kCelsiusOffset;
+    // A number that overflows its unit's conversion counts as not entered:
+    // it would pass every range check and reach the queries as NULL.
     if (!std::isfinite(temperature) || !std::isfinite(pressure)) {
         if (!std::isfinite(temperature))
             status.stringIds.push_back(IDS_ENTER_TEMPERATURE);
