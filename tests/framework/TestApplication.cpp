@@ -2,6 +2,8 @@
 
 #include "framework/CWinAppEx.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,6 +40,12 @@ public:
 CWinAppEx& App()
 {
     return *g_app;
+}
+
+void SaveScreenshot(const QImage& image, std::string_view name)
+{
+    if (const char* folder = std::getenv("ZB_SCREENSHOT_DIR"); folder && *folder)
+        image.save(QString::fromUtf8(folder) + '/' + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) + ".png");
 }
 
 }  // namespace zb::test
