@@ -1,5 +1,7 @@
 #include "pdf/CPdfHtmlText.h"
 
+#include "reports/lib/ReportValueForms.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -40,15 +42,6 @@ std::int32_t LeadingIntClamped(const std::string& text)
     const long long value = std::strtoll(text.c_str(), nullptr, 10);
     return static_cast<std::int32_t>(std::clamp<long long>(value, std::numeric_limits<std::int32_t>::min(),
                                                            std::numeric_limits<std::int32_t>::max()));
-}
-
-// "#rrggbb" (leading "#" and blanks dropped) as a COLORREF.
-std::uint32_t ParseColor(std::string_view text)
-{
-    while (!text.empty() && (text.front() == '#' || text.front() == ' '))
-        text.remove_prefix(1);
-    const std::uint32_t rgb = static_cast<std::uint32_t>(std::strtoul(std::string(text.substr(0, 6)).c_str(), nullptr, 16));
-    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
 }
 
 // The value of attribute word: the text between the first "'" after the
@@ -127,7 +120,7 @@ void CPdfHtmlText::ApplyFontAttributes(const std::string& attributes, CPdfHtmlRu
         }
     }
     if (AttributeValue(attributes, "color", value) && value.size() == 7)
-        run.m_color = ParseColor(value);
+        run.m_color = ParseReportColor(value);
     if (AttributeValue(attributes, "face", value))
         run.m_face = value;
 }

@@ -4,6 +4,7 @@
 // color and face), SplitWords makes one run per word, and LayoutLines places
 // the words on lines with widths measured by the caller.
 #include "pdf/CPdfHtmlRun.h"
+#include "reports/lib/CReportHtmlPdfRuns.h"
 
 #include <cstdint>
 #include <list>
@@ -14,8 +15,11 @@ struct PdfRunSize {
     std::int32_t height = 0;
 };
 
-class CPdfHtmlText {
+class CPdfHtmlText : public CReportHtmlPdfRuns {
 public:
+    CPdfHtmlText() = default;
+    ~CPdfHtmlText() override = default;
+
     // Width and height in template units of text drawn in the run's style.
     using MeasureFunction = PdfRunSize (*)(const std::string& text, const CPdfHtmlRun* run, void* context);
 
