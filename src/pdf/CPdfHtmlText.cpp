@@ -239,15 +239,16 @@ bool CPdfHtmlText::LayoutLines(std::int32_t width, std::int32_t /*height*/, Meas
     std::int32_t line = 0;
     for (CPdfHtmlRun& run : m_runs) {
         const PdfRunSize size = measure(run.m_text, &run, context);
-        const bool wraps = x + size.width > width && x != 0;
-        if (wraps) {
+        if (x + size.width > width && x != 0) {
             x = 0;
             ++line;
         }
         run.m_line = line;
         run.m_x = ClampToInt(x);
         run.m_y = size.height;
-        if (run.m_breakAfter && !wraps) {
+        // A break ends the line also after a run that wrapped, so that a
+        // paragraph or <br> never runs on into the next text.
+        if (run.m_breakAfter) {
             x = 0;
             ++line;
         } else {
