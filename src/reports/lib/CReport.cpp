@@ -1,6 +1,9 @@
 #include "reports/lib/CReport.h"
 
 #include "reports/lib/ReportFile.h"
+#include "reports/lib/ReportPrintService.h"
+
+#include "platform/gdi/DeviceContext.h"
 #include "reports/lib/ReportValueForms.h"
 
 #include "platform/text/Cp1252.h"
@@ -192,6 +195,13 @@ const CReportFont* CReport::FindFont(const std::string& fontName) const
     return nullptr;
 }
 
+bool CReport::SelectFont(const zb::DeviceContext* dc, const std::string& fontName, zb::LogFont& font,
+                         std::int32_t escapement, double zoom) const
+{
+    const CReportFont* definition = FindFont(fontName);
+    return definition != nullptr && definition->CreateGdiFont(dc, font, escapement, zoom) != 0;
+}
+
 void CReport::BuildPrintPages()
 {
     RemoveAllPrintPages();
@@ -230,6 +240,62 @@ void CReport::RemoveAllPrintPages()
     while (!m_printPages.empty()) {
         m_printPages.erase(m_printPages.begin());
     }
+}
+
+void CReport::RenderPage(zb::DeviceContext* dc, std::int32_t index, bool setOrientation, double zoom,
+                         bool withPageBrackets)
+{
+    CReportPage* page = GetPrintPage(index);
+    if (dc == nullptr || page == nullptr) {
+        return;
+    }
+    if (setOrientation) {
+        dc->SetPageOrientation(page->IsLandscape() ? zb::DMORIENT_LANDSCAPE : zb::DMORIENT_PORTRAIT);
+    }
+    if (withPageBrackets) {
+        dc->StartPage();
+    }
+    dc->SetMapMode(zb::MM_LOMETRIC);
+    dc->SetBkMode(zb::TRANSPARENT);
+    page->Draw(dc, zoom, 0, 0);
+    if (withPageBrackets) {
+        dc->EndPage();
+    }
+}
+
+bool CReport::PrintPages(const std::string& documentName, zb::DeviceContext* dc,
+                         const ReportPrintRange* range)
+{
+    if (dc == nullptr || range == nullptr) {
+        return false;
+    }
+    dc->StartDoc(documentName);
+    const ReportPageSpan span = SelectPrintedPages(*range, GetPageCount());
+    for (std::int32_t page = span.from; page <= span.to; ++page) {
+        RenderPage(dc, page - 1, true, 1.0, true);
+    }
+    dc->EndDoc();
+    return true;
+}
+
+bool CReport::Print(const std::string& documentName, bool showDialog, bool buildPages, ReportPrintService& service)
+{
+    if (buildPages) {
+        BuildPrintPages();
+    }
+    if (GetPageCount() == 0) {
+        return false;
+    }
+    if ((showDialog || !service.HasPrinter()) && !service.ChoosePrinter()) {
+        return false;
+    }
+    QPrinter& printer = service.Printer();
+    if (!printer.isValid()) {
+        return false;
+    }
+    zb::DeviceContext dc(&printer);
+    const ReportPrintRange allPages;  // page numbers are off: every page prints
+    return PrintPages(documentName, &dc, &allPages);
 }
 
 QByteArray CReport::LoadResourceData(int number) const

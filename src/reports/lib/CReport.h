@@ -5,6 +5,7 @@
 #include "reports/lib/CReportFont.h"
 #include "reports/lib/CReportPage.h"
 #include "reports/lib/ReportForward.h"
+#include "reports/lib/ReportPrintRange.h"
 
 #include <QByteArray>
 
@@ -42,12 +43,29 @@ public:
     std::string ExpandVariables(const std::string& text) const;
 
     const CReportFont* FindFont(const std::string& fontName) const;
+    // Makes the named font for the dc; false when no font has the name or it
+    // makes no font (the caller then keeps the dc's current font).
+    bool SelectFont(const zb::DeviceContext* dc, const std::string& fontName, zb::LogFont& font,
+                    std::int32_t escapement, double zoom) const;
 
     void BuildPrintPages();
     std::int32_t GetPageCount() const { return static_cast<std::int32_t>(m_printPages.size()); }
     CReportPage* GetPrintPage(std::int32_t index) const;
     void RemovePrintPage(std::int32_t index);
     void RemoveAllPrintPages();
+
+    // Draws one print page in MM_LOMETRIC at the zoom. With setOrientation
+    // the page's orientation is set on the device first; with page brackets
+    // the page is started and ended.
+    void RenderPage(zb::DeviceContext* dc, std::int32_t index, bool setOrientation, double zoom,
+                    bool withPageBrackets);
+    // Prints the range's pages as one job; false without dc or range.
+    bool PrintPages(const std::string& documentName, zb::DeviceContext* dc, const ReportPrintRange* range);
+    // Prints every print page on the service's printer: at once when no
+    // dialog is asked for and a printer is known, else after the print
+    // dialog. False when there is nothing to print, the dialog is cancelled
+    // or the printer cannot print.
+    bool Print(const std::string& documentName, bool showDialog, bool buildPages, ReportPrintService& service);
 
     const std::vector<std::unique_ptr<CReportFont>>& GetFonts() const { return m_fonts; }
     const std::vector<std::unique_ptr<CReportPage>>& GetPrintPages() const { return m_printPages; }

@@ -2,6 +2,7 @@
 
 #include "reports/lib/CReportHtmlText.h"
 #include "reports/lib/CReportText.h"
+#include "reports/lib/ReportDrawing.h"
 #include "reports/lib/ReportElementFactory.h"
 #include "reports/lib/ReportValueForms.h"
 #include "reports/lib/ReportXml.h"
@@ -153,6 +154,77 @@ std::unique_ptr<CReportItem> CReportColumn::MakeCellCopy(const ReportRect& inner
     return copy;
 }
 
-void CReportColumn::Draw(zb::DeviceContext*, double, int, int)
+void CReportColumn::DrawCell(const ReportRect& cell, const std::string& tableName, std::int32_t row,
+                             zb::DeviceContext* dc, double zoom, int showMarkers, int showRegion)
 {
+    const std::int32_t savedX = GetX();
+    const std::int32_t savedY = GetY();
+    const std::int32_t savedWidth = m_width;
+    const std::int32_t savedHeight = m_height;
+    SetPosition(ClampReportValue(std::int64_t{cell.left} + m_cellSpacing[0]),
+                ClampReportValue(std::int64_t{cell.top} + m_cellSpacing[1]));
+    m_width = ClampReportValue(std::int64_t{cell.right} - cell.left - m_cellSpacing[0] - m_cellSpacing[2]);
+    m_height = ClampReportValue(std::int64_t{cell.bottom} - cell.top - m_cellSpacing[1] - m_cellSpacing[3]);
+    m_currentTableName = tableName;
+    m_currentRow = row;
+    Draw(dc, zoom, showMarkers, showRegion);
+    SetPosition(savedX, savedY);
+    m_width = savedWidth;
+    m_height = savedHeight;
+    m_currentTableName.clear();
+    m_currentRow = 0;
+}
+
+void CReportColumn::Draw(zb::DeviceContext* dc, double zoom, int showMarkers, int showRegion)
+{
+    if (dc == nullptr || IsDisplayed() == 0) {
+        return;
+    }
+    const std::int32_t x = GetX();
+    const std::int32_t y = GetY();
+    bool content = false;
+    const ReportRect inner{x, y, ClampReportValue(std::int64_t{x} + m_width),
+                           ClampReportValue(std::int64_t{y} + m_height)};
+    if (std::unique_ptr<CReportItem> cell =
+            MakeCellCopy(inner, CellVariable(m_currentTableName, m_name, m_currentRow), content)) {
+        cell->UpdateHitRegion(zoom);
+        cell->Draw(dc, zoom, showMarkers, showRegion);
+    }
+    const std::int32_t left = ScaleX(ClampReportValue(std::int64_t{x} - m_cellSpacing[0]), zoom);
+    const std::int32_t top = ScaleY(ClampReportValue(std::int64_t{y} - m_cellSpacing[1]), zoom);
+    const std::int32_t right =
+        ScaleX(ClampReportValue(std::int64_t{x} + m_width + m_cellSpacing[2]), zoom);
+    const std::int32_t bottom =
+        ScaleY(ClampReportValue(std::int64_t{y} + m_height + m_cellSpacing[3]), zoom);
+    if (content || m_showBorderAlways) {
+        // Border widths are device-context units, the same at every zoom.
+        const zb::Pen previous = dc->GetCurrentPen();
+        const struct {
+            std::int32_t thickness;
+            zb::Point from;
+            zb::Point to;
+        } sides[] = {
+            {m_borderThickness[0], {left, bottom}, {left, top}},
+            {m_borderThickness[2], {right, bottom}, {right, top}},
+            {m_borderThickness[1], {left, top}, {right, top}},
+            {m_borderThickness[3], {left, bottom}, {right, bottom}},
+        };
+        for (const auto& side : sides) {
+            if (side.thickness > 0) {
+                dc->SelectPen(zb::Pen::Solid(side.thickness, m_borderColor));
+                dc->MoveTo(side.from.x, side.from.y);
+                dc->LineTo(side.to.x, side.to.y);
+            }
+        }
+        dc->SelectPen(previous);
+    }
+    if (showMarkers != 0) {
+        DrawMarker(dc, left, top);
+        DrawMarker(dc, right, top);
+        DrawMarker(dc, right, bottom);
+        DrawMarker(dc, left, bottom);
+    }
+    if (showRegion != 0) {
+        FrameHitRegion(dc, zoom);
+    }
 }

@@ -2,6 +2,8 @@
 // A font definition of a report template, referred to by its fontname.
 #include "reports/lib/ReportForward.h"
 
+#include "platform/gdi/LogFont.h"
+
 #include <cstdint>
 #include <string>
 
@@ -12,6 +14,13 @@ public:
     // 0 for a null node; the tag is not compared.
     int ReadXml(const tinyxml2::XMLElement* node);
     int WriteXml(tinyxml2::XMLElement* node) const;
+
+    // Fills font for the device context: the size at the zoom, in points as a
+    // character height, else as a cell height in logical units; the given
+    // escapement in tenths of a degree. Returns the height, 0 when no font was
+    // made (no dc, size 0).
+    std::int32_t CreateGdiFont(const zb::DeviceContext* dc, zb::LogFont& font, std::int32_t escapement,
+                               double zoom) const;
 
     const std::string& GetFontName() const { return m_fontName; }
     const std::string& GetTypeface() const { return m_typeface; }

@@ -1,5 +1,8 @@
 #include "reports/lib/CReportHtmlText.h"
 
+#include "reports/lib/CHtmlTextDrawer.h"
+#include "reports/lib/CReport.h"
+#include "reports/lib/ReportDrawing.h"
 #include "reports/lib/ReportValueForms.h"
 #include "reports/lib/ReportXml.h"
 
@@ -78,6 +81,31 @@ void CReportHtmlText::Constrain(std::int32_t left, std::int32_t top, std::int32_
     ConstrainBox(left, top, right, bottom, m_width, m_height);
 }
 
-void CReportHtmlText::Draw(zb::DeviceContext*, double, int, int)
+void CReportHtmlText::Draw(zb::DeviceContext* dc, double zoom, int showMarkers, int showRegion)
 {
+    CReport* report = OwnerReport();
+    if (dc == nullptr || report == nullptr || IsDisplayed() == 0 || m_width <= 0 || m_height <= 0) {
+        return;
+    }
+    const ReportDcObjects restore(*dc);
+    zb::LogFont font;
+    if (report->SelectFont(dc, m_fontName, font, 0, zoom)) {
+        dc->SelectFont(font);
+    }
+    CHtmlTextDrawer drawer(report->ExpandVariables(m_markup));
+    zb::Rect rect{ScaleX(GetX(), zoom), ScaleY(GetY(), zoom),
+                  ScaleX(ClampReportValue(std::int64_t{GetX()} + m_width), zoom),
+                  ScaleY(ClampReportValue(std::int64_t{GetY()} + m_height), zoom)};
+    drawer.SetPhysicalResolution(true);
+    drawer.SetZoom(zoom);
+    drawer.Draw(dc, rect, false);
+    if (showMarkers != 0) {
+        DrawMarker(dc, rect.left, rect.top);
+        DrawMarker(dc, rect.left, rect.bottom);
+        DrawMarker(dc, rect.right, rect.top);
+        DrawMarker(dc, rect.right, rect.bottom);
+    }
+    if (showRegion != 0) {
+        FrameHitRegion(dc, zoom);
+    }
 }

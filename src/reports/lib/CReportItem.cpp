@@ -1,6 +1,7 @@
 #include "reports/lib/CReportItem.h"
 
 #include "reports/lib/CReportPage.h"
+#include "reports/lib/ReportDrawing.h"
 #include "reports/lib/ReportValueForms.h"
 #include "reports/lib/ReportXml.h"
 
@@ -181,11 +182,35 @@ CReport* CReportItem::OwnerReport() const
     return m_parentPage != nullptr ? m_parentPage->GetOwner() : nullptr;
 }
 
-void CReportItem::DrawMarker(zb::DeviceContext*, std::int32_t, std::int32_t)
+void CReportItem::DrawMarker(zb::DeviceContext* dc, std::int32_t x, std::int32_t y)
 {
+    if (dc == nullptr) {
+        return;
+    }
+    constexpr zb::COLORREF kMarkerColor = zb::RGB(200, 30, 30);
+    const zb::Pen previous = dc->SelectPen(zb::Pen::Solid(1, kMarkerColor));
+    dc->SetPixel(x, y, kMarkerColor);
+    dc->MoveTo(x - 50, y - 50);
+    dc->LineTo(x + 50, y - 50);
+    dc->LineTo(x + 50, y + 50);
+    dc->LineTo(x - 50, y + 50);
+    dc->LineTo(x - 50, y - 50);
+    dc->SelectPen(previous);
 }
 
-void CReportItem::FrameHitRegion(zb::DeviceContext*, double zoom)
+void CReportItem::FrameHitRegion(zb::DeviceContext* dc, double zoom)
 {
     UpdateHitRegion(zoom);
+    if (dc == nullptr) {
+        return;
+    }
+    zb::Region region;
+    for (const ReportPolygon& polygon : m_hitRegion) {
+        std::vector<zb::Point> points;
+        for (const ReportPoint& point : polygon) {
+            points.push_back(ToGdiPoint(point));
+        }
+        region.Combine(zb::Region::FromPolygon(points, zb::WINDING), zb::RGN_OR);
+    }
+    dc->FrameRgn(region, zb::Brush::Solid(m_regionFrameColor), 5, 5);
 }

@@ -1,5 +1,9 @@
 #include "reports/lib/CReportLine.h"
 
+#include "reports/lib/ReportDrawing.h"
+
+#include <algorithm>
+
 #include "reports/lib/ReportValueForms.h"
 #include "reports/lib/ReportXml.h"
 
@@ -99,6 +103,20 @@ void CReportLine::Constrain(std::int32_t left, std::int32_t top, std::int32_t ri
     }
 }
 
-void CReportLine::Draw(zb::DeviceContext*, double, int, int)
+void CReportLine::Draw(zb::DeviceContext* dc, double zoom, int showMarkers, int showRegion)
 {
+    if (dc == nullptr || IsDisplayed() == 0) {
+        return;
+    }
+    const ReportDcObjects restore(*dc);
+    dc->SelectPen(zb::Pen::Solid(std::max(TruncToInt(m_penWidth * zoom), 1), m_color));
+    dc->MoveTo(ScaleX(GetX(), zoom), ScaleY(GetY(), zoom));
+    dc->LineTo(ScaleX(m_x2, zoom), ScaleY(m_y2, zoom));
+    if (showMarkers != 0) {
+        DrawMarker(dc, ScaleX(GetX(), zoom), ScaleY(GetY(), zoom));
+        DrawMarker(dc, ScaleX(m_x2, zoom), ScaleY(m_y2, zoom));
+    }
+    if (showRegion != 0) {
+        FrameHitRegion(dc, zoom);
+    }
 }

@@ -3,6 +3,7 @@
 #include "reports/lib/CReport.h"
 #include "reports/lib/CReportColumn.h"
 #include "reports/lib/CReportTable.h"
+#include "reports/lib/ReportDrawing.h"
 #include "reports/lib/ReportElementFactory.h"
 #include "reports/lib/ReportValueForms.h"
 #include "reports/lib/ReportXml.h"
@@ -167,6 +168,14 @@ void CReportPage::SetPageIndex(std::int32_t index)
     }
 }
 
-void CReportPage::Draw(zb::DeviceContext*, double, int, int)
+void CReportPage::Draw(zb::DeviceContext* dc, double zoom, int, int showRegion)
 {
+    if (dc == nullptr) {
+        return;
+    }
+    dc->FillSolidRect(0, 0, TruncToInt(m_width * zoom + 0.5), TruncToInt(-m_height * zoom + 0.5),
+                      m_backgroundColor);
+    for (const auto& child : m_children) {
+        child->Draw(dc, zoom, 0, showRegion);
+    }
 }

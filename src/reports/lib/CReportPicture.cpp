@@ -1,5 +1,7 @@
 #include "reports/lib/CReportPicture.h"
 
+#include "reports/lib/ReportDrawing.h"
+
 #include "reports/lib/CReport.h"
 #include "reports/lib/CReportPage.h"
 #include "reports/lib/ReportFile.h"
@@ -255,6 +257,30 @@ void CReportPicture::Constrain(std::int32_t left, std::int32_t top, std::int32_t
     ConstrainBox(left, top, right, bottom, m_width, m_height);
 }
 
-void CReportPicture::Draw(zb::DeviceContext*, double, int, int)
+void CReportPicture::Draw(zb::DeviceContext* dc, double zoom, int showMarkers, int showRegion)
 {
+    if (dc == nullptr || m_picture == nullptr || IsDisplayed() == 0 || m_width < 1 || m_height < 1) {
+        return;
+    }
+    std::int32_t x = GetX();
+    std::int32_t y = GetY();
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    GetDrawRect(x, y, width, height);
+    // In MM_LOMETRIC template units are logical units: the picture is drawn at
+    // its template size, scaled by the zoom, upright.
+    const std::int32_t left = ScaleX(x, zoom);
+    const std::int32_t top = ScaleY(y, zoom);
+    const std::int32_t right = TruncToInt(static_cast<double>(left) + TruncToInt(width * zoom + 0.5));
+    const std::int32_t bottom = TruncToInt(static_cast<double>(top) - TruncToInt(height * zoom + 0.5));
+    dc->DrawImage(zb::Rect{left, top, right, bottom}, *m_picture);
+    if (showMarkers != 0) {
+        DrawMarker(dc, left, top);
+        DrawMarker(dc, right, top);
+        DrawMarker(dc, right, bottom);
+        DrawMarker(dc, left, bottom);
+    }
+    if (showRegion != 0) {
+        FrameHitRegion(dc, zoom);
+    }
 }

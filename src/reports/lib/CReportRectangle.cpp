@@ -1,5 +1,9 @@
 #include "reports/lib/CReportRectangle.h"
 
+#include "reports/lib/ReportDrawing.h"
+
+#include <algorithm>
+
 #include "reports/lib/ReportValueForms.h"
 #include "reports/lib/ReportXml.h"
 
@@ -119,6 +123,30 @@ void CReportRectangle::Constrain(std::int32_t left, std::int32_t top, std::int32
     ConstrainBox(left, top, right, bottom, m_width, m_height);
 }
 
-void CReportRectangle::Draw(zb::DeviceContext*, double, int, int)
+void CReportRectangle::Draw(zb::DeviceContext* dc, double zoom, int showMarkers, int showRegion)
 {
+    if (dc == nullptr || IsDisplayed() == 0 || m_width < 1 || m_height < 1) {
+        return;
+    }
+    const ReportDcObjects restore(*dc);
+    dc->SelectPen(zb::Pen::Solid(std::max(TruncToInt(m_borderWidth * zoom), 1), m_borderColor));
+    std::array<zb::Point, 4> points{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        points[i] = {ScaleX(m_corners[i].x, zoom), ScaleY(m_corners[i].y, zoom)};
+    }
+    if (!IsTransparent()) {
+        dc->FillRgn(zb::Region::FromPolygon(points, zb::WINDING), zb::Brush::Solid(m_fillColor));
+    }
+    dc->MoveTo(points[3].x, points[3].y);
+    for (const std::size_t i : {0u, 1u, 2u, 3u}) {
+        dc->LineTo(points[i].x, points[i].y);
+    }
+    if (showMarkers != 0) {
+        for (const zb::Point& point : points) {
+            DrawMarker(dc, point.x, point.y);
+        }
+    }
+    if (showRegion != 0) {
+        FrameHitRegion(dc, zoom);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "reports/lib/CReportColumn.h"
 #include "reports/lib/CReportPage.h"
+#include "reports/lib/ReportDrawing.h"
 #include "reports/lib/ReportValueForms.h"
 #include "reports/lib/ReportXml.h"
 
@@ -143,6 +144,44 @@ std::string CReportTable::ColumnKey(const CReportColumn& column) const
     return m_name.empty() ? column.GetName() : m_name + "." + column.GetName();
 }
 
-void CReportTable::Draw(zb::DeviceContext*, double, int, int)
+void CReportTable::Draw(zb::DeviceContext* dc, double zoom, int showMarkers, int showRegion)
 {
+    if (dc == nullptr || IsDisplayed() == 0 || m_width <= 0 || m_height <= 0) {
+        return;
+    }
+    // Rows that start below the page, or below the device, are never seen:
+    // a table of a billion rows draws no more than fit.
+    const CReportPage* page = GetParentPage();
+    const std::int64_t pageBottom = page != nullptr ? page->GetHeight() : kReportValueLimit;
+    const std::int32_t deviceBottom = dc->GetDeviceCaps(zb::VERTRES);
+    const std::int32_t rows = GetRowsPerPage();
+    for (std::int32_t i = 0; i < rows; ++i) {
+        const std::int64_t top = std::int64_t{GetY()} + std::int64_t{i} * m_rowHeight;
+        if (top >= pageBottom || dc->LPtoDP(zb::Point{0, ScaleY(ClampReportValue(top), zoom)}).y > deviceBottom) {
+            break;
+        }
+        const std::int64_t bottom = top + m_rowHeight;
+        std::int64_t left = GetX();
+        for (const auto& column : m_columns) {
+            const std::int64_t right = left + column->GetWidth();
+            const ReportRect cell{ClampReportValue(left), ClampReportValue(top), ClampReportValue(right),
+                                  ClampReportValue(bottom)};
+            column->DrawCell(cell, m_name, ClampReportValue(std::int64_t{m_firstRow} + i + 1), dc, zoom,
+                             showMarkers, showRegion);
+            left = right;
+        }
+    }
+    if (showMarkers != 0) {
+        const std::int32_t left = ScaleX(GetX(), zoom);
+        const std::int32_t top = ScaleY(GetY(), zoom);
+        const std::int32_t right = ScaleX(ClampReportValue(std::int64_t{GetX()} + m_width), zoom);
+        const std::int32_t bottom = ScaleY(ClampReportValue(std::int64_t{GetY()} + m_height), zoom);
+        DrawMarker(dc, left, top);
+        DrawMarker(dc, right, top);
+        DrawMarker(dc, right, bottom);
+        DrawMarker(dc, left, bottom);
+    }
+    if (showRegion != 0) {
+        FrameHitRegion(dc, zoom);
+    }
 }
