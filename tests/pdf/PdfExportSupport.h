@@ -4,12 +4,16 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace zb::test {
 
 // Writes the template (and a small PNG "logo.png" beside it) into a new
 // scratch folder; returns the template's path.
 std::filesystem::path WriteReportTemplate(const std::string& xml);
+
+// The inflated content streams of the pages, in file order.
+std::vector<std::string> PageContents(const std::string& pdf);
 
 // Runs a command line; returns its standard output, and the exit code in status.
 std::string RunCommand(const std::string& command, int& status);

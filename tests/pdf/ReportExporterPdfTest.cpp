@@ -135,7 +135,7 @@ TEST(ReportExporterPdf, FullTemplatePassesOutsideCheckers)
         if (type == "image") {
             ++rows;
             objects.insert(object);
-            EXPECT_EQ(width + "x" + height, "7x5");
+            EXPECT_EQ(width + "x" + height, "61x47");
         }
     }
     EXPECT_EQ(rows, 2) << images;
@@ -188,7 +188,7 @@ TEST(ReportExporterPdf, ObjectNumberingAndLayout)
     const std::string& b = pdf.bytes;
     EXPECT_EQ(b.substr(0, 15), "%PDF-1.3\n%\xE2\xE3\xCF\xD3\n");
     EXPECT_NE(b.find("1 0 obj\n<<\n/CreationDate (D:20260102030405)\n/Producer (corvisto PDF)\n>>\nendobj\n"), std::string::npos);
-    EXPECT_NE(b.find("4 0 obj\n<< /Type /XObject\n   /Subtype /Image\n   /Width 7\n"), std::string::npos);
+    EXPECT_NE(b.find("4 0 obj\n<< /Type /XObject\n   /Subtype /Image\n   /Width 61\n   /Height 47\n"), std::string::npos);
     EXPECT_NE(b.find("5 0 obj\n<<\n/Type /Font\n/Subtype /TrueType\n/BaseFont /Arial\n/Name /F1\n"), std::string::npos);
     EXPECT_NE(b.find("/FontDescriptor 6 0 R\n/Widths [277 "), std::string::npos);
     EXPECT_NE(b.find("7 0 obj\n<<\n/Type /Font\n/Subtype /TrueType\n/BaseFont /Arial,Bold\n/Name /F2\n"), std::string::npos);
