@@ -25,11 +25,11 @@ const char* const kFullTemplate = R"(<report>
     <text x="0" y="200" width="600" height="60" fontname="Body" align="RIGHT">°C</text>
     <text x="0" y="300" width="600" height="60" fontname="Body" align="CENTER" color="#ff0000">m³/h</text>
     <text x="0" y="400" width="400" height="200" fontname="Body" multiline="TRUE">Words (wrapped) in a narrow box \ here</text>
-    <text x="900" y="400" width="400" height="200" fontname="Mono" angle="90">$FLOW</text>
-    <text x="0" y="700" width="600" height="60" fontname="Type1">Type one AV</text>
+    <text x="900" y="400" width="400" height="200" fontname="Mono" angle="900">$FLOW</text>
+    <text x="0" y="700" width="600" height="60" fontname="Type1">ABC Vobe</text>
     <line x="0" y="800" x2="1500" y2="800" penwidth="5" color="#0000ff"/>
     <rectangle x="0" y="850" width="500" height="100" borderwidth="3" bordercolor="#00ff00" fillcolor="#ffff00"/>
-    <rectangle x="600" y="850" width="500" height="100" borderwidth="3" bordercolor="#00ff00" angle="30"/>
+    <rectangle x="600" y="850" width="500" height="100" borderwidth="3" bordercolor="#00ff00" fillcolor="TRANSPARENT" angle="300"/>
     <picture x="1200" y="0" width="300" height="200" filename="logo.png" mode="STRETCH"/>
     <htmltext x="0" y="1000" width="800" height="300" fontname="Body">Plain &lt;b&gt;bold&lt;/b&gt; &lt;font face='Courier New' size='12pt' color='#0000ff'&gt;mono&lt;/font&gt;&lt;br&gt;&lt;p align='right'&gt;right&lt;/p&gt;</htmltext>
     <table x="0" y="1400" width="1000" height="300" rowheight="50" name="T">
@@ -121,7 +121,7 @@ TEST(ReportExporterPdf, FullTemplatePassesOutsideCheckers)
     const std::string text = RunCommand("pdftotext -enc UTF-8 '" + pdf.path.string() + "' -", status);
     // (pdftotext splits the turned "12.5 kg/h" line, so it is not looked for.)
     for (const char* expected : {"Größe", "°C", "m³/h", "Sizing report", "Row (1)", "Plain", "bold",
-                                 "mono", "right", "Second page", "Type one AV", "narrow box \\ here"})
+                                 "mono", "right", "Second page", "ABC Vobe", "narrow box \\ here"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 
     const std::string images = RunCommand("pdfimages -list '" + pdf.path.string() + "'", status);
