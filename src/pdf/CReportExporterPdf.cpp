@@ -14,9 +14,35 @@
 
 #include <QImage>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <fstream>
 
 namespace {
+
+// The process's file-creation mask, read without changing it.
+mode_t CurrentUmask()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("Umask:"))
+            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    return 022;
+}
+
+// A report is the user's document: a new file gets the permissions the
+// user's umask gives, as any file the user makes; a replaced file keeps its own.
+bool WriteReportFile(const std::string& path, std::string_view bytes)
+{
+    struct stat existing {};
+    const bool isNew = ::stat(path.c_str(), &existing) != 0;
+    if (!zb::WriteFileAtomically(path, bytes))
+        return false;
+    if (isNew)
+        ::chmod(path.c_str(), 0666 & ~CurrentUmask());
+    return true;
+}
 
 std::string Format(const char* format, auto... args)
 {
@@ -77,7 +103,7 @@ bool CReportExporterPdf::Export(CReport* report, const std::string& path)
         EndPage();
     }
     WriteDocumentTail();
-    return zb::WriteFileAtomically(path, m_output.Bytes());
+    return WriteReportFile(path, m_output.Bytes());
 }
 
 // ---- document structure ----------------------------------------------------

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <regex>
 #include <set>
@@ -239,6 +241,14 @@ TEST(ReportExporterPdf, FailuresReturnFalseAndLeaveNoFiles)
     EXPECT_EQ(countFiles(std::filesystem::temp_directory_path()), before);
     EXPECT_EQ(countFiles(std::filesystem::current_path()), cwdBefore);
     ExpectQpdfAccepts(target);
+    // A new report file has the permissions of the user's umask.
+    const mode_t previous = umask(027);
+    const auto masked = target.string() + ".masked";
+    EXPECT_TRUE(exporter.Export(&report, masked));
+    umask(previous);
+    EXPECT_EQ(std::filesystem::status(masked).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
+                  | std::filesystem::perms::group_read);
 
     // A font table of which no entry loads cannot show any text.
     CReport unloadable;
