@@ -29,6 +29,7 @@ const char* const kFixture = R"(<report>
     <text x="600" y="600" width="300" height="45" fontname="Big" color="#ff00ff" angle="900">WWWW</text>
     <text x="10" y="300" width="400" height="200" fontname="Cell" color="#000000">I\nI</text>
     <line x="500" y="300" x2="900" y2="300" penwidth="9" color="#00ffff" displaycondition="SHOW_CYAN"/>
+    <htmltext x="10" y="520" width="400" height="100" fontname="Big">plain &lt;font color='#0000aa'&gt;blue words that wrap onto the next lines and are cut off below the box&lt;/font&gt;</htmltext>
     <table x="500" y="400" width="300" height="100" rowheight="25" name="T">
       <column name="x" width="150" borderthickness="3;3;3;3" bordercolor="#ff8000"><text>$COLUMN_VARIABLE</text></column>
     </table>
@@ -147,6 +148,13 @@ TEST_F(ReportDrawingTest, ElementsAtTrueSize)
     const int firstLine = firstDarkRow(300, 345);
     ASSERT_GE(firstLine, 300);
     EXPECT_EQ(firstDarkRow(firstLine + 1 + 30, 400), firstLine + 45);
+
+    // Marked-up text wraps in its box and is clipped to it.
+    const auto isBlue = [](QRgb pixel) { return qBlue(pixel) > 120 && qRed(pixel) < 80 && qGreen(pixel) < 80; };
+    EXPECT_GT(CountPixels(image, QRect(At(10, 520), At(410, 570)), isBlue), 0);
+    EXPECT_GT(CountPixels(image, QRect(At(10, 571), At(410, 620)), isBlue), 0);
+    EXPECT_EQ(CountPixels(image, QRect(At(10, 621), At(500, 700)), isBlue), 0);
+    EXPECT_EQ(CountPixels(image, QRect(At(411, 520), At(499, 700)), isBlue), 0);
 
     // Hidden while the condition does not hold.
     EXPECT_EQ(CountPixels(image, QRect(At(500, 290), At(900, 310)), Is(qRgb(0, 255, 255))), 0);

@@ -140,7 +140,7 @@ void CHtmlTextDrawer::RunPass()
     m_nextLineTop = m_rect.top;
     m_widestLine = 0;
     m_lineOpen = false;
-    m_target->SelectFont(m_current.font);
+    SelectCurrentFont();
     m_target->MoveTo(m_rect.left, m_rect.top);
     m_target->SetTextAlign(zb::TA_BASELINE);
     m_target->SetBkMode(zb::TRANSPARENT);
@@ -184,6 +184,14 @@ void CHtmlTextDrawer::PopStyle()
 void CHtmlTextDrawer::ApplyFont()
 {
     if (m_lineOpen) {
+        SelectCurrentFont();
+    }
+}
+
+void CHtmlTextDrawer::SelectCurrentFont()
+{
+    // Selecting a font is costly (a font lookup); most lines keep theirs.
+    if (!(m_target->GetCurrentFont() == m_current.font)) {
         m_target->SelectFont(m_current.font);
     }
 }
@@ -294,6 +302,45 @@ std::int32_t CHtmlTextDrawer::TextWidth(std::string_view text) const
     return m_target->GetTextExtent(text).cx;
 }
 
+std::size_t CHtmlTextDrawer::FittingPrefix(std::string_view word, std::int64_t available) const
+{
+    // Widths grow with the prefix: search the longest prefix that fits by
+    // doubling, then halving, so a long word costs little per line.
+    const auto prefixEnd = [&](std::size_t characters) {
+        std::size_t end = 0;
+        for (std::size_t i = 0; i < characters && end < word.size(); ++i) {
+            end += CharacterLength(word, end);
+        }
+        return end;
+    };
+    const auto fits = [&](std::size_t characters) {
+        return TextWidth(word.substr(0, prefixEnd(characters))) <= available;
+    };
+    std::size_t good = 0;
+    std::size_t step = 1;
+    while (true) {
+        const std::size_t probe = good + step;
+        if (prefixEnd(probe) == prefixEnd(good)) {
+            return word.size();  // past the end: the whole word fits
+        }
+        if (!fits(probe)) {
+            break;
+        }
+        good = probe;
+        step *= 2;
+    }
+    std::size_t bad = good + step;
+    while (bad - good > 1) {
+        const std::size_t middle = good + (bad - good) / 2;
+        if (fits(middle)) {
+            good = middle;
+        } else {
+            bad = middle;
+        }
+    }
+    return prefixEnd(good);
+}
+
 void CHtmlTextDrawer::BeginLine()
 {
     if (m_measuring) {
@@ -312,7 +359,7 @@ void CHtmlTextDrawer::BeginLine()
         m_baseline = line.baseline;
     }
     m_lineOpen = true;
-    m_target->SelectFont(m_current.font);
+    SelectCurrentFont();
     m_target->SetTextColor(m_current.color);
     m_target->SetTextAlign(zb::TA_BASELINE);
 }
@@ -331,22 +378,12 @@ void CHtmlTextDrawer::AddText(std::string_view text)
         const std::int32_t rightLimit = m_measuring ? m_rect.right - m_rect.left : m_rect.right;
         const std::size_t blank = text.find(' ');
         std::string_view word = text.substr(0, blank);
-        const std::int64_t width = TextWidth(word);
-        if (m_currentX + width > rightLimit) {
+        const std::size_t fitting = FittingPrefix(word, std::int64_t{rightLimit} - m_currentX);
+        if (fitting < word.size()) {
             if (m_currentX <= leftLimit) {
                 // A word wider than the line is broken between characters,
                 // at least one character per line.
-                std::size_t length = 0;
-                while (length < word.size()) {
-                    const std::size_t next = length + CharacterLength(word, length);
-                    if (m_currentX + std::int64_t{TextWidth(word.substr(0, next))} > rightLimit) {
-                        if (length == 0) {
-                            length = next;
-                        }
-                        break;
-                    }
-                    length = next;
-                }
+                const std::size_t length = fitting > 0 ? fitting : CharacterLength(word, 0);
                 OutputRun(text.substr(0, length));
                 text.remove_prefix(length);
             }

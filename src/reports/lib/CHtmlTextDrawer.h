@@ -67,8 +67,11 @@ private:
     void PushStyle();
     void PopStyle();
     void ApplyFont();
+    void SelectCurrentFont();
     void ApplyFontAndColor();
     std::int32_t TextWidth(std::string_view text) const;
+    // Bytes of the longest prefix of whole characters no wider than available.
+    std::size_t FittingPrefix(std::string_view word, std::int64_t available) const;
 
     std::string m_markup;
     Style m_current;
