@@ -214,6 +214,23 @@ private:
     fs::path m_path;
 };
 
+// The FontName of an AFM file's header; the rest of the file is not read.
+std::string ReadAfmFontName(const fs::path& path)
+{
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) {
+        if (line.starts_with("StartCharMetrics"))
+            break;
+        if (line.starts_with("FontName ")) {
+            std::string name = line.substr(9);
+            while (!name.empty() && (name.back() == '\r' || name.back() == ' '))
+                name.pop_back();
+            return name;
+        }
+    }
+    return {};
+}
+
 std::map<std::string, std::string> BuildType1FontFiles()
 {
     std::map<std::string, std::string> files;
@@ -236,9 +253,9 @@ std::map<std::string, std::string> BuildType1FontFiles()
             if (!name.empty())
                 files[name] = pfm;
         } else if (!afm.empty()) {
-            CPdfAfmFont metrics;
-            if (metrics.ParseAfm(afm) && !metrics.m_baseFont.empty())
-                files[metrics.m_baseFont] = afm;
+            const std::string name = ReadAfmFontName(afm);
+            if (!name.empty())
+                files[name] = afm;
         }
     }
     return files;

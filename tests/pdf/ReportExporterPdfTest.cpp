@@ -205,6 +205,13 @@ TEST(ReportExporterPdf, ObjectNumberingAndLayout)
     EXPECT_TRUE(b.ends_with("%%EOF\n"));
 }
 
+TEST(ReportExporterPdf, ReportWithoutPrintPages)
+{
+    const Exported pdf = ExportTemplate(R"(<report><font fontname="A" typeface="Arial" fontsize="10pt"/></report>)");
+    ExpectCrossReferenceMatches(pdf.bytes, 6);
+    EXPECT_NE(pdf.bytes.find("3 0 obj\n<<\n/Type /Pages\n/Count 0\n/Kids [ ]\n>>\nendobj\n"), std::string::npos);
+}
+
 TEST(ReportExporterPdf, FaceWithoutMetricsUsesUpItsNumber)
 {
     const Exported pdf = ExportTemplate(R"(<report><page><text x="0" y="0" width="500" height="50" fontname="A">x</text></page>
