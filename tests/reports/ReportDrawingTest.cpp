@@ -1,3 +1,4 @@
+#include "ReportTestApplication.h"
 #include "ReportXmlTestSupport.h"
 
 #include "reports/lib/CReport.h"
@@ -40,6 +41,7 @@ const char* const kFixture = R"(<report>
 
 QImage Render(CReport& report, std::int32_t page, double zoom, int width = 1200, int height = 900)
 {
+    zb::test::RequireGuiApplication();
     QImage image(width, height, QImage::Format_RGB32);
     image.setDotsPerMeterX(kDotsPerMeter);
     image.setDotsPerMeterY(kDotsPerMeter);
@@ -191,6 +193,19 @@ TEST_F(ReportDrawingTest, TableBordersKeepTheirWidthAtEveryZoom)
         EXPECT_NEAR(borderRows[3] - borderRows[0], rowPitch, 1) << "zoom " << zoom;
         EXPECT_NEAR(borderRows.back() - borderRows.front(), 4 * rowPitch + 2, 1) << "zoom " << zoom;
     }
+}
+
+TEST(ReportDrawingLimitsTest, RowsBelowThePageAreNotDrawn)
+{
+    CReport report;
+    ASSERT_TRUE(report.LoadFromFile(zb::test::WriteTemplateFile(R"(<report>
+      <page width="300" height="300">
+        <table width="100" height="1000000000" rowheight="1"><column name="x" width="100" showborderalways="TRUE" borderthickness="0;1;0;0"/></table>
+      </page></report>)")));
+    report.BuildPrintPages();
+    const QImage image = Render(report, 0, 1.0, 400, 400);
+    EXPECT_EQ(image.pixel(0, 150), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(0, 350), kGrey);  // the rows stop with the page
 }
 
 }  // namespace
