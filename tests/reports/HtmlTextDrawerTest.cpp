@@ -1,3 +1,4 @@
+#include "ReportTestApplication.h"
 #include "reports/lib/CHtmlTextDrawer.h"
 
 #include "platform/registry/Registry.h"
@@ -20,6 +21,7 @@ protected:
     HtmlTextDrawerTest()
         : m_image(1000, 800, QImage::Format_RGB32)
     {
+        zb::test::RequireGuiApplication();
         m_image.setDotsPerMeterX(10000);
         m_image.setDotsPerMeterY(10000);
         m_image.fill(Qt::white);

@@ -1,3 +1,4 @@
+#include "ReportTestApplication.h"
 #include "ReportXmlTestSupport.h"
 
 #include "reports/lib/CReport.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -40,6 +42,7 @@ const char* const kFixture = R"(<report>
 
 QImage Render(CReport& report, std::int32_t page, double zoom, int width = 1200, int height = 900)
 {
+    zb::test::RequireGuiApplication();
     QImage image(width, height, QImage::Format_RGB32);
     image.setDotsPerMeterX(kDotsPerMeter);
     image.setDotsPerMeterY(kDotsPerMeter);
@@ -191,6 +194,97 @@ TEST_F(ReportDrawingTest, TableBordersKeepTheirWidthAtEveryZoom)
         EXPECT_NEAR(borderRows[3] - borderRows[0], rowPitch, 1) << "zoom " << zoom;
         EXPECT_NEAR(borderRows.back() - borderRows.front(), 4 * rowPitch + 2, 1) << "zoom " << zoom;
     }
+}
+
+TEST(ReportFontTest, HeightsFromPointsOrCells)
+{
+    zb::test::RequireGuiApplication();
+    QImage image(800, 800, QImage::Format_RGB32);
+    image.setDotsPerMeterX(kDotsPerMeter);
+    image.setDotsPerMeterY(kDotsPerMeter);
+    zb::DeviceContext dc(&image);
+    dc.SetMapMode(zb::MM_LOMETRIC);
+    const struct {
+        const char* fontSize;
+        double zoom;
+        std::int32_t height;  // negative: a character height
+    } cases[] = {
+        {"11pt", 1.0, -38},  // 254 dpi: trunc(2540 * 11) / 720 pixels, one unit each
+        {"11pt", 2.0, -77},
+        {"45", 1.0, 45},     // a 4.5 mm cell
+        {"45", 0.5, 23},
+        {"pt", 1.0, 0},      // a point size of 0 makes no font
+        {"0", 1.0, 0},
+        {"2147483647", 1.0, 10000},  // bounded
+    };
+    for (const auto& c : cases) {
+        CReport report;
+        ASSERT_TRUE(report.LoadFromFile(zb::test::WriteTemplateFile(
+            std::string("<report><font fontname='F' typeface='Arial' isbold='TRUE' fontsize='") + c.fontSize +
+            "'/></report>")));
+        zb::LogFont font;
+        EXPECT_EQ(report.FindFont("F")->CreateGdiFont(&dc, font, 900, c.zoom), c.height) << c.fontSize;
+        EXPECT_EQ(report.SelectFont(&dc, "F", font, 900, c.zoom), c.height != 0) << c.fontSize;
+        if (c.height != 0) {
+            EXPECT_EQ(font.height, c.height);
+            EXPECT_EQ(font.escapement, 900);
+            EXPECT_EQ(font.weight, zb::FW_BOLD);
+            EXPECT_EQ(font.faceName, "Arial");
+        }
+        EXPECT_FALSE(report.SelectFont(&dc, "f", font, 0, 1.0));
+        EXPECT_EQ(report.FindFont("F")->CreateGdiFont(nullptr, font, 0, 1.0), 0);
+    }
+}
+
+TEST(ReportDrawingPicturesTest, PicturesAtTemplateSizeAndMarkers)
+{
+    zb::test::RequireGuiApplication();
+    const std::filesystem::path folder = zb::test::MakeTempDir("drawn-picture");
+    QImage picture(40, 20, QImage::Format_RGB888);
+    picture.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(picture.save(QString::fromStdString((folder / "p.bmp").string()), "BMP"));
+    std::ofstream(folder / "report.xml") << R"(<report><page width="600" height="400">
+        <picture x="300" y="100" width="200" height="200" filename="p.bmp" mode="BEST_FIT" alignx="CENTER" aligny="BOTTOM"/>
+        <line x="10" y="350" x2="100" y2="350" color="#00ff00"/>
+      </page></report>)";
+    CReport report;
+    ASSERT_TRUE(report.LoadFromFile((folder / "report.xml").string()));
+    report.BuildPrintPages();
+    const QImage image = Render(report, 0, 1.0, 600, 400);
+    // 40 x 20 grows to 200 x 100, centred on x 300, its bottom on y 100.
+    const QRgb red = qRgb(255, 0, 0);
+    EXPECT_EQ(image.pixel(205, 5), red);
+    EXPECT_EQ(image.pixel(395, 95), red);
+    EXPECT_NE(image.pixel(195, 50), red);
+    EXPECT_NE(image.pixel(405, 50), red);
+    EXPECT_NE(image.pixel(300, 105), red);
+
+    // Markers and region frames are drawn only when asked for.
+    QImage marked(600, 400, QImage::Format_RGB32);
+    marked.setDotsPerMeterX(kDotsPerMeter);
+    marked.setDotsPerMeterY(kDotsPerMeter);
+    marked.fill(Qt::white);
+    {
+        zb::DeviceContext dc(&marked);
+        dc.SetMapMode(zb::MM_LOMETRIC);
+        report.GetPrintPage(0)->GetChildren()[1]->Draw(&dc, 1.0, 1, 1);
+    }
+    const auto count = [&](QRgb color) { return CountPixels(marked, marked.rect(), Is(color)); };
+    EXPECT_GT(count(qRgb(200, 30, 30)), 100);   // the square markers at both ends
+    EXPECT_GT(count(qRgb(255, 153, 69)), 100);  // the frame of the hit region
+}
+
+TEST(ReportDrawingLimitsTest, RowsBelowThePageAreNotDrawn)
+{
+    CReport report;
+    ASSERT_TRUE(report.LoadFromFile(zb::test::WriteTemplateFile(R"(<report>
+      <page width="300" height="300">
+        <table width="100" height="1000000000" rowheight="1"><column name="x" width="100" showborderalways="TRUE" borderthickness="0;1;0;0"/></table>
+      </page></report>)")));
+    report.BuildPrintPages();
+    const QImage image = Render(report, 0, 1.0, 400, 400);
+    EXPECT_EQ(image.pixel(0, 150), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(0, 350), kGrey);  // the rows stop with the page
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "ReportTestApplication.h"
 #include "ReportXmlTestSupport.h"
 
 #include "reports/lib/CReport.h"
@@ -20,6 +21,7 @@ namespace {
 
 QByteArray EncodedImage(int width, int height, const char* format)
 {
+    zb::test::RequireGuiApplication();
     QImage image(width, height, QImage::Format_RGB888);
     image.fill(QColor(10, 200, 30));
     QByteArray bytes;

@@ -1,3 +1,4 @@
+#include "ReportTestApplication.h"
 #include "ReportXmlTestSupport.h"
 
 #include "reports/lib/CReport.h"
@@ -224,6 +225,12 @@ TEST(ReportModelTest, HitRegions)
 
     CReportRectangle filled(0, 0, 100, 50, 0, 2, MakeReportColor(1, 2, 3), 0.0);
     EXPECT_EQ(filled.GetHitRegion().size(), 1u);
+    // Turned by 90 degrees, counter-clockwise as seen on the y-down page.
+    CReportRectangle turned(100, 200, 100, 50, 0, 2, 0, 90.0);
+    EXPECT_EQ(turned.GetCornerPoints(),
+              (std::array<ReportPoint, 4>{ReportPoint{100, 200}, ReportPoint{100, 100}, ReportPoint{150, 100},
+                                          ReportPoint{150, 200}}));
+
     CReportRectangle frame(0, 0, 100, 50, 0, 2, kTransparentColor, 0.0);
     EXPECT_EQ(frame.GetHitRegion().size(), 4u);  // only the border is hit
 }
@@ -246,6 +253,7 @@ TEST(ReportModelTest, CoordinatesScaleWithBordersAndZoom)
 
 TEST(ReportModelTest, PictureDrawRectangles)
 {
+    zb::test::RequireGuiApplication();
     const struct {
         std::int32_t pictureWidth, pictureHeight, mode, alignX, alignY, x, y;
         std::int32_t boxWidth, boxHeight;

@@ -102,6 +102,18 @@ TEST(ReportPagingTest, PrintPagesAreCapped)
     report.BuildPrintPages();
     EXPECT_EQ(report.GetPageCount(), CReport::kMaxPrintPages);
     EXPECT_EQ(TableOn(*report.GetPrintPage(999), 0).GetFirstRow(), 999);
+
+    // A page with many elements is copied fewer times: the copies stay bounded.
+    std::string lines;
+    for (int i = 0; i < 998; ++i) {
+        lines += "<line/>";
+    }
+    ASSERT_TRUE(report.LoadFromFile(zb::test::WriteTemplateFile(
+        R"(<report><page><table height="1" rowheight="1" multipage="TRUE"><column name="x"/></table>)" + lines +
+        "</page></report>")));
+    report.SetVariable("x.999", "last");
+    report.BuildPrintPages();
+    EXPECT_EQ(report.GetPageCount(), static_cast<std::int32_t>(CReport::kMaxPrintElements / 1000));
 }
 
 TEST(ReportPagingTest, PrintedPageRange)

@@ -1,3 +1,4 @@
+#include "ReportTestApplication.h"
 #include "ReportXmlTestSupport.h"
 
 #include "reports/lib/CReport.h"
@@ -88,6 +89,7 @@ class ReportPrintingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        zb::test::RequireGuiApplication();
         ASSERT_TRUE(m_report.LoadFromFile(zb::test::WriteTemplateFile(kThreePages)));
         m_report.SetVariable("NAME", "Zentrobalt");
         m_pdf = (zb::test::MakeTempDir("print") / "printed.pdf").string();

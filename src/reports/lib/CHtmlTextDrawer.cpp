@@ -39,9 +39,8 @@ bool FindAttribute(const std::string& tag, std::string_view name, std::string& v
 // The tag without its first `length` characters and leading blanks.
 std::string TagRest(const std::string& tag, std::size_t length)
 {
-    std::string rest = tag.substr(std::min(length, tag.size()));
-    rest.erase(0, rest.find_first_not_of(' ') == std::string::npos ? rest.size() : rest.find_first_not_of(' '));
-    return rest;
+    const std::size_t start = tag.find_first_not_of(' ', std::min(length, tag.size()));
+    return start == std::string::npos ? std::string() : tag.substr(start);
 }
 
 // Length of the UTF-8 character starting at text[at].
@@ -257,18 +256,14 @@ void CHtmlTextDrawer::HandleTag(const std::string& tag)
         PushStyle();
         std::string value;
         if (FindAttribute(rest, "size", value)) {
-            std::int32_t points = 0;
             if (value.size() >= 3 && value.compare(value.size() - 2, 2, "pt") == 0) {
-                points = ParseReportInt(value.substr(0, value.size() - 2));
+                m_current.font.height = PointsToHeight(ParseReportInt(value.substr(0, value.size() - 2)));
             } else {
                 static constexpr std::int32_t kHtmlSizes[] = {8, 10, 12, 14, 16, 20, 26};
                 const std::int32_t size = ParseReportInt(value);
                 if (size >= 1 && size <= 7) {
-                    points = kHtmlSizes[size - 1];
+                    m_current.font.height = PointsToHeight(kHtmlSizes[size - 1]);
                 }
-            }
-            if (points != 0) {
-                m_current.font.height = PointsToHeight(points);
             }
         }
         if (FindAttribute(rest, "color", value) && value.size() == 7) {

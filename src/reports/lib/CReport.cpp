@@ -16,7 +16,7 @@
 namespace {
 
 // Templates are a few kilobytes; anything beyond this is not a template.
-constexpr std::size_t kMaxTemplateBytes = 16u * 1024u * 1024u;
+constexpr std::size_t kMaxTemplateBytes = 4u * 1024u * 1024u;
 
 bool IsNameCharacter(char c)
 {
@@ -206,9 +206,15 @@ void CReport::BuildPrintPages()
 {
     RemoveAllPrintPages();
     std::int32_t number = 0;
+    std::size_t elements = 0;
     for (const auto& templatePage : m_templatePages) {
         const std::int32_t count = templatePage->GetPageCount();
+        const std::size_t perPage = templatePage->CountElements();
         for (std::int32_t index = 0; index < count && number < kMaxPrintPages; ++index) {
+            if (elements + perPage > kMaxPrintElements) {
+                return;
+            }
+            elements += perPage;
             std::unique_ptr<CReportPage> page = templatePage->Clone();
             ++number;
             page->SetNumber(static_cast<std::int16_t>(number));
@@ -237,9 +243,10 @@ void CReport::RemovePrintPage(std::int32_t index)
 
 void CReport::RemoveAllPrintPages()
 {
-    while (!m_printPages.empty()) {
-        m_printPages.erase(m_printPages.begin());
+    for (auto& page : m_printPages) {
+        page.reset();
     }
+    m_printPages.clear();
 }
 
 void CReport::RenderPage(zb::DeviceContext* dc, std::int32_t index, bool setOrientation, double zoom,

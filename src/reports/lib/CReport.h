@@ -22,6 +22,8 @@ class CReport {
 public:
     // More print pages than this are not built.
     static constexpr std::int32_t kMaxPrintPages = 1000;
+    // Nor more pages than hold this many elements together.
+    static constexpr std::size_t kMaxPrintElements = 200000;
 
     CReport();
     ~CReport();

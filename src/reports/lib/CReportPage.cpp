@@ -29,9 +29,11 @@ void CReportPage::Reset()
     m_orientation = 0;
     m_leftBorder = 0;
     m_topBorder = 0;
-    while (!m_children.empty()) {
-        m_children.erase(m_children.begin());
+    // Front first, as the children were made; without shifting the rest.
+    for (auto& child : m_children) {
+        child.reset();
     }
+    m_children.clear();
 }
 
 void CReportPage::SetSize(std::int32_t width, std::int32_t height)
@@ -134,6 +136,17 @@ void CReportPage::AppendItem(std::unique_ptr<CReportItem> item)
         item->UpdateHitRegion(1.0);
         m_children.push_back(std::move(item));
     }
+}
+
+std::size_t CReportPage::CountElements() const
+{
+    std::size_t count = m_children.size();
+    for (const auto& child : m_children) {
+        if (const auto* table = dynamic_cast<const CReportTable*>(child.get())) {
+            count += table->GetColumns().size();
+        }
+    }
+    return count;
 }
 
 std::int32_t CReportPage::GetPageCount() const

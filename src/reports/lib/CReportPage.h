@@ -32,6 +32,8 @@ public:
 
     // How many print pages the page's multipage tables need (at least 1).
     std::int32_t GetPageCount() const;
+    // Elements on the page, table columns included.
+    std::size_t CountElements() const;
     // Selects the index-th slice of rows of every multipage table.
     void SetPageIndex(std::int32_t index);
 

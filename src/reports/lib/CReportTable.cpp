@@ -9,7 +9,6 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
-#include <cstring>
 
 CReportTable::CReportTable()
     : CReportItem("table")
@@ -33,9 +32,10 @@ CReportTable::~CReportTable() = default;
 
 void CReportTable::RemoveColumns()
 {
-    while (!m_columns.empty()) {
-        m_columns.erase(m_columns.begin());
+    for (auto& column : m_columns) {
+        column.reset();
     }
+    m_columns.clear();
 }
 
 void CReportTable::SetParentPage(CReportPage* page)
