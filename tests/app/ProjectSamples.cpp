@@ -5,7 +5,10 @@
 namespace zb::test {
 namespace {
 
-UnitValue Value(double value, double normvalue, const char* unit, int index, double factor, double offset, int flags)
+}  // namespace
+
+UnitValue MakeValue(double value, double normvalue, const char* unit, int index, double factor, double offset,
+                    int flags)
 {
     UnitValue v;
     v.value = value;
@@ -17,6 +20,8 @@ UnitValue Value(double value, double normvalue, const char* unit, int index, dou
     v.conversionflags = flags;
     return v;
 }
+
+namespace {
 
 void ExpectNear(double expected, double actual, const std::string& what)
 {
@@ -84,12 +89,12 @@ CProjectData SampleProject()
     s.formula = "N2/O2";
     s.concentration = 99.5;
     s.aggregate = 2;
-    s.temperature = Value(20.0, 293.0, "°C", 1, 1.0, 273.0, 0);
-    s.pressure = Value(9.0, 10.013, "bar g", 0, 1.0, 1.013, 0);
+    s.temperature = MakeValue(20.0, 293.0, "°C", 1, 1.0, 273.0, 0);
+    s.pressure = MakeValue(9.0, 10.013, "bar g", 0, 1.0, 1.013, 0);
     s.pressurereference = 1;
-    s.density = Value(1.293, 0.001293, "kg/m³", 3, 0.001, 0.0, 0);
+    s.density = MakeValue(1.293, 0.001293, "kg/m³", 3, 0.001, 0.0, 0);
     s.densityreference = 1;
-    s.viscosity = Value(0.0181, 0.0181, "* mPa s user", -1, 1.0, 0.0, 1);
+    s.viscosity = MakeValue(0.0181, 0.0181, "* mPa s user", -1, 1.0, 0.0, 1);
     s.compressibilityfactor = 0.9987;
     s.rosh = 1.4;
     s.molecularweight = 28.96;

@@ -2,12 +2,16 @@
 // Projects and results for the model and document tests, and a field-by-field
 // comparison that names the field that differs.
 #include "app/model/CProjectData.h"
+#include "physical/PhysicalGlobals.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace zb::test {
+
+UnitValue MakeValue(double value, double normvalue, const char* unit, int index, double factor, double offset,
+                    int flags);
 
 // A result table: flows in row 0, one curve per further row.
 DataTable ResultTable(const char* name, int columns, int rows, double scale);

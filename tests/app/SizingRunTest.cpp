@@ -28,7 +28,7 @@ CProjectData LiquidProject()
     SubstanceData& s = project.m_substance;
     s.aggregate = 1;
     s.temperature.normvalue = 293.0;
-    s.pressure = {2.0, 3.013, 2, 1.0, 1.013, 0, "bar"};
+    s.pressure = zb::test::MakeValue(2.0, 3.013, "bar", 2, 1.0, 1.013, 0);
     s.density.normvalue = 0.998;
     s.densityreference = 2;
     s.viscosity.normvalue = 1.002;

@@ -1,5 +1,7 @@
 #include "app/model/CProjectData.h"
 
+#include "physical/PhysicalGlobals.h"
+
 CProjectData g_projectData;
 
 void CProjectData::Reset()
@@ -35,16 +37,16 @@ bool CProjectData::InputChanged() const
 
 void CProjectData::RegisterUserUnits()
 {
-    RegisterUserUnit(m_maxFlow, m_maxFlow.flowtype == 1 ? 2 : 1);
-    RegisterUserUnit(m_substance.temperature, 3);
-    RegisterUserUnit(m_substance.pressure, 4);
-    RegisterUserUnit(m_substance.density, 5);
-    RegisterUserUnit(m_substance.viscosity, 6);
+    RegisterUserUnit(m_maxFlow, m_maxFlow.flowtype == FLOWTYPE_MASS ? USERUNIT_MASSFLOW : USERUNIT_VOLUMEFLOW);
+    RegisterUserUnit(m_substance.temperature, USERUNIT_TEMPERATURE);
+    RegisterUserUnit(m_substance.pressure, USERUNIT_PRESSURE);
+    RegisterUserUnit(m_substance.density, USERUNIT_DENSITY);
+    RegisterUserUnit(m_substance.viscosity, USERUNIT_VISCOSITY);
 }
 
 void CProjectData::RegisterUserUnit(const UnitValue& value, int category)
 {
-    if (category < 1 || category > 6 || value.unitindex > 0)
+    if (category < USERUNIT_VOLUMEFLOW || category > USERUNIT_VISCOSITY || value.unitindex > 0)
         return;
     g_userUnits.AddFromValue(value.unitname, category, value.conversionfactor, value.conversionoffset,
                              value.conversionflags);

@@ -23,7 +23,8 @@
 // Numbers are "%f" and "%d" with a decimal point whatever the user's locale.
 #include "app/model/CommissionData.h"
 #include "app/model/MeterResult.h"
-#include "app/pending/ProcessValues.h"
+#include "physical/FlowValue.h"
+#include "physical/SubstanceData.h"
 
 #include <cstdint>
 #include <filesystem>
