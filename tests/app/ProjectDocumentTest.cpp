@@ -2,6 +2,7 @@
 
 #include "app/document/HexCoding.h"
 #include "core/RecordingMessageBoxService.h"
+#include "framework/CWinAppEx.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -173,23 +174,21 @@ TEST_F(ProjectDocumentTest, AHandWrittenFileLoadsIntoTheExpectedModel)
     EXPECT_EQ(ReadFile(File("again.zbt")), ReadFile(fixture));
 }
 
-TEST_F(ProjectDocumentTest, NumbersKeepTheDecimalPointUnderADecimalCommaLocale)
+TEST_F(ProjectDocumentTest, NumbersKeepTheDecimalPointInGerman)
 {
+    // The German language, and its C locale when the system has one.
+    CWinAppEx::Instance()->SetLanguage("de");
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-    const char* german = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "german"}) {
-        if (std::setlocale(LC_ALL, name)) {
-            german = name;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
+        if (std::setlocale(LC_ALL, name))
             break;
-        }
     }
-    if (!german)
-        GTEST_SKIP() << "no German locale installed";
     const CProjectData project = SampleProject();
     const bool saved = project.SaveXml(File("de.zbt"));
     CProjectData loaded;
     const bool read = loaded.LoadXml(File("de.zbt"));
     std::setlocale(LC_ALL, previous.c_str());
+    CWinAppEx::Instance()->SetLanguage("en");
 
     ASSERT_TRUE(saved && read);
     EXPECT_NE(ReadFile(File("de.zbt")).find("concentration=\"99.500000\""), std::string::npos);

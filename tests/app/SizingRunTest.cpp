@@ -4,6 +4,7 @@
 #include "app/sizing/CSizingRun.h"
 #include "common/logging/TraceLog.h"
 #include "core/RecordingMessageBoxService.h"
+#include "framework/CWinAppEx.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +223,21 @@ TEST_F(SizingRunTest, InputsFollowTheProject)
             EXPECT_EQ(FindInput(m_fake.calls, name), nullptr) << name;
         EXPECT_EQ(FindInput(m_fake.calls, "Materials")->value, Variant::Bstr("1.4404"));
     }
+}
+
+TEST_F(SizingRunTest, TheApplicationsLanguageIsSentAndShown)
+{
+    CWinAppEx& app = *CWinAppEx::Instance();
+    app.SetLanguage("German");
+    CProjectData project = LiquidProject();
+    m_fake.calculateAnswer = E_FAIL;
+    Run(project);
+    app.SetLanguage("en");
+
+    EXPECT_EQ(FindInput(m_fake.calls, "Language")->value, Variant::Bstr("de"));
+    ASSERT_EQ(m_boxes.boxes.size(), 1u);
+    EXPECT_EQ(m_boxes.boxes[0].text, "Beim Berechnen des Geräts gab das Kernmodul einen Fehler zurück.");
+    EXPECT_EQ(m_boxes.boxes[0].caption, "Zentrobalt: Warnung");
 }
 
 TEST_F(SizingRunTest, NoMaterialTickedStopsWithoutACalculationOrABox)

@@ -3,7 +3,7 @@
 #include "app/document/HexCoding.h"
 #include "app/document/XmlTreeText.h"
 #include "app/model/CProjectData.h"
-#include "app/pending/AppStrings.h"
+#include "app/model/AppText.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/text/Cp1252.h"
@@ -20,8 +20,8 @@ namespace {
 using tinyxml2::XMLElement;
 
 constexpr const char* kVersion = "0.1";
-constexpr int kInvalidFileFormat = 1;  // "Unable to open the file. Invalid file format."
-constexpr int kErrorCaption = 2;
+constexpr unsigned kInvalidFileFormat = 1;  // "Unable to open the file. Invalid file format."
+constexpr unsigned kErrorCaption = 2;
 
 void SetDouble(XMLElement* element, const char* name, double value)
 {
@@ -108,7 +108,7 @@ bool ReadDocumentText(const std::filesystem::path& path, std::string& text)
 
 void ShowInvalidFileFormat()
 {
-    zb::CurrentMessageBoxService().Show(AppGetString(kInvalidFileFormat), AppGetString(kErrorCaption),
+    zb::CurrentMessageBoxService().Show(AppString(kInvalidFileFormat), AppString(kErrorCaption),
                                         MB_OK | MB_ICONERROR);
 }
 

@@ -1,6 +1,6 @@
 #include "app/sizing/CSizingRun.h"
 
-#include "app/pending/AppStrings.h"
+#include "app/model/AppText.h"
 #include "app/sizing/CoreInterface.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/ui/MessageBoxService.h"
@@ -11,14 +11,14 @@ namespace {
 
 constexpr const char* kPrivateLabel = "TALVEN";
 
-constexpr int kErrorText = 2;             // "Error"
-constexpr int kProgramName = 9;
-constexpr int kWarningText = 152;         // "Warning"
-constexpr int kCoreNotInitialized = 157;  // "The core-module is not initialized."
-constexpr int kResultNotRetrieved = 159;  // "Result variable '%s' could not be retrieved."
-constexpr int kCouldNotClear = 183;       // "Could not clear variables."
-constexpr int kInputNotSet = 188;         // "Input parameter '%s' was not set."
-constexpr int kCalculationFailed = 198;   // "The core module returned an error from the calculation."
+constexpr unsigned kErrorText = 2;             // "Error"
+constexpr unsigned kProgramName = 9;
+constexpr unsigned kWarningText = 152;         // "Warning"
+constexpr unsigned kCoreNotInitialized = 157;  // "The core-module is not initialized."
+constexpr unsigned kResultNotRetrieved = 159;  // "Result variable '%s' could not be retrieved."
+constexpr unsigned kCouldNotClear = 183;       // "Could not clear variables."
+constexpr unsigned kInputNotSet = 188;         // "Input parameter '%s' was not set."
+constexpr unsigned kCalculationFailed = 198;   // "The core module returned an error from the calculation."
 
 // The message with its first "%s" replaced by the argument; the text is never
 // used as a printf format.
@@ -30,9 +30,9 @@ std::string FillMessage(std::string message, const std::string& argument)
     return message;
 }
 
-std::string Caption(int kindId)
+std::string Caption(unsigned kindId)
 {
-    return AppGetString(kProgramName) + ": " + AppGetString(kindId);
+    return AppString(kProgramName) + ": " + AppString(kindId);
 }
 
 std::string JoinMaterials(const std::vector<std::string>& materials)
@@ -114,15 +114,15 @@ CSizingRun::CSizingRun(TraceLogger& logger, CoreFactory createCore)
 {
 }
 
-void CSizingRun::Warn(int messageId, const std::string& name) const
+void CSizingRun::Warn(unsigned messageId, const std::string& name) const
 {
-    zb::CurrentMessageBoxService().Show(FillMessage(AppGetString(messageId), name), Caption(kWarningText),
+    zb::CurrentMessageBoxService().Show(FillMessage(AppString(messageId), name), Caption(kWarningText),
                                         MB_OK | MB_ICONWARNING);
 }
 
 void CSizingRun::ShowCoreNotInitialized() const
 {
-    zb::CurrentMessageBoxService().Show(AppGetString(kCoreNotInitialized), Caption(kErrorText),
+    zb::CurrentMessageBoxService().Show(AppString(kCoreNotInitialized), Caption(kErrorText),
                                         MB_OK | MB_ICONERROR);
 }
 
@@ -153,7 +153,7 @@ bool CSizingRun::Calculate(CProjectData& project, zb::ComPtr<IZentrobalt_Core>& 
         return coreGone();
 
     const Input head[] = {
-        {"Language", Variant::Bstr(zb::AsciiToLower(AppGetLanguage()))},
+        {"Language", Variant::Bstr(zb::AsciiToLower(AppLanguage()))},
         {"PrivateLabel", Variant::Bstr(kPrivateLabel)},
         {"DeviceFamily", Variant::Bstr("*")},
     };
@@ -289,7 +289,7 @@ CSizingRun::Outcome CSizingRun::ReadResult(IZentrobalt_Core& core, std::int32_t 
     };
 
     const std::function<Outcome()> steps[] = {
-        [&] { return readText("DeviceId", result.m_meter, AppGetString(kErrorText)); },
+        [&] { return readText("DeviceId", result.m_meter, AppString(kErrorText)); },
         [&] {
             const Outcome outcome = read("DeviceDbId", VT_I4);
             result.m_dbId = outcome == Outcome::Done ? coerced.GetI4() : 0;

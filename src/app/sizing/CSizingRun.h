@@ -51,7 +51,7 @@ private:
     Outcome ReadResult(IZentrobalt_Core& core, std::int32_t index, MeterResult& result);
     Outcome GetResult(IZentrobalt_Core& core, std::int32_t index, const char* name, Variant& value);
 
-    void Warn(int messageId, const std::string& name = {}) const;
+    void Warn(unsigned messageId, const std::string& name = {}) const;
     void ShowCoreNotInitialized() const;
 
     TraceLogger& m_logger;
