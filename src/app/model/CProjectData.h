@@ -41,7 +41,9 @@ public:
     virtual ~CProjectData() = default;
 
     CProjectData(const CProjectData&) = default;
+    CProjectData(CProjectData&&) = default;
     CProjectData& operator=(const CProjectData&) = default;
+    CProjectData& operator=(CProjectData&&) = default;
 
     // Back to a new project; the version texts stay.
     void Reset();
