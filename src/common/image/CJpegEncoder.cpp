@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace {
@@ -108,7 +109,7 @@ const std::array<uint8_t, 64> CJpegEncoder::kZigzag = {
 
 // Entropy-coder output: bits appended most significant first; every whole
 // byte goes out, a 0xFF byte followed by a stuffed 0x00. The caller reserves
-// room for a unit before coding it, so single bytes need no bound check.
+// room for a unit before coding it, so the bytes need no bound check.
 class CJpegEncoder::BitWriter {
 public:
     explicit BitWriter(std::vector<uint8_t>& out) : m_out(out), m_position(out.size()) {}
@@ -124,29 +125,56 @@ public:
     {
         m_bits = (m_bits << length) | (value & (0xFFFFFFFFu >> (32 - length)));
         m_count += length;
-        while (m_count >= 8) {
-            m_count -= 8;
-            const auto byte = static_cast<uint8_t>(m_bits >> m_count);
-            m_out[m_position++] = byte;
-            if (byte == 0xFF)
-                m_out[m_position++] = 0;
-        }
+        if (m_count >= 32)
+            FlushWord();
     }
 
     // Pads pending bits with 1-bits to a whole byte and trims the output.
     void Finish()
     {
-        if (m_count > 0)
-            Put(0x7F, 7);
+        while (m_count >= 8)
+            PutByte();
+        if (m_count > 0) {
+            m_bits = (m_bits << 7) | 0x7F;
+            m_count += 7;
+            PutByte();
+        }
         m_count = 0;
         m_out.resize(m_position);
     }
 
 private:
+    void PutByte()
+    {
+        m_count -= 8;
+        const auto byte = static_cast<uint8_t>(m_bits >> m_count);
+        m_out[m_position++] = byte;
+        if (byte == 0xFF)
+            m_out[m_position++] = 0;
+    }
+
+    // Writes the oldest 32 pending bits; four bytes at once when none is 0xFF.
+    void FlushWord()
+    {
+        const auto word = static_cast<uint32_t>(m_bits >> (m_count - 32));
+        const uint32_t inverted = ~word;
+        const bool hasFF = ((inverted - 0x01010101u) & ~inverted & 0x80808080u) != 0;
+        if (hasFF) {
+            for (int n = 0; n < 4; ++n)
+                PutByte();
+            return;
+        }
+        const uint8_t bytes[4] = {static_cast<uint8_t>(word >> 24), static_cast<uint8_t>(word >> 16),
+                                  static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)};
+        std::memcpy(m_out.data() + m_position, bytes, 4);
+        m_position += 4;
+        m_count -= 32;
+    }
+
     std::vector<uint8_t>& m_out;
     size_t m_position;
     uint64_t m_bits = 0;
-    int m_count = 0;
+    int m_count = 0;  // pending bits, below 32 between calls
 };
 
 CJpegEncoder::CJpegEncoder() : CJpegEncoder(50)
@@ -179,6 +207,8 @@ void CJpegEncoder::BuildTables()
         const int32_t factor = AanFactor(k / 8, k % 8);
         m_lumaDivisors[k] = static_cast<uint16_t>((m_lumaTable[k] * factor + 1024) >> 11);
         m_chromaDivisors[k] = static_cast<uint16_t>((m_chromaTable[k] * factor + 1024) >> 11);
+        m_lumaReciprocals[k] = (1u << 31) / m_lumaDivisors[k] + 1;
+        m_chromaReciprocals[k] = (1u << 31) / m_chromaDivisors[k] + 1;
     }
 
     m_lumaDc = MakeHuffmanTable(kLumaDcCounts, kDcSymbols);
@@ -289,7 +319,7 @@ bool CJpegEncoder::EncodeUnits(std::span<const uint8_t> pixels, std::vector<uint
     std::array<Block, 6> blocks;  // Y0, Y1, Y2, Y3, Cb, Cr
     std::array<size_t, 16> columnOffsets;
     std::array<const uint8_t*, 16> rows;
-    const auto& colour = m_colour;
+    const auto& [rToY, gToY, bToY, rToCb, gToCb, bToCb, rToCr, gToCr, bToCr] = m_colour;
 
     for (int unitTop = 0; unitTop < height; unitTop += 16) {
         // Rows below the image repeat its last row, the unit's last filled one.
@@ -303,44 +333,55 @@ bool CJpegEncoder::EncodeUnits(std::span<const uint8_t> pixels, std::vector<uint
                 columnOffsets[i] = 3 * static_cast<size_t>(std::min(unitLeft + i, width - 1));
 
             for (int j = 0; j < 16; ++j) {
-                const uint8_t* row = rows[j];
-                Block& lumaLeft = blocks[(j / 8) * 2];
-                Block& lumaRight = blocks[(j / 8) * 2 + 1];
-                const int base = (j % 8) * 8;
+                int32_t* left = blocks[(j / 8) * 2].data() + (j % 8) * 8;
+                int32_t* right = blocks[(j / 8) * 2 + 1].data() + (j % 8) * 8;
                 for (int i = 0; i < 16; ++i) {
-                    const uint8_t* pixel = row + columnOffsets[i];
+                    const uint8_t* pixel = rows[j] + columnOffsets[i];
+                    const int32_t luma = ((rToY[pixel[2]] + gToY[pixel[1]] + bToY[pixel[0]]) >> 16) - 128;
+                    if (i < 8)
+                        left[i] = luma;
+                    else
+                        right[i - 8] = luma;
+                }
+            }
+            // Chroma from the top-left pixel of every 2 x 2 group.
+            for (int j = 0; j < 16; j += 2) {
+                for (int i = 0; i < 16; i += 2) {
+                    const uint8_t* pixel = rows[j] + columnOffsets[i];
                     const uint8_t b = pixel[0], g = pixel[1], r = pixel[2];
-                    const int32_t luma = ((colour[0][r] + colour[1][g] + colour[2][b]) >> 16) - 128;
-                    (i < 8 ? lumaLeft : lumaRight)[base + i % 8] = luma;
-                    if ((j & 1) == 0 && (i & 1) == 0) {
-                        const int k = (j / 2) * 8 + i / 2;
-                        blocks[4][k] = ((colour[3][r] + colour[4][g] + colour[5][b]) >> 16) - 128;
-                        blocks[5][k] = ((colour[6][r] + colour[7][g] + colour[8][b]) >> 16) - 128;
-                    }
+                    const int k = (j / 2) * 8 + i / 2;
+                    blocks[4][k] = ((rToCb[r] + gToCb[g] + bToCb[b]) >> 16) - 128;
+                    blocks[5][k] = ((rToCr[r] + gToCr[g] + bToCr[b]) >> 16) - 128;
                 }
             }
 
             writer.Reserve(kMaxUnitBytes);
             for (int n = 0; n < 6; ++n) {
-                const bool luma = n < 4;
-                ForwardDct(blocks[n]);
-                Quantise(blocks[n], luma ? m_lumaDivisors : m_chromaDivisors);
-                const int component = luma ? 0 : n - 3;
-                if (!CodeBlock(writer, blocks[n], predictors[component], luma ? m_lumaDc : m_chromaDc,
-                               luma ? m_lumaAc : m_chromaAc))
+                const bool isLuma = n < 4;
+                const bool hasAc = ForwardDct(blocks[n]);
+                Quantise(blocks[n], hasAc ? 64 : 1, isLuma ? m_lumaDivisors : m_chromaDivisors,
+                         isLuma ? m_lumaReciprocals : m_chromaReciprocals);
+                const int component = isLuma ? 0 : n - 3;
+                if (!CodeBlock(writer, blocks[n], hasAc, predictors[component], isLuma ? m_lumaDc : m_chromaDc,
+                               isLuma ? m_lumaAc : m_chromaAc))
                     return false;
             }
         }
     }
-    writer.Reserve(2);
+    writer.Reserve(8);
     writer.Finish();
     return true;
 }
 
 // AAN forward DCT, rows then columns; the results carry eight times the AAN
 // scale factors, which the divisors take out.
-void CJpegEncoder::ForwardDct(Block& block)
+bool CJpegEncoder::ForwardDct(Block& block)
 {
+    // A flat block (most of a drawn graph) has only its DC term: 64 times the sample.
+    if (std::all_of(block.begin() + 1, block.end(), [first = block[0]](int32_t v) { return v == first; })) {
+        block[0] *= 64;
+        return false;
+    }
     const auto pass = [](int32_t* d, int stride) {
         const int32_t t0 = d[0] + d[7 * stride], t7 = d[0] - d[7 * stride];
         const int32_t t1 = d[stride] + d[6 * stride], t6 = d[stride] - d[6 * stride];
@@ -369,30 +410,35 @@ void CJpegEncoder::ForwardDct(Block& block)
         pass(block.data() + 8 * row, 1);
     for (int column = 0; column < 8; ++column)
         pass(block.data() + column, 8);
+    return true;
 }
 
-void CJpegEncoder::Quantise(Block& block, const std::array<uint16_t, 64>& divisors)
+// (|c| + d / 2) / d with the sign of c; the division as a multiplication by
+// the reciprocal, exact while (|c| + d / 2) x d stays below 2^31 (it stays
+// below 2^27 here).
+void CJpegEncoder::Quantise(Block& block, int count, const std::array<uint16_t, 64>& divisors,
+                            const std::array<uint32_t, 64>& reciprocals)
 {
-    for (int k = 0; k < 64; ++k) {
+    for (int k = 0; k < count; ++k) {
         const int32_t c = block[k];
-        const int32_t d = divisors[k];
-        const int32_t q = ((c < 0 ? -c : c) + d / 2) / d;
+        const auto magnitude = static_cast<uint32_t>(c < 0 ? -c : c) + divisors[k] / 2u;
+        const auto q = static_cast<int32_t>((uint64_t{magnitude} * reciprocals[k]) >> 31);
         block[k] = c < 0 ? -q : q;
     }
 }
 
-// One block: the DC difference and the AC run lengths in zigzag order. A
-// symbol the tables lack fails the block (it cannot happen with 8-bit samples).
-bool CJpegEncoder::CodeBlock(BitWriter& writer, const Block& block, int32_t& predictor, const HuffmanTable& dc,
-                             const HuffmanTable& ac) const
+// One block: the DC difference and the AC run lengths in zigzag order. A symbol the tables
+// lack fails the block (it cannot happen with 8-bit samples).
+bool CJpegEncoder::CodeBlock(BitWriter& writer, const Block& block, bool hasAc, int32_t& predictor,
+                             const HuffmanTable& dc, const HuffmanTable& ac)
 {
+    // The code of symbol followed by the size low bits of value (of value - 1 when negative).
     const auto putValue = [&writer](const HuffmanTable& table, int symbol, int32_t value, int size) {
         const int length = table.lengths[symbol];
         if (length == 0)
             return false;
-        writer.Put(table.codes[symbol], length);
-        if (size > 0)
-            writer.Put(static_cast<uint32_t>(value < 0 ? value - 1 : value), size);
+        const auto bits = static_cast<uint32_t>(value < 0 ? value - 1 : value) & ((1u << size) - 1);
+        writer.Put((table.codes[symbol] << size) | bits, length + size);
         return true;
     };
     const auto sizeOf = [](int32_t value) { return std::bit_width(static_cast<uint32_t>(value < 0 ? -value : value)); };
@@ -403,23 +449,27 @@ bool CJpegEncoder::CodeBlock(BitWriter& writer, const Block& block, int32_t& pre
     if (dcSize > 15 || !putValue(dc, dcSize, diff, dcSize))
         return false;
 
-    int run = 0;
-    for (int k = 1; k < 64; ++k) {
-        const int32_t value = block[kZigzag[k]];
-        if (value == 0) {
-            ++run;
-            continue;
-        }
+    // Bit k: the coefficient at zigzag position k is not zero.
+    uint64_t nonZero = 0;
+    for (int k = 1; k < 64 && hasAc; ++k)
+        nonZero |= uint64_t{block[kZigzag[k]] != 0} << k;
+    int previous = 0;
+    while (nonZero != 0) {
+        const int k = std::countr_zero(nonZero);
+        nonZero &= nonZero - 1;
+        int run = k - previous - 1;
         for (; run > 15; run -= 16) {
             if (!putValue(ac, kZeroRun16, 0, 0))
                 return false;
         }
+        const int32_t value = block[kZigzag[k]];
         const int size = sizeOf(value);
         if (size > 15 || !putValue(ac, run * 16 + size, value, size))
             return false;
-        run = 0;
+        previous = k;
     }
-    if (run > 0)
+    const int last = previous;
+    if (last < 63)
         return putValue(ac, kEndOfBlock, 0, 0);
     return true;
 }

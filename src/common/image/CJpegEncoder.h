@@ -52,10 +52,13 @@ private:
     void WriteHeaders(std::vector<uint8_t>& out) const;
     static void WriteHuffmanSegment(std::vector<uint8_t>& out, uint8_t classAndId, const HuffmanTable& table);
     bool EncodeUnits(std::span<const uint8_t> pixels, std::vector<uint8_t>& out);
-    static void ForwardDct(Block& block);
-    static void Quantise(Block& block, const std::array<uint16_t, 64>& divisors);
-    bool CodeBlock(BitWriter& writer, const Block& block, int32_t& predictor, const HuffmanTable& dc,
-                   const HuffmanTable& ac) const;
+    // False for a flat block, whose result holds the DC term alone.
+    static bool ForwardDct(Block& block);
+    // The first count coefficients (64, or 1 when the rest are 0).
+    static void Quantise(Block& block, int count, const std::array<uint16_t, 64>& divisors,
+                         const std::array<uint32_t, 64>& reciprocals);
+    static bool CodeBlock(BitWriter& writer, const Block& block, bool hasAc, int32_t& predictor,
+                          const HuffmanTable& dc, const HuffmanTable& ac);
 
     uint16_t m_quality = 50;
     uint16_t m_scale = 100;
@@ -63,6 +66,9 @@ private:
     std::array<std::array<int32_t, 256>, 9> m_colour{};
     std::array<uint16_t, 64> m_lumaDivisors{};
     std::array<uint16_t, 64> m_chromaDivisors{};
+    // 2^31 / divisor + 1: division by multiplication, exact for these operands.
+    std::array<uint32_t, 64> m_lumaReciprocals{};
+    std::array<uint32_t, 64> m_chromaReciprocals{};
     std::array<uint8_t, 64> m_lumaTable{};
     std::array<uint8_t, 64> m_chromaTable{};
     HuffmanTable m_lumaDc;
