@@ -99,7 +99,7 @@ TEST(CProjectDataTest, ResultsAreDeepCopies)
     project.m_meterResults.push_back(source);
     const MeterResult expected = source;
     source.Reset();
-    EXPECT_TRUE(source.m_errorTable.ColumnCount() == 0 && source.m_errorGraph.ToString().empty());
+    EXPECT_TRUE(source.m_errorTable.ColumnCount() == 0 && source.m_errorGraph.Lines().empty());
     zb::test::ExpectSameResult(expected, project.m_meterResults[0], "appended copy");
 
     CProjectData copy = project;

@@ -105,7 +105,7 @@ TEST_F(ProjectDocumentTest, FileLayout)
         "    <result dbid=\"4711\" meter=\"ZB 25 &lt;selected&gt; &amp; &quot;quoted&quot;\" maxflow=\"2469.000000\" "
         "minflow=\"0.250000\" chokedflowlimit=\"1975.308642\" maxvelocitylimit=\"none\">\n",
         "        <table type=\"error\">\n            <data>4572726F72000000", "</data>\n",
-        "            <graph>F|20|24|18|16|14~L|10|20|30|40|1|0~T|1|2|3|4|0|0|Error ~</graph>\n        </table>\n",
+        "            <graph>F|20|24|18|16|14~L|10|20|30|40|255|2~T|100|200|0|0|0|2|Error | &lt;&amp;&gt; &quot;%&quot;~</graph>\n        </table>\n",
         "        <table type=\"velocity\">\n", "        <table type=\"pressuredrop\">\n",
         "    </result>\n</zentrobalt>\n",
     };
@@ -161,8 +161,8 @@ TEST_F(ProjectDocumentTest, AHandWrittenFileLoadsIntoTheExpectedModel)
     result.m_errorTable = table("Error", 0.5, 0.1);
     result.m_velocityTable = table("Velocity", 0.25, 2.5);
     result.m_pressureDropTable = table("PressureDrop", 0.01, 1.0);
-    result.m_errorGraph.FromString("F|20|24|18|16|14~L|0|0|800|600|1|0~");
-    result.m_velocityGraph.FromString("F|20|24|18|16|14~T|10|20|100|30|0|0|m/s~");
+    result.m_errorGraph.FromString("F|20|24|18|16|14~L|0|0|800|600|0|1~");
+    result.m_velocityGraph.FromString("F|20|24|18|16|14~T|10|20|0|0|0|2|m/s~");
     result.m_pressureDropGraph.FromString("F|20|24|18|16|14~");
     expected.m_meterResults = {result};
     expected.m_selectedResult = 0;
@@ -334,8 +334,8 @@ TEST_F(ProjectDocumentTest, DocumentsThatAreRefusedOrRead)
         {"lower-case hex in lines", Document(root, ResultWithTables(Table("error", "\n  " + hex.substr(0, 40) + "\r\n" + hex.substr(40) + "\t\n", "F|1|2|3|4|5~"))),
          LoadsWithResult,
          [&](const CProjectData& p) { EXPECT_EQ(zb::test::TableBytes(p.m_meterResults[0].m_errorTable), zb::test::TableBytes(small)); }},
-        {"empty graph element", Document(root, ResultWithTables(Table("velocity", hex, ""))), LoadsWithResult,
-         [](const CProjectData& p) { EXPECT_EQ(p.m_meterResults[0].m_velocityGraph.ToString(), ""); }},
+        {"empty graph element", Document(root, ResultWithTables(Table("velocity", hex, ""))), LoadsWithoutResult,
+         noCheck},
         {"table without data", Document(root, ResultWithTables(Table("error", std::nullopt, "F|1|2|3|4|5~"))),
          LoadsWithoutResult, noCheck},
         {"table with empty data", Document(root, ResultWithTables(Table("error", "", "F|1|2|3|4|5~"))),

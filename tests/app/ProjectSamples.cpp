@@ -68,9 +68,9 @@ MeterResult SampleResult(const std::string& meter, double scale)
     result.m_errorTable = ResultTable("Error", 21, 3, scale);
     result.m_velocityTable = ResultTable("Velocity", 21, 2, 2 * scale);
     result.m_pressureDropTable = ResultTable("PressureDrop", 17, 2, 3 * scale);
-    result.m_errorGraph.FromString("F|20|24|18|16|14~L|10|20|30|40|1|0~T|1|2|3|4|0|0|Error ~");
-    result.m_velocityGraph.FromString("F|20|24|18|16|14~T|5|6|7|8|0|1|m/s~");
-    result.m_pressureDropGraph.FromString("F|20|24|18|16|14~L|0|0|800|600|2|255~");
+    result.m_errorGraph.FromString("F|20|24|18|16|14~L|10|20|30|40|255|2~T|100|200|0|0|0|2|Error | <&> \"%\"~");
+    result.m_velocityGraph.FromString("F|20|24|18|16|14~T|5|6|6|90|0|1|m/s~");
+    result.m_pressureDropGraph.FromString("F|20|24|18|16|14~L|0|0|800|600|16711680|1~");
     return result;
 }
 

@@ -315,7 +315,7 @@ TEST_F(SizingRunTest, FailedResultReadsKeepTheirFailureValues)
     EXPECT_EQ(failed.m_meter, "Error");
     EXPECT_EQ(failed.m_chokedFlowLimit, DBL_MAX);
     EXPECT_EQ(failed.m_errorTable.ColumnCount(), 0);
-    EXPECT_TRUE(failed.m_velocityGraph.ToString().empty());
+    EXPECT_EQ(failed.m_velocityGraph.ToString(), CGraphPicture().ToString());
     EXPECT_EQ(failed.m_velocityTable.ColumnCount(), 21);
     EXPECT_EQ(failed.m_dbId, 101);
     for (size_t index : {0u, 2u})

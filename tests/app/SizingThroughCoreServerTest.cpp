@@ -140,7 +140,10 @@ TEST_F(SizingThroughCoreServerTest, ResultsEqualTheCoresOwnAnswersAndSurviveTheD
             for (const auto& [graph, name] : graphs) {
                 const std::optional<std::string> text = GraphText(*m_core, i, name);
                 missingGraphs += text ? 0 : 1;
-                EXPECT_EQ(graph->ToString(), text.value_or("")) << name;
+                CGraphPicture expectedGraph;
+                if (text)
+                    expectedGraph.FromString(*text);
+                EXPECT_EQ(graph->ToString(), expectedGraph.ToString()) << name;
             }
         }
         // Only graph texts that the core cannot give are reported.

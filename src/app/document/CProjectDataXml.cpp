@@ -163,13 +163,10 @@ bool ReadResult(const XMLElement* element, MeterResult& result)
         } else {
             valid = false;
         }
-        // An empty picture is written as an empty element: it reads back as
-        // empty, so a result without a drawing survives its own file.
         CGraphPicture graph;
-        const XMLElement* graphElement = table->FirstChildElement("graph");
-        if (const char* text = FirstText(graphElement))
+        if (const char* text = FirstText(table->FirstChildElement("graph")))
             graph.FromString(text);
-        else if (!graphElement || graphElement->FirstChild())
+        else
             valid = false;
 
         const std::string_view type = Text(table, "type");
