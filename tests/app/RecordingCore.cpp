@@ -2,6 +2,9 @@
 
 #include "platform/com/Unknown.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+
 namespace zb::test {
 
 Variant RecordingCore::DefaultResult(int32_t index, const std::string& name)
@@ -57,6 +60,14 @@ uint32_t RecordingCore::Release()
     return count;
 }
 
+void RecordingCore::Record(Call call)
+{
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    if (cursor && cursor->shape() == Qt::WaitCursor)
+        ++callsUnderWaitCursor;
+    calls.push_back(std::move(call));
+}
+
 bool RecordingCore::Dead()
 {
     return dieAtCall >= 0 && static_cast<int>(calls.size()) > dieAtCall;
@@ -64,7 +75,7 @@ bool RecordingCore::Dead()
 
 HRESULT RecordingCore::SetInputVariable(const std::string& szVar, Variant& var)
 {
-    calls.push_back({"SetInputVariable", szVar, var, -1});
+    Record({"SetInputVariable", szVar, var, -1});
     if (Dead())
         return RPC_E_SERVER_DIED;
     return failingInputs.count(szVar) ? E_FAIL : S_OK;
@@ -72,7 +83,7 @@ HRESULT RecordingCore::SetInputVariable(const std::string& szVar, Variant& var)
 
 HRESULT RecordingCore::GetResultVariable(int32_t iIdx, const std::string& szVar, Variant& var)
 {
-    calls.push_back({"GetResultVariable", szVar, Variant(), iIdx});
+    Record({"GetResultVariable", szVar, Variant(), iIdx});
     if (Dead())
         return RPC_E_SERVER_DIED;
     if (auto failing = failingResults.find({iIdx, szVar}); failing != failingResults.end())
@@ -84,19 +95,19 @@ HRESULT RecordingCore::GetResultVariable(int32_t iIdx, const std::string& szVar,
 
 HRESULT RecordingCore::UpdateDatabase(Variant&)
 {
-    calls.push_back({"UpdateDatabase", "", Variant(), -1});
+    Record({"UpdateDatabase", "", Variant(), -1});
     return Dead() ? RPC_E_SERVER_DIED : S_OK;
 }
 
 HRESULT RecordingCore::CalculateRaw(Variant&)
 {
-    calls.push_back({"CalculateRaw", "", Variant(), -1});
+    Record({"CalculateRaw", "", Variant(), -1});
     return Dead() ? RPC_E_SERVER_DIED : calculateAnswer;
 }
 
 HRESULT RecordingCore::ClearResults(Variant&)
 {
-    calls.push_back({"ClearResults", "", Variant(), -1});
+    Record({"ClearResults", "", Variant(), -1});
     return Dead() ? RPC_E_SERVER_DIED : clearAnswer;
 }
 

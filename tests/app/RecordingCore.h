@@ -53,9 +53,12 @@ public:
     // From this call on (counted from 0) every call answers RPC_E_SERVER_DIED.
     int dieAtCall = -1;
     bool released = false;
+    // Calls made while the wait cursor showed.
+    int callsUnderWaitCursor = 0;
 
 private:
     bool Dead();
+    void Record(Call call);
 
     std::atomic<uint32_t> m_references{1};
 };

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include <fstream>
 #include <functional>
 
@@ -165,6 +167,9 @@ TEST_F(SizingRunTest, SendsTheInputsInOrderAndKeepsEveryResult)
             expected.push_back({"GetResultVariable", name, Variant(), index});
     }
     EXPECT_EQ(m_fake.calls, expected);
+    // The wait cursor shows from CalculateRaw to the end of the run.
+    EXPECT_EQ(m_fake.callsUnderWaitCursor, 1 + 2 * static_cast<int>(kResultNames.size()));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     ASSERT_EQ(project.m_meterResults.size(), 2u);
     for (int index = 0; index < 2; ++index) {
@@ -265,6 +270,8 @@ TEST_F(SizingRunTest, FailuresAreLoggedAndReported)
     EXPECT_TRUE(project.m_meterResults.empty());
     EXPECT_TRUE(project.InputChanged());
     EXPECT_EQ(m_fake.calls.back().method, "CalculateRaw");
+    EXPECT_EQ(m_fake.callsUnderWaitCursor, 1);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     ASSERT_EQ(m_boxes.boxes.size(), 2u);
     EXPECT_EQ(m_boxes.boxes[0].text, "Could not clear variables.");
     EXPECT_EQ(m_boxes.boxes[1].text, "The core module returned an error from the calculation.");

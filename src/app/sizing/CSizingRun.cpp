@@ -2,6 +2,7 @@
 
 #include "app/model/AppText.h"
 #include "app/sizing/CoreInterface.h"
+#include "app/sizing/WaitCursor.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/ui/MessageBoxService.h"
 
@@ -172,6 +173,8 @@ bool CSizingRun::Calculate(CProjectData& project, zb::ComPtr<IZentrobalt_Core>& 
             return coreGone();
     }
 
+    // From here to the end of the run, on every path.
+    const WaitCursor waitCursor;
     Variant unused;
     const HRESULT calculated = calls.CalculateRaw(unused);
     if (FAILED(calculated)) {
