@@ -79,6 +79,25 @@ TEST_F(ProjectDocumentTest, SaveLoadSaveKeepsEveryFieldAndEveryByte)
     EXPECT_EQ(ReadFile(File("a.zbt")), ReadFile(File("b.zbt")));
 }
 
+TEST_F(ProjectDocumentTest, TextsSurviveExactly)
+{
+    const char* texts[] = {"", "  ", " a ", "\r\n", "\t", "\r", "a\r\nb\n", "&amp;", "]]>", "\xC3\xBC\xE2\x82\xAC", "\x01\x1F"};
+    for (const char* text : texts) {
+        CProjectData project;
+        project.m_commission.m_customer = text;
+        project.m_commission.m_pos = text;
+        project.m_substance.name = text;
+        project.m_substance.temperature.unitname = text;
+        ASSERT_TRUE(project.SaveXml(File("t.zbt")));
+        CProjectData loaded;
+        ASSERT_TRUE(loaded.LoadXml(File("t.zbt")));
+        EXPECT_EQ(loaded.m_commission.m_customer, text);
+        EXPECT_EQ(loaded.m_commission.m_pos, text);
+        EXPECT_EQ(loaded.m_substance.name, text);
+        EXPECT_EQ(loaded.m_substance.temperature.unitname, text);
+    }
+}
+
 TEST_F(ProjectDocumentTest, FileLayout)
 {
     const CProjectData project = SampleProject();

@@ -6,6 +6,17 @@
 
 namespace {
 
+// A text of blanks only would be read back as no text at all: its first blank
+// goes as a character reference.
+void AppendElementText(std::string_view text, std::string& out)
+{
+    if (!text.empty() && text.find_first_not_of(' ') == std::string_view::npos) {
+        out += "&#x20;";
+        text.remove_prefix(1);
+    }
+    out += EscapeXmlText(text);
+}
+
 void AppendElement(const tinyxml2::XMLElement& element, int depth, std::string& out)
 {
     const std::string indent(static_cast<std::size_t>(depth) * 4, ' ');
@@ -28,7 +39,7 @@ void AppendElement(const tinyxml2::XMLElement& element, int depth, std::string& 
     }
     if (first->ToText() && !first->NextSibling()) {
         out += '>';
-        out += EscapeXmlText(first->Value());
+        AppendElementText(first->Value(), out);
     } else {
         out += ">\n";
         for (const tinyxml2::XMLElement* child = element.FirstChildElement(); child;

@@ -5,7 +5,9 @@
 //
 // Texts and attribute values escape the five predefined entities and write
 // every character below 32 as "&#x%02X;", so that tabs and CR LF line breaks
-// read back exactly (a raw CR LF would be read back as LF).
+// read back exactly (a raw CR LF would be read back as LF); an element text of
+// blanks only begins with "&#x20;", so that it is not dropped as mere
+// indentation.
 #include <string>
 #include <string_view>
 
