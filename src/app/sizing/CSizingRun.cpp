@@ -256,11 +256,6 @@ CSizingRun::Outcome CSizingRun::ReadResult(IZentrobalt_Core& core, std::int32_t 
         }
         return outcome;
     };
-    const auto readText = [&](const char* name, std::string& field, const std::string& failure) {
-        const Outcome outcome = read(name, VT_BSTR);
-        field = outcome == Outcome::Done ? value.GetBstr() : failure;
-        return outcome;
-    };
     const auto readDouble = [&](const char* name, double& field, double failure) {
         const Outcome outcome = read(name, VT_R8);
         field = outcome == Outcome::Done ? value.GetR8() : failure;
@@ -291,7 +286,11 @@ CSizingRun::Outcome CSizingRun::ReadResult(IZentrobalt_Core& core, std::int32_t 
     };
 
     const std::function<Outcome()> steps[] = {
-        [&] { return readText("DeviceId", result.m_meter, AppString(kErrorText)); },
+        [&] {
+            const Outcome outcome = read("DeviceId", VT_BSTR);
+            result.m_meter = outcome == Outcome::Done ? value.GetBstr() : AppString(kErrorText);
+            return outcome;
+        },
         [&] {
             const Outcome outcome = read("DeviceDbId", VT_I4);
             result.m_dbId = outcome == Outcome::Done ? value.GetI4() : 0;
