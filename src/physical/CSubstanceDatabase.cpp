@@ -11,12 +11,6 @@ namespace {
 constexpr const char* kRegistryKey = "SOFTWARE\\TALVEN\\PLV32-Core";
 constexpr const char* kRevisionQuery = "SELECT Revision FROM MDB_REVISIONS ORDER BY RevisionDate DESC";
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
-{
-    for (size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
-        text.replace(pos, from.size(), to);
-}
-
 }  // namespace
 
 CSubstanceDatabase::CSubstanceDatabase() = default;
@@ -65,8 +59,19 @@ std::string CSubstanceDatabase::FormatUnitLabel(std::string_view label) const
 
 std::string RemoveSuperscripts(std::string_view label)
 {
-    std::string text(label);
-    ReplaceAll(text, "\u00B3", "3");
-    ReplaceAll(text, "\u00B2", "2");
+    // U+00B2 and U+00B3 are C2 B2 and C2 B3 in UTF-8; C2 only ever starts a
+    // character, so a match is never the tail of another one.
+    std::string text;
+    text.reserve(label.size());
+    for (size_t k = 0; k < label.size(); ++k) {
+        const bool superscript = label[k] == '\xC2' && k + 1 < label.size() &&
+                                 (label[k + 1] == '\xB2' || label[k + 1] == '\xB3');
+        if (superscript) {
+            text += label[k + 1] == '\xB2' ? '2' : '3';
+            ++k;
+        } else {
+            text += label[k];
+        }
+    }
     return text;
 }

@@ -157,7 +157,6 @@ SubstanceLookupResult CSubstanceLookup::Calculate(const SubstanceLookupInput& in
     SubstanceLookupStatus& status = result.status;
     status.warningIcon = true;
 
-    // A number that overflows its unit's conversion counts as not entered.
     double temperature = 0.0;
     double pressure = 0.0;
     const bool hasTemperature = !input.temperatureText.empty();
@@ -194,6 +193,8 @@ SubstanceLookupResult CSubstanceLookup::Calculate(const SubstanceLookupInput& in
         return result;
     }
     temperature -= kCelsiusOffset;
+    // A number that overflows its unit's conversion counts as not entered:
+    // it would pass every range check and reach the queries as NULL.
     if (!std::isfinite(temperature) || !std::isfinite(pressure)) {
         if (!std::isfinite(temperature))
             status.stringIds.push_back(IDS_ENTER_TEMPERATURE);
@@ -244,9 +245,10 @@ SubstanceLookupResult CSubstanceLookup::Calculate(const SubstanceLookupInput& in
 
     const int complete = InterpolateProperties(table, result.stateBits, input.concentration, temperature, pressure,
                                                result.density, result.viscosity, result.compressibility);
-    result.densityText = DoubleToText(result.density);
-    result.viscosityText = DoubleToText(result.viscosity);
-    result.compressibilityText = DoubleToText(result.compressibility);
+    // Shown in the number fields, so with the separator the user types.
+    result.densityText = DoubleToText(result.density, input.decimalSeparator);
+    result.viscosityText = DoubleToText(result.viscosity, input.decimalSeparator);
+    result.compressibilityText = DoubleToText(result.compressibility, input.decimalSeparator);
 
     if (result.density == 0.0 || result.viscosity == 0.0) {
         status.stringIds = {IDS_VALUES_ZERO};
@@ -329,8 +331,9 @@ double CSubstanceLookup::FindGridValue(const std::string& table, const std::stri
 {
     const std::string t = Quote(table);
     const std::string c = Quote(column);
+    // Only the first row is read: LIMIT 1 spares fetching the rest.
     const std::string bracket = "SELECT * FROM " + t + " WHERE (" + c + (lower ? "<=" : ">=") + "?) ORDER BY " + c +
-                                (lower ? " DESC" : " ASC");
+                                (lower ? " DESC" : " ASC") + " LIMIT 1";
     CDynamicRecordSetOleDb records;
     if (const HRESULT hr = records.Open(m_session, bracket, {x}); FAILED(hr)) {
         LogOpenFailure(bracket, hr);
@@ -340,7 +343,7 @@ double CSubstanceLookup::FindGridValue(const std::string& table, const std::stri
         return GetColumnDouble(&records, column);
     records.Close();
     // x lies outside the grid: the grid's edge on that side.
-    const std::string edge = "SELECT * FROM " + t + " ORDER BY " + c + (lower ? " ASC" : " DESC");
+    const std::string edge = "SELECT * FROM " + t + " ORDER BY " + c + (lower ? " ASC" : " DESC") + " LIMIT 1";
     double value = 0.0;
     FirstValue(edge, {}, column, value);
     return value;
@@ -378,7 +381,7 @@ int CSubstanceLookup::ReadGridRow(const std::string& table, const std::string& c
     for (auto [column, value] : {std::pair<const char*, double*>{"viscos", &viscosity}, {"dichte", &density},
                                  {"kom_faktor", &compressibility}}) {
         if (*value == 0.0)
-            FirstValue("SELECT * FROM " + t + " ORDER BY " + Quote(column) + " DESC", {}, column, *value);
+            FirstValue("SELECT * FROM " + t + " ORDER BY " + Quote(column) + " DESC LIMIT 1", {}, column, *value);
     }
     return found ? 1 : 0;
 }
