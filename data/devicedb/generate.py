@@ -6,10 +6,12 @@ family rows and bends), the localized texts and the named 2-D lookup tables are
 built here; the lookup tables come from smooth engineering formulas. Before
 writing, every device is run through the same formulas the calculation modules
 use, and the script refuses to write a catalogue that gives implausible results:
-a water pressure drop at nominal flow outside 0.1..2 bar, a lookup that falls
-off a named table, a non-finite curve value, or a family without a device for
-water at 20 degC, 1 bar, 1000 kg/h (and, except Nimbrel, air at 10 bar,
-100 kg/h).
+a water pressure drop at nominal flow outside 0.1..2 bar, water at maximum flow
+with a dynamic pressure of 1 bar or more, a nominal water flow rated between
+Reynolds 2000 and 4000, a straight-tube gas pressure drop more than 5 % away
+from Fanno flow up to Mach 0.3, a lookup that falls off a named table, a
+non-finite curve value, or a family without a device for water at 20 degC,
+1 bar, 1000 kg/h (and, except Nimbrel, air at 10 bar, 100 kg/h).
 
 Usage:
     python3 generate.py            # writes zbtdb.sql beside this script
