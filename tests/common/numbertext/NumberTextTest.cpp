@@ -206,8 +206,12 @@ TEST(NumberText, EndsForExtremeValuesAndDigitCounts)
             const double decade = DecadeOf(x, n);
             EXPECT_TRUE(std::isfinite(decade)) << x << " with " << n;
             EXPECT_GE(decade, 0.0) << x << " with " << n;
-            (void)RoundToSignificantDigits(x, n);
-            (void)RoundSignificant(x, n);
+            if (std::isfinite(x) && n < 17) {
+                EXPECT_FALSE(std::isnan(RoundToSignificantDigits(x, n))) << x << " with " << n;
+            } else if (std::isfinite(x) && n > 400) {
+                EXPECT_EQ(RoundToSignificantDigits(x, n), x) << x << " with " << n;  // nothing to round
+                EXPECT_EQ(RoundSignificant(x, n), x) << x << " with " << n;
+            }
             EXPECT_FALSE(FormatSignificant(x, n, true).empty()) << x << " with " << n;
         }
         EXPECT_FALSE(DoubleToText(x).empty()) << x;
