@@ -50,7 +50,7 @@ double RoundToDigits(double x, std::int32_t n)
     const double p = PowerOfTenForDigits(n);
     // More digits than any double holds: nothing to round. Going on would
     // scale m to infinity and multiply it by a factor that underflows to 0.
-    if (std::isinf(p))
+    if (!std::isfinite(p * 10.0))
         return x;
 
     int exponent = 0;
