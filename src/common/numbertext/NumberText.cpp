@@ -48,6 +48,10 @@ double RoundToDigits(double x, std::int32_t n)
     const double sign = x < 0.0 ? -1.0 : 1.0;
     double m = std::fabs(x);
     const double p = PowerOfTenForDigits(n);
+    // More digits than any double holds: nothing to round. Going on would
+    // scale m to infinity and multiply it by a factor that underflows to 0.
+    if (!std::isfinite(p * 10.0))
+        return x;
 
     int exponent = 0;
     while (m < p) {
@@ -127,7 +131,9 @@ double DecadeOf(double x, std::int32_t n)
         return 0.0;
     const double m = std::fabs(x) / PowerOfTenForDigits(n);
     double decade = 1.0;
-    while (m < decade)
+    // Stops at the smallest decade a double holds: below it the next step
+    // would underflow to 0 and the upward walk would never end.
+    while (m < decade && decade / 10.0 > 0.0)
         decade /= 10.0;
     while (decade * 10.0 < m)
         decade *= 10.0;
