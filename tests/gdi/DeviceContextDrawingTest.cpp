@@ -193,5 +193,21 @@ TEST(DeviceContextDrawing, SetPixelAndImageUseLogicalCoordinates)
     ExpectPixels(image, {{5, 5, kBlack}, {50, 30, kRed}, {50, 70, kBlue}, {50, 85, kWhite}});
 }
 
+TEST(DeviceContextDrawing, CompatibleContextDrawsIntoItsOwnBitmapAtTheSameResolution)
+{
+    QImage printer = MakeImage(10, 10, 600.0);
+    const DeviceContext dc(&printer);
+    DeviceContext memory = dc.CreateCompatible(40, 30);
+    EXPECT_EQ(memory.GetDeviceCaps(LOGPIXELSY), 600);
+    EXPECT_EQ(memory.GetDeviceCaps(HORZRES), 40);
+    EXPECT_EQ(memory.GetMapMode(), MM_TEXT);
+    memory.FillRect(Rect{0, 0, 10, 10}, Brush::Solid(kRed));
+    memory.EndDoc();
+    ASSERT_NE(memory.Bitmap(), nullptr);
+    EXPECT_EQ(PixelAt(*memory.Bitmap(), 5, 5), kRed);
+    EXPECT_EQ(PixelAt(*memory.Bitmap(), 15, 5), kWhite);
+    EXPECT_EQ(dc.Bitmap(), nullptr);
+}
+
 }  // namespace
 }  // namespace zb

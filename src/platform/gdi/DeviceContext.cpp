@@ -174,7 +174,10 @@ DeviceContext::~DeviceContext()
         m_ownedPainter->end();
 }
 
-DeviceContext::DeviceContext(DeviceContext&&) noexcept = default;
+DeviceContext::DeviceContext(DeviceContext&& other) noexcept
+{
+    *this = std::move(other);
+}
 
 DeviceContext& DeviceContext::operator=(DeviceContext&& other) noexcept
 {

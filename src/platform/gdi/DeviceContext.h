@@ -35,9 +35,14 @@
 //   orientation. The painter begins with the first page, so the first page's
 //   orientation can still be chosen after StartDoc.
 //
+// Not reproduced, as nothing here uses them: TA_UPDATECP, tab expansion, the
+// underline of a prefixed character, font width and orientation apart from
+// escapement.
+//
 // Text is UTF-8. Glyphs the font lacks are drawn as the font's missing glyph.
 // Measuring and drawing text need a QGuiApplication (the font database); a
-// process without display uses QT_QPA_PLATFORM=offscreen.
+// process without display uses QT_QPA_PLATFORM=offscreen. Without an
+// application texts measure 0 wide and are not drawn.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -69,8 +74,9 @@ public:
     // Draws on the device with a painter of its own, which begins with the
     // first StartPage or drawing call.
     explicit DeviceContext(QPaintDevice* device);
-    // Draws through a painter that is already active (a widget's paint event);
-    // the painter's state is restored when the context ends.
+    // Draws through a painter that is already active (a widget's paint event).
+    // Device units are the painter's device pixels: its transform and clip are
+    // set aside while the context draws and restored when the context ends.
     explicit DeviceContext(QPainter& painter);
     ~DeviceContext();
     DeviceContext(DeviceContext&&) noexcept;
@@ -82,6 +88,8 @@ public:
     static DeviceContext CreateDisplay();
     // A memory context with a bitmap of its own of the given pixel size, at the
     // resolution of this context, in default state (CreateCompatibleDC).
+    // Measuring does not depend on the bitmap, so a small one serves a
+    // measuring pass (a printer page's bitmap would take over 100 MB).
     DeviceContext CreateCompatible(int widthPixels, int heightPixels) const;
     // The bitmap of a memory context; null for other contexts. Finish drawing
     // (destroy the context or call EndDoc) before reading it.

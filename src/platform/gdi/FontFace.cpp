@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QFont>
+#include <QGuiApplication>
 
 #include "platform/text/AsciiCase.h"
 
@@ -75,10 +76,13 @@ FontFace::FontFace(const LogFont& font, double defaultEm)
     : m_font(font)
 {
     const QString family = ResolveFamily(font.faceName);
-    m_raw = LoadRawFont(family, font);
+    // Without an application there is no font database: the face stays empty.
+    if (QGuiApplication::instance())
+        m_raw = LoadRawFont(family, font);
     // A face that is not installed gets the same stand-in in every process,
     // whatever the font configuration would offer.
-    if (!m_raw.isValid() || m_raw.familyName().compare(family, Qt::CaseInsensitive) != 0)
+    if (QGuiApplication::instance() &&
+        (!m_raw.isValid() || m_raw.familyName().compare(family, Qt::CaseInsensitive) != 0))
         m_raw = LoadRawFont(QString::fromLatin1(kFallbackFamily), font);
 
     const double unitsPerEm = m_raw.isValid() && m_raw.unitsPerEm() > 0 ? m_raw.unitsPerEm() : 2048.0;
@@ -156,11 +160,13 @@ double FontFace::WeightedAverageWidth() const
     // English text: the classic average width that Windows reports.
     static constexpr int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,
                                          56, 17, 4,  49, 56, 71,  31, 10, 18, 3,  18, 2, 166};
+    if (!m_raw.isValid())
+        return 0;
+    const QList<quint32> glyphs = m_raw.glyphIndexesForString(QStringLiteral("abcdefghijklmnopqrstuvwxyz "));
+    const QList<QPointF> advances = m_raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
     double sum = 0;
-    for (int i = 0; i < 27; ++i) {
-        const QChar letter = i < 26 ? QChar(u'a' + i) : QChar(u' ');
-        sum += Width(QString(letter)) * kWeights[i];
-    }
+    for (qsizetype i = 0; i < advances.size() && i < 27; ++i)
+        sum += advances[i].x() * kWeights[i];
     return sum / 1000.0;
 }
 
