@@ -39,6 +39,13 @@ std::int32_t PointsToLogicalHeight(const zb::DeviceContext& dc, double points, d
     return -std::abs(a.y - b.y);
 }
 
+void SelectFontIfChanged(zb::DeviceContext& dc, const zb::LogFont& font)
+{
+    if (!(dc.GetCurrentFont() == font)) {
+        dc.SelectFont(font);
+    }
+}
+
 ReportDcObjects::ReportDcObjects(zb::DeviceContext& dc)
     : m_dc(dc)
     , m_pen(dc.GetCurrentPen())
@@ -51,7 +58,7 @@ ReportDcObjects::~ReportDcObjects()
 {
     m_dc.SelectPen(m_pen);
     m_dc.SelectBrush(m_brush);
-    m_dc.SelectFont(m_font);
+    SelectFontIfChanged(m_dc, m_font);
 }
 
 zb::Point ToGdiPoint(const ReportPoint& point)
