@@ -2,6 +2,7 @@
 
 #include "reports/lib/CHtmlTextDrawer.h"
 #include "reports/lib/CReport.h"
+#include "reports/lib/ReportDcObjects.h"
 #include "reports/lib/ReportDrawing.h"
 #include "reports/lib/ReportValueForms.h"
 #include "reports/lib/ReportXml.h"

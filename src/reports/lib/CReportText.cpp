@@ -1,6 +1,7 @@
 #include "reports/lib/CReportText.h"
 
 #include "reports/lib/CReport.h"
+#include "reports/lib/ReportDcObjects.h"
 #include "reports/lib/ReportDrawing.h"
 
 #include "reports/lib/ReportValueForms.h"

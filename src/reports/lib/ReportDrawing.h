@@ -17,19 +17,4 @@ std::int32_t PointsToLogicalHeight(const zb::DeviceContext& dc, double points, d
 // costs a font lookup, and cells of a table mostly share one font.
 void SelectFontIfChanged(zb::DeviceContext& dc, const zb::LogFont& font);
 
-// Restores the pen, brush and font of a device context when it goes out of scope.
-class ReportDcObjects {
-public:
-    explicit ReportDcObjects(zb::DeviceContext& dc);
-    ~ReportDcObjects();
-    ReportDcObjects(const ReportDcObjects&) = delete;
-    ReportDcObjects& operator=(const ReportDcObjects&) = delete;
-
-private:
-    zb::DeviceContext& m_dc;
-    zb::Pen m_pen;
-    zb::Brush m_brush;
-    zb::LogFont m_font;
-};
-
 zb::Point ToGdiPoint(const ReportPoint& point);
