@@ -1,0 +1,35 @@
+#pragma once
+// The row record and command of Key_MDB_Factor_UPressure: the pressure units.
+// Only rows flagged Pelluvor are offered, in Order_ID order.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/oledb/ColumnBinder.h"
+
+class CFactorUPressureAccessor {
+public:
+    int32_t ID = 0;
+    double a = 0.0;  // read as a double, so fractional offsets stay exact
+    double Factor_UPress = 0.0;
+    char Dimension[51] = {};  // UTF-8, at most 50 bytes
+
+    static std::string_view DefaultCommand()
+    {
+        return " \tSELECT \t\tID, \t\ta, \t\tFactor_UPress, \t\tDimension \t\tFROM Key_MDB_Factor_UPressure \t\tWHERE Pelluvor=TRUE ORDER BY Order_ID";
+    }
+
+    void GetCommandText(std::string& text) const { text = DefaultCommand(); }
+
+    void ColumnMap(zb::ColumnBinder& map)
+    {
+        map.Column(1, ID);
+        map.Column(2, a);
+        map.Column(3, Factor_UPress);
+        map.Column(4, Dimension);
+    }
+
+    void ClearRecord() { *this = CFactorUPressureAccessor(); }
+
+    double Factor() const { return Factor_UPress; }
+};

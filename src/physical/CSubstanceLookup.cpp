@@ -1,0 +1,417 @@
+#include "physical/CSubstanceLookup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+
+#include "common/logging/TraceLog.h"
+#include "common/numbertext/NumberText.h"
+#include "common/numbertext/TextToDouble.h"
+#include "common/recordset/CDynamicRecordSetOleDb.h"
+#include "physical/UnitTable.h"
+#include "platform/oledb/SqlText.h"
+
+namespace {
+
+constexpr double kGaugeOffsetBar = 1.013;
+constexpr double kCelsiusOffset = 273.0;
+constexpr size_t kMaxText = 255;
+
+constexpr const char* kFluidListQuery =
+    "SELECT Key_MDB_Master.*, Mas_MDB_Medium.Description AS [Medium] FROM (Key_MDB_Master LEFT JOIN "
+    "Mas_Language ON Key_MDB_Master.FK_Language = Mas_Language.ID) LEFT JOIN Mas_MDB_Medium ON "
+    "Key_MDB_Master.FK_Medium = Mas_MDB_Medium.ID WHERE (((Mas_Language.Description)=?) AND "
+    "(Key_MDB_Master.ZBT=True)) ORDER BY ";
+constexpr const char* kFluidRowQuery =
+    "SELECT Key_MDB_Master.* FROM Key_MDB_Master INNER JOIN Mas_MDB_Medium ON Key_MDB_Master.FK_Medium = "
+    "Mas_MDB_Medium.ID WHERE (Mas_MDB_Medium.Description=?)";
+constexpr const char* kValidityQuery =
+    "SELECT Key_MDB_MinMaxValues_ZBT.*, Mas_MDB_Medium.Description FROM Key_MDB_MinMaxValues_ZBT INNER JOIN "
+    "Mas_MDB_Medium ON Key_MDB_MinMaxValues_ZBT.FK_Medium = Mas_MDB_Medium.ID WHERE "
+    "(Mas_MDB_Medium.Description=?)";
+
+std::string ToUpper(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
+std::string Quote(std::string_view name)
+{
+    return zb::QuoteSqlIdentifier(name);
+}
+
+// At most kMaxText bytes, never cutting a UTF-8 character.
+std::string CutText(std::string text)
+{
+    if (text.size() <= kMaxText)
+        return text;
+    size_t end = kMaxText;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    text.resize(end);
+    return text;
+}
+
+// A range check that only applies when the limits are not both 0, and that
+// a value which is not a number never passes.
+bool OutOfRange(double value, double min, double max)
+{
+    if (min == 0.0 && max == 0.0)
+        return false;
+    return !(value >= min && value <= max);
+}
+
+// The unit row's conversion of a typed value; false when the table cannot be
+// read or does not offer that unit.
+template <class Accessor>
+bool ConvertWithUnitRow(const zb::Session& session, int32_t unitId, double value, double& converted)
+{
+    bool found = false;
+    const HRESULT hr = ListUnitTable<Accessor>(session, [&](const Accessor& row) {
+        if (!found && row.ID == unitId) {
+            converted = value * row.Factor() + row.a;
+            found = true;
+        }
+    });
+    return SUCCEEDED(hr) && found;
+}
+
+GridPoint Between(const GridPoint& low, const GridPoint& high, double x, double xLow, double xHigh)
+{
+    GridPoint point = low;
+    const double t = (x - xLow) / (xHigh - xLow);
+    point.density = low.density + t * (high.density - low.density);
+    point.viscosity = low.viscosity + t * (high.viscosity - low.viscosity);
+    point.compressibility = low.compressibility + t * (high.compressibility - low.compressibility);
+    return point;
+}
+
+}  // namespace
+
+std::string FormatLookupStatus(const SubstanceLookupStatus& status,
+                               const std::function<std::string(int32_t)>& getString)
+{
+    std::string text;
+    size_t nextNumber = 0;
+    for (size_t k = 0; k < status.stringIds.size(); ++k) {
+        if (k > 0)
+            text += '\n';
+        const std::string format = getString(status.stringIds[k]);
+        for (size_t pos = 0; pos < format.size(); ++pos) {
+            if (format[pos] != '%') {
+                text += format[pos];
+                continue;
+            }
+            if (pos + 1 < format.size() && format[pos + 1] == '%') {
+                text += '%';
+                ++pos;
+                continue;
+            }
+            if (pos + 1 < format.size() && format[pos + 1] == 's') {
+                text += status.word;
+                ++pos;
+                continue;
+            }
+            // "%[width][.precision]f": the number at that precision.
+            size_t end = pos + 1;
+            while (end < format.size() && (std::isdigit(static_cast<unsigned char>(format[end])) || format[end] == '.'))
+                ++end;
+            if (end < format.size() && format[end] == 'f') {
+                const std::string spec = format.substr(pos + 1, end - pos - 1);
+                const size_t point = spec.find('.');
+                const int precision = point == std::string::npos ? 6 : std::atoi(spec.c_str() + point + 1);
+                const double number = nextNumber < status.numbers.size() ? status.numbers[nextNumber] : 0.0;
+                ++nextNumber;
+                char buffer[512];
+                std::snprintf(buffer, sizeof buffer, "%.*f", std::min(precision, 20), number);
+                text += buffer;
+                pos = end;
+                continue;
+            }
+            text += '%';
+        }
+    }
+    return text;
+}
+
+CSubstanceLookup::CSubstanceLookup(const zb::Session& session)
+    : m_session(session), m_logger(TraceLog::Instance()->CreateLogger("CSelectSubstanceDlg", LEVEL_PARENT))
+{
+}
+
+void CSubstanceLookup::LogOpenFailure(const std::string& sql, HRESULT hr)
+{
+    m_logger.SetSourcePosition(__LINE__, __FILE_NAME__)
+        .Error("g_substanceDb OpenSql=%s result=0x%08X", sql.c_str(), static_cast<unsigned>(hr));
+}
+
+SubstanceLookupResult CSubstanceLookup::Calculate(const SubstanceLookupInput& input)
+{
+    SubstanceLookupResult result;
+    SubstanceLookupStatus& status = result.status;
+    status.warningIcon = true;
+
+    // A number that overflows its unit's conversion counts as not entered.
+    double temperature = 0.0;
+    double pressure = 0.0;
+    const bool hasTemperature = !input.temperatureText.empty();
+    const bool hasPressure = !input.pressureText.empty();
+    if (!hasTemperature || !hasPressure) {
+        if (!hasTemperature)
+            status.stringIds.push_back(IDS_ENTER_TEMPERATURE);
+        if (!hasPressure)
+            status.stringIds.push_back(IDS_PRESSURE_MISSING);
+        return result;
+    }
+    const double typedTemperature = TextToDouble(input.temperatureText, input.decimalSeparator);
+    const double typedPressure = TextToDouble(input.pressureText, input.decimalSeparator);
+
+    if (input.fluidName.empty()) {
+        status.stringIds = {IDS_SELECT_FLUID};
+        return result;
+    }
+
+    // The operating point in bar absolute and degrees Celsius; a unit that its
+    // table does not offer (or an unreadable table) stops the lookup rather
+    // than checking an unconverted value.
+    if (!ConvertWithUnitRow<CFactorUPressureAccessor>(m_session, input.pressureUnit, typedPressure, pressure)) {
+        status.stringIds = {IDS_UNABLE_TO_OPEN_TABLE};
+        status.word = UnitTableWord<CFactorUPressureAccessor>();
+        return result;
+    }
+    if (input.pressureReference == 1)
+        pressure += kGaugeOffsetBar;
+    if (!ConvertWithUnitRow<CFactorUTemperatureAccessor>(m_session, input.temperatureUnit, typedTemperature,
+                                                         temperature)) {
+        status.stringIds = {IDS_UNABLE_TO_OPEN_TABLE};
+        status.word = UnitTableWord<CFactorUTemperatureAccessor>();
+        return result;
+    }
+    temperature -= kCelsiusOffset;
+    if (!std::isfinite(temperature) || !std::isfinite(pressure)) {
+        if (!std::isfinite(temperature))
+            status.stringIds.push_back(IDS_ENTER_TEMPERATURE);
+        if (!std::isfinite(pressure))
+            status.stringIds.push_back(IDS_PRESSURE_MISSING);
+        return result;
+    }
+    result.temperatureCelsius = temperature;
+    result.pressureBarAbsolute = pressure;
+
+    CDynamicRecordSetOleDb ranges;
+    if (const HRESULT hr = ranges.Open(m_session, kValidityQuery, {std::string(input.fluidName)}); FAILED(hr)) {
+        LogOpenFailure(kValidityQuery, hr);
+        status.stringIds = {IDS_UNABLE_TO_OPEN_FLUID_TABLE};
+        return result;
+    }
+    if (!ranges.MoveNext()) {
+        status.stringIds = {IDS_FLUID_NOT_FOUND};
+        return result;
+    }
+    const int32_t aggregate = ranges.GetInt("FK_Aggregate");
+    result.stateBits = (aggregate == 3 || aggregate == 6) ? SUBSTANCE_LIQUID : SUBSTANCE_GAS;
+
+    const struct {
+        const char* minColumn;
+        const char* maxColumn;
+        double value;
+        int32_t stringId;
+        bool showsInput;
+    } checks[] = {
+        {"MinPress", "MaxPress", pressure, IDS_PRESSURE_OUT_OF_RANGE, true},
+        {"MinCon", "MaxCon", input.concentration, IDS_CONCENTRATION_OUT_OF_RANGE, false},
+        {"MinTemp", "MaxTemp", temperature, IDS_TEMPERATURE_OUT_OF_RANGE, true},
+    };
+    for (const auto& check : checks) {
+        const double min = GetColumnDouble(&ranges, check.minColumn);
+        const double max = GetColumnDouble(&ranges, check.maxColumn);
+        if (OutOfRange(check.value, min, max)) {
+            status.stringIds = {check.stringId};
+            status.numbers = {min, max};
+            if (check.showsInput)
+                status.numbers.push_back(check.value);
+            return result;
+        }
+    }
+    const std::string table = CutText(ranges.GetString("Table_Name"));
+    ranges.Close();
+
+    const int complete = InterpolateProperties(table, result.stateBits, input.concentration, temperature, pressure,
+                                               result.density, result.viscosity, result.compressibility);
+    result.densityText = DoubleToText(result.density);
+    result.viscosityText = DoubleToText(result.viscosity);
+    result.compressibilityText = DoubleToText(result.compressibility);
+
+    if (result.density == 0.0 || result.viscosity == 0.0) {
+        status.stringIds = {IDS_VALUES_ZERO};
+        return result;
+    }
+    status.stringIds = {complete ? IDS_CALCULATION_SUCCESSFUL : IDS_CALCULATION_INACCURATE};
+    status.warningIcon = !complete;
+    status.acceptEnabled = true;
+    return result;
+}
+
+int CSubstanceLookup::InterpolateProperties(const std::string& table, int32_t stateBits, double concentration,
+                                            double temperature, double pressure, double& density,
+                                            double& viscosity, double& compressibility)
+{
+    for (GridPoint& point : m_grid)
+        point = GridPoint();
+    const bool liquid = (stateBits & SUBSTANCE_LIQUID) != 0;
+    const std::string axis1 = liquid ? "gew_vol" : "temp";
+    const std::string axis2 = liquid ? "temp" : "druck";
+    const double x1 = liquid ? concentration : temperature;
+    const double x2 = liquid ? temperature : pressure;
+
+    const double l1 = FindLowerGridValue(table, axis1, x1);
+    const double l2 = FindLowerGridValue(table, axis2, x2);
+    const double u1 = FindUpperGridValue(table, axis1, x1);
+    const double u2 = FindUpperGridValue(table, axis2, x2);
+    GridPoint& a = m_grid[0];
+    GridPoint& b = m_grid[1];
+    GridPoint& c = m_grid[2];
+    GridPoint& d = m_grid[3];
+    GridPoint& e = m_grid[4];
+    GridPoint& f = m_grid[5];
+    GridPoint& r = m_grid[6];
+    a.axis1 = l1, a.axis2 = l2;
+    b.axis1 = l1, b.axis2 = u2;
+    c.axis1 = u1, c.axis2 = l2;
+    d.axis1 = u1, d.axis2 = u2;
+    e.axis1 = x1, e.axis2 = l2;
+    f.axis1 = x1, f.axis2 = u2;
+    r.axis1 = x1, r.axis2 = x2;
+
+    for (GridPoint* corner : {&a, &b, &c, &d}) {
+        if (!ReadGridRow(table, axis1, corner->axis1, axis2, corner->axis2, corner->density, corner->viscosity,
+                         corner->compressibility)) {
+            density = corner->density;
+            viscosity = corner->viscosity;
+            compressibility = corner->compressibility;
+            return 0;
+        }
+    }
+    // Exact comparisons: on a grid line the neighbour is taken as it is.
+    e = u1 == l1 ? GridPoint{x1, l2, c.density, c.viscosity, c.compressibility} : Between(a, c, x1, l1, u1);
+    e.axis1 = x1, e.axis2 = l2;
+    f = u1 == l1 ? GridPoint{x1, u2, d.density, d.viscosity, d.compressibility} : Between(b, d, x1, l1, u1);
+    f.axis1 = x1, f.axis2 = u2;
+    r = u2 == l2 ? f : Between(e, f, x2, l2, u2);
+    r.axis1 = x1, r.axis2 = x2;
+    density = r.density;
+    viscosity = r.viscosity;
+    compressibility = r.compressibility;
+    return 1;
+}
+
+bool CSubstanceLookup::FirstValue(const std::string& sql, const std::vector<zb::DbValue>& parameters,
+                                  const std::string& column, double& value)
+{
+    CDynamicRecordSetOleDb records;
+    if (const HRESULT hr = records.Open(m_session, sql, parameters); FAILED(hr)) {
+        LogOpenFailure(sql, hr);
+        return false;
+    }
+    if (!records.MoveNext())
+        return false;
+    value = GetColumnDouble(&records, column);
+    return true;
+}
+
+double CSubstanceLookup::FindGridValue(const std::string& table, const std::string& column, double x, bool lower)
+{
+    const std::string t = Quote(table);
+    const std::string c = Quote(column);
+    // Only the first row is read: LIMIT 1 spares fetching the rest.
+    const std::string bracket = "SELECT * FROM " + t + " WHERE (" + c + (lower ? "<=" : ">=") + "?) ORDER BY " + c +
+                                (lower ? " DESC" : " ASC") + " LIMIT 1";
+    CDynamicRecordSetOleDb records;
+    if (const HRESULT hr = records.Open(m_session, bracket, {x}); FAILED(hr)) {
+        LogOpenFailure(bracket, hr);
+        return 0.0;
+    }
+    if (records.MoveNext())
+        return GetColumnDouble(&records, column);
+    records.Close();
+    // x lies outside the grid: the grid's edge on that side.
+    const std::string edge = "SELECT * FROM " + t + " ORDER BY " + c + (lower ? " ASC" : " DESC") + " LIMIT 1";
+    double value = 0.0;
+    FirstValue(edge, {}, column, value);
+    return value;
+}
+
+double CSubstanceLookup::FindLowerGridValue(const std::string& table, const std::string& column, double x)
+{
+    return FindGridValue(table, column, x, true);
+}
+
+double CSubstanceLookup::FindUpperGridValue(const std::string& table, const std::string& column, double x)
+{
+    return FindGridValue(table, column, x, false);
+}
+
+int CSubstanceLookup::ReadGridRow(const std::string& table, const std::string& column1, double value1,
+                                  const std::string& column2, double value2, double& density, double& viscosity,
+                                  double& compressibility)
+{
+    const std::string t = Quote(table);
+    const std::string sql =
+        "SELECT * FROM " + t + " WHERE (" + Quote(column1) + "=?) AND (" + Quote(column2) + "=?)";
+    CDynamicRecordSetOleDb row;
+    if (const HRESULT hr = row.Open(m_session, sql, {value1, value2}); FAILED(hr)) {
+        LogOpenFailure(sql, hr);
+        return 0;
+    }
+    const bool found = row.MoveNext();
+    density = found ? GetColumnDouble(&row, "dichte") : 0.0;
+    viscosity = found ? GetColumnDouble(&row, "viscos") : 0.0;
+    compressibility = found ? GetColumnDouble(&row, "kom_faktor") : 0.0;
+    row.Close();
+
+    // A missing value is replaced by the largest of the whole table.
+    for (auto [column, value] : {std::pair<const char*, double*>{"viscos", &viscosity}, {"dichte", &density},
+                                 {"kom_faktor", &compressibility}}) {
+        if (*value == 0.0)
+            FirstValue("SELECT * FROM " + t + " ORDER BY " + Quote(column) + " DESC LIMIT 1", {}, column, *value);
+    }
+    return found ? 1 : 0;
+}
+
+bool CSubstanceLookup::QueryFluidList(std::string_view languageCode, std::string_view searchColumn,
+                                      std::vector<FluidListRow>& rows)
+{
+    rows.clear();
+    const std::string order =
+        searchColumn == "Medium" ? "[Mas_MDB_Medium].[Description]" : Quote(searchColumn);
+    const std::string sql = kFluidListQuery + order;
+    CDynamicRecordSetOleDb records;
+    if (const HRESULT hr = records.Open(m_session, sql, {ToUpper(languageCode)}); FAILED(hr)) {
+        LogOpenFailure(sql, hr);
+        return false;
+    }
+    while (records.MoveNext())
+        rows.push_back(FluidListRow{records.GetInt("ID"), CutText(records.GetString("Medium")),
+                                    CutText(records.GetString("Chem_Formel")), records.GetInt("FK_Aggregate")});
+    return true;
+}
+
+bool CSubstanceLookup::QueryFluidRow(std::string_view name, double& rosh, double& molecularWeight)
+{
+    CDynamicRecordSetOleDb records;
+    if (const HRESULT hr = records.Open(m_session, kFluidRowQuery, {std::string(name)}); FAILED(hr)) {
+        LogOpenFailure(kFluidRowQuery, hr);
+        return false;
+    }
+    if (!records.MoveNext())
+        return false;
+    rosh = GetColumnDouble(&records, "ROSH");
+    molecularWeight = GetColumnDouble(&records, "MW");
+    return true;
+}

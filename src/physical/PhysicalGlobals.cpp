@@ -1,0 +1,4 @@
+#include "physical/PhysicalGlobals.h"
+
+CSubstanceDatabase g_substanceDb;
+CUserUnits g_userUnits;

@@ -1,0 +1,34 @@
+#pragma once
+// The process fluid with its operating values.
+#include <cstdint>
+#include <string>
+
+#include "physical/UnitValue.h"
+
+// State codes (aggregate): bit 0 liquid, bit 1 gas, bit 2 standard medium.
+inline constexpr int32_t AGGREGATE_LIQUID = 1;
+inline constexpr int32_t AGGREGATE_GAS = 2;
+inline constexpr int32_t AGGREGATE_LIQUID_STANDARD = 5;
+inline constexpr int32_t AGGREGATE_GAS_STANDARD = 6;
+
+struct SubstanceData {
+    std::string name;
+    std::string formula;
+    double concentration = 100.0;  // percent
+    int32_t aggregate = 0;
+    UnitValue temperature;
+    UnitValue pressure;
+    int32_t pressurereference = 0;  // 1 gauge, 2 absolute
+    UnitValue density;
+    int32_t densityreference = 0;  // 1 standard, 2 operating conditions
+    UnitValue viscosity;
+    double compressibilityfactor = 1.0;
+    double rosh = 1.0;
+    double molecularweight = 0.0;
+
+    void Reset();
+    SubstanceData& CopyFrom(const SubstanceData& source);
+    // Names and formulas exactly, numbers within a thousandth, values by
+    // UnitValue::IsEqual, codes exactly.
+    bool IsEqual(const SubstanceData& other) const;
+};

@@ -1,0 +1,233 @@
+// The unit-and-substance database of the build (bin/Units.mdb).
+#include "UnitsFixture.h"
+
+#include "physical/CSubstanceDatabase.h"
+#include "physical/CSubstanceLookup.h"
+#include "physical/UnitTable.h"
+#include "common/numbertext/NumberText.h"
+#include "common/recordset/CDynamicRecordSetOleDb.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using zb::test::StatusText;
+
+constexpr int32_t kCelsius = 1, kBar = 2, kGauge = 1, kAbsolute = 2;
+
+class RealUnitsDatabaseTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_database = std::make_unique<CSubstanceDatabase>();
+        ASSERT_EQ(s_database->Open(zb::test::BinDir().string() + "/"), S_OK);
+    }
+    static void TearDownTestSuite() { s_database.reset(); }
+
+    static std::unique_ptr<CSubstanceDatabase> s_database;
+};
+
+std::unique_ptr<CSubstanceDatabase> RealUnitsDatabaseTest::s_database;
+
+std::string Number(double x)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10g", x);
+    return text;
+}
+
+TEST_F(RealUnitsDatabaseTest, WaterAtTwentyDegreesAndAtmosphericPressure)
+{
+    CSubstanceLookup lookup(s_database->GetSession());
+    SubstanceLookupInput input;
+    input.fluidName = "Water";
+    input.temperatureText = "20";
+    input.temperatureUnit = kCelsius;
+    input.pressureText = "0";
+    input.pressureUnit = kBar;
+    input.pressureReference = kGauge;
+    const SubstanceLookupResult result = lookup.Calculate(input);
+    EXPECT_EQ(StatusText(result.status), "Calculation successful");
+    EXPECT_NEAR(result.density, 998.2, 0.05);
+    EXPECT_NEAR(result.viscosity, 1.0016, 0.00005);
+    EXPECT_EQ(result.compressibility, 1.0);
+    EXPECT_NE(s_database->GetRevision(), "?");
+}
+
+// Every fluid of both languages at the centre and the corners of its ranges,
+// and just outside each checked range.
+TEST_F(RealUnitsDatabaseTest, EveryFluidAnswersInsideItsRangesAndRefusesOutside)
+{
+    CSubstanceLookup lookup(s_database->GetSession());
+    int fluids = 0;
+    for (const char* language : {"en", "de"}) {
+        std::vector<FluidListRow> rows;
+        ASSERT_TRUE(lookup.QueryFluidList(language, "Medium", rows));
+        ASSERT_GE(rows.size(), 12u) << language;
+        for (const FluidListRow& row : rows) {
+            CDynamicRecordSetOleDb ranges;
+            ASSERT_TRUE(ranges.Execute(s_database->GetSession(),
+                                       "SELECT r.* FROM Key_MDB_MinMaxValues_ZBT r JOIN Mas_MDB_Medium m ON "
+                                       "r.FK_Medium = m.ID WHERE m.Description = ?",
+                                       {row.medium}));
+            ASSERT_TRUE(ranges.MoveNext()) << row.medium;
+            const double p[] = {ranges.GetDouble("MinPress"), ranges.GetDouble("MaxPress")};
+            const double c[] = {ranges.GetDouble("MinCon"), ranges.GetDouble("MaxCon")};
+            const double t[] = {ranges.GetDouble("MinTemp"), ranges.GetDouble("MaxTemp")};
+            const bool liquid = row.aggregate == 3 || row.aggregate == 6;
+            EXPECT_EQ(liquid, c[1] > 0.0) << row.medium << ": gases check no concentration";
+            ++fluids;
+
+            auto calculate = [&](double temperature, double pressure, double concentration) {
+                SubstanceLookupInput input;
+                input.fluidName = row.medium;
+                input.temperatureText = Number(temperature);
+                input.temperatureUnit = kCelsius;
+                input.pressureText = Number(pressure);
+                input.pressureUnit = kBar;
+                input.pressureReference = kAbsolute;
+                input.concentration = concentration;
+                return lookup.Calculate(input);
+            };
+            for (int corner = 0; corner < 5; ++corner) {
+                const bool centre = corner == 4;
+                const double temperature = centre ? (t[0] + t[1]) / 2 : t[corner & 1];
+                const double pressure = centre ? (p[0] + p[1]) / 2 : p[(corner >> 1) & 1];
+                const double concentration = centre ? (c[0] + c[1]) / 2 : c[(corner >> 1) & 1];
+                const auto result = calculate(temperature, pressure, concentration);
+                EXPECT_EQ(StatusText(result.status), "Calculation successful")
+                    << row.medium << " at " << temperature << " degC, " << pressure << " bar, " << concentration;
+                EXPECT_GT(result.density, 0.0) << row.medium;
+                EXPECT_GT(result.compressibility, 0.0) << row.medium;
+            }
+            const double mid[] = {(t[0] + t[1]) / 2, (p[0] + p[1]) / 2, (c[0] + c[1]) / 2};
+            for (const double outside : {t[0] - 0.01, t[1] + 0.01})
+                EXPECT_EQ(calculate(outside, mid[1], mid[2]).status.stringIds,
+                          std::vector<int32_t>{IDS_TEMPERATURE_OUT_OF_RANGE})
+                    << row.medium << " " << outside;
+            for (const double outside : {p[0] - 0.01, p[1] + 0.01})
+                EXPECT_EQ(calculate(mid[0], outside, mid[2]).status.stringIds,
+                          std::vector<int32_t>{IDS_PRESSURE_OUT_OF_RANGE})
+                    << row.medium << " " << outside;
+            if (liquid) {
+                for (const double outside : {c[0] - 0.01, c[1] + 0.01})
+                    EXPECT_EQ(calculate(mid[0], mid[1], outside).status.stringIds,
+                              std::vector<int32_t>{IDS_CONCENTRATION_OUT_OF_RANGE})
+                        << row.medium << " " << outside;
+            }
+        }
+    }
+    EXPECT_GE(fluids, 24);
+}
+
+// Every unit row converts a value to the internal unit and back unchanged,
+// and a few well-known values come out as their definitions say.
+TEST_F(RealUnitsDatabaseTest, EveryUnitConvertsToTheInternalUnitAndBack)
+{
+    const double density = 0.8;
+    std::vector<UnitValue> all;
+    auto collect = [&](const auto& row) {
+        UnitValue unit;
+        ApplyUnitRow(row, *s_database, unit);
+        all.push_back(unit);
+    };
+    auto& session = s_database->GetSession();
+    ASSERT_EQ(ListUnitTable<CFactorUTemperatureAccessor>(session, collect), S_OK);
+    ASSERT_EQ(ListUnitTable<CFactorUPressureAccessor>(session, collect), S_OK);
+    ASSERT_EQ(ListUnitTable<CFactorUDensityAccessor>(session, collect), S_OK);
+    ASSERT_EQ(ListUnitTable<CFactorUViscosityAccessor>(session, collect), S_OK);
+    ASSERT_EQ(ListUnitTable<CFactorUFlowRateAccessor>(session, collect), S_OK);
+    ASSERT_GE(all.size(), 30u);
+    for (UnitValue unit : all) {
+        for (const double value : {12.345, -40.0, 0.001}) {
+            unit.value = value;
+            unit.normvalue = UnitValue::ToNormValue(unit, &density);
+            EXPECT_NEAR(UnitValue::FromNormValue(unit, &density), value, 1e-12 * std::fmax(1.0, std::fabs(value)))
+                << unit.unitname;
+        }
+        EXPECT_GT(unit.conversionfactor, 0.0) << unit.unitname;
+    }
+
+    const struct {
+        const char* what;
+        int32_t id;
+        int table;  // 0 temperature, 1 pressure, 2 density, 3 viscosity, 4 flow
+        double value, internal;
+    } known[] = {
+        {"0 degC", 1, 0, 0.0, 273.0},       {"273.15 K", 2, 0, 273.15, 273.0},   {"32 degF", 3, 0, 32.0, 273.0},
+        {"212 degF", 3, 0, 212.0, 373.0},   {"1 atm", 8, 1, 1.0, 1.01325},       {"14.5037738 psi", 6, 1, 14.5037738, 1.0},
+        {"1000 kg/m3", 29, 2, 1000.0, 1.0}, {"62.42796 lb/ft3", 31, 2, 62.42796, 1.0},
+        {"1 mPa.s", 1, 3, 1.0, 1.0},        {"1 Pa.s", 2, 3, 1.0, 1000.0},
+        {"1 cSt at 0.8 kg/l", 5, 3, 1.0, 0.8},
+        {"1 kg/h", 74, 4, 1.0, 1.0},        {"1 m3/h liquid", 2, 4, 1.0, 1000.0}, {"1 m3/h gas", 7, 4, 1.0, 1000.0},
+        {"1 lb/h", 78, 4, 1.0, 0.45359237},
+    };
+    for (const auto& k : known) {
+        UnitValue unit;
+        bool found = false;
+        auto read = [&](auto row) {
+            found = ReadUnitById(session, k.id, row);
+            ApplyUnitRow(row, *s_database, unit);
+        };
+        switch (k.table) {
+        case 0: read(CFactorUTemperatureAccessor()); break;
+        case 1: read(CFactorUPressureAccessor()); break;
+        case 2: read(CFactorUDensityAccessor()); break;
+        case 3: read(CFactorUViscosityAccessor()); break;
+        default: read(CFactorUFlowRateAccessor()); break;
+        }
+        ASSERT_TRUE(found) << k.what;
+        unit.value = k.value;
+        EXPECT_NEAR(UnitValue::ToNormValue(unit, &density), k.internal, 1e-7 * std::fabs(k.internal)) << k.what;
+    }
+}
+
+TEST_F(RealUnitsDatabaseTest, OrderAndFlagsTheProgramRelyOn)
+{
+    auto& session = s_database->GetSession();
+    std::vector<int32_t> temperatures, pressures, viscosities;
+    ListUnitTable<CFactorUTemperatureAccessor>(session, [&](const auto& row) { temperatures.push_back(row.ID); });
+    ListUnitTable<CFactorUPressureAccessor>(session, [&](const auto& row) { pressures.push_back(row.ID); });
+    ListUnitTable<CFactorUViscosityAccessor>(session, [&](const auto& row) { viscosities.push_back(row.ID); });
+    ASSERT_FALSE(temperatures.empty() || pressures.empty() || viscosities.empty());
+    EXPECT_EQ(temperatures.front(), 1);
+    EXPECT_EQ(pressures.front(), 2);
+    EXPECT_EQ(viscosities.front(), 1);
+    CFactorUViscosityAccessor viscosity;
+    ASSERT_TRUE(ReadUnitById(session, 1, viscosity));
+    EXPECT_STREQ(viscosity.Dimension, "mPa.s");
+    const struct {
+        int32_t id;
+        const char* aggregate;
+        const char* flowType;
+    } flows[] = {{74, "LG", "M"}, {2, "L", "V"}, {7, "G", "V"}};
+    for (const auto& f : flows) {
+        CFactorUFlowRateAccessor row;
+        ASSERT_TRUE(ReadUnitById(session, f.id, row)) << f.id;
+        EXPECT_STREQ(row.Aggregate, f.aggregate) << f.id;
+        EXPECT_STREQ(row.FlowType, f.flowType) << f.id;
+    }
+    for (int32_t id : {27, 29}) {
+        CFactorUDensityAccessor row;
+        ASSERT_TRUE(ReadUnitById(session, id, row)) << id;
+        EXPECT_STREQ(row.Aggregate, "LG") << id;
+    }
+}
+
+TEST(RealUnitsDatabaseFileTest, PassesSqliteIntegrityCheck)
+{
+    const std::string command = "sqlite3 -readonly '" + (zb::test::BinDir() / "Units.mdb").string() +
+                                "' 'PRAGMA integrity_check' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    ASSERT_TRUE(pipe);
+    char line[256] = {};
+    ASSERT_TRUE(fgets(line, sizeof line, pipe.get()));
+    EXPECT_STREQ(line, "ok\n");
+}
+
+}  // namespace

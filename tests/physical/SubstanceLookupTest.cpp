@@ -1,0 +1,226 @@
+#include "UnitsFixture.h"
+
+#include "physical/CSubstanceDatabase.h"
+#include "physical/CSubstanceLookup.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+using zb::test::StatusText;
+
+constexpr int32_t kCelsius = 1, kKelvin = 2, kBar = 2, kMegapascal = 5, kGauge = 1, kAbsolute = 2;
+
+class SubstanceLookupTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(m_database.Open(zb::test::MakeUnitsDatabase()), S_OK); }
+
+    SubstanceLookupInput Input(const char* fluid, const char* temperature, const char* pressure,
+                               double concentration = 20.0) const
+    {
+        SubstanceLookupInput input;
+        input.fluidName = fluid;
+        input.temperatureText = temperature;
+        input.pressureText = pressure;
+        input.temperatureUnit = kCelsius;
+        input.pressureUnit = kBar;
+        input.pressureReference = kAbsolute;
+        input.concentration = concentration;
+        return input;
+    }
+
+    CSubstanceDatabase m_database;
+};
+
+TEST_F(SubstanceLookupTest, InterpolatesBilinearlyBetweenTheFourCorners)
+{
+    CSubstanceLookup lookup(m_database.GetSession());
+    // Concentration 20 between 10 and 50, temperature 20 between 0 and 50:
+    // E = 1000 + 0.25 * (1100 - 1000) = 1025, F = 990 + 0.25 * (1080 - 990) = 1012.5,
+    // R = 1025 + 0.4 * (1012.5 - 1025) = 1020; viscosity 2.5, 1.5 and 2.1.
+    const SubstanceLookupResult result = lookup.Calculate(Input("Testwater", "20", "1"));
+    EXPECT_EQ(StatusText(result.status), "Calculation successful");
+    EXPECT_DOUBLE_EQ(result.density, 1020.0);
+    EXPECT_DOUBLE_EQ(result.viscosity, 2.1);
+    EXPECT_DOUBLE_EQ(result.compressibility, 1.0);
+    EXPECT_EQ(result.densityText, "1020.0");
+    EXPECT_EQ(result.viscosityText, "2.1");
+    EXPECT_EQ(result.stateBits, SUBSTANCE_LIQUID);
+    EXPECT_TRUE(result.status.acceptEnabled);
+    EXPECT_FALSE(result.status.warningIcon);
+    const GridPoint* grid = lookup.Grid();
+    EXPECT_DOUBLE_EQ(grid[4].density, 1025.0);
+    EXPECT_DOUBLE_EQ(grid[5].density, 1012.5);
+    EXPECT_EQ(grid[3].axis1, 50.0);
+    EXPECT_EQ(grid[3].axis2, 50.0);
+}
+
+TEST_F(SubstanceLookupTest, GridEdgesAndGridPoints)
+{
+    CSubstanceLookup lookup(m_database.GetSession());
+    const struct {
+        const char* what;
+        const char* fluid;
+        const char* temperature;
+        const char* pressure;
+        double concentration;
+        double density, viscosity, compressibility;
+        int32_t stringId;
+    } cases[] = {
+        {"on a grid point", "Testwater", "50", "1", 50.0, 1080.0, 3.0, 1.0, IDS_CALCULATION_SUCCESSFUL},
+        {"below the grid: constant at its edge", "Testwater", "50", "1", 5.0, 990.0, 1.0, 1.0,
+         IDS_CALCULATION_SUCCESSFUL},
+        {"apostrophe in the name", "O'Brien's oil", "100", "1", 50.0, 1040.0, 2.5, 1.0, IDS_CALCULATION_SUCCESSFUL},
+        {"gas over temperature and pressure, quoted table name", "Test gas", "50", "5.5", 100.0,
+         (1.05 + 10.75) / 2.0, (0.019 + 0.02) / 2.0, (0.9995 + 0.994) / 2.0, IDS_CALCULATION_SUCCESSFUL},
+        {"single concentration: over temperature alone; a NULL viscosity reads as the table's largest",
+         "Nullvisc", "75", "1", 100.0, 725.0, 4.0, 1.0, IDS_CALCULATION_SUCCESSFUL},
+        {"missing corner: the table's largest values", "Holey", "25", "5", 100.0, 20.0, 0.03, 0.95,
+         IDS_CALCULATION_INACCURATE},
+        {"table name that names no table", "Nowhere", "25", "5", 100.0, 0.0, 0.0, 0.0, IDS_VALUES_ZERO},
+    };
+    for (const auto& c : cases) {
+        const SubstanceLookupResult result = lookup.Calculate(Input(c.fluid, c.temperature, c.pressure, c.concentration));
+        ASSERT_EQ(result.status.stringIds, std::vector<int32_t>{c.stringId}) << c.what << ": "
+                                                                            << StatusText(result.status);
+        EXPECT_NEAR(result.density, c.density, 1e-9) << c.what;
+        EXPECT_NEAR(result.viscosity, c.viscosity, 1e-12) << c.what;
+        EXPECT_NEAR(result.compressibility, c.compressibility, 1e-12) << c.what;
+        EXPECT_EQ(result.status.acceptEnabled, c.stringId != IDS_VALUES_ZERO) << c.what;
+        EXPECT_EQ(result.status.warningIcon, c.stringId != IDS_CALCULATION_SUCCESSFUL) << c.what;
+    }
+}
+
+TEST_F(SubstanceLookupTest, RefusesWithTheFirstFailingCheck)
+{
+    CSubstanceLookup lookup(m_database.GetSession());
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* what;
+        SubstanceLookupInput input;
+        const char* status;
+    } cases[] = {
+        {"no temperature", Input("Testwater", "", "1"), "Please enter a temperature value."},
+        {"no pressure", Input("Testwater", "20", ""), "Pressure must be greater than zero."},
+        {"neither", Input("Testwater", "", ""),
+         "Please enter a temperature value.\nPressure must be greater than zero."},
+        {"no fluid", Input("", "20", "1"), "Please select an operating fluid."},
+        {"unknown fluid", Input("Ghost", "20", "1"), "Unable to find desired fluid."},
+        {"0 bar absolute is below the range", Input("Test gas", "20", "0"), "Pressure out of the valid range.\nMin. 1.00 bar abs. to max. 10.00 bar abs. (Input 0.00 bar abs.)"},
+        {"pressure is checked first", Input("Test gas", "500", "20"),
+         "Pressure out of the valid range.\nMin. 1.00 bar abs. to max. 10.00 bar abs. (Input 20.00 bar abs.)"},
+        {"concentration before temperature", Input("Testwater", "500", "1", 60.0),
+         "Concentration out of the valid range.\nMin. 0.00 % to max. 50.00 %"},
+        {"a concentration that is not a number is out of range", Input("Testwater", "20", "1", nan),
+         "Concentration out of the valid range.\nMin. 0.00 % to max. 50.00 %"},
+        {"temperature", Input("Testwater", "100.5", "1"),
+         "Temperature out of the valid range.\nMin. 0.00 °C to max. 100.00 °C (Input 100.50 °C)"},
+        {"limits 0 and 0 check nothing", Input("Testwater", "20", "1e6"), "Calculation successful"},
+        {"a pressure too large for its unit counts as not entered", [&] {
+             auto input = Input("Testwater", "20", "1e308");
+             input.pressureUnit = kMegapascal;
+             return input;
+         }(), "Pressure must be greater than zero."},
+        {"a unit the table does not offer", [&] {
+             auto input = Input("Testwater", "20", "1");
+             input.pressureUnit = 8;
+             return input;
+         }(), "Unable to open Table 'Pressure'."},
+        {"an unknown temperature unit", [&] {
+             auto input = Input("Testwater", "20", "1");
+             input.temperatureUnit = 77;
+             return input;
+         }(), "Unable to open Table 'Temperature'."},
+    };
+    for (const auto& c : cases) {
+        const SubstanceLookupResult result = lookup.Calculate(c.input);
+        EXPECT_EQ(StatusText(result.status), c.status) << c.what;
+        if (result.status.stringIds != std::vector<int32_t>{IDS_CALCULATION_SUCCESSFUL}) {
+            EXPECT_FALSE(result.status.acceptEnabled) << c.what;
+            EXPECT_TRUE(result.status.warningIcon) << c.what;
+            EXPECT_TRUE(result.densityText.empty()) << c.what;
+        }
+    }
+}
+
+TEST_F(SubstanceLookupTest, ConvertsTheOperatingPointWithTheUnitRows)
+{
+    CSubstanceLookup lookup(m_database.GetSession());
+    const struct {
+        const char* what;
+        int32_t temperatureUnit, pressureUnit, reference;
+        const char* temperature;
+        const char* pressure;
+        char separator;
+        double celsius, barAbsolute;
+    } cases[] = {
+        {"Celsius, gauge", kCelsius, kBar, kGauge, "20", "0", '.', 20.0, 1.013},
+        {"Kelvin, absolute", kKelvin, kBar, kAbsolute, "293,15", "2,5", ',', 20.0, 2.5},
+        {"Fahrenheit, megapascal", 3, kMegapascal, kAbsolute, "212", "0.5", '.', 100.0, 5.0},
+    };
+    for (const auto& c : cases) {
+        SubstanceLookupInput input = Input("Test gas", c.temperature, c.pressure);
+        input.temperatureUnit = c.temperatureUnit;
+        input.pressureUnit = c.pressureUnit;
+        input.pressureReference = c.reference;
+        input.decimalSeparator = c.separator;
+        const SubstanceLookupResult result = lookup.Calculate(input);
+        EXPECT_NEAR(result.temperatureCelsius, c.celsius, 1e-9) << c.what;
+        EXPECT_NEAR(result.pressureBarAbsolute, c.barAbsolute, 1e-12) << c.what;
+    }
+}
+
+TEST_F(SubstanceLookupTest, FluidListAndFluidRowBindTheirValues)
+{
+    CSubstanceLookup lookup(m_database.GetSession());
+    std::vector<FluidListRow> rows;
+    ASSERT_TRUE(lookup.QueryFluidList("en", "Medium", rows));
+    std::vector<std::string> names;
+    for (const auto& row : rows)
+        names.push_back(row.medium);
+    EXPECT_EQ(names, (std::vector<std::string>{"Ghost", "Holey", "Nowhere", "Nullvisc", "O'Brien's oil", "Test gas",
+                                               "Testwater"}));
+    EXPECT_EQ(rows.back().formula, "H2O");
+    EXPECT_EQ(rows.back().aggregate, 3);
+
+    ASSERT_TRUE(lookup.QueryFluidList("de", "Medium", rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].medium, "Testwasser");
+
+    ASSERT_TRUE(lookup.QueryFluidList("en", "Chem_Formel", rows));
+    EXPECT_EQ(rows.front().formula, "Gh");
+    EXPECT_EQ(rows.back().formula, "Tg");
+
+    // Neither the language nor the search column can change the command.
+    EXPECT_TRUE(lookup.QueryFluidList("EN' OR '1'='1", "Medium", rows));
+    EXPECT_TRUE(rows.empty());
+    lookup.QueryFluidList("en", "Chem_Formel]; DROP TABLE Key_MDB_Master; --", rows);
+    ASSERT_TRUE(lookup.QueryFluidList("en", "Medium", rows));
+    EXPECT_EQ(rows.size(), names.size());
+
+    double rosh = 0.0, mw = 0.0;
+    ASSERT_TRUE(lookup.QueryFluidRow("Test gas", rosh, mw));
+    EXPECT_EQ(rosh, 1.4);
+    EXPECT_EQ(mw, 28.5);
+    EXPECT_TRUE(lookup.QueryFluidRow("O'Brien's oil", rosh, mw));
+    EXPECT_EQ(mw, 300.0);
+    EXPECT_FALSE(lookup.QueryFluidRow("Ghost' OR 'a'='a", rosh, mw));
+}
+
+TEST(LookupStatusTextTest, FillsOnlyTheKnownPlaceholders)
+{
+    SubstanceLookupStatus status;
+    status.stringIds = {1, 2};
+    status.numbers = {1.005, 2.0};
+    status.word = "Flow";
+    const auto text = FormatLookupStatus(status, [](int32_t id) -> std::string {
+        return id == 1 ? "%0.02f to %.1f %% %s" : "%d %n %";
+    });
+    EXPECT_EQ(text, "1.00 to 2.0 % Flow\n%d %n %");
+}
+
+}  // namespace
