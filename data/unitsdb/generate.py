@@ -150,13 +150,15 @@ LIQUID_PRESSURE_RANGE = (1.0, 50.0)   # liquids compress by well under 0.3 % up 
 def water_point(t_celsius):
     """Density kg/m3, viscosity mPa.s and pressure bar of liquid water at t."""
     t = t_celsius + 273.15
-    state, pressure = IAPWS95(T=t, P=WATER_PRESSURE_BAR / 10.0), WATER_PRESSURE_BAR
-    if state.phase != "Liquid":
+    if IAPWS95._Vapor_Pressure(t) * 10.0 < WATER_PRESSURE_BAR:
+        rho = density_at(IAPWS95(), t, WATER_PRESSURE_BAR * BAR_PA, IAPWS95._Liquid_Density(t))
+        pressure = WATER_PRESSURE_BAR
+    else:
         state = IAPWS95(T=t, x=0.0)   # it would boil: the saturated liquid
-        pressure = state.P * 10.0
-        if state.phase != "Saturated liquid" or pressure < WATER_PRESSURE_BAR:
+        if state.phase != "Saturated liquid":
             raise ValueError(f"water at {t_celsius} degC is not liquid")
-    return state.rho, _Viscosity(state.rho, t) * 1000.0, pressure
+        rho, pressure = state.rho, state.P * 10.0
+    return rho, _Viscosity(rho, t) * 1000.0, pressure
 
 
 def seawater_point(salinity_percent, t_celsius):
@@ -348,23 +350,31 @@ def check_releases():
     return problems
 
 
-def reference_state(equation, t, p, density_guess):
-    """The reference equation's gas state at (t, p), found from the gas side by
-    a secant on the density (the packages' own (T, P) solvers may land on the
-    liquid root near saturation)."""
-    helmholtz = equation()._Helmholtz   # pressure in kPa, without the full property set
-
+def density_at(model, t, p, density_guess):
+    """The density (kg/m3) at which a Helmholtz equation gives the pressure p
+    (Pa) at t (K), by a secant started at the guess on the wanted phase's side
+    (the packages' own (T, P) solvers may land on the other phase)."""
     def pressure(rho):
-        return helmholtz(rho, t)["P"] * 1e3
+        return model._Helmholtz(rho, t)["P"] * 1e3   # kPa to Pa
 
-    x0, x1 = density_guess, density_guess * 1.01
+    x0, x1 = density_guess, density_guess * 1.0001
     f0 = pressure(x0) - p
     for _ in range(50):
         f1 = pressure(x1) - p
-        if f1 == f0 or abs(f1) < 1e-9 * p:
+        if f1 == f0 or abs(f1) < 1e-10 * p:
             break
         x0, x1, f0 = x1, x1 - f1 * (x1 - x0) / (f1 - f0), f1
-    return equation(T=t, rho=x1)
+    return x1
+
+
+def reference_state(equation, t, p, density_guess):
+    """Density kg/m3 and viscosity Pa.s of the reference equation's gas."""
+    model = equation()
+    rho = density_at(model, t, p, density_guess)
+    # Water's viscosity is the IAPWS 2008 function itself (no critical
+    # enhancement is needed this far from the critical point).
+    mu = _Viscosity(rho, t) if equation is IAPWS95 else model._visco(rho, t)
+    return rho, mu
 
 
 def check_gases():
@@ -381,13 +391,13 @@ def check_gases():
             if reference is None:
                 continue
             for p in pressures:
-                state = reference_state(reference, tk, p * BAR_PA, gas.density(tk, p * BAR_PA))
-                if not close(gas.density(tk, p * BAR_PA), state.rho, 0.03):
+                rho, mu = reference_state(reference, tk, p * BAR_PA, gas.density(tk, p * BAR_PA))
+                if not close(gas.density(tk, p * BAR_PA), rho, 0.03):
                     problems.append(f"{gas.key} density at {t} degC, {p} bar: "
-                                    f"{gas.density(tk, p * BAR_PA):.4f} vs {state.rho:.4f}")
-                if not close(gas.viscosity(tk, p * BAR_PA), state.mu * 1000.0, 0.06):
+                                    f"{gas.density(tk, p * BAR_PA):.4f} vs {rho:.4f}")
+                if not close(gas.viscosity(tk, p * BAR_PA), mu * 1000.0, 0.06):
                     problems.append(f"{gas.key} viscosity at {t} degC, {p} bar: "
-                                    f"{gas.viscosity(tk, p * BAR_PA):.6f} vs {state.mu * 1000.0:.6f}")
+                                    f"{gas.viscosity(tk, p * BAR_PA):.6f} vs {mu * 1000.0:.6f}")
     return problems
 
 

@@ -1,5 +1,6 @@
 #pragma once
-// The row record and command of Key_MDB_Factor_UFlowRate: the flow units; Aggregate holds L and/or G, FlowType V or M.
+// The row record and command of Key_MDB_Factor_UFlowRate:
+// the flow units; Aggregate holds L and/or G, FlowType V or M.
 // Only rows flagged Pelluvor are offered, in Order_ID order.
 #include <cstdint>
 #include <string>
@@ -18,7 +19,8 @@ public:
 
     static std::string_view DefaultCommand()
     {
-        return " \tSELECT \t\tID, \t\ta, \t\tFactor_UFlowRate, \t\tDimension, \t\tAggregate, \t\tFlowType \t\tFROM Key_MDB_Factor_UFlowRate \t\tWHERE Pelluvor=TRUE ORDER BY Order_ID";
+        return " \tSELECT \t\tID, \t\ta, \t\tFactor_UFlowRate, \t\tDimension, \t\tAggregate, \t\tFlowType "
+               "\t\tFROM Key_MDB_Factor_UFlowRate \t\tWHERE Pelluvor=TRUE ORDER BY Order_ID";
     }
 
     void GetCommandText(std::string& text) const { text = DefaultCommand(); }

@@ -16,7 +16,8 @@ public:
 
     static std::string_view DefaultCommand()
     {
-        return " \tSELECT \t\tID, \t\ta, \t\tFactor_UPress, \t\tDimension \t\tFROM Key_MDB_Factor_UPressure \t\tWHERE Pelluvor=TRUE ORDER BY Order_ID";
+        return " \tSELECT \t\tID, \t\ta, \t\tFactor_UPress, \t\tDimension "
+               "\t\tFROM Key_MDB_Factor_UPressure \t\tWHERE Pelluvor=TRUE ORDER BY Order_ID";
     }
 
     void GetCommandText(std::string& text) const { text = DefaultCommand(); }

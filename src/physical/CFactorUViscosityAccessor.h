@@ -1,5 +1,6 @@
 #pragma once
-// The row record and command of Key_MDB_Factor_UViscosity: the viscosity units; MultiDensity marks a kinematic unit.
+// The row record and command of Key_MDB_Factor_UViscosity:
+// the viscosity units; MultiDensity marks a kinematic unit.
 // Only rows flagged Pelluvor are offered, in Order_ID order.
 #include <cstdint>
 #include <string>
@@ -17,7 +18,8 @@ public:
 
     static std::string_view DefaultCommand()
     {
-        return " \tSELECT \t\tID, \t\ta, \t\tFactor_UViscosity, \t\tDimension, \t\tMultiDensity \t\tFROM Key_MDB_Factor_UViscosity \t\tWHERE Pelluvor=TRUE ORDER BY Order_ID";
+        return " \tSELECT \t\tID, \t\ta, \t\tFactor_UViscosity, \t\tDimension, \t\tMultiDensity "
+               "\t\tFROM Key_MDB_Factor_UViscosity \t\tWHERE Pelluvor=TRUE ORDER BY Order_ID";
     }
 
     void GetCommandText(std::string& text) const { text = DefaultCommand(); }

@@ -160,7 +160,6 @@ SubstanceLookupResult CSubstanceLookup::Calculate(const SubstanceLookupInput& in
     SubstanceLookupStatus& status = result.status;
     status.warningIcon = true;
 
-    // A number that overflows its unit's conversion counts as not entered.
     double temperature = 0.0;
     double pressure = 0.0;
     const bool hasTemperature = !input.temperatureText.empty();
@@ -197,6 +196,8 @@ SubstanceLookupResult CSubstanceLookup::Calculate(const SubstanceLookupInput& in
         return result;
     }
     temperature -= kCelsiusOffset;
+    // A number that overflows its unit's conversion counts as not entered:
+    // it would pass every range check and reach the queries as NULL.
     if (!std::isfinite(temperature) || !std::isfinite(pressure)) {
         if (!std::isfinite(temperature))
             status.stringIds.push_back(IDS_ENTER_TEMPERATURE);
@@ -247,9 +248,10 @@ SubstanceLookupResult CSubstanceLookup::Calculate(const SubstanceLookupInput& in
 
     const int complete = InterpolateProperties(table, result.stateBits, input.concentration, temperature, pressure,
                                                result.density, result.viscosity, result.compressibility);
-    result.densityText = DoubleToText(result.density);
-    result.viscosityText = DoubleToText(result.viscosity);
-    result.compressibilityText = DoubleToText(result.compressibility);
+    // Shown in the number fields, so with the separator the user types.
+    result.densityText = DoubleToText(result.density, input.decimalSeparator);
+    result.viscosityText = DoubleToText(result.viscosity, input.decimalSeparator);
+    result.compressibilityText = DoubleToText(result.compressibility, input.decimalSeparator);
 
     if (result.density == 0.0 || result.viscosity == 0.0) {
         status.stringIds = {IDS_VALUES_ZERO};

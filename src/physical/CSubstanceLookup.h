@@ -66,7 +66,8 @@ struct SubstanceLookupResult {
     double density = 0.0;  // kg/m3
     double viscosity = 0.0;  // mPa.s
     double compressibility = 0.0;
-    // The three result fields; empty until the lookup ran.
+    // The three result fields, with the input's decimal separator; empty
+    // until the lookup ran.
     std::string densityText, viscosityText, compressibilityText;
 };
 

@@ -85,12 +85,14 @@ TEST(LookupThroughCoreTest, VolumeFlowResultsAreTheMassFlowResultsOverTheLookedU
     ASSERT_NEAR(operatingDensity, 0.9982, 1e-4);
 
     FlowValue volume;
-    static_cast<UnitValue&>(volume) = DatabaseUnit<CFactorUFlowRateAccessor>(database, kCubicMetrePerHourLiquid, 10.0);
+    static_cast<UnitValue&>(volume) =
+        DatabaseUnit<CFactorUFlowRateAccessor>(database, kCubicMetrePerHourLiquid, 10.0);
     volume.flowtype = FLOWTYPE_VOLUME;
     volume.volumereference = 2;
     volume.normvalue *= operatingDensity;  // a mass flow in kg/h
     FlowValue mass;
-    static_cast<UnitValue&>(mass) = DatabaseUnit<CFactorUFlowRateAccessor>(database, kKilogramPerHour, volume.normvalue);
+    static_cast<UnitValue&>(mass) =
+        DatabaseUnit<CFactorUFlowRateAccessor>(database, kKilogramPerHour, volume.normvalue);
     mass.flowtype = FLOWTYPE_MASS;
 
     auto request = [&](const FlowValue& flow) {

@@ -84,7 +84,8 @@ TEST_F(SubstanceLookupTest, GridEdgesAndGridPoints)
         {"table name that names no table", "Nowhere", "25", "5", 100.0, 0.0, 0.0, 0.0, IDS_VALUES_ZERO},
     };
     for (const auto& c : cases) {
-        const SubstanceLookupResult result = lookup.Calculate(Input(c.fluid, c.temperature, c.pressure, c.concentration));
+        const SubstanceLookupResult result =
+            lookup.Calculate(Input(c.fluid, c.temperature, c.pressure, c.concentration));
         ASSERT_EQ(result.status.stringIds, std::vector<int32_t>{c.stringId}) << c.what << ": "
                                                                             << StatusText(result.status);
         EXPECT_NEAR(result.density, c.density, 1e-9) << c.what;
@@ -110,7 +111,8 @@ TEST_F(SubstanceLookupTest, RefusesWithTheFirstFailingCheck)
          "Please enter a temperature value.\nPressure must be greater than zero."},
         {"no fluid", Input("", "20", "1"), "Please select an operating fluid."},
         {"unknown fluid", Input("Ghost", "20", "1"), "Unable to find desired fluid."},
-        {"0 bar absolute is below the range", Input("Test gas", "20", "0"), "Pressure out of the valid range.\nMin. 1.00 bar abs. to max. 10.00 bar abs. (Input 0.00 bar abs.)"},
+        {"0 bar absolute is below the range", Input("Test gas", "20", "0"),
+         "Pressure out of the valid range.\nMin. 1.00 bar abs. to max. 10.00 bar abs. (Input 0.00 bar abs.)"},
         {"pressure is checked first", Input("Test gas", "500", "20"),
          "Pressure out of the valid range.\nMin. 1.00 bar abs. to max. 10.00 bar abs. (Input 20.00 bar abs.)"},
         {"concentration before temperature", Input("Testwater", "500", "1", 60.0),
@@ -171,6 +173,7 @@ TEST_F(SubstanceLookupTest, ConvertsTheOperatingPointWithTheUnitRows)
         const SubstanceLookupResult result = lookup.Calculate(input);
         EXPECT_NEAR(result.temperatureCelsius, c.celsius, 1e-9) << c.what;
         EXPECT_NEAR(result.pressureBarAbsolute, c.barAbsolute, 1e-12) << c.what;
+        EXPECT_EQ(result.compressibilityText.find(c.separator == ',' ? '.' : ','), std::string::npos) << c.what;
     }
 }
 

@@ -26,7 +26,8 @@ inline const std::string kUnitTablesScript =
     "INSERT INTO Key_MDB_Factor_UViscosity VALUES (1, 0, 1, 'mPa.s', 0, 1, 1), (5, 0, 1, 'cSt', 1, 1, 2);"
     "CREATE TABLE Key_MDB_Factor_UDensity (ID INTEGER, a DOUBLE, Factor_UDensity DOUBLE, Dimension TEXT,"
     " Aggregate TEXT, Pelluvor BOOLEAN, Order_ID INTEGER);"
-    "INSERT INTO Key_MDB_Factor_UDensity VALUES (29, 0, 0.001, 'kg/m³', 'LG', 1, 2), (27, 0, 1, 'kg/dm³', 'LG', 1, 1);"
+    "INSERT INTO Key_MDB_Factor_UDensity VALUES (29, 0, 0.001, 'kg/m³', 'LG', 1, 2),"
+    " (27, 0, 1, 'kg/dm³', 'LG', 1, 1);"
     "CREATE TABLE Key_MDB_Factor_UFlowRate (ID INTEGER, a DOUBLE, Factor_UFlowRate DOUBLE, Dimension TEXT,"
     " Aggregate TEXT, FlowType TEXT, Pelluvor BOOLEAN, Order_ID INTEGER);";
 
@@ -86,7 +87,8 @@ inline std::string EnglishLookupText(int32_t id)
     case IDS_VALUES_ZERO: return "Density and viscosity must not be zero!";
     case IDS_CALCULATION_SUCCESSFUL: return "Calculation successful";
     case IDS_CALCULATION_INACCURATE: return "Calculation successful. But values may be inaccurate!";
-    case IDS_CONCENTRATION_OUT_OF_RANGE: return "Concentration out of the valid range.\nMin. %0.02f %% to max. %0.02f %%";
+    case IDS_CONCENTRATION_OUT_OF_RANGE:
+        return "Concentration out of the valid range.\nMin. %0.02f %% to max. %0.02f %%";
     case IDS_FLUID_NOT_FOUND: return "Unable to find desired fluid.";
     case IDS_SELECT_FLUID: return "Please select an operating fluid.";
     case IDS_UNABLE_TO_OPEN_FLUID_TABLE: return "Unable to open fluid table.";

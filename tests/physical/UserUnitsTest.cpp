@@ -124,9 +124,10 @@ TEST(UserUnitsTest, LoadChecksTheDocument)
                           "</Pelluvor32-Units>", 0, 0, false},
         {"empty version", "<Pelluvor32-Units Version=\"\"/>", 0, 0, false},
         {"other root", "<Units Version=\"0.1\"/>", 0, 0, false},
-        {"numbers as written by hand", "<Pelluvor32-Units Version=\"0.1\"><Pressure><Unit UnitName=\"  psi\""
-                                       " ConversionFactor=\"6.9e-2 bar\" ConversionOffset=\"x\" ConversionFlags=\" 1z\"/>"
-                                       "</Pressure></Pelluvor32-Units>", 1, 1, false},
+        {"numbers as written by hand",
+         "<Pelluvor32-Units Version=\"0.1\"><Pressure><Unit UnitName=\"  psi\" ConversionFactor=\"6.9e-2 bar\""
+         " ConversionOffset=\"x\" ConversionFlags=\" 1z\"/></Pressure></Pelluvor32-Units>",
+         1, 1, false},
         {"not XML", "<Pelluvor32-Units Version=\"0.1\"><MassFlow>", 0, 0, true},
     };
     for (const auto& c : cases) {
