@@ -2,6 +2,8 @@
 
 #include "common/logging/TraceLog.h"
 #include "common/logging/TraceLogger.h"
+#include "framework/CWinAppEx.h"
+#include "framework/ResourceData.h"
 #include "framework/SkinBitmap.h"
 #include "framework/SkinFixture.h"
 #include "framework/TestApplication.h"
@@ -18,6 +20,7 @@
 
 namespace {
 
+using zb::test::App;
 using zb::test::SkinPicture;
 using zb::test::SkinXml;
 
@@ -36,7 +39,7 @@ class SkinManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        (void)zb::test::App();
+        (void)App();
         logPath = zb::test::MakeTempDir("skinlog") / "skin.log";
         log.Open(logPath.c_str(), LEVEL_TRACE);
         manager->SetLogger(&logger);
@@ -192,6 +195,22 @@ TEST_F(SkinManagerTest, ReloadingOrRemovingASkinDetachesItsWindows)
     ASSERT_EQ(1, manager->AttachWindow(doomed.get(), "b", false, false));
     doomed.reset();  // a destroyed window leaves the table by itself
     EXPECT_EQ(nullptr, manager->FindWindow(address));
+}
+
+TEST_F(SkinManagerTest, LoadsFromResourcesByNumber)
+{
+    // The committed bitmap is the picture the tests draw.
+    std::string error;
+    const auto committed = zb::ReadSkinBitmap(zb::LoadResourceData(9003).toStdString(), error);
+    ASSERT_TRUE(committed) << error;
+    EXPECT_EQ(SkinPicture(), committed->image);
+
+    EXPECT_EQ(1, App().LoadSkinFromResource("resource", 9002, 9003));
+    ASSERT_NE(nullptr, manager->FindSkin("resource"));
+    EXPECT_EQ(SkinPicture(), manager->FindSkin("resource")->image);
+    EXPECT_EQ(0, App().LoadSkinFromResource("resource", 9002, 9004));  // no file header: refused
+    EXPECT_EQ(nullptr, manager->FindSkin("resource"));
+    EXPECT_EQ(0, App().LoadSkinFromResource("resource", 987654, 9003));
 }
 
 TEST(SkinBitmap, ReadsEveryUncompressedDepth)

@@ -20,7 +20,8 @@ class ApplicationEnvironment final : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");  // a platform given from outside is kept
         // Qt wants a private runtime folder; the scratch one is made 0755.
         if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
             ::chmod(runtime, 0700);
