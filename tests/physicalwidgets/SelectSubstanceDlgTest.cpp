@@ -174,6 +174,11 @@ TEST(SelectSubstanceDlgTest, StatusMessagesOfTheLookup)
             EXPECT_NE(std::string::npos, d.Status().find("1,00 bar abs")) << c.what << ": " << d.Status();
         EXPECT_EQ(c.accept, d.AcceptEnabled()) << c.what;
         EXPECT_EQ(c.status == std::string("Calculation successful"), d[1069]->isHidden()) << c.what;
+        // Accepting runs the calculation once more and closes only after a good one.
+        if (!std::string(c.temperature).empty() && !std::string(c.pressure).empty()) {
+            d.dialog.OnOK();
+            EXPECT_EQ(c.accept, d.dialog.result() == QDialog::Accepted) << c.what;
+        }
     }
 
     // The fluid list itself cannot be read.
