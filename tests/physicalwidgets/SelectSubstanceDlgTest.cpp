@@ -125,7 +125,15 @@ TEST(SelectSubstanceDlgTest, ClickingARowLooksItUp)
     EXPECT_EQ(2, d.dialog.StateBits());
     EXPECT_EQ("Calculation successful", d.Status());
     EXPECT_EQ("1.4", Text(d[1013]));  // ROSH of air
-    EXPECT_NE("998.2", Text(d[1008]));
+    ExpectNumber(1.2, 0.05, Text(d[1008]));
+
+    // 1012 is the compressibility factor and 1013 the ratio of specific heats.
+    d.dialog.OnOK();
+    ASSERT_EQ(QDialog::Accepted, d.dialog.result());
+    EXPECT_EQ("1.4", d.dialog.RatioOfHeatsText());
+    EXPECT_EQ(Text(d[1012]), d.dialog.CompressibilityText());
+    ExpectNumber(1.0, 0.01, d.dialog.CompressibilityText());
+    ExpectNumber(28.96, 0.05, d.dialog.MolecularWeightText());
 }
 
 TEST(SelectSubstanceDlgTest, StatusMessagesOfTheLookup)
