@@ -238,6 +238,46 @@ TEST(JpegEncoder, ExtremePatternsStayWithinTheTables)
     }
 }
 
+// FNV-1a over the stream: a fingerprint that pins every byte.
+uint64_t Fingerprint(const std::vector<uint8_t>& bytes)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (const uint8_t byte : bytes)
+        hash = (hash ^ byte) * 1099511628211ull;
+    return hash;
+}
+
+// The exact streams of known images, so faster code cannot change a byte:
+// photo-like and graph-like content, partial edge units, both quality ends.
+TEST(JpegEncoder, StreamsStayByteForByteTheSame)
+{
+    const auto graph = [](int32_t x, int32_t y) {
+        if (x % 23 == 0 || y % 17 == 0)
+            return Rgb{200, 200, 200};
+        if (std::abs(y - x * x / 60) < 2)
+            return Rgb{0, 0, 200};
+        return (y > 70 && x % 3 == 0) ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
+    };
+    const auto extreme = [](int32_t x, int32_t y) { return (x + y) % 2 ? Rgb{255, 255, 255} : Rgb{0, 0, 0}; };
+    struct Case {
+        const char* what;
+        RgbImage image;
+        int32_t quality;
+        uint64_t fingerprint;
+    };
+    const Case cases[] = {
+        {"photo q1", zb::test::MakePhotoLikeImage(320, 240), 1, 13729041374965094659ull},
+        {"photo q50", zb::test::MakePhotoLikeImage(320, 240), 50, 11841117409001231344ull},
+        {"photo q75", zb::test::MakePhotoLikeImage(320, 240), 75, 1703267377381211626ull},
+        {"photo q100", zb::test::MakePhotoLikeImage(320, 240), 100, 15551604851592052823ull},
+        {"odd photo q90", zb::test::MakePhotoLikeImage(37, 23), 90, 746200717456627008ull},
+        {"graph q75", MakeImage(101, 83, graph), 75, 16728100935319526492ull},
+        {"checkerboard q100", MakeImage(40, 24, extreme), 100, 15526173456628246211ull},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Fingerprint(Encode(c.image, c.quality)), c.fingerprint) << c.what;
+}
+
 // Same quantisation tables as libjpeg-turbo at the same quality: the luma
 // comes out as good and the file about as large.
 TEST(JpegEncoder, QualityMatchesCjpegAtTheSameSetting)
