@@ -310,59 +310,41 @@ void CJpegEncoder::WriteHuffmanSegment(std::vector<uint8_t>& out, uint8_t classA
 
 bool CJpegEncoder::EncodeUnits(std::span<const uint8_t> pixels, std::vector<uint8_t>& out)
 {
-    const int width = m_width;
-    const int height = m_height;
-    const size_t rowSize = (3 * static_cast<size_t>(width) + 3) / 4 * 4;
+    // One strip of units at a time, converted to planes once: whole rows
+    // convert faster than unit by unit, and the blocks load as plain copies.
+    const size_t lumaStride = (static_cast<size_t>(m_width) + 15) / 16 * 16;
+    const size_t chromaStride = lumaStride / 2;
+    std::vector<int16_t> luma(16 * lumaStride);
+    std::vector<int16_t> cb(8 * chromaStride);
+    std::vector<int16_t> cr(8 * chromaStride);
     int32_t predictors[3] = {0, 0, 0};
     BitWriter writer(out);
+    Block block;
+    Block coefficients;
 
-    std::array<Block, 6> blocks;  // Y0, Y1, Y2, Y3, Cb, Cr
-    std::array<size_t, 16> columnOffsets;
-    std::array<const uint8_t*, 16> rows;
-    const auto& [rToY, gToY, bToY, rToCb, gToCb, bToCb, rToCr, gToCr, bToCr] = m_colour;
-
-    for (int unitTop = 0; unitTop < height; unitTop += 16) {
-        // Rows below the image repeat its last row, the unit's last filled one.
-        for (int j = 0; j < 16; ++j) {
-            const int y = std::min(unitTop + j, height - 1);
-            rows[j] = pixels.data() + static_cast<size_t>(height - 1 - y) * rowSize;
-        }
-        for (int unitLeft = 0; unitLeft < width; unitLeft += 16) {
-            // Columns beyond the right edge repeat the row's last pixel.
-            for (int i = 0; i < 16; ++i)
-                columnOffsets[i] = 3 * static_cast<size_t>(std::min(unitLeft + i, width - 1));
-
-            for (int j = 0; j < 16; ++j) {
-                int32_t* left = blocks[(j / 8) * 2].data() + (j % 8) * 8;
-                int32_t* right = blocks[(j / 8) * 2 + 1].data() + (j % 8) * 8;
-                for (int i = 0; i < 16; ++i) {
-                    const uint8_t* pixel = rows[j] + columnOffsets[i];
-                    const int32_t luma = ((rToY[pixel[2]] + gToY[pixel[1]] + bToY[pixel[0]]) >> 16) - 128;
-                    if (i < 8)
-                        left[i] = luma;
-                    else
-                        right[i - 8] = luma;
-                }
-            }
-            // Chroma from the top-left pixel of every 2 x 2 group.
-            for (int j = 0; j < 16; j += 2) {
-                for (int i = 0; i < 16; i += 2) {
-                    const uint8_t* pixel = rows[j] + columnOffsets[i];
-                    const uint8_t b = pixel[0], g = pixel[1], r = pixel[2];
-                    const int k = (j / 2) * 8 + i / 2;
-                    blocks[4][k] = ((rToCb[r] + gToCb[g] + bToCb[b]) >> 16) - 128;
-                    blocks[5][k] = ((rToCr[r] + gToCr[g] + bToCr[b]) >> 16) - 128;
-                }
-            }
-
+    for (int unitTop = 0; unitTop < m_height; unitTop += 16) {
+        ConvertStrip(pixels.data(), unitTop, luma.data(), cb.data(), cr.data());
+        for (size_t unitLeft = 0; unitLeft < lumaStride; unitLeft += 16) {
+            // Y0, Y1, Y2, Y3, Cb, Cr.
+            const int16_t* const sources[6] = {
+                luma.data() + unitLeft,
+                luma.data() + unitLeft + 8,
+                luma.data() + 8 * lumaStride + unitLeft,
+                luma.data() + 8 * lumaStride + unitLeft + 8,
+                cb.data() + unitLeft / 2,
+                cr.data() + unitLeft / 2,
+            };
             writer.Reserve(kMaxUnitBytes);
             for (int n = 0; n < 6; ++n) {
                 const bool isLuma = n < 4;
-                const bool hasAc = ForwardDct(blocks[n]);
-                Quantise(blocks[n], hasAc ? 64 : 1, isLuma ? m_lumaDivisors : m_chromaDivisors,
+                LoadBlock(sources[n], isLuma ? lumaStride : chromaStride, block);
+                const bool hasAc = ForwardDct(block);
+                const int count = hasAc ? 64 : 1;
+                Quantise(block, count, isLuma ? m_lumaDivisors : m_chromaDivisors,
                          isLuma ? m_lumaReciprocals : m_chromaReciprocals);
+                const uint64_t nonZero = Zigzag(block, count, coefficients);
                 const int component = isLuma ? 0 : n - 3;
-                if (!CodeBlock(writer, blocks[n], hasAc, predictors[component], isLuma ? m_lumaDc : m_chromaDc,
+                if (!CodeBlock(writer, coefficients, nonZero, predictors[component], isLuma ? m_lumaDc : m_chromaDc,
                                isLuma ? m_lumaAc : m_chromaAc))
                     return false;
             }
@@ -371,6 +353,57 @@ bool CJpegEncoder::EncodeUnits(std::span<const uint8_t> pixels, std::vector<uint
     writer.Reserve(8);
     writer.Finish();
     return true;
+}
+
+// Y, Cb and Cr less 128 of the 16 image rows from unitTop: luma for every
+// pixel, chroma for the top-left pixel of every 2 x 2 group. Columns beyond
+// the right edge repeat the row's last pixel, rows below the image its last row.
+void CJpegEncoder::ConvertStrip(const uint8_t* pixels, int unitTop, int16_t* luma, int16_t* cb, int16_t* cr) const
+{
+    const int width = m_width;
+    const int height = m_height;
+    const size_t rowSize = (3 * static_cast<size_t>(width) + 3) / 4 * 4;
+    const size_t lumaStride = (static_cast<size_t>(width) + 15) / 16 * 16;
+    const size_t chromaStride = lumaStride / 2;
+    const auto& [rToY, gToY, bToY, rToCb, gToCb, bToCb, rToCr, gToCr, bToCr] = m_colour;
+    const auto lumaOf = [&](const uint8_t* p) {
+        return static_cast<int16_t>(((rToY[p[2]] + gToY[p[1]] + bToY[p[0]]) >> 16) - 128);
+    };
+    const auto cbOf = [&](const uint8_t* p) {
+        return static_cast<int16_t>(((rToCb[p[2]] + gToCb[p[1]] + bToCb[p[0]]) >> 16) - 128);
+    };
+    const auto crOf = [&](const uint8_t* p) {
+        return static_cast<int16_t>(((rToCr[p[2]] + gToCr[p[1]] + bToCr[p[0]]) >> 16) - 128);
+    };
+
+    for (int j = 0; j < 16; ++j) {
+        const int y = std::min(unitTop + j, height - 1);
+        const uint8_t* row = pixels + static_cast<size_t>(height - 1 - y) * rowSize;
+        const uint8_t* last = row + 3 * static_cast<size_t>(width - 1);
+
+        int16_t* lumaRow = luma + static_cast<size_t>(j) * lumaStride;
+        for (int x = 0; x < width; ++x)
+            lumaRow[x] = lumaOf(row + 3 * x);
+        std::fill(lumaRow + width, lumaRow + lumaStride, lumaOf(last));
+        if (j % 2 != 0)
+            continue;
+
+        int16_t* cbRow = cb + static_cast<size_t>(j / 2) * chromaStride;
+        int16_t* crRow = cr + static_cast<size_t>(j / 2) * chromaStride;
+        const int sampled = (width + 1) / 2;
+        for (int x = 0; x < sampled; ++x) {
+            cbRow[x] = cbOf(row + 6 * x);
+            crRow[x] = crOf(row + 6 * x);
+        }
+        std::fill(cbRow + sampled, cbRow + chromaStride, cbOf(last));
+        std::fill(crRow + sampled, crRow + chromaStride, crOf(last));
+    }
+}
+
+void CJpegEncoder::LoadBlock(const int16_t* source, size_t stride, Block& block)
+{
+    for (int row = 0; row < 8; ++row, source += stride)
+        std::copy(source, source + 8, block.begin() + 8 * row);
 }
 
 // AAN forward DCT, rows then columns; the results carry eight times the AAN
@@ -415,21 +448,35 @@ bool CJpegEncoder::ForwardDct(Block& block)
 
 // (|c| + d / 2) / d with the sign of c; the division as a multiplication by
 // the reciprocal, exact while (|c| + d / 2) x d stays below 2^31 (it stays
-// below 2^27 here).
+// below 2^27 here). Branch-free in row order, so the compiler can vectorise it.
 void CJpegEncoder::Quantise(Block& block, int count, const std::array<uint16_t, 64>& divisors,
                             const std::array<uint32_t, 64>& reciprocals)
 {
     for (int k = 0; k < count; ++k) {
         const int32_t c = block[k];
-        const auto magnitude = static_cast<uint32_t>(c < 0 ? -c : c) + divisors[k] / 2u;
+        const int32_t sign = c >> 31;
+        const auto magnitude = static_cast<uint32_t>((c ^ sign) - sign) + divisors[k] / 2u;
         const auto q = static_cast<int32_t>((uint64_t{magnitude} * reciprocals[k]) >> 31);
-        block[k] = c < 0 ? -q : q;
+        block[k] = (q ^ sign) - sign;
     }
+}
+
+// The coefficients in zigzag order; bit k of the result is set when the one
+// at zigzag position k is not zero.
+uint64_t CJpegEncoder::Zigzag(const Block& block, int count, Block& zigzag)
+{
+    uint64_t nonZero = 0;
+    for (int k = 0; k < count; ++k) {
+        const int32_t value = block[kZigzag[k]];
+        zigzag[k] = value;
+        nonZero |= uint64_t{value != 0} << k;
+    }
+    return nonZero;
 }
 
 // One block: the DC difference and the AC run lengths in zigzag order. A symbol the tables
 // lack fails the block (it cannot happen with 8-bit samples).
-bool CJpegEncoder::CodeBlock(BitWriter& writer, const Block& block, bool hasAc, int32_t& predictor,
+bool CJpegEncoder::CodeBlock(BitWriter& writer, const Block& zigzag, uint64_t nonZero, int32_t& predictor,
                              const HuffmanTable& dc, const HuffmanTable& ac)
 {
     // The code of symbol followed by the size low bits of value (of value - 1 when negative).
@@ -443,16 +490,13 @@ bool CJpegEncoder::CodeBlock(BitWriter& writer, const Block& block, bool hasAc, 
     };
     const auto sizeOf = [](int32_t value) { return std::bit_width(static_cast<uint32_t>(value < 0 ? -value : value)); };
 
-    const int32_t diff = block[0] - predictor;
-    predictor = block[0];
+    const int32_t diff = zigzag[0] - predictor;
+    predictor = zigzag[0];
     const int dcSize = sizeOf(diff);
     if (dcSize > 15 || !putValue(dc, dcSize, diff, dcSize))
         return false;
 
-    // Bit k: the coefficient at zigzag position k is not zero.
-    uint64_t nonZero = 0;
-    for (int k = 1; k < 64 && hasAc; ++k)
-        nonZero |= uint64_t{block[kZigzag[k]] != 0} << k;
+    nonZero &= ~uint64_t{1};
     int previous = 0;
     while (nonZero != 0) {
         const int k = std::countr_zero(nonZero);
@@ -462,7 +506,7 @@ bool CJpegEncoder::CodeBlock(BitWriter& writer, const Block& block, bool hasAc, 
             if (!putValue(ac, kZeroRun16, 0, 0))
                 return false;
         }
-        const int32_t value = block[kZigzag[k]];
+        const int32_t value = zigzag[k];
         const int size = sizeOf(value);
         if (size > 15 || !putValue(ac, run * 16 + size, value, size))
             return false;

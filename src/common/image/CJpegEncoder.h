@@ -52,12 +52,15 @@ private:
     void WriteHeaders(std::vector<uint8_t>& out) const;
     static void WriteHuffmanSegment(std::vector<uint8_t>& out, uint8_t classAndId, const HuffmanTable& table);
     bool EncodeUnits(std::span<const uint8_t> pixels, std::vector<uint8_t>& out);
+    void ConvertStrip(const uint8_t* pixels, int unitTop, int16_t* luma, int16_t* cb, int16_t* cr) const;
+    static void LoadBlock(const int16_t* source, size_t stride, Block& block);
     // False for a flat block, whose result holds the DC term alone.
     static bool ForwardDct(Block& block);
     // The first count coefficients (64, or 1 when the rest are 0).
     static void Quantise(Block& block, int count, const std::array<uint16_t, 64>& divisors,
                          const std::array<uint32_t, 64>& reciprocals);
-    static bool CodeBlock(BitWriter& writer, const Block& block, bool hasAc, int32_t& predictor,
+    static uint64_t Zigzag(const Block& block, int count, Block& zigzag);
+    static bool CodeBlock(BitWriter& writer, const Block& zigzag, uint64_t nonZero, int32_t& predictor,
                           const HuffmanTable& dc, const HuffmanTable& ac);
 
     uint16_t m_quality = 50;
