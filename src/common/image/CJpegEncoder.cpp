@@ -109,21 +109,25 @@ const std::array<uint8_t, 64> CJpegEncoder::kZigzag = {
 
 // Entropy-coder output: bits appended most significant first; every whole
 // byte goes out, a 0xFF byte followed by a stuffed 0x00. The caller reserves
-// room for a unit before coding it, so the bytes need no bound check.
+// room for a unit before coding it, so the bytes need no bound check. A
+// plain value, so the coder can keep a copy in registers while it works.
 class CJpegEncoder::BitWriter {
 public:
-    explicit BitWriter(std::vector<uint8_t>& out) : m_out(out), m_position(out.size()) {}
+    explicit BitWriter(std::vector<uint8_t>& out) : m_out(&out), m_next(out.data() + out.size()) {}
 
     void Reserve(size_t bytes)
     {
-        if (m_out.size() - m_position < bytes)
-            m_out.resize(std::max(m_out.size() * 2, m_position + bytes));
+        const auto position = static_cast<size_t>(m_next - m_out->data());
+        if (m_out->size() - position < bytes) {
+            m_out->resize(std::max(m_out->size() * 2, position + bytes));
+            m_next = m_out->data() + position;
+        }
     }
 
-    // The low length bits of value; length 1..32.
+    // value holds length bits, length 1..32.
     void Put(uint32_t value, int length)
     {
-        m_bits = (m_bits << length) | (value & (0xFFFFFFFFu >> (32 - length)));
+        m_bits = (m_bits << length) | value;
         m_count += length;
         if (m_count >= 32)
             FlushWord();
@@ -140,7 +144,7 @@ public:
             PutByte();
         }
         m_count = 0;
-        m_out.resize(m_position);
+        m_out->resize(static_cast<size_t>(m_next - m_out->data()));
     }
 
 private:
@@ -148,9 +152,9 @@ private:
     {
         m_count -= 8;
         const auto byte = static_cast<uint8_t>(m_bits >> m_count);
-        m_out[m_position++] = byte;
+        *m_next++ = byte;
         if (byte == 0xFF)
-            m_out[m_position++] = 0;
+            *m_next++ = 0;
     }
 
     // Writes the oldest 32 pending bits; four bytes at once when none is 0xFF.
@@ -166,13 +170,13 @@ private:
         }
         const uint8_t bytes[4] = {static_cast<uint8_t>(word >> 24), static_cast<uint8_t>(word >> 16),
                                   static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)};
-        std::memcpy(m_out.data() + m_position, bytes, 4);
-        m_position += 4;
+        std::memcpy(m_next, bytes, 4);
+        m_next += 4;
         m_count -= 32;
     }
 
-    std::vector<uint8_t>& m_out;
-    size_t m_position;
+    std::vector<uint8_t>* m_out;
+    uint8_t* m_next;
     uint64_t m_bits = 0;
     int m_count = 0;  // pending bits, below 32 between calls
 };
@@ -479,16 +483,22 @@ uint64_t CJpegEncoder::Zigzag(const Block& block, int count, Block& zigzag)
 bool CJpegEncoder::CodeBlock(BitWriter& writer, const Block& zigzag, uint64_t nonZero, int32_t& predictor,
                              const HuffmanTable& dc, const HuffmanTable& ac)
 {
+    // A copy the compiler can keep in registers: the writer's own state could
+    // alias the bytes it stores.
+    BitWriter local = writer;
     // The code of symbol followed by the size low bits of value (of value - 1 when negative).
-    const auto putValue = [&writer](const HuffmanTable& table, int symbol, int32_t value, int size) {
+    const auto putValue = [&local](const HuffmanTable& table, int symbol, int32_t value, int size) {
         const int length = table.lengths[symbol];
         if (length == 0)
             return false;
-        const auto bits = static_cast<uint32_t>(value < 0 ? value - 1 : value) & ((1u << size) - 1);
-        writer.Put((table.codes[symbol] << size) | bits, length + size);
+        const auto bits = static_cast<uint32_t>(value + (value >> 31)) & ((1u << size) - 1);
+        local.Put((table.codes[symbol] << size) | bits, length + size);
         return true;
     };
-    const auto sizeOf = [](int32_t value) { return std::bit_width(static_cast<uint32_t>(value < 0 ? -value : value)); };
+    const auto sizeOf = [](int32_t value) {
+        const int32_t sign = value >> 31;
+        return std::bit_width(static_cast<uint32_t>((value ^ sign) - sign));
+    };
 
     const int32_t diff = zigzag[0] - predictor;
     predictor = zigzag[0];
@@ -512,8 +522,8 @@ bool CJpegEncoder::CodeBlock(BitWriter& writer, const Block& zigzag, uint64_t no
             return false;
         previous = k;
     }
-    const int last = previous;
-    if (last < 63)
-        return putValue(ac, kEndOfBlock, 0, 0);
+    if (previous < 63 && !putValue(ac, kEndOfBlock, 0, 0))
+        return false;
+    writer = local;
     return true;
 }
