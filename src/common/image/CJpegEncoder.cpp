@@ -324,7 +324,6 @@ bool CJpegEncoder::EncodeUnits(std::span<const uint8_t> pixels, std::vector<uint
     int32_t predictors[3] = {0, 0, 0};
     BitWriter writer(out);
     Block block;
-    Block coefficients;
 
     for (int unitTop = 0; unitTop < m_height; unitTop += 16) {
         ConvertStrip(pixels.data(), unitTop, luma.data(), cb.data(), cr.data());
@@ -346,9 +345,9 @@ bool CJpegEncoder::EncodeUnits(std::span<const uint8_t> pixels, std::vector<uint
                 const int count = hasAc ? 64 : 1;
                 Quantise(block, count, isLuma ? m_lumaDivisors : m_chromaDivisors,
                          isLuma ? m_lumaReciprocals : m_chromaReciprocals);
-                const uint64_t nonZero = Zigzag(block, count, coefficients);
+                const uint64_t nonZero = hasAc ? NonZeroMask(block) : 0;
                 const int component = isLuma ? 0 : n - 3;
-                if (!CodeBlock(writer, coefficients, nonZero, predictors[component], isLuma ? m_lumaDc : m_chromaDc,
+                if (!CodeBlock(writer, block, nonZero, predictors[component], isLuma ? m_lumaDc : m_chromaDc,
                                isLuma ? m_lumaAc : m_chromaAc))
                     return false;
             }
@@ -465,22 +464,23 @@ void CJpegEncoder::Quantise(Block& block, int count, const std::array<uint16_t, 
     }
 }
 
-// The coefficients in zigzag order; bit k of the result is set when the one
-// at zigzag position k is not zero.
-uint64_t CJpegEncoder::Zigzag(const Block& block, int count, Block& zigzag)
+// Bit k set when the coefficient at zigzag position k is not zero. Eight
+// positions at a time keep the chain of dependent operations short.
+uint64_t CJpegEncoder::NonZeroMask(const Block& block)
 {
-    uint64_t nonZero = 0;
-    for (int k = 0; k < count; ++k) {
-        const int32_t value = block[kZigzag[k]];
-        zigzag[k] = value;
-        nonZero |= uint64_t{value != 0} << k;
+    uint64_t mask = 0;
+    for (int k = 0; k < 64; k += 8) {
+        uint32_t eight = 0;
+        for (int i = 0; i < 8; ++i)
+            eight |= uint32_t{block[kZigzag[k + i]] != 0} << i;
+        mask |= uint64_t{eight} << k;
     }
-    return nonZero;
+    return mask;
 }
 
 // One block: the DC difference and the AC run lengths in zigzag order. A symbol the tables
 // lack fails the block (it cannot happen with 8-bit samples).
-bool CJpegEncoder::CodeBlock(BitWriter& writer, const Block& zigzag, uint64_t nonZero, int32_t& predictor,
+bool CJpegEncoder::CodeBlock(BitWriter& writer, const Block& block, uint64_t nonZero, int32_t& predictor,
                              const HuffmanTable& dc, const HuffmanTable& ac)
 {
     // A copy the compiler can keep in registers: the writer's own state could
@@ -500,8 +500,8 @@ bool CJpegEncoder::CodeBlock(BitWriter& writer, const Block& zigzag, uint64_t no
         return std::bit_width(static_cast<uint32_t>((value ^ sign) - sign));
     };
 
-    const int32_t diff = zigzag[0] - predictor;
-    predictor = zigzag[0];
+    const int32_t diff = block[0] - predictor;
+    predictor = block[0];
     const int dcSize = sizeOf(diff);
     if (dcSize > 15 || !putValue(dc, dcSize, diff, dcSize))
         return false;
@@ -516,7 +516,7 @@ bool CJpegEncoder::CodeBlock(BitWriter& writer, const Block& zigzag, uint64_t no
             if (!putValue(ac, kZeroRun16, 0, 0))
                 return false;
         }
-        const int32_t value = zigzag[k];
+        const int32_t value = block[kZigzag[k]];
         const int size = sizeOf(value);
         if (size > 15 || !putValue(ac, run * 16 + size, value, size))
             return false;

@@ -59,8 +59,9 @@ private:
     // The first count coefficients (64, or 1 when the rest are 0).
     static void Quantise(Block& block, int count, const std::array<uint16_t, 64>& divisors,
                          const std::array<uint32_t, 64>& reciprocals);
-    static uint64_t Zigzag(const Block& block, int count, Block& zigzag);
-    static bool CodeBlock(BitWriter& writer, const Block& zigzag, uint64_t nonZero, int32_t& predictor,
+    // Bit k: the coefficient at zigzag position k is not zero.
+    static uint64_t NonZeroMask(const Block& block);
+    static bool CodeBlock(BitWriter& writer, const Block& block, uint64_t nonZero, int32_t& predictor,
                           const HuffmanTable& dc, const HuffmanTable& ac);
 
     uint16_t m_quality = 50;
