@@ -59,6 +59,38 @@ constexpr uint8_t kZeroRun16 = 0xF0;
 // at most 16 + 11 bits, every byte possibly stuffed.
 constexpr size_t kMaxUnitBytes = 6 * 64 * 27 / 8 * 2 + 16;
 
+constexpr std::array<uint8_t, 64> kZigzagOrder = {
+    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
+    41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
+    30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
+};
+
+// Eight flag bytes (0 or 1) read as one 64-bit word and multiplied by this
+// gather into the top byte of the product, the flag at the lowest address in
+// bit 7 on a little-endian machine, in bit 0 on a big-endian one.
+constexpr uint64_t kGatherFlags = 0x8040201008040201ull;
+
+// For each row of the block, and each byte of its gathered flags: the bits
+// of the zigzag positions those flags stand for.
+constexpr std::array<std::array<uint64_t, 256>, 8> MakeZigzagBitTables()
+{
+    std::array<uint8_t, 64> zigzagPosition{};
+    for (uint8_t k = 0; k < 64; ++k)
+        zigzagPosition[kZigzagOrder[k]] = k;
+    std::array<std::array<uint64_t, 256>, 8> tables{};
+    for (int row = 0; row < 8; ++row) {
+        for (int bits = 0; bits < 256; ++bits) {
+            for (int column = 0; column < 8; ++column) {
+                const int bit = std::endian::native == std::endian::little ? 7 - column : column;
+                if (bits & (1 << bit))
+                    tables[row][bits] |= uint64_t{1} << zigzagPosition[8 * row + column];
+            }
+        }
+    }
+    return tables;
+}
+constexpr auto kZigzagBitTables = MakeZigzagBitTables();
+
 uint16_t ScaleForQuality(uint16_t quality)
 {
     int q = quality;
@@ -101,11 +133,7 @@ constexpr int32_t Mul8(int32_t x, int32_t c)
 
 }  // namespace
 
-const std::array<uint8_t, 64> CJpegEncoder::kZigzag = {
-    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
-    41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
-    30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
-};
+const std::array<uint8_t, 64> CJpegEncoder::kZigzag = kZigzagOrder;
 
 // Entropy-coder output: bits appended most significant first; every whole
 // byte goes out, a 0xFF byte followed by a stuffed 0x00. The caller reserves
@@ -464,16 +492,19 @@ void CJpegEncoder::Quantise(Block& block, int count, const std::array<uint16_t, 
     }
 }
 
-// Bit k set when the coefficient at zigzag position k is not zero. Eight
-// positions at a time keep the chain of dependent operations short.
+// Bit k set when the coefficient at zigzag position k is not zero. The
+// comparisons run in row order, which the compiler vectorises; each row's
+// flags then become a byte that indexes its table.
 uint64_t CJpegEncoder::NonZeroMask(const Block& block)
 {
+    std::array<uint8_t, 64> flags;
+    for (int k = 0; k < 64; ++k)
+        flags[k] = block[k] != 0 ? 1 : 0;
     uint64_t mask = 0;
-    for (int k = 0; k < 64; k += 8) {
-        uint32_t eight = 0;
-        for (int i = 0; i < 8; ++i)
-            eight |= uint32_t{block[kZigzag[k + i]] != 0} << i;
-        mask |= uint64_t{eight} << k;
+    for (int row = 0; row < 8; ++row) {
+        uint64_t eight;
+        std::memcpy(&eight, flags.data() + 8 * row, sizeof eight);
+        mask |= kZigzagBitTables[row][(eight * kGatherFlags) >> 56];
     }
     return mask;
 }
