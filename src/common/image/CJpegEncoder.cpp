@@ -413,18 +413,30 @@ void CJpegEncoder::ConvertStrip(const uint8_t* pixels, int unitTop, int16_t* lum
         const uint8_t* last = row + 3 * static_cast<size_t>(width - 1);
 
         int16_t* lumaRow = luma + static_cast<size_t>(j) * lumaStride;
-        for (int x = 0; x < width; ++x)
-            lumaRow[x] = lumaOf(row + 3 * x);
         std::fill(lumaRow + width, lumaRow + lumaStride, lumaOf(last));
-        if (j % 2 != 0)
+        if (j % 2 != 0) {
+            for (int x = 0; x < width; ++x)
+                lumaRow[x] = lumaOf(row + 3 * x);
             continue;
+        }
 
+        // Even rows: luma and chroma in one walk over pairs of pixels.
         int16_t* cbRow = cb + static_cast<size_t>(j / 2) * chromaStride;
         int16_t* crRow = cr + static_cast<size_t>(j / 2) * chromaStride;
-        const int sampled = (width + 1) / 2;
-        for (int x = 0; x < sampled; ++x) {
-            cbRow[x] = cbOf(row + 6 * x);
-            crRow[x] = crOf(row + 6 * x);
+        const int pairs = width / 2;
+        for (int x = 0; x < pairs; ++x) {
+            const uint8_t* pixel = row + 6 * x;
+            lumaRow[2 * x] = lumaOf(pixel);
+            lumaRow[2 * x + 1] = lumaOf(pixel + 3);
+            cbRow[x] = cbOf(pixel);
+            crRow[x] = crOf(pixel);
+        }
+        int sampled = pairs;
+        if (width % 2 != 0) {
+            lumaRow[width - 1] = lumaOf(last);
+            cbRow[pairs] = cbOf(last);
+            crRow[pairs] = crOf(last);
+            ++sampled;
         }
         std::fill(cbRow + sampled, cbRow + chromaStride, cbOf(last));
         std::fill(crRow + sampled, crRow + chromaStride, crOf(last));
