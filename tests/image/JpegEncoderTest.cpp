@@ -259,6 +259,10 @@ TEST(JpegEncoder, StreamsStayByteForByteTheSame)
         return (y > 70 && x % 3 == 0) ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
     };
     const auto extreme = [](int32_t x, int32_t y) { return (x + y) % 2 ? Rgb{255, 255, 255} : Rgb{0, 0, 0}; };
+    // Every byte value in every channel, in ever-changing mixtures.
+    const auto colours = [](int32_t x, int32_t y) {
+        return Rgb{uint8_t(x * 53 + y * 7), uint8_t(x * 11 + y * 97), uint8_t(x * 201 + y * 31)};
+    };
     struct Case {
         const char* what;
         RgbImage image;
@@ -273,6 +277,7 @@ TEST(JpegEncoder, StreamsStayByteForByteTheSame)
         {"odd photo q90", zb::test::MakePhotoLikeImage(37, 23), 90, 746200717456627008ull},
         {"graph q75", MakeImage(101, 83, graph), 75, 16728100935319526492ull},
         {"checkerboard q100", MakeImage(40, 24, extreme), 100, 15526173456628246211ull},
+        {"colour mixtures q100", MakeImage(256, 256, colours), 100, 14127232276662315241ull},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Fingerprint(Encode(c.image, c.quality)), c.fingerprint) << c.what;

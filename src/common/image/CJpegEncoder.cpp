@@ -231,6 +231,15 @@ void CJpegEncoder::BuildTables()
         m_colour[7][i] = -27439 * i;
         m_colour[8][i] = -5329 * i;
     }
+    // Cb in the high half, Cr in the low one, each product raised by
+    // kChromaBias so no half goes negative or spills into the other.
+    for (int channel = 0; channel < 3; ++channel) {
+        for (int i = 0; i < 256; ++i) {
+            const auto cb = static_cast<uint32_t>(m_colour[3 + channel][i] + kChromaBias);
+            const auto cr = static_cast<uint32_t>(m_colour[6 + channel][i] + kChromaBias);
+            m_chromaPairs[channel][i] = uint64_t{cb} << 32 | cr;
+        }
+    }
 
     m_scale = ScaleForQuality(m_quality);
     for (int k = 0; k < 64; ++k) {
@@ -396,15 +405,20 @@ void CJpegEncoder::ConvertStrip(const uint8_t* pixels, int unitTop, int16_t* lum
     const size_t rowSize = (3 * static_cast<size_t>(width) + 3) / 4 * 4;
     const size_t lumaStride = (static_cast<size_t>(width) + 15) / 16 * 16;
     const size_t chromaStride = lumaStride / 2;
-    const auto& [rToY, gToY, bToY, rToCb, gToCb, bToCb, rToCr, gToCr, bToCr] = m_colour;
+    const auto& rToY = m_colour[0];
+    const auto& gToY = m_colour[1];
+    const auto& bToY = m_colour[2];
     const auto lumaOf = [&](const uint8_t* p) {
         return static_cast<int16_t>(((rToY[p[2]] + gToY[p[1]] + bToY[p[0]]) >> 16) - 128);
     };
-    const auto cbOf = [&](const uint8_t* p) {
-        return static_cast<int16_t>(((rToCb[p[2]] + gToCb[p[1]] + bToCb[p[0]]) >> 16) - 128);
-    };
-    const auto crOf = [&](const uint8_t* p) {
-        return static_cast<int16_t>(((rToCr[p[2]] + gToCr[p[1]] + bToCr[p[0]]) >> 16) - 128);
+    // Both chroma values from one sum; the three biases are whole multiples
+    // of 65536 and come off after the shift.
+    const auto& [redToChroma, greenToChroma, blueToChroma] = m_chromaPairs;
+    constexpr int32_t kBiasAndCentre = 3 * (kChromaBias >> 16) + 128;
+    const auto chromaOf = [&](const uint8_t* p, int16_t& cbOut, int16_t& crOut) {
+        const uint64_t sum = redToChroma[p[2]] + greenToChroma[p[1]] + blueToChroma[p[0]];
+        cbOut = static_cast<int16_t>(static_cast<int32_t>(sum >> 48) - kBiasAndCentre);
+        crOut = static_cast<int16_t>(static_cast<int32_t>((sum >> 16) & 0xFFFF) - kBiasAndCentre);
     };
 
     for (int j = 0; j < 16; ++j) {
@@ -428,18 +442,18 @@ void CJpegEncoder::ConvertStrip(const uint8_t* pixels, int unitTop, int16_t* lum
             const uint8_t* pixel = row + 6 * x;
             lumaRow[2 * x] = lumaOf(pixel);
             lumaRow[2 * x + 1] = lumaOf(pixel + 3);
-            cbRow[x] = cbOf(pixel);
-            crRow[x] = crOf(pixel);
+            chromaOf(pixel, cbRow[x], crRow[x]);
         }
         int sampled = pairs;
         if (width % 2 != 0) {
             lumaRow[width - 1] = lumaOf(last);
-            cbRow[pairs] = cbOf(last);
-            crRow[pairs] = crOf(last);
+            chromaOf(last, cbRow[pairs], crRow[pairs]);
             ++sampled;
         }
-        std::fill(cbRow + sampled, cbRow + chromaStride, cbOf(last));
-        std::fill(crRow + sampled, crRow + chromaStride, crOf(last));
+        int16_t lastCb = 0, lastCr = 0;
+        chromaOf(last, lastCb, lastCr);
+        std::fill(cbRow + sampled, cbRow + chromaStride, lastCb);
+        std::fill(crRow + sampled, crRow + chromaStride, lastCr);
     }
 }
 

@@ -68,6 +68,9 @@ private:
     uint16_t m_scale = 100;
     // Fixed-point (x 65536) products: R, G, B to Y, then to Cb, then to Cr.
     std::array<std::array<int32_t, 256>, 9> m_colour{};
+    // The Cb and Cr products of blue, green and red side by side in one word.
+    static constexpr int32_t kChromaBias = 1 << 23;
+    std::array<std::array<uint64_t, 256>, 3> m_chromaPairs{};
     std::array<uint16_t, 64> m_lumaDivisors{};
     std::array<uint16_t, 64> m_chromaDivisors{};
     // 2^31 / divisor + 1: division by multiplication, exact for these operands.
