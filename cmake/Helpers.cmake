@@ -27,6 +27,10 @@ endfunction()
 
 # One GoogleTest executable from every .cpp below the current folder. Each test
 # process runs with its own temporary registry and XDG folders (see tests/support).
+# With ZB_TEST_SHARDS at 0 CTest lists every test on its own (one process each);
+# a number N runs the program as N shards instead, which spares a sanitizer
+# build hundreds of process starts.
+set(ZB_TEST_SHARDS 0 CACHE STRING "Run each test program as this many CTest shards (0: one entry per test)")
 function(zb_add_test_suite name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -35,7 +39,16 @@ function(zb_add_test_suite name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE zb_test_support ${ARG_LIBS} GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  if(ZB_TEST_SHARDS GREATER 0)
+    math(EXPR last "${ZB_TEST_SHARDS} - 1")
+    foreach(index RANGE ${last})
+      add_test(NAME ${name}_shard${index} COMMAND ${name})
+      set_tests_properties(${name}_shard${index} PROPERTIES TIMEOUT 900
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${ZB_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+    endforeach()
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  endif()
 endfunction()
 
 # A fuzz target from every .cpp in the current folder, defining
@@ -64,4 +77,46 @@ function(zb_add_benchmark name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(bench_${name} ${sources})
   target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
+endfunction()
+
+# An SQLite database built into the program folder from committed SQL, with
+# its data-link file, and a test that the SQL is what its generator writes.
+#   zb_add_sqlite_database(TARGET t FILE Name.mdb SQL x.sql DATA_LINK X.udl TEST name)
+function(zb_add_sqlite_database)
+  cmake_parse_arguments(ARG "" "TARGET;FILE;SQL;DATA_LINK;TEST;COMMENT" "" ${ARGN})
+  find_program(SQLITE3_EXECUTABLE sqlite3 REQUIRED)
+  set(database ${ZB_BIN_DIR}/${ARG_FILE})
+  set(data_link ${ZB_BIN_DIR}/${ARG_DATA_LINK})
+  set(sql_source ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SQL})
+  # Built under another name and renamed, so a failed build leaves no half database.
+  set(partial ${CMAKE_CURRENT_BINARY_DIR}/${ARG_FILE}.partial)
+  add_custom_command(
+    OUTPUT ${database}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ZB_BIN_DIR}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${partial}
+    COMMAND ${SQLITE3_EXECUTABLE} -bail ${partial} ".read '${sql_source}'"
+    COMMAND ${CMAKE_COMMAND} -E rename ${partial} ${database}
+    DEPENDS ${sql_source}
+    COMMENT "Building ${ARG_FILE}"
+    VERBATIM)
+  add_custom_command(
+    OUTPUT ${data_link}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DATA_LINK} ${data_link}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DATA_LINK}
+    VERBATIM)
+  add_custom_target(${ARG_TARGET} ALL DEPENDS ${database} ${data_link})
+
+  include(GNUInstallDirs)
+  install(FILES ${database} ${data_link} DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+  # The committed SQL must be what the generator writes: hand edits would be
+  # lost on the next generation, and the generator checks its own data.
+  if(ZB_BUILD_TESTS)
+    find_package(Python3 COMPONENTS Interpreter)
+    if(Python3_Interpreter_FOUND)
+      add_test(NAME ${ARG_TEST}
+               COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/generate.py --check)
+      set_tests_properties(${ARG_TEST} PROPERTIES TIMEOUT 300)
+    endif()
+  endif()
 endfunction()
