@@ -1,0 +1,599 @@
+#include "framework/CSkinnedWindow.h"
+
+#include "common/logging/TraceLogger.h"
+
+#include <QEvent>
+#include <QIcon>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::array<int, 8> kButtonHitCodes = {hit::SYSMENU, hit::CLOSE, hit::MINBUTTON, hit::MAXBUTTON,
+                                                hit::SIZE,    hit::PIN1,  hit::PIN2,      hit::ROLLUP};
+
+int ButtonOfHitCode(int code)
+{
+    for (size_t i = 1; i < kButtonHitCodes.size(); ++i) {
+        if (kButtonHitCodes[i] == code)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool IsSizingCode(int code)
+{
+    return code >= hit::LEFT && code <= hit::BOTTOMRIGHT;
+}
+
+Qt::Edges EdgesOfHitCode(int code)
+{
+    switch (code) {
+    case hit::LEFT: return Qt::LeftEdge;
+    case hit::RIGHT: return Qt::RightEdge;
+    case hit::TOP: return Qt::TopEdge;
+    case hit::BOTTOM: return Qt::BottomEdge;
+    case hit::TOPLEFT: return Qt::TopEdge | Qt::LeftEdge;
+    case hit::TOPRIGHT: return Qt::TopEdge | Qt::RightEdge;
+    case hit::BOTTOMLEFT: return Qt::BottomEdge | Qt::LeftEdge;
+    default: return Qt::BottomEdge | Qt::RightEdge;
+    }
+}
+
+Qt::CursorShape CursorOfHitCode(int code)
+{
+    switch (code) {
+    case hit::LEFT:
+    case hit::RIGHT: return Qt::SizeHorCursor;
+    case hit::TOP:
+    case hit::BOTTOM: return Qt::SizeVerCursor;
+    case hit::TOPLEFT:
+    case hit::BOTTOMRIGHT: return Qt::SizeFDiagCursor;
+    default: return Qt::SizeBDiagCursor;
+    }
+}
+
+CSkinnedWindow::FrameStyle StyleOf(const QWidget& window)
+{
+    const Qt::WindowFlags flags = window.windowFlags();
+    CSkinnedWindow::FrameStyle style;
+    style.thickFrame = window.minimumSize() != window.maximumSize();
+    if (flags & Qt::CustomizeWindowHint) {
+        style.sysMenu = flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        style.minimizeBox = flags & Qt::WindowMinimizeButtonHint;
+        style.maximizeBox = flags & Qt::WindowMaximizeButtonHint;
+    } else if ((flags & Qt::WindowType_Mask) == Qt::Dialog) {
+        style.minimizeBox = flags & Qt::WindowMinimizeButtonHint;
+        style.maximizeBox = flags & Qt::WindowMaximizeButtonHint;
+    }
+    return style;
+}
+
+}  // namespace
+
+CSkinnedWindow::CSkinnedWindow(QWidget& window, std::string skinName, const SkinDefinition& skin,
+                               bool showPinButtons, bool showRollupButton, TraceLogger* logger,
+                               std::function<void()> onDestroyed)
+    : m_window(window),
+      m_skinName(std::move(skinName)),
+      m_skin(skin),
+      m_logger(logger),
+      m_style(StyleOf(window)),
+      m_showPinButtons(showPinButtons),
+      m_showRollupButton(showRollupButton),
+      m_savedFlags(window.windowFlags()),
+      m_savedMargins(window.contentsMargins()),
+      m_savedMouseTracking(window.hasMouseTracking()),
+      m_savedMinimumSize(window.minimumSize()),
+      m_savedMaximumSize(window.maximumSize())
+{
+    m_destroyedConnection = QObject::connect(&window, &QObject::destroyed, std::move(onDestroyed));
+
+    const QMenuBar* menuBar = window.findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    m_menuHeight = menuBar && !menuBar->isHidden() ? menuBar->sizeHint().height() : 0;
+    if (m_logger)
+        m_logger->Trace("%s[%d] menuHeight=%d", __FILE_NAME__, __LINE__, m_menuHeight);
+
+    // The window system's frame lies outside the widget, so the pieces are
+    // added around the client area and the menu bar, which keep their sizes.
+    const bool visible = window.isVisible();
+    const QSize clientSize = window.size();
+    window.setWindowFlag(Qt::FramelessWindowHint, true);
+    window.setContentsMargins(L(), T(), R(), B());
+    window.setMouseTracking(true);
+    window.installEventFilter(this);
+    UpdateMinimumSize();
+    window.resize(clientSize.width() + L() + R(), clientSize.height() + T() + B());
+    UpdateShape();
+    if (visible)
+        window.show();
+}
+
+CSkinnedWindow::~CSkinnedWindow()
+{
+    QObject::disconnect(m_destroyedConnection);
+}
+
+void CSkinnedWindow::Restore()
+{
+    if (m_rolledUp)
+        SetRolledUp(false);
+    m_window.removeEventFilter(this);
+    const bool visible = m_window.isVisible();
+    m_window.setWindowFlags(m_savedFlags);
+    m_window.setContentsMargins(m_savedMargins);
+    m_window.setMouseTracking(m_savedMouseTracking);
+    m_window.setMinimumSize(m_savedMinimumSize);
+    m_window.setMaximumSize(m_savedMaximumSize);
+    m_window.clearMask();
+    if (QWindow* handle = m_window.windowHandle())
+        handle->unsetCursor();
+    if (visible)
+        m_window.show();
+}
+
+QRect CSkinnedWindow::FrameRect() const
+{
+    return QRect(QPoint(0, 0), m_window.size());
+}
+
+QRect CSkinnedWindow::ClientAreaRect() const
+{
+    const QRect frame = FrameRect();
+    if (m_rolledUp)
+        return QRect(L(), T(), frame.width() - L() - R(), 0);
+    return frame.adjusted(L(), T(), -R(), -B());
+}
+
+SkinRect CSkinnedWindow::GetButtonRect(int index) const
+{
+    if (index < 0 || index > 7)
+        return {};
+    const SkinButton& button = m_skin.buttons[static_cast<size_t>(index)];
+    const bool defined = !(m_active ? button.activeRect : button.inactiveRect).IsEmpty();
+    const bool maximized = m_window.isMaximized();
+    bool shown = false;
+    switch (index) {
+    case ICON: shown = m_style.sysMenu || defined; break;
+    case CLOSE: shown = m_style.sysMenu; break;
+    case MIN: shown = defined && m_style.minimizeBox; break;
+    case MAX: shown = defined && m_style.maximizeBox && !maximized; break;
+    case RESTORE: shown = defined && (m_style.minimizeBox || m_style.maximizeBox) && maximized; break;
+    case PIN1: shown = defined && m_showPinButtons && !m_pinned; break;
+    case PIN2: shown = defined && m_showPinButtons && m_pinned; break;
+    default: shown = defined && m_showRollupButton; break;
+    }
+    if (!shown)
+        return {};
+    const int left = button.align == 0 ? button.offsetX : m_window.width() - button.offsetX - button.width;
+    return {left, button.offsetY, left + button.width, button.offsetY + button.height};
+}
+
+int CSkinnedWindow::BaseHitTest(QPoint point) const
+{
+    const QRect frame = FrameRect();
+    if (!frame.contains(point))
+        return hit::NOWHERE;
+    const QRect clientArea = ClientAreaRect();
+    if (clientArea.contains(point))
+        return point.y() < clientArea.top() + m_menuHeight ? hit::MENU : hit::CLIENT;
+    const int x = point.x();
+    const int y = point.y();
+    const int width = frame.width();
+    const int height = frame.height();
+    auto inPiece = [&](int piece, int left, int top) {
+        const BorderElement& element = m_skin.borders[static_cast<size_t>(piece)];
+        return QRect(left, top, element.width, element.height).contains(point);
+    };
+    if (m_style.thickFrame) {
+        const BorderElement& bottomRight = m_skin.borders[BOTTOMRIGHT];
+        if (inPiece(BOTTOMRIGHT, width - bottomRight.width, height - bottomRight.height))
+            return hit::BOTTOMRIGHT;
+        if (inPiece(BOTTOMLEFT, 0, height - m_skin.borders[BOTTOMLEFT].height))
+            return hit::BOTTOMLEFT;
+        // The top corners size only from their outer band; the rest is caption.
+        const int band = std::min(B(), T());
+        if (y < band && x < m_skin.borders[TOPLEFT].width)
+            return hit::TOPLEFT;
+        if (y < band && x >= width - m_skin.borders[TOPRIGHT].width)
+            return hit::TOPRIGHT;
+        if (y < band)
+            return hit::TOP;
+        if (y >= height - B())
+            return hit::BOTTOM;
+        if (y >= T() && x < L())
+            return hit::LEFT;
+        if (y >= T() && x >= width - R())
+            return hit::RIGHT;
+    } else if (y >= T()) {
+        return hit::BORDER;
+    }
+    return hit::CAPTION;
+}
+
+int CSkinnedWindow::HitTest(QPoint point) const
+{
+    int code = BaseHitTest(point);
+    if (m_window.isMaximized() && IsSizingCode(code))
+        code = hit::BORDER;
+    if (m_rolledUp) {
+        if (code == hit::TOP || code == hit::BOTTOM)
+            code = hit::CAPTION;
+        else if (code == hit::TOPLEFT || code == hit::BOTTOMLEFT)
+            code = hit::LEFT;
+        else if (code == hit::TOPRIGHT || code == hit::BOTTOMRIGHT)
+            code = hit::RIGHT;
+    }
+    for (int index = 0; index < 8; ++index) {
+        const SkinRect rect = GetButtonRect(index);
+        if (!rect.IsEmpty() && rect.Contains(point.x(), point.y()))
+            return kButtonHitCodes[static_cast<size_t>(index)];
+    }
+    return code;
+}
+
+void CSkinnedWindow::ForEachEdgeCopy(int edge, const std::function<void(QRect, QRect)>& draw) const
+{
+    const BorderElement& piece = m_skin.borders[static_cast<size_t>(edge)];
+    const auto& b = m_skin.borders;
+    const int width = m_window.width();
+    const int height = m_rolledUp ? T() + B() : m_window.height();
+    const bool horizontal = edge == TOP || edge == BOTTOM;
+    const int pieceLength = horizontal ? piece.width : piece.height;
+    if (pieceLength <= 0)
+        return;  // refused at load; kept as a guard against endless filling
+    int space = 0;
+    int start = 0;
+    switch (edge) {
+    case TOP: space = width - b[TOPLEFT].width - b[TOPRIGHT].width, start = b[TOPLEFT].width; break;
+    case BOTTOM: space = width - b[BOTTOMLEFT].width - b[BOTTOMRIGHT].width, start = b[BOTTOMLEFT].width; break;
+    case LEFT: space = height - b[TOPLEFT].height - b[BOTTOMLEFT].height, start = b[TOPLEFT].height; break;
+    default: space = height - b[TOPRIGHT].height - b[BOTTOMRIGHT].height, start = b[TOPRIGHT].height; break;
+    }
+    while (space > 0) {
+        const int length = std::min(space, pieceLength);
+        const int at = start + space - length;
+        QRect target;
+        QRect part;
+        if (horizontal) {
+            target = QRect(at, edge == TOP ? 0 : height - B(), length, piece.height);
+            part = QRect(piece.width - length, 0, length, piece.height);
+        } else {
+            target = QRect(edge == LEFT ? 0 : width - R(), at, piece.width, length);
+            part = QRect(0, piece.height - length, piece.width, length);
+        }
+        draw(target, part);
+        space -= length;
+    }
+}
+
+QRegion CSkinnedWindow::WindowShape() const
+{
+    const int width = m_window.width();
+    const int height = m_rolledUp ? T() + B() : m_window.height();
+    const QRect clientArea = ClientAreaRect();
+    if (m_logger) {
+        m_logger->Trace("%s[%d] clientRect=%d x %d", __FILE_NAME__, __LINE__, clientArea.width(),
+                        std::max(0, clientArea.height() - m_menuHeight));
+    }
+    QRegion shape(clientArea);
+    const auto& b = m_skin.borders;
+    shape += b[TOPLEFT].region;
+    shape += b[TOPRIGHT].region.translated(width - b[TOPRIGHT].width, 0);
+    shape += b[BOTTOMLEFT].region.translated(0, height - b[BOTTOMLEFT].height);
+    shape += b[BOTTOMRIGHT].region.translated(width - b[BOTTOMRIGHT].width, height - b[BOTTOMRIGHT].height);
+    for (const int edge : {TOP, BOTTOM, LEFT, RIGHT}) {
+        const QRegion& region = b[static_cast<size_t>(edge)].region;
+        ForEachEdgeCopy(edge, [&](QRect target, QRect part) {
+            shape += (region & part).translated(target.topLeft() - part.topLeft());
+        });
+    }
+    return shape;
+}
+
+QSize CSkinnedWindow::MinimumTrackSize() const
+{
+    const int width = m_window.width();
+    int maxLeft = std::max(L(), m_skin.caption.offsetX);
+    int maxRight = width - R();
+    for (int index = 0; index < 8; ++index) {
+        const SkinRect rect = GetButtonRect(index);
+        if (rect.IsEmpty())
+            continue;
+        if (m_skin.buttons[static_cast<size_t>(index)].align == 0)
+            maxLeft = std::max(maxLeft, rect.right);
+        else
+            maxRight = std::min(maxRight, rect.left);
+    }
+    if (m_logger) {
+        m_logger->Trace("%s[%d] maxLeft:%d maxRight:%d windowRect.Width():%d", __FILE_NAME__, __LINE__, maxLeft,
+                        maxRight, width);
+    }
+    return QSize(width + maxLeft - maxRight, T() + B() + m_menuHeight + 1);
+}
+
+void CSkinnedWindow::UpdateMinimumSize()
+{
+    if (m_rolledUp)
+        return;
+    const QSize ours = MinimumTrackSize();
+    m_window.setMinimumSize(ours.expandedTo(m_savedMinimumSize));
+}
+
+void CSkinnedWindow::UpdateShape()
+{
+    m_window.setMask(WindowShape());
+}
+
+void CSkinnedWindow::RepaintFrame()
+{
+    m_window.update(QRegion(FrameRect()) - QRegion(ClientAreaRect()));
+}
+
+void CSkinnedWindow::PaintFrame(QPainter& painter) const
+{
+    const int width = m_window.width();
+    const int height = m_window.height();
+    const auto& b = m_skin.borders;
+    auto source = [&](int piece) {
+        const BorderElement& element = b[static_cast<size_t>(piece)];
+        return m_skin.ImageRect(m_active ? element.activeRect : element.inactiveRect);
+    };
+    auto corner = [&](int piece, int x, int y) {
+        if (b[static_cast<size_t>(piece)].width > 0 && b[static_cast<size_t>(piece)].height > 0)
+            painter.drawImage(QPoint(x, y), m_skin.image, source(piece));
+    };
+    corner(TOPLEFT, 0, 0);
+    corner(TOPRIGHT, width - b[TOPRIGHT].width, 0);
+    corner(BOTTOMLEFT, 0, height - b[BOTTOMLEFT].height);
+    corner(BOTTOMRIGHT, width - b[BOTTOMRIGHT].width, height - b[BOTTOMRIGHT].height);
+    for (const int edge : {TOP, BOTTOM, LEFT, RIGHT}) {
+        const QRect pieceSource = source(edge);
+        ForEachEdgeCopy(edge, [&](QRect target, QRect part) {
+            painter.drawImage(target.topLeft(), m_skin.image, part.translated(pieceSource.topLeft()));
+        });
+    }
+
+    DrawCaption(painter);
+    const SkinRect iconRect = GetButtonRect(ICON);
+    QIcon icon = m_window.windowIcon();
+    if (!iconRect.IsEmpty() && !icon.isNull())
+        icon.paint(&painter, iconRect.ToQRect());
+    for (const int index : {CLOSE, RESTORE, MIN, MAX, PIN1, PIN2, ROLLUP})
+        DrawButton(painter, index);
+}
+
+void CSkinnedWindow::DrawCaption(QPainter& painter) const
+{
+    const CaptionStyle& caption = m_skin.caption;
+    const QString title = m_window.windowTitle().left(511);
+    const int right = m_window.width() - m_skin.borders[TOPRIGHT].width - caption.offsetX;
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+    painter.setFont(caption.font);
+    if (m_active && caption.shadeColor != kNoShadeColor) {
+        painter.setPen(ToQColor(caption.shadeColor));
+        painter.drawText(QRect(QPoint(caption.offsetX + 1, caption.offsetY + 1), QPoint(right - 2, T() - 1)), flags,
+                         title);
+    }
+    painter.setPen(ToQColor(m_active ? caption.activeColor : caption.inactiveColor));
+    painter.drawText(QRect(QPoint(caption.offsetX, caption.offsetY), QPoint(right - 1, T() - 1)), flags, title);
+}
+
+void CSkinnedWindow::DrawButton(QPainter& painter, int index) const
+{
+    const SkinRect target = GetButtonRect(index);
+    if (target.IsEmpty())
+        return;
+    const SkinButton& button = m_skin.buttons[static_cast<size_t>(index)];
+    const int state = m_buttonStates[static_cast<size_t>(index)];
+    const SkinRect& source = state == BUTTON_HOVER     ? button.hoverRect
+                             : state == BUTTON_PRESSED ? button.pressedRect
+                             : m_active                ? button.activeRect
+                                                       : button.inactiveRect;
+    if (!source.IsEmpty())
+        painter.drawImage(target.ToQRect(), m_skin.image, m_skin.ImageRect(source));
+}
+
+void CSkinnedWindow::SetButtonStates(const std::array<int, 8>& states)
+{
+    for (size_t index = 0; index < states.size(); ++index) {
+        if (m_buttonStates[index] == states[index])
+            continue;
+        m_buttonStates[index] = states[index];
+        const SkinRect rect = GetButtonRect(static_cast<int>(index));
+        if (!rect.IsEmpty())
+            m_window.update(rect.ToQRect());
+    }
+}
+
+bool CSkinnedWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != &m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::Paint: {
+        // The window paints itself first; the frame goes on top, outside the client area.
+        static_cast<QObject&>(m_window).event(event);
+        QPainter painter(&m_window);
+        painter.setClipRegion(static_cast<QPaintEvent*>(event)->region() &
+                              (QRegion(FrameRect()) - QRegion(ClientAreaRect())));
+        PaintFrame(painter);
+        return true;
+    }
+    case QEvent::Resize:
+        UpdateShape();
+        RepaintFrame();
+        return false;
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        m_active = event->type() == QEvent::WindowActivate;
+        UpdateMinimumSize();
+        RepaintFrame();
+        return false;
+    case QEvent::WindowTitleChange:
+    case QEvent::WindowIconChange:
+        RepaintFrame();
+        return false;
+    case QEvent::WindowStateChange:
+        UpdateMinimumSize();
+        RepaintFrame();
+        return false;
+    case QEvent::Leave:
+        SetButtonStates({});
+        return false;
+    case QEvent::MouseMove:
+        OnMouseMove(*static_cast<QMouseEvent*>(event));
+        return false;
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            return OnLeftButtonDown(*static_cast<QMouseEvent*>(event));
+        return false;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            OnLeftButtonUp(*static_cast<QMouseEvent*>(event));
+        return false;
+    default:
+        return false;
+    }
+}
+
+void CSkinnedWindow::OnMouseMove(QMouseEvent& event)
+{
+    if (m_dragging) {
+        m_window.move(event.globalPosition().toPoint() - m_dragOffset);
+        return;
+    }
+    const int code = HitTest(event.position().toPoint());
+    std::array<int, 8> states{};
+    if (const int button = ButtonOfHitCode(code); button >= 0)
+        states[static_cast<size_t>(button)] =
+            m_buttonStates[static_cast<size_t>(button)] == BUTTON_PRESSED ? BUTTON_PRESSED : BUTTON_HOVER;
+    SetButtonStates(states);
+    if (QWindow* handle = m_window.windowHandle()) {
+        if (IsSizingCode(code))
+            handle->setCursor(CursorOfHitCode(code));
+        else
+            handle->unsetCursor();
+    }
+}
+
+bool CSkinnedWindow::OnLeftButtonDown(QMouseEvent& event)
+{
+    const int code = HitTest(event.position().toPoint());
+    std::array<int, 8> states{};
+    if (code == hit::CAPTION) {
+        m_window.activateWindow();
+        if (!m_window.isMaximized()) {
+            QWindow* handle = m_window.windowHandle();
+            if (!handle || !handle->startSystemMove()) {
+                // The window system leaves the move to us.
+                m_dragging = true;
+                m_dragOffset = event.globalPosition().toPoint() - m_window.pos();
+            }
+        }
+    } else if (const int button = ButtonOfHitCode(code); button >= 0) {
+        states[static_cast<size_t>(button)] = BUTTON_PRESSED;
+    } else if (IsSizingCode(code)) {
+        if (QWindow* handle = m_window.windowHandle())
+            handle->startSystemResize(EdgesOfHitCode(code));
+    } else {
+        return false;  // client area, menu bar and plain borders: the window's own handling
+    }
+    SetButtonStates(states);
+    return true;
+}
+
+void CSkinnedWindow::OnLeftButtonUp(QMouseEvent& event)
+{
+    const QPoint point = event.position().toPoint();
+    if (m_logger)
+        m_logger->Trace("%s[%d] LButtonUp x:%d y:%d", __FILE_NAME__, __LINE__, point.x(), point.y());
+    for (int index = 0; index < 8; ++index) {
+        if (m_buttonStates[static_cast<size_t>(index)] == BUTTON_PRESSED &&
+            GetButtonRect(index).Contains(point.x(), point.y()))
+            RunButtonAction(index);
+    }
+    SetButtonStates({});
+    m_dragging = false;
+}
+
+void CSkinnedWindow::RunButtonAction(int index)
+{
+    switch (index) {
+    case CLOSE:
+        // Posted, so the window closes after this handler has finished.
+        QMetaObject::invokeMethod(&m_window, &QWidget::close, Qt::QueuedConnection);
+        break;
+    case MIN:
+        Unroll();
+        m_window.showMinimized();
+        break;
+    case MAX:
+        Unroll();
+        m_window.showMaximized();
+        break;
+    case RESTORE:
+        m_window.showNormal();
+        Unroll();
+        break;
+    case PIN1:
+    case PIN2:
+        SetPinned(!m_pinned);
+        break;
+    case ROLLUP:
+        SetRolledUp(!m_rolledUp);
+        break;
+    default:
+        break;
+    }
+}
+
+void CSkinnedWindow::Unroll()
+{
+    if (m_rolledUp)
+        SetRolledUp(false);
+}
+
+void CSkinnedWindow::SetRolledUp(bool rolledUp)
+{
+    // Stored before resizing, so the resize sees the new state.
+    m_rolledUp = rolledUp;
+    if (rolledUp) {
+        m_savedHeight = m_window.height();
+        m_hiddenChildren.clear();
+        for (QObject* object : m_window.children()) {
+            auto* child = qobject_cast<QWidget*>(object);
+            if (child && !child->isWindow() && !child->isHidden()) {
+                child->hide();
+                m_hiddenChildren.push_back(child);
+            }
+        }
+        m_window.setFixedHeight(T() + B());
+    } else {
+        for (QWidget* child : m_hiddenChildren)
+            child->show();
+        m_hiddenChildren.clear();
+        m_window.setMaximumHeight(m_savedMaximumSize.height());
+        UpdateMinimumSize();
+        m_window.resize(m_window.width(), m_savedHeight);
+        m_savedHeight = 0;
+    }
+    UpdateShape();
+    RepaintFrame();
+}
+
+void CSkinnedWindow::SetPinned(bool pinned)
+{
+    const bool visible = m_window.isVisible();
+    m_window.setWindowFlag(Qt::WindowStaysOnTopHint, pinned);
+    m_pinned = pinned;
+    if (visible)
+        m_window.show();
+    RepaintFrame();
+}
