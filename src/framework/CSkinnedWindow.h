@@ -1,12 +1,19 @@
 #pragma once
 // The frame a skin gives to one attached top-level window. The window becomes
 // frameless; its contents margins make room for the skin's pieces (the menu
-// bar and the client area keep their sizes), and the frame is painted after
-// the window's own painting: corners, tiled edges, caption text, icon and
-// caption buttons. The window's shape is the client area plus the opaque
-// pixels of the pieces. Presses on the caption move the window, on the edges
-// size it (through the window system where it allows, else moved by hand),
-// and the buttons close, minimise, maximise, restore, pin on top and roll up.
+// bar and the client area keep their sizes, and the menu bar is drawn by Qt
+// itself), and the frame is painted after the window's own painting: corners,
+// tiled edges, caption text, icon and caption buttons. The window's shape is
+// the client area plus the opaque pixels of the pieces. The buttons close,
+// minimise, maximise, restore, pin on top and roll up.
+//
+// What a Linux window system decides: a press on the caption hands the move
+// to the window manager (startSystemMove), and only where it declines is the
+// window moved by hand, which Wayland does not allow; a press on an edge
+// hands the sizing to it (startSystemResize), and where it declines the edge
+// does not size. Pinning is the stays-on-top hint, which a window manager may
+// ignore. The window manager's own frame lies outside the widget, so no frame
+// metrics are needed to keep the client size.
 //
 // Hit-test codes follow the Windows numbers, so the behaviour reads the same:
 // HTCAPTION 2, HTSYSMENU 3, HTSIZE 4 (RESTORE), HTMINBUTTON 8, HTMAXBUTTON 9,

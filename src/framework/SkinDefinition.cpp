@@ -28,14 +28,8 @@ int IndexOf(const std::array<std::string_view, 8>& names, const char* name)
 {
     if (!name)
         return -1;
-    const std::string upper = [&] {
-        std::string text(name);
-        for (char& c : text)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return text;
-    }();
     for (size_t i = 0; i < names.size(); ++i) {
-        if (upper == names[i])
+        if (zb::EqualsIgnoreAsciiCase(name, names[i]))
             return static_cast<int>(i);
     }
     return -1;

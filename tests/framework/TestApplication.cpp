@@ -2,6 +2,8 @@
 
 #include "framework/CWinAppEx.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,7 +20,8 @@ class ApplicationEnvironment final : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");  // a platform given from outside is kept
         // Qt wants a private runtime folder; the scratch one is made 0755.
         if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
             ::chmod(runtime, 0700);
@@ -38,6 +41,12 @@ public:
 CWinAppEx& App()
 {
     return *g_app;
+}
+
+void SaveScreenshot(const QImage& image, std::string_view name)
+{
+    if (const char* folder = std::getenv("ZB_SCREENSHOT_DIR"); folder && *folder)
+        image.save(QString::fromUtf8(folder) + '/' + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) + ".png");
 }
 
 }  // namespace zb::test

@@ -1,0 +1,227 @@
+#include "framework/CSkinnedWindow.h"
+
+#include "framework/CSkinManager.h"
+#include "framework/CWinAppEx.h"
+#include "framework/SkinFixture.h"
+#include "framework/TestApplication.h"
+#include "framework/TestBitmaps.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace zb::test;
+
+constexpr int kT = 20;
+constexpr int kB = 4;
+constexpr int kL = 4;
+constexpr int kR = 4;
+
+class SkinnedWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CWinAppEx& app = App();
+        ASSERT_EQ(1, CSkinManager::GetInstance()->LoadSkinFromMemory("test", SkinXml(), MakeBitmapFile24(SkinPicture())));
+        window.setWindowTitle(QStringLiteral("Skinned"));
+        window.menuBar()->addMenu(QStringLiteral("&File"));
+        window.setCentralWidget(new QLabel(QStringLiteral("client area")));
+        window.resize(200, 120);
+        window.show();
+        clientSize = window.centralWidget()->size();
+        ASSERT_EQ(1, app.AttachWindow(&window, "test", true, true));
+        skinned = CSkinManager::GetInstance()->FindWindow(&window);
+        ASSERT_NE(nullptr, skinned);
+    }
+
+    void TearDown() override { CSkinManager::GetInstance()->RemoveAllSkins(); }
+
+    QRgb Pixel(int x, int y) { return window.grab().toImage().pixel(x, y) | 0xFF000000u; }
+
+    // Mouse events straight to the window, as the window system delivers them.
+    void Mouse(QEvent::Type type, QPoint at, QPoint global = {})
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, global.isNull() ? window.mapToGlobal(at) : global, button,
+                          type == QEvent::MouseMove && !pressed ? Qt::NoButton : held, Qt::NoModifier);
+        if (type == QEvent::MouseButtonPress)
+            pressed = true;
+        if (type == QEvent::MouseButtonRelease)
+            pressed = false;
+        QApplication::sendEvent(&window, &event);
+    }
+
+    void Click(QPoint at)
+    {
+        Mouse(QEvent::MouseButtonPress, at);
+        Mouse(QEvent::MouseButtonRelease, at);
+    }
+
+    QPoint ButtonCentre(int index) { return skinned->GetButtonRect(index).ToQRect().center(); }
+
+    QMainWindow window;
+    QSize clientSize;
+    CSkinnedWindow* skinned = nullptr;
+    bool pressed = false;
+};
+
+TEST_F(SkinnedWindowTest, KeepsTheClientSizeAndPaintsTheFrame)
+{
+    const int menu = skinned->MenuHeight();
+    EXPECT_GT(menu, 0);
+    EXPECT_EQ(QSize(200 + kL + kR, 120 + kT + kB), window.size());
+    EXPECT_EQ(clientSize, window.centralWidget()->size());
+    EXPECT_EQ(QPoint(kL, kT + menu), window.centralWidget()->pos());
+    EXPECT_EQ(kT + kB + menu + 1, window.minimumHeight());
+    EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+
+    const QImage image = window.grab().toImage();
+    SaveScreenshot(image, "skinned-window");
+    auto at = [&](int x, int y) { return image.pixel(x, y) | 0xFF000000u; };
+    EXPECT_EQ(kTopLeftColor, at(1, 1));
+    // Top edge, 208 - 8 - 8 = 192 pixels filled from the right by 10-pixel
+    // copies; the 2-pixel copy at its start is the piece's right end.
+    EXPECT_EQ(kTopRightHalf, at(8, 19));
+    EXPECT_EQ(kTopLeftHalf, at(10, 19));
+    EXPECT_EQ(kTopRightHalf, at(15, 19));
+    EXPECT_EQ(kTopRightColor, at(205, 19));
+    EXPECT_EQ(kLeftColor, at(1, 80));
+    EXPECT_EQ(kRightColor, at(206, 80));
+    EXPECT_EQ(kBottomColor, at(100, 142));
+    EXPECT_EQ(kBottomLeftColor, at(1, 142));
+    EXPECT_EQ(kBottomRightColor, at(206, 142));
+    // Buttons from the right edge.
+    EXPECT_EQ(kCloseNormal, at(197, 9));
+    EXPECT_EQ(kMaxColor, at(183, 9));
+    EXPECT_EQ(kMinColor, at(171, 9));
+    EXPECT_EQ(kRollupColor, at(159, 9));
+    EXPECT_EQ(kPin1Color, at(147, 9));
+    // The client area is the window's own.
+    EXPECT_NE(kLeftColor, at(kL + 1, 80));
+
+    const QRegion shape = window.mask();
+    EXPECT_FALSE(shape.contains(QPoint(0, 0)));  // the magenta corner pixel
+    EXPECT_TRUE(shape.contains(QPoint(1, 0)));
+    EXPECT_TRUE(shape.contains(QPoint(100, 80)));
+    EXPECT_TRUE(shape.contains(QPoint(207, 143)));
+}
+
+TEST_F(SkinnedWindowTest, HitTestsItsParts)
+{
+    const int menu = skinned->MenuHeight();
+    struct Case {
+        QPoint point;
+        int code;
+    };
+    const Case cases[] = {
+        {{1, 1}, hit::TOPLEFT},     {{205, 1}, hit::TOPRIGHT},      {{100, 2}, hit::TOP},
+        {{100, 10}, hit::CAPTION},  {{197, 9}, hit::CLOSE},         {{183, 9}, hit::MAXBUTTON},
+        {{171, 9}, hit::MINBUTTON}, {{159, 9}, hit::ROLLUP},        {{147, 9}, hit::PIN1},
+        {{8, 8}, hit::SYSMENU},     {{1, 80}, hit::LEFT},           {{206, 80}, hit::RIGHT},
+        {{100, 142}, hit::BOTTOM},  {{2, 142}, hit::BOTTOMLEFT},    {{206, 142}, hit::BOTTOMRIGHT},
+        {{100, 80}, hit::CLIENT},   {{100, kT + menu / 2}, hit::MENU}, {{300, 300}, hit::NOWHERE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.code, skinned->HitTest(c.point)) << c.point.x() << "," << c.point.y();
+}
+
+TEST_F(SkinnedWindowTest, ButtonsFollowHoverPressAndActivation)
+{
+    Mouse(QEvent::MouseMove, ButtonCentre(CLOSE));
+    EXPECT_EQ(BUTTON_HOVER, skinned->ButtonState(CLOSE));
+    EXPECT_EQ(kCloseHover, Pixel(197, 9));
+    Mouse(QEvent::MouseButtonPress, ButtonCentre(CLOSE));
+    EXPECT_EQ(BUTTON_PRESSED, skinned->ButtonState(CLOSE));
+    EXPECT_EQ(kClosePressed, Pixel(197, 9));
+    Mouse(QEvent::MouseMove, {100, 80});
+    Mouse(QEvent::MouseButtonRelease, {100, 80});  // released elsewhere: no action
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(BUTTON_NORMAL, skinned->ButtonState(CLOSE));
+
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&window, &deactivate);
+    EXPECT_FALSE(skinned->IsActive());
+    EXPECT_EQ(kCloseInactive, Pixel(197, 9));
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&window, &activate);
+    EXPECT_EQ(kCloseNormal, Pixel(197, 9));
+
+    Click(ButtonCentre(CLOSE));
+    EXPECT_TRUE(window.isVisible());  // the close is posted, not sent
+    QApplication::processEvents();
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(SkinnedWindowTest, RollsUpToItsTopAndBottomPieces)
+{
+    Click(ButtonCentre(ROLLUP));
+    ASSERT_TRUE(skinned->IsRolledUp());
+    EXPECT_EQ(kT + kB, window.height());
+    EXPECT_EQ(208, window.width());
+    EXPECT_FALSE(window.centralWidget()->isVisible());
+    EXPECT_EQ(hit::CAPTION, skinned->HitTest({100, 2}));  // cannot be sized vertically
+    EXPECT_EQ(hit::LEFT, skinned->HitTest({1, 1}));
+    window.resize(208, 300);
+    EXPECT_EQ(kT + kB, window.height());
+    EXPECT_EQ(kBottomColor, Pixel(100, kT + 1));
+
+    Click(ButtonCentre(ROLLUP));
+    EXPECT_FALSE(skinned->IsRolledUp());
+    EXPECT_EQ(120 + kT + kB, window.height());
+    EXPECT_TRUE(window.centralWidget()->isVisible());
+    EXPECT_EQ(clientSize, window.centralWidget()->size());
+
+    Click(ButtonCentre(ROLLUP));
+    Click(ButtonCentre(MAX));  // maximising unrolls
+    EXPECT_FALSE(skinned->IsRolledUp());
+    EXPECT_TRUE(window.isMaximized());
+    EXPECT_TRUE(skinned->GetButtonRect(MAX).IsEmpty());
+    EXPECT_FALSE(skinned->GetButtonRect(RESTORE).IsEmpty());
+    EXPECT_EQ(hit::BORDER, skinned->HitTest({1, 80}));
+    const QPoint before = window.pos();
+    Mouse(QEvent::MouseButtonPress, {100, 10});
+    Mouse(QEvent::MouseMove, {130, 30});
+    Mouse(QEvent::MouseButtonRelease, {130, 30});
+    EXPECT_EQ(before, window.pos());  // a maximised window is not dragged
+    Click(ButtonCentre(RESTORE));
+    EXPECT_FALSE(window.isMaximized());
+}
+
+TEST_F(SkinnedWindowTest, PinsOnTopAndDragsByTheCaption)
+{
+    Click(ButtonCentre(PIN1));
+    EXPECT_TRUE(skinned->IsPinned());
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(skinned->GetButtonRect(PIN1).IsEmpty());
+    Click(ButtonCentre(PIN2));
+    EXPECT_FALSE(skinned->IsPinned());
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+
+    window.move(50, 60);
+    const QPoint grip(100, 10);
+    const QPoint global = window.mapToGlobal(grip);
+    Mouse(QEvent::MouseButtonPress, grip, global);
+    Mouse(QEvent::MouseMove, grip, global + QPoint(30, 15));
+    Mouse(QEvent::MouseButtonRelease, grip, global + QPoint(30, 15));
+    EXPECT_EQ(QPoint(80, 75), window.pos());
+}
+
+TEST_F(SkinnedWindowTest, DetachingGivesTheWindowBackItsOwnFrame)
+{
+    EXPECT_EQ(1, App().DetachWindow(&window));
+    EXPECT_EQ(0, App().DetachWindow(&window));
+    EXPECT_FALSE(window.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(QMargins(), window.contentsMargins());
+    EXPECT_TRUE(window.mask().isEmpty());
+    EXPECT_TRUE(window.isVisible());
+}
+
+}  // namespace
