@@ -174,21 +174,32 @@ TEST_F(CoreGraphsTest, ImagesLandInImageDirUnderUniqueNames)
 // VARIANT that holds no array, and nothing is written.
 TEST_F(CoreGraphsTest, ImagesThatCannotBeMadeAnswerNoArray)
 {
-    const std::filesystem::path missing = zb::test::MakeTempDir("images") / "missing";
+    const std::filesystem::path folder = zb::test::MakeTempDir("images");
+    const std::filesystem::path missing = folder / "missing";
     struct Case {
         const char* what;
         std::string imageDir;
         int32_t width;
+        const char* type;
     };
-    for (const Case& c : {Case{"folder that does not exist", missing.string(), 300}, Case{"zero width", "", 0},
-                          Case{"absurd width", "", 1 << 30}}) {
+    const Case cases[] = {
+        {"folder that does not exist", missing.string(), 300, "JPG"},
+        {"zero width", "", 0, "JPG"},
+        {"absurd width", "", 1 << 30, "BMP"},
+        {"a type that leads out of the folder", (folder / "inner").string(), 300, "/.."},
+    };
+    std::filesystem::create_directory(folder / "inner");
+    for (const Case& c : cases) {
         Set("ImageDir", Variant::Bstr(c.imageDir));
         Set("ImageWidth", Variant::I4(c.width));
+        Set("ImageType", Variant::Bstr(c.type));
         const Variant answer = Get(0, "ErrorGraph");
         EXPECT_EQ(answer.Type(), VT_ARRAY | VT_UI1) << c.what;
         EXPECT_EQ(answer.GetBytes(), nullptr) << c.what;
     }
     EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "inner"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 
 // The graph text is SimpleGraph's picture of the stored table with the
