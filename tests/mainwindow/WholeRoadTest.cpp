@@ -21,6 +21,8 @@
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -51,36 +53,32 @@ public:
     int answer = IDOK;
 };
 
-// Water as the data page leaves it in the project: 20 degrees C, 1 bar gauge,
-// 998.2 kg/m3, 1.002 mPa s, 1000 kg/h.
-void EnterWater()
+// Types water into the data page: 20 degrees C, 1 bar gauge, 998.2 kg/m3
+// (operating), 1.002 mPa s, 1000 kg/h.
+void TypeWater(CPageData& page)
 {
-    SubstanceData& s = g_projectData.m_substance;
-    s.name = "Water";
-    s.aggregate = AGGREGATE_LIQUID;
-    s.temperature = {};
-    s.temperature.value = 20.0;
-    s.temperature.normvalue = 293.0;
-    s.temperature.unitname = "°C";
-    s.pressure.value = 1.0;
-    s.pressure.normvalue = 2.013;
-    s.pressure.unitname = "bar";
-    s.pressure.conversionfactor = 1.0;
-    s.pressurereference = 1;
-    s.density.value = 998.2;
-    s.density.normvalue = 0.9982;
-    s.density.unitname = "kg/m³";
-    s.densityreference = 2;
-    s.viscosity.value = 1.002;
-    s.viscosity.normvalue = 1.002;
-    s.viscosity.unitname = "mPa s";
-    FlowValue& q = g_projectData.m_maxFlow;
-    q.value = 1000.0;
-    q.normvalue = 1000.0;
-    q.unitname = "kg/h";
-    q.conversionfactor = 1.0;
-    q.flowtype = FLOWTYPE_MASS;
-    q.volumereference = 2;
+    // The user picks the state first: picking it resets the fluid.
+    auto* state = static_cast<QComboBox*>(page.Control(1001));
+    const int liquid = CProcessInput::SelectByItemData(state, AGGREGATE_LIQUID);
+    ASSERT_GE(liquid, 0);
+    emit state->activated(liquid);
+    const struct {
+        int id;
+        const char* text;
+    } values[] = {{1002, "Water"}, {1004, "20"}, {1006, "1"}, {1008, "998.2"}, {1010, "1.002"}, {1020, "1000"}};
+    for (const auto& v : values) {
+        auto* edit = static_cast<QLineEdit*>(page.Control(v.id));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(v.text));
+    }
+    const struct {
+        int id;
+        int32_t itemData;
+    } choices[] = {{1005, 1}, {1007, 2}, {1015, 1}, {1009, 29}, {1014, 2}, {1011, 1}, {1018, 1}, {1021, 74}};
+    for (const auto& c : choices)
+        EXPECT_GE(CProcessInput::SelectByItemData(static_cast<QComboBox*>(page.Control(c.id)), c.itemData), 0)
+            << c.id;
 }
 
 class WholeRoadTest : public ::testing::Test {
@@ -125,9 +123,15 @@ TEST_F(WholeRoadTest, SizesListsMarksSavesAndReopens)
     QTest::mouseClick(type, Qt::LeftButton);
     EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_view->DataPage()));
     EXPECT_GE(g_projectData.m_meterType, 1);
-    EnterWater();
-    m_view->OnShowMeters();
-    ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_meters));
+    TypeWater(*m_view->DataPage());
+    QTest::mouseClick(static_cast<QPushButton*>(m_view->DataPage()->Control(1067)), Qt::LeftButton);
+    const SubstanceData& water = g_projectData.m_substance;
+    EXPECT_NEAR(water.temperature.normvalue, 293.0, 1e-9);
+    EXPECT_NEAR(water.pressure.normvalue, 2.013, 1e-9);
+    EXPECT_NEAR(water.density.normvalue, 0.9982, 1e-9);
+    EXPECT_NEAR(water.viscosity.normvalue, 1.002, 1e-9);
+    EXPECT_NEAR(g_projectData.m_maxFlow.normvalue, 1000.0, 1e-9);
+    ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_meters)) << (m_boxes.texts.empty() ? "" : m_boxes.texts.back());
     QCoreApplication::processEvents();
 
     QTest::mouseClick(m_meters->AllButton(), Qt::LeftButton);
