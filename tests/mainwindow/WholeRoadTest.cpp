@@ -4,9 +4,12 @@
 
 #include "app/model/CProjectData.h"
 #include "app/sizing/CoreInterface.h"
+#include "app/sizing/ResultCurves.h"
+#include "app/sizing/ResultMarking.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CPageData.h"
 #include "app/ui/CPageMeters.h"
+#include "common/graph/CGraphCtrl.h"
 #include "app/ui/CPagePreselection.h"
 #include "app/ui/CResultListCtrl.h"
 #include "app/ui/CResultRowDelegate.h"
@@ -24,7 +27,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
+
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +113,43 @@ protected:
             rows.push_back(list->topLevelItem(i)->text(0).toStdString() + "|" +
                            list->topLevelItem(i)->text(1).toStdString());
         return rows;
+    }
+
+    // Chooses the first meter type, types water and presses "all".
+    void SizeWater()
+    {
+        QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
+        TypeWater(*m_view->DataPage());
+        QTest::mouseClick(static_cast<QPushButton*>(m_view->DataPage()->Control(1067)), Qt::LeftButton);
+        ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_meters));
+        QCoreApplication::processEvents();
+        QTest::mouseClick(m_meters->AllButton(), Qt::LeftButton);
+        ASSERT_FALSE(g_projectData.m_meterResults.empty());
+        m_boxes.texts.clear();
+    }
+
+    // Clicks the first row painted as marked; its result index.
+    int ClickMarkedRow()
+    {
+        CResultListCtrl* list = m_meters->ResultList();
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            const MeterResult& result = g_projectData.m_meterResults[static_cast<size_t>(list->ItemData(row))];
+            if (!IsMarkedRow(NominalFlow(TestApp().DeviceDatabase().GetSession(), result.m_dbId),
+                             g_projectData.m_maxFlow.normvalue))
+                continue;
+            list->scrollToItem(list->topLevelItem(row));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
+            return list->ItemData(row);
+        }
+        return -1;
+    }
+
+    void ChooseMode(int32_t mode)
+    {
+        QComboBox* combo = m_meters->GraphModeCombo();
+        const int index = combo->findData(mode);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
     }
 
     AnsweringBoxes m_boxes;
@@ -212,6 +258,94 @@ TEST_F(WholeRoadTest, SizesListsMarksSavesAndReopens)
     m_view->OnShowMeters();
     ASSERT_EQ(list->topLevelItemCount(), 1);
     EXPECT_EQ(list->topLevelItem(0)->text(0).toStdString(), meter);
+}
+
+TEST_F(WholeRoadTest, ResultPanesShowTheSelectedMetersCurvesInTheirModes)
+{
+    SizeWater();
+    const int index = ClickMarkedRow();
+    ASSERT_GE(index, 0);
+    ASSERT_EQ(g_projectData.m_selectedResult, index);
+    MeterResult& result = g_projectData.m_meterResults[static_cast<size_t>(index)];
+
+    // Each tab shows its own curve, drawn afresh and kept in the result.
+    const struct {
+        int tab;
+        CGraphPicture MeterResult::*picture;
+    } tabs[] = {{0, &MeterResult::m_pressureDropGraph}, {1, &MeterResult::m_velocityGraph}, {2, &MeterResult::m_errorGraph}};
+    for (const auto& t : tabs) {
+        SCOPED_TRACE(t.tab);
+        m_meters->Tabs()->setCurrentIndex(t.tab);
+        EXPECT_EQ(m_meters->Graph()->Picture(), &(result.*t.picture));
+        MeterResult copy = result;
+        DrawResultGraph(copy, *CurveOfTab(t.tab), g_projectData, &TestApp().DeviceDatabase(), "en", '.');
+        EXPECT_EQ((result.*t.picture).ToString(), (copy.*t.picture).ToString());
+        EXPECT_FALSE((result.*t.picture).ToString().empty());
+    }
+
+    // The details list: ranges and the device's base error.
+    QTreeWidget* details = m_meters->DetailsList();
+    ASSERT_EQ(details->topLevelItemCount(), 3);
+    EXPECT_TRUE(details->topLevelItem(0)->text(1).endsWith(" bar"));
+    EXPECT_TRUE(details->topLevelItem(1)->text(1).endsWith(" m/s"));
+    EXPECT_EQ(details->topLevelItem(2)->text(1).toStdString(),
+              DoubleToText(BaseError(TestApp().DeviceDatabase().GetSession(), result.m_dbId, false)) + " % ");
+
+    // Display modes: a choice changes only its own tab's entry.
+    const struct {
+        int tab;
+        int32_t chosen;
+        std::array<int32_t, 3> stored;  // error, velocity, pressure drop
+        int32_t shownAgain;
+    } modes[] = {
+        {1, 1, {0, 1, 0}, 0},  // "user" is a liquid velocity's default
+        {1, 2, {0, 2, 0}, 2},
+        {0, 2, {0, 2, 2}, 2},
+        {2, 0, {2, 2, 2}, 0},  // on "Error" default means nominal
+    };
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.tab * 10 + m.chosen);
+        m_meters->Tabs()->setCurrentIndex(m.tab);
+        ChooseMode(m.chosen);
+        EXPECT_EQ(result.m_graphMode, m.stored);
+        m_meters->Tabs()->setCurrentIndex((m.tab + 1) % 3);
+        m_meters->Tabs()->setCurrentIndex(m.tab);
+        EXPECT_EQ(m_meters->GraphModeCombo()->currentData().toInt(), m.shownAgain);
+    }
+
+    // The data pane: the thinned rows of the tab's table.
+    QTest::mouseClick(m_meters->DataButton(), Qt::LeftButton);
+    m_meters->Tabs()->setCurrentIndex(0);
+    EXPECT_GT(m_meters->Grid()->rowCount(), 1);
+    EXPECT_LE(m_meters->Grid()->rowCount(), 22);
+    EXPECT_TRUE(m_meters->Grid()->horizontalHeaderItem(1)->text().startsWith("Pressure drop [bar]"));
+
+    // In German the list and the panes use decimal commas; the file does not.
+    TestApp().SetLanguage("de");
+    m_meters->FillResultList();
+    EXPECT_TRUE(m_meters->ResultList()->topLevelItem(0)->text(1).contains(','));
+    m_meters->ShowResult(-1);
+    QString cells;
+    for (int row = 0; row < m_meters->Grid()->rowCount(); ++row)
+        cells += m_meters->Grid()->item(row, 0)->text() + m_meters->Grid()->item(row, 1)->text();
+    cells += (details->topLevelItem(0)->text(1) + details->topLevelItem(1)->text(1)).remove(QStringLiteral(" ... "));
+    EXPECT_TRUE(cells.contains(','));
+    EXPECT_FALSE(cells.contains('.')) << cells.toStdString();
+    m_dialogs.path = QString::fromStdString((zb::test::MakeTempDir("de") / "de.zbt").string());
+    ASSERT_TRUE(m_frame->Document()->FileSaveAs());
+    std::ifstream file(m_dialogs.path->toStdString());
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("value=\"1000.000000\""), std::string::npos);
+    TestApp().SetLanguage("en");
+
+    // No valid row: every pane is cleared.
+    m_meters->ResultList()->clear();
+    m_meters->ShowResult(-1);
+    EXPECT_EQ(g_projectData.m_selectedResult, -1);
+    EXPECT_EQ(m_meters->Graph()->Picture(), nullptr);
+    EXPECT_EQ(m_meters->Grid()->rowCount(), 0);
+    EXPECT_EQ(details->topLevelItemCount(), 0);
+    m_frame->Document()->SetModifiedFlag(false);
 }
 
 TEST_F(WholeRoadTest, AFailedSaveSaysSoAndStaysModified)
