@@ -328,7 +328,7 @@ TEST_F(WholeRoadTest, ResultPanesShowTheSelectedMetersCurvesInTheirModes)
     QString cells;
     for (int row = 0; row < m_meters->Grid()->rowCount(); ++row)
         cells += m_meters->Grid()->item(row, 0)->text() + m_meters->Grid()->item(row, 1)->text();
-    cells += (details->topLevelItem(0)->text(1) + details->topLevelItem(1)->text(1)).remove(QStringLiteral(" ... "));
+    cells += QString(details->topLevelItem(0)->text(1) + details->topLevelItem(1)->text(1)).remove(QStringLiteral(" ... "));
     EXPECT_TRUE(cells.contains(','));
     EXPECT_FALSE(cells.contains('.')) << cells.toStdString();
     m_dialogs.path = QString::fromStdString((zb::test::MakeTempDir("de") / "de.zbt").string());
