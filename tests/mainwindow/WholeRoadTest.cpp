@@ -33,7 +33,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <QScreen>
+
 #include <fstream>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -345,6 +348,37 @@ TEST_F(WholeRoadTest, ResultPanesShowTheSelectedMetersCurvesInTheirModes)
     EXPECT_EQ(m_meters->Graph()->Picture(), nullptr);
     EXPECT_EQ(m_meters->Grid()->rowCount(), 0);
     EXPECT_EQ(details->topLevelItemCount(), 0);
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// Under a real X server (the ctest run under xvfb-run with the xcb platform):
+// the screen shows the meters page with a pressure-drop graph.
+TEST_F(WholeRoadTest, RealScreenShowsTheGraph)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs the xcb platform";
+    SizeWater();
+    ASSERT_GE(ClickMarkedRow(), 0);
+    m_meters->Tabs()->setCurrentIndex(0);
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(10);
+    }
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const char* artifact = std::getenv("ZB_SCREENSHOT");
+    screen.save(artifact ? QString::fromUtf8(artifact)
+                         : QString::fromStdString((zb::test::ScratchDir() / "screen.png").string()));
+    const QRect graph(m_meters->Graph()->mapToGlobal(QPoint(0, 0)), m_meters->Graph()->size());
+    std::set<QRgb> colours;
+    int curvePixels = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) {
+            colours.insert(screen.pixel(x, y));
+            if (graph.contains(x, y) && screen.pixel(x, y) == qRgb(0, 0, 200))
+                ++curvePixels;
+        }
+    EXPECT_GT(colours.size(), 10u);
+    EXPECT_GT(curvePixels, 10);
     m_frame->Document()->SetModifiedFlag(false);
 }
 
