@@ -26,6 +26,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -379,6 +381,38 @@ TEST_F(WholeRoadTest, RealScreenShowsTheGraph)
         }
     EXPECT_GT(colours.size(), 10u);
     EXPECT_GT(curvePixels, 10);
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+TEST_F(WholeRoadTest, EnterMovesToTheNextControlExceptInTheCustomerTextAndEscapeDoesNothing)
+{
+    QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
+    CPageData& page = *m_view->DataPage();
+    m_frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame));
+    const struct {
+        int control;
+        Qt::Key key;
+        bool focusMoves;
+        const char* text;  // the control's text afterwards
+    } cases[] = {
+        {1036, Qt::Key_Return, true, ""},
+        {1037, Qt::Key_Enter, true, ""},
+        {1036, Qt::Key_Escape, false, ""},
+        {1035, Qt::Key_Return, false, "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        QWidget* control = page.Control(c.control);
+        control->setFocus();
+        QWidget* before = QApplication::focusWidget();
+        QTest::keyClick(control, c.key);
+        EXPECT_EQ(QApplication::focusWidget() != before, c.focusMoves);
+        const QString text = c.control == 1035 ? static_cast<QPlainTextEdit*>(control)->toPlainText()
+                                               : static_cast<QLineEdit*>(control)->text();
+        EXPECT_EQ(text.toStdString(), c.text);
+    }
+    EXPECT_TRUE(page.isVisible());
     m_frame->Document()->SetModifiedFlag(false);
 }
 
