@@ -16,6 +16,7 @@
 
 #include <dirent.h>
 
+#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -24,16 +25,22 @@ namespace fs = std::filesystem;
 
 constexpr const char* kSplitTubeClassKey = "CLSID\\{3AEAE65F-CCD5-4252-90A9-091E9CDB6F8B}";
 
-// Processes running the build's core server.
+// Processes running the build's core server for this test process (with its
+// private registry), so that cores of tests running beside it do not count.
 int CoreProcesses()
 {
     int count = 0;
     const fs::path core = fs::weakly_canonical(zb::test::BinDir() / "zentrobalt-core");
+    const std::string registry = std::string("ZENTROBALT_REGISTRY_DIR=") + std::getenv("ZENTROBALT_REGISTRY_DIR");
     for (const auto& entry : fs::directory_iterator("/proc")) {
         std::error_code error;
         const fs::path exe = fs::read_symlink(entry.path() / "exe", error);
-        if (!error && exe == core)
-            ++count;
+        if (error || exe != core)
+            continue;
+        std::ifstream environ(entry.path() / "environ", std::ios::binary);
+        for (std::string variable; std::getline(environ, variable, '\0');)
+            if (variable == registry)
+                ++count;
     }
     return count;
 }
