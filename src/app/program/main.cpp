@@ -2,6 +2,8 @@
 #include "app/ui/CZentrobalt.h"
 #include "common/logging/TraceLog.h"
 
+#include <QTimer>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +39,9 @@ int main(int argc, char** argv)
         app.ExitInstance();
         return 1;
     }
+    // The start-up benchmark's probe: quit as soon as the window is up.
+    if (std::getenv("ZENTROBALT_QUIT_WHEN_READY"))
+        QTimer::singleShot(0, &app, &CZentrobalt::quit);
     const int status = CZentrobalt::exec();
     app.ExitInstance();
     return status;
