@@ -253,6 +253,38 @@ TEST_F(ProcessInputTest, OnlyUserActionsConvert)
     EXPECT_FALSE(p.m_compressibilityField->isHidden());
 }
 
+TEST_F(ProcessInputTest, WritingBackUnitsAndReferences)
+{
+    CProcessInput& p = input;
+    userUnits.AddFromValue("inH2O", USERUNIT_PRESSURE, 0.00249, 0, 0);
+    p.AddUserUnits();
+    SubstanceData s;
+    s.aggregate = AGGREGATE_LIQUID;
+    s.pressurereference = PRESSURE_ABSOLUTE;
+    s.pressure.value = 3.5;
+    s.pressure.unitname = "* inH2O";  // a user unit, found by its conversion
+    s.pressure.conversionfactor = 0.00249;
+    s.temperature.value = 0.0;        // empty field stays empty
+    s.density.unitindex = 28;
+    s.density.value = 0.9;
+    s.viscosity.unitname = "* nowhere";  // unknown: the selection stays
+    s.viscosity.conversionfactor = 2.0;
+    FlowValue flow;
+    flow.flowtype = FLOWTYPE_MASS;
+    p.SelectByItemData(p.m_viscosityUnitList, 3);
+    p.m_substance = s;
+    p.m_maxFlow = flow;
+    p.WriteControls();
+    EXPECT_EQ(UserUnitItemData(0), ProcessInputForm::Selected(p.m_pressureUnitList));
+    EXPECT_EQ(PRESSURE_ABSOLUTE, ProcessInputForm::Selected(p.m_pressureReferenceList));
+    EXPECT_EQ("3.5", Text(p.m_pressureField));
+    EXPECT_EQ("", Text(p.m_temperatureField));
+    EXPECT_EQ(28, ProcessInputForm::Selected(p.m_densityUnitList));
+    EXPECT_EQ(3, ProcessInputForm::Selected(p.m_viscosityUnitList));
+    EXPECT_EQ("1.0", Text(p.m_compressibilityField));
+    EXPECT_EQ("0.0", Text(p.m_molecularWeightField));
+}
+
 TEST(ProcessInputFixtureTest, MissingTableAndMissingControls)
 {
     RecordingMessageBoxes boxes;

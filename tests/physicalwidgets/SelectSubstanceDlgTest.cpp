@@ -125,7 +125,15 @@ TEST(SelectSubstanceDlgTest, ClickingARowLooksItUp)
     EXPECT_EQ(2, d.dialog.StateBits());
     EXPECT_EQ("Calculation successful", d.Status());
     EXPECT_EQ("1.4", Text(d[1013]));  // ROSH of air
-    EXPECT_NE("998.2", Text(d[1008]));
+    ExpectNumber(1.2, 0.05, Text(d[1008]));
+
+    // 1012 is the compressibility factor and 1013 the ratio of specific heats.
+    d.dialog.OnOK();
+    ASSERT_EQ(QDialog::Accepted, d.dialog.result());
+    EXPECT_EQ("1.4", d.dialog.RatioOfHeatsText());
+    EXPECT_EQ(Text(d[1012]), d.dialog.CompressibilityText());
+    ExpectNumber(1.0, 0.01, d.dialog.CompressibilityText());
+    ExpectNumber(28.96, 0.05, d.dialog.MolecularWeightText());
 }
 
 TEST(SelectSubstanceDlgTest, StatusMessagesOfTheLookup)
@@ -174,6 +182,11 @@ TEST(SelectSubstanceDlgTest, StatusMessagesOfTheLookup)
             EXPECT_NE(std::string::npos, d.Status().find("1,00 bar abs")) << c.what << ": " << d.Status();
         EXPECT_EQ(c.accept, d.AcceptEnabled()) << c.what;
         EXPECT_EQ(c.status == std::string("Calculation successful"), d[1069]->isHidden()) << c.what;
+        // Accepting runs the calculation once more and closes only after a good one.
+        if (!std::string(c.temperature).empty() && !std::string(c.pressure).empty()) {
+            d.dialog.OnOK();
+            EXPECT_EQ(c.accept, d.dialog.result() == QDialog::Accepted) << c.what;
+        }
     }
 
     // The fluid list itself cannot be read.
