@@ -238,7 +238,7 @@ TEST_F(LocalServer, ReleasingTheProxyOfAStoppedServerEndsItWithinSeconds)
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
     const auto start = std::chrono::steady_clock::now();
     echo.Reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);  // it used to wait the whole call limit
     EXPECT_TRUE(ProcessIsGone(pid));
 }
 

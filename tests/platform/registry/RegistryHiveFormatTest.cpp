@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -111,21 +112,41 @@ TEST(RegistryHiveFormatTest, DamageNamesTheFirstBadLine)
     }
 }
 
-TEST(RegistryHiveFormatTest, ManySiblingsReadInLinearTime)
+// Making and finding sibling keys costs time in proportion to their number,
+// not to its square: eight times the siblings take about eight times as long
+// (a walk over the siblings for each key would take sixty-four). The best of
+// three runs keeps a busy machine from deciding.
+TEST(RegistryHiveFormatTest, ManySiblingsAreMadeAndFoundInLinearTime)
 {
-    // A walk over the siblings for every new key would take minutes here.
+    const auto bestTime = [](int siblings) {
+        std::vector<std::string> names;
+        for (int i = 0; i < siblings; ++i)
+            names.push_back("{" + std::to_string(i) + "-Key}");
+        auto best = std::chrono::steady_clock::duration::max();
+        for (int run = 0; run < 3; ++run) {
+            RegistryKey clsid("CLSID");
+            const auto start = std::chrono::steady_clock::now();
+            for (const std::string& name : names)
+                clsid.GetOrCreateSubkey(name);
+            for (const std::string& name : names)
+                EXPECT_NE(clsid.FindSubkey(name), nullptr);
+            best = std::min(best, std::chrono::steady_clock::now() - start);
+        }
+        return std::chrono::duration<double>(best).count();
+    };
+    constexpr int kFew = 2500;
+    const double few = bestTime(kFew);
+    const double many = bestTime(8 * kFew);
+    EXPECT_LT(many / few, 25.0) << few << " s for " << kFew << " siblings, " << many << " s for eight times as many";
+
+    // The file reader builds its tree the same way.
     std::string text = "ZENTROBALT-REGISTRY 1\n";
-    constexpr int kSiblings = 50000;
-    for (int i = 0; i < kSiblings; ++i)
+    for (int i = 0; i < kFew; ++i)
         text += "K\tCLSID\\{" + std::to_string(i) + "}\nV\t\tx\n";
-    text += "END\n";
-    const auto start = std::chrono::steady_clock::now();
-    const auto read = RegistryHiveFormat::Read(text);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const auto read = RegistryHiveFormat::Read(text + "END\n");
     ASSERT_TRUE(read.has_value());
-    EXPECT_EQ(read->Subkeys()[0].Subkeys().size(), static_cast<size_t>(kSiblings));
-    EXPECT_NE(read->FindPath(std::vector<std::string_view>{"clsid", "{49999}"}), nullptr);
-    EXPECT_LT(elapsed, std::chrono::seconds(5));
+    EXPECT_EQ(read->Subkeys()[0].Subkeys().size(), static_cast<size_t>(kFew));
+    EXPECT_NE(read->FindPath(std::vector<std::string_view>{"clsid", "{2499}"}), nullptr);
 }
 
 TEST(RegistryHiveFormatTest, KeysDeeperThanTheLimitAreRejected)
