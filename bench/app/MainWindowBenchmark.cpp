@@ -1,0 +1,195 @@
+// The main window through the real start-up, core server and sample
+// databases: start to the shown window against a bare Qt program, "all" to the
+// painted result list, and a selected meter or a tab switch to the painted
+// graph, with the share of building and drawing the graph.
+#include "setup/CoreBenchmarkSetup.h"
+
+#include "app/model/CProjectData.h"
+#include "app/sizing/ResultCurves.h"
+#include "app/ui/CMainFrame.h"
+#include "app/ui/CPageMeters.h"
+#include "app/ui/CPagePreselection.h"
+#include "app/ui/CResultListCtrl.h"
+#include "app/ui/CZentrobalt.h"
+#include "app/ui/CZentrobaltView.h"
+#include "common/graph/CGraphCtrl.h"
+#include "platform/paths/ProgramPaths.h"
+#include "platform/ui/MessageBoxService.h"
+
+#include <QPushButton>
+#include <QTabBar>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class SilentBoxes final : public zb::MessageBoxService {
+public:
+    int Show(std::string_view, std::string_view, unsigned) override { return IDOK; }
+};
+
+// Seconds from starting the program to its end; the program quits once its
+// window is shown.
+double RunToReady(const std::string& program, bool probe)
+{
+    const auto start = Clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (probe)
+            ::setenv("ZENTROBALT_QUIT_WHEN_READY", "1", 1);
+        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void BM_StartToShownWindow(benchmark::State& state)
+{
+    zb::bench::PrepareCore();
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::string folder = zb::ExecutablePath().substr(0, zb::ExecutablePath().rfind('/') + 1);
+    double program = 0.0;
+    double bare = 0.0;
+    for (auto _ : state) {
+        program += RunToReady(folder + "zentrobalt", true);
+        bare += RunToReady(folder + "bench_bare_window", false);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["program_s"] = program / n;
+    state.counters["bare_qt_s"] = bare / n;
+    state.counters["extra_s"] = (program - bare) / n;
+}
+BENCHMARK(BM_StartToShownWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The program started in this process, with water entered for the first meter type.
+struct Window {
+    std::unique_ptr<CZentrobalt> app;
+    SilentBoxes boxes;
+    std::unique_ptr<zb::MessageBoxServiceOverride> silence;
+    CPageMeters* meters = nullptr;
+
+    Window()
+    {
+        zb::bench::PrepareCore();
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "bench_app";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<CZentrobalt>(argc, argv);
+        silence = std::make_unique<zb::MessageBoxServiceOverride>(boxes);
+        if (!app->InitInstance())
+            return;
+        CZentrobaltView* view = app->MainFrame()->View();
+        view->PreselectionPage()->Button(0)->click();
+        // Back on the preselection page, which leaves the project's fluid alone.
+        view->OnShowPreselection();
+        SubstanceData& s = g_projectData.m_substance;
+        s.aggregate = AGGREGATE_LIQUID;
+        s.temperature.normvalue = 293.0;
+        s.pressure.value = 1.0;
+        s.pressure.normvalue = 2.013;
+        s.pressure.conversionfactor = 1.0;
+        s.pressure.unitname = "bar";
+        s.density.normvalue = 0.9982;
+        s.densityreference = 2;
+        s.viscosity.normvalue = 1.002;
+        FlowValue& q = g_projectData.m_maxFlow;
+        q.value = q.normvalue = 1000.0;
+        q.conversionfactor = 1.0;
+        q.unitname = "kg/h";
+        q.flowtype = FLOWTYPE_MASS;
+        view->OnShowMeters();
+        meters = view->MetersPage();
+    }
+
+    ~Window()
+    {
+        if (app)
+            app->ExitInstance();
+    }
+};
+
+Window& TheWindow()
+{
+    static Window window;
+    return window;
+}
+
+void BM_AllToPaintedList(benchmark::State& state)
+{
+    CPageMeters* meters = TheWindow().meters;
+    if (!meters) {
+        state.SkipWithError("the program does not start");
+        return;
+    }
+    for (auto _ : state) {
+        meters->OnAllMaterials();
+        meters->ResultList()->viewport()->repaint();
+    }
+    state.counters["results"] = static_cast<double>(g_projectData.m_meterResults.size());
+}
+BENCHMARK(BM_AllToPaintedList)->Unit(benchmark::kMillisecond);
+
+// Selecting each meter of the list in turn until its graph is painted; the
+// counter draw_share is the part of MakeGraph and Draw in that time.
+void BM_SelectMeterToPaintedGraph(benchmark::State& state)
+{
+    CPageMeters* meters = TheWindow().meters;
+    if (!meters) {
+        state.SkipWithError("the program does not start");
+        return;
+    }
+    meters->OnAllMaterials();
+    CResultListCtrl* list = meters->ResultList();
+    const int rows = list->topLevelItemCount();
+    if (rows == 0) {
+        state.SkipWithError("no meters");
+        return;
+    }
+    int row = 0;
+    for (auto _ : state) {
+        list->setCurrentItem(list->topLevelItem(row));
+        meters->Graph()->repaint();
+        row = (row + 1) % rows;
+    }
+    const auto start = Clock::now();
+    const CurveTab& curve = *CurveOfTab(meters->Tabs()->currentIndex());
+    for (int64_t i = 0; i < state.iterations(); ++i) {
+        MeterResult copy = g_projectData.m_meterResults[static_cast<size_t>(i % rows)];
+        DrawResultGraph(copy, curve, g_projectData, &TheWindow().app->DeviceDatabase(), "en", '.');
+    }
+    const double drawSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.counters["draw_ms"] = benchmark::Counter(drawSeconds * 1000.0 / static_cast<double>(state.iterations()));
+    state.counters["results"] = rows;
+}
+BENCHMARK(BM_SelectMeterToPaintedGraph)->Unit(benchmark::kMillisecond);
+
+void BM_SwitchTabToPaintedGraph(benchmark::State& state)
+{
+    CPageMeters* meters = TheWindow().meters;
+    if (!meters) {
+        state.SkipWithError("the program does not start");
+        return;
+    }
+    meters->OnAllMaterials();
+    meters->ResultList()->setCurrentItem(meters->ResultList()->topLevelItem(0));
+    int tab = 0;
+    for (auto _ : state) {
+        tab = (tab + 1) % 3;
+        meters->Tabs()->setCurrentIndex(tab);
+        meters->Graph()->repaint();
+    }
+}
+BENCHMARK(BM_SwitchTabToPaintedGraph)->Unit(benchmark::kMillisecond);
+
+}  // namespace
