@@ -1,0 +1,111 @@
+#include "reports/lib/CReportHtmlText.h"
+
+#include "reports/lib/CHtmlTextDrawer.h"
+#include "reports/lib/CReport.h"
+#include "reports/lib/ReportDrawing.h"
+#include "reports/lib/ReportValueForms.h"
+#include "reports/lib/ReportXml.h"
+
+#include <tinyxml2.h>
+
+CReportHtmlText::CReportHtmlText()
+    : CReportItem("htmltext")
+{
+}
+
+CReportHtmlText::CReportHtmlText(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                                 std::string fontName, std::string markup)
+    : CReportItem("htmltext")
+    , m_fontName(std::move(fontName))
+    , m_markup(std::move(markup))
+    , m_width(ClampReportValue(width))
+    , m_height(ClampReportValue(height))
+{
+    SetPosition(x, y);
+    UpdateHitRegion(1.0);
+}
+
+int CReportHtmlText::WriteXml(tinyxml2::XMLElement* node) const
+{
+    if (CReportItem::WriteXml(node) == 0) {
+        return 0;
+    }
+    SetIntAttribute(node, "width", m_width);
+    SetIntAttribute(node, "height", m_height);
+    node->SetAttribute("fontname", m_fontName.c_str());
+    WriteBodyText(node, m_markup);
+    return 1;
+}
+
+int CReportHtmlText::ReadXml(const tinyxml2::XMLElement* node)
+{
+    if (CReportItem::ReadXml(node) == 0) {
+        return 0;
+    }
+    m_width = ReadCoordinateAttribute(node, "width");
+    m_height = ReadCoordinateAttribute(node, "height");
+    m_fontName = ReadTextAttribute(node, "fontname");
+    m_markup = ReadBodyText(node);
+    UpdateHitRegion(1.0);
+    return 1;
+}
+
+void CReportHtmlText::CopyTo(CReportElement* target) const
+{
+    CReportItem::CopyTo(target);
+    auto* html = dynamic_cast<CReportHtmlText*>(target);
+    if (html == nullptr) {
+        return;
+    }
+    html->m_width = m_width;
+    html->m_height = m_height;
+    html->m_fontName = m_fontName;
+    html->m_markup = m_markup;
+    html->UpdateHitRegion(1.0);
+}
+
+std::unique_ptr<CReportItem> CReportHtmlText::Clone() const
+{
+    auto copy = std::make_unique<CReportHtmlText>();
+    CopyTo(copy.get());
+    return copy;
+}
+
+void CReportHtmlText::UpdateHitRegion(double zoom)
+{
+    SetBoxHitRegion(GetX(), GetY(), m_width, m_height, zoom);
+}
+
+void CReportHtmlText::Constrain(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
+{
+    ConstrainBox(left, top, right, bottom, m_width, m_height);
+}
+
+void CReportHtmlText::Draw(zb::DeviceContext* dc, double zoom, int showMarkers, int showRegion)
+{
+    CReport* report = OwnerReport();
+    if (dc == nullptr || report == nullptr || IsDisplayed() == 0 || m_width <= 0 || m_height <= 0) {
+        return;
+    }
+    const ReportDcObjects restore(*dc);
+    zb::LogFont font;
+    if (report->SelectFont(dc, m_fontName, font, 0, zoom)) {
+        dc->SelectFont(font);
+    }
+    CHtmlTextDrawer drawer(report->ExpandVariables(m_markup));
+    zb::Rect rect{ScaleX(GetX(), zoom), ScaleY(GetY(), zoom),
+                  ScaleX(ClampReportValue(std::int64_t{GetX()} + m_width), zoom),
+                  ScaleY(ClampReportValue(std::int64_t{GetY()} + m_height), zoom)};
+    drawer.SetPhysicalResolution(true);
+    drawer.SetZoom(zoom);
+    drawer.Draw(dc, rect, false);
+    if (showMarkers != 0) {
+        DrawMarker(dc, rect.left, rect.top);
+        DrawMarker(dc, rect.left, rect.bottom);
+        DrawMarker(dc, rect.right, rect.top);
+        DrawMarker(dc, rect.right, rect.bottom);
+    }
+    if (showRegion != 0) {
+        FrameHitRegion(dc, zoom);
+    }
+}

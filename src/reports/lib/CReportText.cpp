@@ -1,0 +1,189 @@
+#include "reports/lib/CReportText.h"
+
+#include "reports/lib/CReport.h"
+#include "reports/lib/ReportDrawing.h"
+
+#include "reports/lib/ReportValueForms.h"
+#include "reports/lib/ReportXml.h"
+
+#include <tinyxml2.h>
+
+#include <cmath>
+
+namespace {
+
+const char* AlignName(std::int32_t align)
+{
+    switch (align) {
+    case CReportText::RIGHT:
+        return "RIGHT";
+    case CReportText::CENTER:
+        return "CENTER";
+    default:
+        return "LEFT";
+    }
+}
+
+}  // namespace
+
+CReportText::CReportText()
+    : CReportItem("text")
+{
+}
+
+void CReportText::SetSize(std::int32_t width, std::int32_t height)
+{
+    m_width = ClampReportValue(width);
+    m_height = ClampReportValue(height);
+}
+
+int CReportText::WriteXml(tinyxml2::XMLElement* node) const
+{
+    if (CReportItem::WriteXml(node) == 0) {
+        return 0;
+    }
+    SetIntAttribute(node, "width", m_width);
+    SetIntAttribute(node, "height", m_height);
+    node->SetAttribute("fontname", m_fontName.c_str());
+    SetBoolAttribute(node, "multiline", m_multiline);
+    SetColorAttribute(node, "color", m_color);
+    node->SetAttribute("align", AlignName(m_align));
+    SetIntAttribute(node, "angle", TruncToInt(m_angle * 10.0 + 0.5));
+    WriteBodyText(node, m_text);
+    return 1;
+}
+
+int CReportText::ReadXml(const tinyxml2::XMLElement* node)
+{
+    if (CReportItem::ReadXml(node) == 0) {
+        return 0;
+    }
+    m_width = ReadCoordinateAttribute(node, "width");
+    m_height = ReadCoordinateAttribute(node, "height");
+    m_fontName = ReadTextAttribute(node, "fontname");
+    m_multiline = ReadBoolAttribute(node, "multiline");
+    m_color = ReadColorAttribute(node, "color");
+    const std::string align = AsciiToUpper(ReadTextAttribute(node, "align"));
+    m_align = align == "RIGHT" ? RIGHT : (align == "CENTER" ? CENTER : LEFT);
+    m_angle = ReadIntAttribute(node, "angle") / 10.0;
+    m_text = ReadBodyText(node);
+    UpdateHitRegion(1.0);
+    return 1;
+}
+
+void CReportText::CopyTo(CReportElement* target) const
+{
+    auto* text = dynamic_cast<CReportText*>(target);
+    CReportItem::CopyTo(target);
+    if (text == nullptr) {
+        return;
+    }
+    text->m_text = m_text;
+    text->m_multiline = m_multiline;
+    text->m_align = m_align;
+    text->m_angle = m_angle;
+    text->m_width = m_width;
+    text->m_height = m_height;
+    text->m_fontName = m_fontName;
+    text->m_color = m_color;
+    text->UpdateHitRegion(1.0);
+}
+
+std::unique_ptr<CReportItem> CReportText::Clone() const
+{
+    auto copy = std::make_unique<CReportText>();
+    CopyTo(copy.get());
+    return copy;
+}
+
+void CReportText::ComputeCorners(double zoom)
+{
+    const std::int32_t right = ClampReportValue(std::int64_t{GetX()} + m_width);
+    const std::int32_t bottom = ClampReportValue(std::int64_t{GetY()} + m_height);
+    m_corners[0] = {ScaleX(GetX(), zoom), ScaleY(GetY(), zoom)};
+    m_corners[1] = {ScaleX(right, zoom), ScaleY(GetY(), zoom)};
+    m_corners[2] = {ScaleX(right, zoom), ScaleY(bottom, zoom)};
+    m_corners[3] = {ScaleX(GetX(), zoom), ScaleY(bottom, zoom)};
+    for (const int corner : {3, 2, 1}) {
+        RotatePoint(m_corners[0].x, m_corners[0].y, m_corners[static_cast<std::size_t>(corner)],
+                    360.0 - m_angle);
+    }
+}
+
+void CReportText::UpdateHitRegion(double zoom)
+{
+    ComputeCorners(zoom);
+    SetHitRegion({ReportPolygon(m_corners.begin(), m_corners.end())});
+}
+
+void CReportText::Constrain(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
+{
+    ConstrainBox(left, top, right, bottom, m_width, m_height);
+}
+
+std::int32_t CReportText::GetAlignOffset(std::int32_t textWidth, std::int32_t boxWidth) const
+{
+    const std::int64_t box = boxWidth < 0 ? m_width : boxWidth;
+    switch (m_align) {
+    case RIGHT:
+        return ClampReportValue(box - textWidth);
+    case CENTER:
+        return ClampReportValue((box - textWidth) / 2);
+    default:
+        return 0;
+    }
+}
+
+std::int32_t CReportText::GetEscapement() const
+{
+    return TruncToInt(3600.0 - m_angle * 10.0 + 0.5);
+}
+
+void CReportText::Draw(zb::DeviceContext* dc, double zoom, int showMarkers, int showRegion)
+{
+    CReport* report = OwnerReport();
+    if (dc == nullptr || report == nullptr || IsDisplayed() == 0 || m_width < 1 || m_height < 1) {
+        return;
+    }
+    ComputeCorners(zoom);
+    const ReportDcObjects restore(*dc);
+    // The escapement is an angle in the y-up space of MM_LOMETRIC, where it
+    // turns clockwise as seen; the device context counts counter-clockwise.
+    const std::int32_t escapement = dc->GetViewportExt().cy < 0 ? (3600 - GetEscapement()) % 3600 : GetEscapement();
+    zb::LogFont font;
+    if (report->SelectFont(dc, m_fontName, font, escapement, zoom)) {
+        dc->SelectFont(font);
+    }
+    std::uint32_t format = zb::DT_NOPREFIX | zb::DT_NOCLIP;
+    if (m_align == RIGHT) {
+        format |= zb::DT_RIGHT;
+    } else if (m_align == CENTER) {
+        format |= zb::DT_CENTER;
+    }
+    if (m_multiline) {
+        format |= zb::DT_WORDBREAK;
+    }
+    // The text is laid out in its unturned box and clipped to the turned one.
+    std::array<zb::Point, 4> clip{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        clip[i] = dc->LPtoDP(ToGdiPoint(m_corners[i]));
+    }
+    const zb::Region clipRegion = zb::Region::FromPolygon(clip, zb::WINDING);
+    dc->SelectClipRgn(&clipRegion);
+    zb::Rect box{ScaleX(GetX(), zoom), ScaleY(GetY(), zoom),
+                 ScaleX(ClampReportValue(std::int64_t{GetX()} + m_width), zoom),
+                 ScaleY(ClampReportValue(std::int64_t{GetY()} + m_height), zoom)};
+    const std::string text = UnescapeReportText(report->ExpandVariables(m_text));
+    dc->SetTextAlign(0);
+    dc->SetTextColor(m_color);
+    dc->DrawText(text, box, format);
+    dc->SelectClipRgn(nullptr);
+    if (showMarkers != 0) {
+        for (const std::size_t i : {3u, 0u, 2u, 1u}) {
+            DrawMarker(dc, m_corners[i].x, m_corners[i].y);
+        }
+    }
+    if (showRegion != 0) {
+        FrameHitRegion(dc, zoom);
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+// A box of text filled from the report variables, optionally word-wrapped,
+// aligned and turned about its top-left corner.
+#include "reports/lib/CReportItem.h"
+
+#include <array>
+#include <string>
+
+class CReportText : public CReportItem {
+public:
+    enum Align { LEFT = 0, RIGHT = 1, CENTER = 2 };
+
+    CReportText();
+
+    int WriteXml(tinyxml2::XMLElement* node) const override;
+    int ReadXml(const tinyxml2::XMLElement* node) override;
+    void Draw(zb::DeviceContext* dc, double zoom, int showMarkers, int showRegion) override;
+    void CopyTo(CReportElement* target) const override;
+    std::unique_ptr<CReportItem> Clone() const override;
+    void UpdateHitRegion(double zoom) override;
+    void Constrain(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override;
+
+    // The four corners in drawing coordinates at the zoom (top-left,
+    // top-right, bottom-right, bottom-left), turned by the angle.
+    void ComputeCorners(double zoom);
+    const std::array<ReportPoint, 4>& GetCorners() const { return m_corners; }
+    // Offset of a line of textWidth in the box; a negative boxWidth is the
+    // element's width.
+    std::int32_t GetAlignOffset(std::int32_t textWidth, std::int32_t boxWidth) const;
+    // The GDI escapement of the angle, in tenths of a degree.
+    std::int32_t GetEscapement() const;
+
+    const std::string& GetText() const { return m_text; }
+    void SetText(std::string text) { m_text = std::move(text); }
+    bool IsMultiline() const { return m_multiline; }
+    void SetMultiline(bool multiline) { m_multiline = multiline; }
+    std::int32_t GetAlign() const { return m_align; }
+    void SetAlign(std::int32_t align) { m_align = align; }
+    double GetAngle() const { return m_angle; }
+    void SetAngle(double angle) { m_angle = angle; }
+    std::int32_t GetWidth() const { return m_width; }
+    std::int32_t GetHeight() const { return m_height; }
+    void SetSize(std::int32_t width, std::int32_t height);
+    const std::string& GetFontName() const { return m_fontName; }
+    void SetFontName(std::string name) { m_fontName = std::move(name); }
+    ReportColor GetColor() const { return m_color; }
+    void SetColor(ReportColor color) { m_color = color; }
+
+private:
+    std::string m_text;
+    bool m_multiline = false;
+    std::int32_t m_align = LEFT;
+    double m_angle = 0.0;
+    std::int32_t m_width = 0;
+    std::int32_t m_height = 0;
+    std::string m_fontName;
+    ReportColor m_color = 0;
+    std::array<ReportPoint, 4> m_corners{};
+};
