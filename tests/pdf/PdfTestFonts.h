@@ -1,0 +1,16 @@
+#pragma once
+// The pdf tests see only the fonts named here: a private fontconfig file lists
+// the Liberation and URW folders and the committed fixtures, with its cache in
+// the scratch tree. It is put in place before any test asks fontconfig.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zb::test {
+
+std::filesystem::path FixtureFontDir();
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
+void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace zb::test
