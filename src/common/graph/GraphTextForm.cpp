@@ -1,0 +1,53 @@
+#include "common/graph/GraphTextForm.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace zb::graphtext {
+
+std::string_view TakeField(std::string_view& rest, char separator)
+{
+    const size_t end = rest.find(separator);
+    if (end == std::string_view::npos) {
+        const std::string_view field = rest;
+        rest = {};
+        return field;
+    }
+    const std::string_view field = rest.substr(0, end);
+    rest.remove_prefix(end + 1);
+    return field;
+}
+
+std::string_view TrimRecord(std::string_view record)
+{
+    constexpr std::string_view kTrimmed = " \n\t\r\b|";
+    const size_t first = record.find_first_not_of(kTrimmed);
+    if (first == std::string_view::npos)
+        return {};
+    const size_t last = record.find_last_not_of(kTrimmed);
+    return record.substr(first, last - first + 1);
+}
+
+int32_t ParseInt32(std::string_view field)
+{
+    size_t i = 0;
+    while (i < field.size() && (field[i] == ' ' || (field[i] >= '\t' && field[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < field.size() && (field[i] == '+' || field[i] == '-'))
+        negative = field[i++] == '-';
+    constexpr int64_t kLimit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+    int64_t magnitude = 0;
+    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i)
+        magnitude = std::min(kLimit, magnitude * 10 + (field[i] - '0'));
+    const int64_t value = negative ? -magnitude : std::min(magnitude, kLimit - 1);
+    return static_cast<int32_t>(value);
+}
+
+void AppendNumber(std::string& text, int32_t value)
+{
+    text += '|';
+    text += std::to_string(value);
+}
+
+}  // namespace zb::graphtext

@@ -1,0 +1,139 @@
+#pragma once
+// Builds the velocity, pressure-drop and error graphs of a meter from its
+// result table and lays them out as a graph picture: axes through zero with
+// ticks of one to ten times a power of ten, a left margin that fits the tick
+// labels, curves that break at the flow limits, marker lines at the limits
+// and the operating flow, and captions from the device database's texts.
+//
+// A result table holds the flows in row 0 (every column) and one curve per
+// further row; -DBL_MAX marks a point without a value, which is not drawn.
+#include "common/datatable/DataTable.h"
+#include "common/graph/CGraphPicture.h"
+
+#include <cfloat>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CDeviceDatabase;
+
+// Graph kinds; the number of each is also the id of its title text.
+inline constexpr int32_t VELOCITY_GRAPH = 1;
+inline constexpr int32_t PRESSUREDROP_GRAPH = 4;
+inline constexpr int32_t ERROR_GRAPH = 8;
+
+struct GraphRequest {
+    int32_t type = 0;
+    int32_t mode = 0;  // 0: GetDefaultGraphMode; 1: up to the operating flow; 2: full range with its line
+    const DataTable* values = nullptr;
+    CDeviceDatabase* database = nullptr;  // source of the caption texts
+    std::string flowUnit;
+    std::string velocityUnit;
+    std::string pressureDropUnit;
+    std::string titleArgument;
+    std::string language;
+    double limit1 = DBL_MAX;  // choked flow; DBL_MAX: none
+    double limit2 = DBL_MAX;  // maximum velocity; DBL_MAX: none
+    double operatingFlow = 0.0;
+    double flowDivisor = 1.0;  // x labels show flow / divisor
+    int32_t flag = 0;          // not 0: mode 0 means mode 1 for velocity and pressure drop
+};
+
+// 1 when the flag is set and the graph is not the error graph, else 2.
+int32_t GetDefaultGraphMode(int32_t type, int32_t flag);
+
+struct GraphPoint {
+    double x = 0.0;
+    double y = 0.0;
+};
+using GraphCurve = std::vector<GraphPoint>;
+
+struct MarkerLine {
+    std::string label;
+    double value = 0.0;
+    zb::COLORREF color = 0;
+};
+
+class SimpleGraph {
+public:
+    static constexpr zb::COLORREF kGridColor = 0x00C8C8C8;
+    static constexpr zb::COLORREF kOperatingPointColor = 0x00FF0000;
+    static constexpr zb::COLORREF kLimitColor = 0x006464FA;
+
+    SimpleGraph();
+
+    void Reset();
+    void SetYRange(double min, double max);
+    // The separator of the tick labels' decimals ('.' unless the display's language wants another).
+    void SetDecimalSeparator(char separator) { m_decimalSeparator = separator; }
+
+    // The graph's curves, markers and texts; the table and the database are used only during the call.
+    void MakeGraph(const GraphRequest& request);
+    // Lays out and emits the graph; the curves stay, so it can be called again.
+    CGraphPicture Draw();
+
+    // A tick label: fixed-point with that many decimals; with decimals < 0 up
+    // to six, trailing zeros removed, and their count into decimalsOut.
+    static std::string FormatAxisNumber(double value, int32_t decimals, int32_t* decimalsOut = nullptr,
+                                        char separator = '.');
+    // The tick step for the range lo..hi seen through the divisor; widens the
+    // ends to whole steps. 0, ends unchanged, for an empty or unbounded range.
+    static double CalcTickStep(double& lo, double& hi, double divisor);
+
+    const std::vector<GraphCurve>& Curves() const { return m_curves; }
+    const std::vector<MarkerLine>& XMarkers() const { return m_xMarkers; }
+    const std::vector<double>& XTicks() const { return m_xTicks; }
+    const std::vector<double>& YTicks() const { return m_yTicks; }
+    double XMin() const { return m_xMin; }
+    double XMax() const { return m_xMax; }
+    double YMin() const { return m_yMin; }
+    double YMax() const { return m_yMax; }
+    int32_t Left() const { return m_left; }
+    const std::string& Title() const { return m_title; }
+    const std::string& XCaption() const { return m_xCaption; }
+    const std::string& YCaption() const { return m_yCaption; }
+    const std::string& GapLabel() const { return m_gapLabel; }
+
+private:
+    void CutPressureDropJump();
+    void CutJump(GraphCurve& curve) const;
+    void ComputeScales();
+    int32_t TickDecimals(const std::vector<double>& ticks, double divisor) const;
+    std::string YTickLabel(double tick, int32_t decimals) const;
+    void DrawGrid(CGraphPicture& picture) const;
+    void DrawCurves(CGraphPicture& picture) const;
+    void DrawGapLabel(CGraphPicture& picture, int32_t gapLeft, int32_t gapRight, int32_t edgeA, int32_t edgeB) const;
+    void DrawLabels(CGraphPicture& picture) const;
+    void DrawMarkers(CGraphPicture& picture) const;
+    int32_t ToX(double value) const;
+    int32_t ToY(double value) const;
+    bool BeyondCutoff(double x) const { return m_xCutoff != -1.0 && x > m_xCutoff; }
+
+    std::vector<GraphCurve> m_curves;
+    std::vector<MarkerLine> m_xMarkers;
+    std::vector<MarkerLine> m_yMarkers;
+    std::vector<double> m_xTicks;
+    std::vector<double> m_yTicks;
+    std::vector<zb::COLORREF> m_colors;
+    double m_xMin = 0.0;
+    double m_xMax = 0.0;
+    double m_yMin = 0.0;
+    double m_yMax = 0.0;
+    double m_flowDivisor = 1.0;
+    int32_t m_left = 0;
+    int32_t m_top = 0;
+    int32_t m_right = 0;
+    int32_t m_bottom = 0;
+    std::string m_title;
+    std::string m_xCaption;
+    std::string m_yCaption;
+    std::string m_gapLabel;
+    double m_xCutoff = -1.0;
+    int32_t m_designWidth = 0;
+    int32_t m_designHeight = 0;
+    double m_xScale = 0.0;
+    double m_yScale = 0.0;
+    double m_yFixedMax = 0.0;
+    double m_yFixedMin = 0.0;
+    char m_decimalSeparator = '.';
+};
