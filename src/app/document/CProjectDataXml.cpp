@@ -1,0 +1,338 @@
+// The project document of CProjectData: SaveXml, LoadXml and the value elements.
+#include "app/document/DocumentNumbers.h"
+#include "app/document/HexCoding.h"
+#include "app/document/XmlTreeText.h"
+#include "app/model/CProjectData.h"
+#include "app/model/AppText.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/text/AsciiCase.h"
+#include "platform/text/Cp1252.h"
+#include "platform/ui/MessageBoxService.h"
+
+#include <tinyxml2.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using tinyxml2::XMLElement;
+
+constexpr const char* kVersion = "0.1";
+constexpr unsigned kInvalidFileFormat = 1;  // "Unable to open the file. Invalid file format."
+constexpr unsigned kErrorCaption = 2;
+
+void SetDouble(XMLElement* element, const char* name, double value)
+{
+    element->SetAttribute(name, FormatDocumentDouble(value).c_str());
+}
+
+void SetInt(XMLElement* element, const char* name, std::int32_t value)
+{
+    element->SetAttribute(name, FormatDocumentInt(value).c_str());
+}
+
+void SetLimit(XMLElement* element, const char* name, double value)
+{
+    element->SetAttribute(name, value == DBL_MAX ? "none" : FormatDocumentDouble(value).c_str());
+}
+
+// A missing attribute reads as the empty text.
+const char* Text(const XMLElement* element, const char* name)
+{
+    const char* value = element->Attribute(name);
+    return value ? value : "";
+}
+
+double Double(const XMLElement* element, const char* name)
+{
+    return ParseDocumentDouble(Text(element, name));
+}
+
+std::int32_t Int(const XMLElement* element, const char* name)
+{
+    return ParseDocumentInt(Text(element, name));
+}
+
+double Limit(const XMLElement* element, const char* name)
+{
+    const char* text = Text(element, name);
+    return *text == '\0' || zb::EqualsIgnoreAsciiCase(text, "none") ? DBL_MAX : ParseDocumentDouble(text);
+}
+
+// The text of the element's first child when that child is a text.
+const char* FirstText(const XMLElement* element)
+{
+    if (!element || !element->FirstChild())
+        return nullptr;
+    const tinyxml2::XMLText* text = element->FirstChild()->ToText();
+    return text ? text->Value() : nullptr;
+}
+
+XMLElement* AppendValueElement(XMLElement* parent, XMLElement* scratch, const char* name, const UnitValue& value)
+{
+    CProjectData::WriteValueElement(scratch, name, value);
+    XMLElement* copy = scratch->DeepClone(parent->GetDocument())->ToElement();
+    parent->InsertEndChild(copy);
+    return copy;
+}
+
+void AppendTable(XMLElement* result, const char* type, const DataTable& table, const CGraphPicture& graph)
+{
+    XMLElement* element = result->InsertNewChildElement("table");
+    element->SetAttribute("type", type);
+    std::vector<std::uint8_t> bytes(table.SerializedSize());
+    std::size_t size = bytes.size();
+    table.Serialize(bytes.data(), size);
+    element->InsertNewChildElement("data")->SetText(HexEncode(bytes.data(), size).c_str());
+    element->InsertNewChildElement("graph")->SetText(graph.ToString().c_str());
+}
+
+// The file's bytes as UTF-8 text: a file that is not valid UTF-8 is an older
+// Windows-1252 one.
+bool ReadDocumentText(const std::filesystem::path& path, std::string& text)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    std::ostringstream buffer;
+    buffer << file.rdbuf();
+    if (file.bad())
+        return false;
+    text = std::move(buffer).str();
+    if (!zb::IsValidUtf8(text))
+        text = zb::Cp1252ToUtf8(text);
+    return true;
+}
+
+void ShowInvalidFileFormat()
+{
+    zb::CurrentMessageBoxService().Show(AppString(kInvalidFileFormat), AppString(kErrorCaption),
+                                        MB_OK | MB_ICONERROR);
+}
+
+void ReadSubstance(const XMLElement* substance, SubstanceData& data, FlowValue& maxFlow)
+{
+    // Reading stops at the first missing element; what was read stays.
+    if (!substance)
+        return;
+    data.aggregate = Int(substance, "aggregate");
+    data.name = Text(substance, "name");
+    data.formula = Text(substance, "formula");
+    data.concentration = Double(substance, "concentration");
+    if (!CProjectData::ReadValueElement(substance->FirstChildElement("temperature"), data.temperature))
+        return;
+    const XMLElement* pressure = substance->FirstChildElement("pressure");
+    if (!CProjectData::ReadValueElement(pressure, data.pressure))
+        return;
+    data.pressurereference = Int(pressure, "reference");
+    const XMLElement* density = substance->FirstChildElement("density");
+    if (!CProjectData::ReadValueElement(density, data.density))
+        return;
+    data.densityreference = Int(density, "reference");
+    if (!CProjectData::ReadValueElement(substance->FirstChildElement("viscosity"), data.viscosity))
+        return;
+    data.compressibilityfactor = Double(substance, "compressibilityfactor");
+    data.rosh = Double(substance, "rosh");
+    data.molecularweight = Double(substance, "molecularweight");
+    maxFlow.flowtype = Int(substance, "flowtype");
+    maxFlow.volumereference = Int(substance, "volumereference");
+    CProjectData::ReadValueElement(substance->FirstChildElement("maxflow"), maxFlow);
+}
+
+// False when the result is broken (a table without data or graph text, or of
+// an unknown type): such a result is dropped.
+bool ReadResult(const XMLElement* element, MeterResult& result)
+{
+    result.m_dbId = Int(element, "dbid");
+    result.m_meter = Text(element, "meter");
+    result.m_maxValidFlow = Double(element, "maxflow");
+    result.m_minValidFlow = Double(element, "minflow");
+    result.m_chokedFlowLimit = Limit(element, "chokedflowlimit");
+    result.m_maxVelocityLimit = Limit(element, "maxvelocitylimit");
+
+    bool valid = true;
+    for (const XMLElement* table = element->FirstChildElement("table"); table;
+         table = table->NextSiblingElement("table")) {
+        DataTable data;
+        if (const char* hex = FirstText(table->FirstChildElement("data"))) {
+            const std::vector<std::uint8_t> bytes = HexDecode(hex);
+            std::size_t size = bytes.size();
+            data.Deserialize(bytes.data(), size);
+        } else {
+            valid = false;
+        }
+        CGraphPicture graph;
+        if (const char* text = FirstText(table->FirstChildElement("graph")))
+            graph.FromString(text);
+        else
+            valid = false;
+
+        const std::string_view type = Text(table, "type");
+        if (type == "error") {
+            result.m_errorTable = std::move(data);
+            result.m_errorGraph = std::move(graph);
+        } else if (type == "velocity") {
+            result.m_velocityTable = std::move(data);
+            result.m_velocityGraph = std::move(graph);
+        } else if (type == "pressuredrop") {
+            result.m_pressureDropTable = std::move(data);
+            result.m_pressureDropGraph = std::move(graph);
+        } else {
+            valid = false;
+        }
+    }
+    return valid;
+}
+
+}  // namespace
+
+void CProjectData::WriteValueElement(XMLElement* element, const char* name, const UnitValue& value)
+{
+    element->DeleteChildren();
+    while (const tinyxml2::XMLAttribute* attribute = element->FirstAttribute())
+        element->DeleteAttribute(attribute->Name());
+    element->SetName(name);
+    SetDouble(element, "value", value.value);
+    SetDouble(element, "normvalue", value.normvalue);
+    element->SetAttribute("unitname", value.unitname.c_str());
+    SetInt(element, "unitindex", value.unitindex);
+    SetInt(element, "conversionflags", value.conversionflags);
+    SetDouble(element, "conversionfactor", value.conversionfactor);
+    SetDouble(element, "conversionoffset", value.conversionoffset);
+}
+
+bool CProjectData::ReadValueElement(const XMLElement* element, UnitValue& value)
+{
+    if (!element)
+        return false;
+    value.value = Double(element, "value");
+    value.normvalue = Double(element, "normvalue");
+    value.unitname = Text(element, "unitname");
+    value.unitindex = Int(element, "unitindex");
+    value.conversionflags = Int(element, "conversionflags");
+    value.conversionfactor = Double(element, "conversionfactor");
+    value.conversionoffset = Double(element, "conversionoffset");
+    return true;
+}
+
+bool CProjectData::SaveXml(const std::filesystem::path& path) const
+{
+    tinyxml2::XMLDocument document;
+    XMLElement* root = document.NewElement("zentrobalt");
+    document.InsertEndChild(root);
+    root->SetAttribute("version", kVersion);
+
+    XMLElement* commission = root->InsertNewChildElement("comission");
+    commission->SetAttribute("tagno", m_commission.m_tagNo.c_str());
+    commission->SetAttribute("reference", m_commission.m_reference.c_str());
+    commission->SetAttribute("pano", m_commission.m_paNo.c_str());
+    commission->SetAttribute("vkno", m_commission.m_vkNo.c_str());
+    commission->SetAttribute("pos", m_commission.m_pos.c_str());
+    commission->InsertEndChild(document.NewText(m_commission.m_customer.c_str()));
+
+    XMLElement* substance = root->InsertNewChildElement("substance");
+    SetInt(substance, "aggregate", m_substance.aggregate);
+    substance->SetAttribute("name", m_substance.name.c_str());
+    substance->SetAttribute("formula", m_substance.formula.c_str());
+    SetDouble(substance, "concentration", m_substance.concentration);
+    SetDouble(substance, "compressibilityfactor", m_substance.compressibilityfactor);
+    SetDouble(substance, "rosh", m_substance.rosh);
+    SetDouble(substance, "molecularweight", m_substance.molecularweight);
+    SetInt(substance, "flowtype", m_maxFlow.flowtype);
+    SetInt(substance, "volumereference", m_maxFlow.volumereference);
+    XMLElement* scratch = document.NewElement("value");
+    AppendValueElement(substance, scratch, "temperature", m_substance.temperature);
+    SetInt(AppendValueElement(substance, scratch, "pressure", m_substance.pressure), "reference",
+           m_substance.pressurereference);
+    SetInt(AppendValueElement(substance, scratch, "density", m_substance.density), "reference",
+           m_substance.densityreference);
+    AppendValueElement(substance, scratch, "viscosity", m_substance.viscosity);
+    AppendValueElement(substance, scratch, "maxflow", m_maxFlow);
+    document.DeleteNode(scratch);
+
+    SetInt(root->InsertNewChildElement("device"), "deviceid", m_deviceId);
+    SetInt(root->InsertNewChildElement("preselection"), "metertype", m_meterType);
+
+    // A result computed for other inputs is not saved as if it belonged to these.
+    const MeterResult* selected = InputChanged() ? nullptr : SelectedResult();
+    if (selected) {
+        XMLElement* result = root->InsertNewChildElement("result");
+        SetInt(result, "dbid", selected->m_dbId);
+        result->SetAttribute("meter", selected->m_meter.c_str());
+        SetDouble(result, "maxflow", selected->m_maxValidFlow);
+        SetDouble(result, "minflow", selected->m_minValidFlow);
+        SetLimit(result, "chokedflowlimit", selected->m_chokedFlowLimit);
+        SetLimit(result, "maxvelocitylimit", selected->m_maxVelocityLimit);
+        AppendTable(result, "error", selected->m_errorTable, selected->m_errorGraph);
+        AppendTable(result, "velocity", selected->m_velocityTable, selected->m_velocityGraph);
+        AppendTable(result, "pressuredrop", selected->m_pressureDropTable, selected->m_pressureDropGraph);
+    }
+
+    return zb::WriteFileAtomically(path, XmlTreeText(*root));
+}
+
+bool CProjectData::LoadXml(const std::filesystem::path& path)
+{
+    std::string text;
+    tinyxml2::XMLDocument document;
+    if (!ReadDocumentText(path, text) || document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+        ShowInvalidFileFormat();
+        return false;
+    }
+
+    CProjectData loaded;
+    if (!loaded.ReadDocument(document.FirstChildElement("zentrobalt"))) {
+        ShowInvalidFileFormat();
+        return false;
+    }
+    loaded.m_programVersion = std::move(m_programVersion);
+    loaded.m_coreVersion = std::move(m_coreVersion);
+    loaded.m_deviceDbVersion = std::move(m_deviceDbVersion);
+    loaded.m_unitsDbVersion = std::move(m_unitsDbVersion);
+    *this = std::move(loaded);
+
+    RegisterUserUnits();
+    RememberCalculatedInput();
+    return true;
+}
+
+bool CProjectData::ReadDocument(const XMLElement* root)
+{
+    if (!root)
+        return false;
+    const char* version = root->Attribute("version");
+    if (!version || *version == '\0' || std::strcmp(version, kVersion) > 0)
+        return false;
+
+    const XMLElement* commission = root->FirstChildElement("comission");
+    if (!commission)
+        return false;
+    m_commission.m_tagNo = Text(commission, "tagno");
+    m_commission.m_reference = Text(commission, "reference");
+    m_commission.m_paNo = Text(commission, "pano");
+    m_commission.m_vkNo = Text(commission, "vkno");
+    m_commission.m_pos = Text(commission, "pos");
+    if (const char* customer = FirstText(commission))
+        m_commission.m_customer = customer;
+
+    ReadSubstance(root->FirstChildElement("substance"), m_substance, m_maxFlow);
+
+    const XMLElement* device = root->FirstChildElement("device");
+    if (!device)
+        return false;
+    m_deviceId = Int(device, "deviceid");
+
+    if (const XMLElement* element = root->FirstChildElement("result")) {
+        MeterResult result;
+        if (ReadResult(element, result)) {
+            m_meterResults.push_back(std::move(result));
+            m_selectedResult = 0;
+        }
+    }
+
+    if (const XMLElement* preselection = root->FirstChildElement("preselection"))
+        m_meterType = Int(preselection, "metertype");
+    return true;
+}

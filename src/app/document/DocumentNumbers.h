@@ -1,0 +1,17 @@
+#pragma once
+// Numbers of the project document: written as printf's "%f" and "%d" and read
+// as atof and atoi read them, always with a decimal point and never touching
+// the process locale. Reading never has undefined behaviour: a value beyond
+// the range saturates (to the largest double, or to the int32 limits), and
+// text without a number reads as 0.
+#include <cstdint>
+#include <string>
+
+std::string FormatDocumentDouble(double value);
+std::string FormatDocumentInt(std::int32_t value);
+
+// Leading white space, an optional sign, then the longest decimal number that
+// starts there; the rest is ignored.
+double ParseDocumentDouble(const char* text);
+// Leading white space, an optional sign and decimal digits.
+std::int32_t ParseDocumentInt(const char* text);

@@ -1,0 +1,15 @@
+#include "app/model/AppText.h"
+
+#include "framework/CWinAppEx.h"
+
+std::string AppString(unsigned id)
+{
+    const CWinAppEx* app = CWinAppEx::Instance();
+    return app ? app->GetString(id) : std::string();
+}
+
+std::string AppLanguage()
+{
+    const CWinAppEx* app = CWinAppEx::Instance();
+    return app ? app->GetLanguage() : std::string("en");
+}

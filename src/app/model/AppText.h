@@ -1,0 +1,8 @@
+#pragma once
+// Texts by number and the user-interface language of the running application;
+// empty texts and "en" while there is no application object (tools and tests
+// that use the model alone).
+#include <string>
+
+std::string AppString(unsigned id);
+std::string AppLanguage();

@@ -1,0 +1,99 @@
+#pragma once
+// The one project that the main program holds: customer data, the process
+// fluid and maximum flow, the chosen meter type, the meter results of the last
+// sizing run with the selected one, the velocity display unit, the version
+// texts of the running system and a copy of the inputs of the last run.
+//
+// Its file is the project document (.zbt), an XML tree without declaration:
+//
+//   <zentrobalt version="0.1">
+//       <comission tagno=".." reference=".." pano=".." vkno=".." pos="..">customer</comission>
+//       <substance aggregate=".." name=".." ... flowtype=".." volumereference="..">
+//           <temperature value=".." normvalue=".." unitname=".." unitindex=".."
+//                        conversionflags=".." conversionfactor=".." conversionoffset=".."/>
+//           <pressure ... reference=".."/> <density ... reference=".."/> <viscosity .../> <maxflow .../>
+//       </substance>
+//       <device deviceid=".."/>
+//       <preselection metertype=".."/>
+//       <result dbid=".." meter=".." maxflow=".." minflow=".." chokedflowlimit=".."|"none" maxvelocitylimit="..">
+//           <table type="error"><data>HEX</data><graph>TEXT</graph></table> (and "velocity", "pressuredrop")
+//       </result>
+//   </zentrobalt>
+//
+// Numbers are "%f" and "%d" with a decimal point whatever the user's locale.
+#include "app/model/CommissionData.h"
+#include "app/model/MeterResult.h"
+#include "physical/FlowValue.h"
+#include "physical/SubstanceData.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tinyxml2 {
+class XMLElement;
+}
+
+class CProjectData {
+public:
+    CProjectData() { Reset(); }
+    virtual ~CProjectData() = default;
+
+    CProjectData(const CProjectData&) = default;
+    CProjectData(CProjectData&&) = default;
+    CProjectData& operator=(const CProjectData&) = default;
+    CProjectData& operator=(CProjectData&&) = default;
+
+    // Back to a new project; the version texts stay.
+    void Reset();
+    // Drops every result, selects none and forgets the inputs of the last run.
+    void ClearResults();
+    // Takes the current fluid and maximum flow as those of the last run.
+    void RememberCalculatedInput();
+    // True when the fluid or the maximum flow differ (tolerantly) from those of
+    // the last run, so the results no longer belong to the inputs.
+    bool InputChanged() const;
+    // Offers the units that the unit database lacks (unit index 0 or below) to
+    // the user-units list.
+    void RegisterUserUnits();
+
+    // Writes the document atomically: on false the old file is untouched. The
+    // selected result is written only while it belongs to the inputs.
+    bool SaveXml(const std::filesystem::path& path) const;
+    // Reads the document into a fresh model and takes it over only when the
+    // file is good (keeping the version texts); a refused file shows one error
+    // box and leaves this project as it was.
+    bool LoadXml(const std::filesystem::path& path);
+
+    // Clears the element, names it and writes the seven attributes of the value.
+    static void WriteValueElement(tinyxml2::XMLElement* element, const char* name, const UnitValue& value);
+    // False for a null element; else reads the seven attributes (a missing one
+    // reads as 0 or empty).
+    static bool ReadValueElement(const tinyxml2::XMLElement* element, UnitValue& value);
+
+    CommissionData m_commission;
+    SubstanceData m_substance;
+    FlowValue m_maxFlow;
+    std::int32_t m_deviceId = 0;
+    std::int32_t m_meterType = 0;
+    std::vector<MeterResult> m_meterResults;
+    std::int32_t m_selectedResult = -1;
+    double m_velocityFactor = 1.0;
+    std::string m_velocityUnit = "m/s";
+    std::string m_programVersion;
+    std::string m_coreVersion;
+    std::string m_deviceDbVersion;
+    std::string m_unitsDbVersion;
+    SubstanceData m_lastSubstance;
+    FlowValue m_lastMaxFlow;
+
+private:
+    static void RegisterUserUnit(const UnitValue& value, int category);
+    // The selected result, or null when none is selected.
+    const MeterResult* SelectedResult() const;
+    // The reading of LoadXml into this (fresh) model; false for a refused file.
+    bool ReadDocument(const tinyxml2::XMLElement* root);
+};
+
+extern CProjectData g_projectData;

@@ -1,0 +1,6 @@
+#include "app/model/CommissionData.h"
+
+void CommissionData::Reset()
+{
+    *this = CommissionData();
+}

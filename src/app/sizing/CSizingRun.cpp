@@ -1,0 +1,317 @@
+#include "app/sizing/CSizingRun.h"
+
+#include "app/model/AppText.h"
+#include "app/sizing/CoreInterface.h"
+#include "app/sizing/WaitCursor.h"
+#include "platform/text/AsciiCase.h"
+#include "platform/ui/MessageBoxService.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr const char* kPrivateLabel = "TALVEN";
+
+constexpr unsigned kErrorText = 2;             // "Error"
+constexpr unsigned kProgramName = 9;
+constexpr unsigned kWarningText = 152;         // "Warning"
+constexpr unsigned kCoreNotInitialized = 157;  // "The core-module is not initialized."
+constexpr unsigned kResultNotRetrieved = 159;  // "Result variable '%s' could not be retrieved."
+constexpr unsigned kCouldNotClear = 183;       // "Could not clear variables."
+constexpr unsigned kInputNotSet = 188;         // "Input parameter '%s' was not set."
+constexpr unsigned kCalculationFailed = 198;   // "The core module returned an error from the calculation."
+
+// The message with its first "%s" replaced by the argument; the text is never
+// used as a printf format.
+std::string FillMessage(std::string message, const std::string& argument)
+{
+    const size_t at = message.find("%s");
+    if (at != std::string::npos)
+        message.replace(at, 2, argument);
+    return message;
+}
+
+std::string Caption(unsigned kindId)
+{
+    return AppString(kProgramName) + ": " + AppString(kindId);
+}
+
+std::string JoinMaterials(const std::vector<std::string>& materials)
+{
+    std::string joined;
+    for (const std::string& material : materials) {
+        if (!joined.empty())
+            joined += ';';
+        joined += material;
+    }
+    return joined;
+}
+
+struct Input {
+    const char* name;
+    Variant value;
+};
+
+// The inputs 5 to 26, in the order the core expects; the two factors only
+// when they are not 1.0.
+std::vector<Input> ProcessInputs(const CProjectData& project, ImageSize image)
+{
+    const SubstanceData& substance = project.m_substance;
+    const FlowValue& maxFlow = project.m_maxFlow;
+    std::vector<Input> inputs = {
+        {"IsVolumeFlow", Variant::Bool(maxFlow.flowtype == 2)},
+        {"IsStandardVolumeFlow", Variant::Bool(maxFlow.volumereference == 1)},
+        {"IsLiquid", Variant::Bool((substance.aggregate & 1) != 0)},
+        {"Qmax", Variant::R8(maxFlow.normvalue)},
+        {"QmaxTransformed", Variant::R8(maxFlow.normvalue)},
+        {"rho", Variant::R8(substance.density.normvalue)},
+        {"IsRhoStandard", Variant::Bool(substance.densityreference == 1)},
+        {"eta", Variant::R8(substance.viscosity.normvalue)},
+        {"QFactor", Variant::R8(maxFlow.conversionfactor)},
+        {"QUnitString", Variant::Bstr(maxFlow.unitname)},
+        {"p", Variant::R8(substance.pressure.normvalue)},
+    };
+    if (substance.pressure.conversionfactor != 1.0)
+        inputs.push_back({"PressureDropFactor", Variant::R8(substance.pressure.conversionfactor)});
+    inputs.push_back({"PressureDropUnitString", Variant::Bstr(substance.pressure.unitname)});
+    if (project.m_velocityFactor != 1.0)
+        inputs.push_back({"VelocityFactor", Variant::R8(project.m_velocityFactor)});
+    inputs.insert(inputs.end(), {
+                                    {"VelocityUnitString", Variant::Bstr(project.m_velocityUnit)},
+                                    {"T", Variant::R8(substance.temperature.normvalue - 273.0)},
+                                    {"RoSh", Variant::R8(substance.rosh)},
+                                    {"kappa", Variant::R8(substance.compressibilityfactor)},
+                                    {"MolecularWeight", Variant::R8(substance.molecularweight)},
+                                    {"ImageWidth", Variant::I4(image.width)},
+                                    {"ImageHeight", Variant::I4(image.height)},
+                                    {"MeterType", Variant::Int(project.m_meterType)},
+                                });
+    return inputs;
+}
+
+// The value coerced to the type, as VariantChangeType does; false when it
+// cannot be.
+bool Coerce(const Variant& value, VARTYPE type, Variant& out)
+{
+    return SUCCEEDED(value.ChangeType(type, out));
+}
+
+}  // namespace
+
+ImageSize ImageSizeForGraph(std::int32_t width, std::int32_t height)
+{
+    width = std::min(width, 800);
+    height = std::min(height, 600);
+    const double ratio = static_cast<double>(width) / static_cast<double>(height);
+    if (ratio >= 1.5 || std::isnan(ratio))
+        width = static_cast<std::int32_t>(height * 1.5);
+    else
+        height = static_cast<std::int32_t>(width / 1.5);
+    return {width, height};
+}
+
+CSizingRun::CSizingRun(TraceLogger& logger, CoreFactory createCore)
+    : m_logger(logger), m_createCore(createCore ? std::move(createCore) : CoreFactory(CreateCoreObject))
+{
+}
+
+void CSizingRun::Warn(unsigned messageId, const std::string& name) const
+{
+    zb::CurrentMessageBoxService().Show(FillMessage(AppString(messageId), name), Caption(kWarningText),
+                                        MB_OK | MB_ICONWARNING);
+}
+
+void CSizingRun::ShowCoreNotInitialized() const
+{
+    zb::CurrentMessageBoxService().Show(AppString(kCoreNotInitialized), Caption(kErrorText),
+                                        MB_OK | MB_ICONERROR);
+}
+
+bool CSizingRun::Calculate(CProjectData& project, zb::ComPtr<IZentrobalt_Core>& core,
+                           const std::vector<std::string>& materials, std::int32_t graphWidth,
+                           std::int32_t graphHeight)
+{
+    project.ClearResults();
+
+    if (!core && FAILED(m_createCore(core)))
+        core = nullptr;
+    if (!core) {
+        ShowCoreNotInitialized();
+        return false;
+    }
+
+    // A core whose process has gone answers every call alike: one box, and a
+    // new core next time.
+    const auto coreGone = [&] {
+        core = nullptr;
+        project.ClearResults();
+        ShowCoreNotInitialized();
+        return false;
+    };
+
+    IZentrobalt_Core& calls = *core;
+    if (ClearCore(calls) == Outcome::CoreGone)
+        return coreGone();
+
+    const Input head[] = {
+        {"Language", Variant::Bstr(zb::AsciiToLower(AppLanguage()))},
+        {"PrivateLabel", Variant::Bstr(kPrivateLabel)},
+        {"DeviceFamily", Variant::Bstr("*")},
+    };
+    for (const Input& input : head) {
+        if (SetInput(calls, input.name, input.value) == Outcome::CoreGone)
+            return coreGone();
+    }
+
+    const std::string joined = JoinMaterials(materials);
+    if (joined.empty())
+        return false;
+    if (SetInput(calls, "Materials", Variant::Bstr(joined)) == Outcome::CoreGone)
+        return coreGone();
+    for (Input& input : ProcessInputs(project, ImageSizeForGraph(graphWidth, graphHeight))) {
+        if (SetInput(calls, input.name, std::move(input.value)) == Outcome::CoreGone)
+            return coreGone();
+    }
+
+    // From here to the end of the run, on every path.
+    const WaitCursor waitCursor;
+    Variant unused;
+    const HRESULT calculated = calls.CalculateRaw(unused);
+    if (FAILED(calculated)) {
+        m_logger.Error("%s[%d] CalculateRaw FAILED 0x%08X", __FILE_NAME__, __LINE__,
+                       static_cast<unsigned>(calculated));
+        if (IsCoreGone(calculated))
+            return coreGone();
+        Warn(kCalculationFailed);
+        return false;
+    }
+
+    const std::int32_t count = calculated & 0xFFFF;
+    std::vector<MeterResult> results;
+    results.reserve(static_cast<size_t>(count));
+    for (std::int32_t index = 0; index < count; ++index) {
+        MeterResult result;
+        if (ReadResult(calls, index, result) == Outcome::CoreGone)
+            return coreGone();
+        results.push_back(std::move(result));
+    }
+    project.m_meterResults = std::move(results);
+    project.RememberCalculatedInput();
+    return true;
+}
+
+CSizingRun::Outcome CSizingRun::ClearCore(IZentrobalt_Core& core)
+{
+    Variant unused;
+    const HRESULT hr = core.ClearResults(unused);
+    if (SUCCEEDED(hr))
+        return Outcome::Done;
+    m_logger.Error("%s[%d] ClearResults FAILED 0x%08X", __FILE_NAME__, __LINE__, static_cast<unsigned>(hr));
+    if (IsCoreGone(hr))
+        return Outcome::CoreGone;
+    Warn(kCouldNotClear);
+    return Outcome::Failed;
+}
+
+CSizingRun::Outcome CSizingRun::SetInput(IZentrobalt_Core& core, const char* name, Variant value)
+{
+    const HRESULT hr = core.SetInputVariable(name, value);
+    if (SUCCEEDED(hr))
+        return Outcome::Done;
+    m_logger.Error("%s[%d] SetInputVariable('%s') FAILED 0x%08X", __FILE_NAME__, __LINE__, name,
+                   static_cast<unsigned>(hr));
+    if (IsCoreGone(hr))
+        return Outcome::CoreGone;
+    Warn(kInputNotSet, name);
+    return Outcome::Failed;
+}
+
+CSizingRun::Outcome CSizingRun::GetResult(IZentrobalt_Core& core, std::int32_t index, const char* name,
+                                          Variant& value)
+{
+    value.Clear();
+    const HRESULT hr = core.GetResultVariable(index, name, value);
+    if (SUCCEEDED(hr))
+        return Outcome::Done;
+    m_logger.Error("%s[%d] GetResultVariable('%s') FAILED 0x%08X", __FILE_NAME__, __LINE__, name,
+                   static_cast<unsigned>(hr));
+    if (IsCoreGone(hr))
+        return Outcome::CoreGone;
+    Warn(kResultNotRetrieved, name);
+    return Outcome::Failed;
+}
+
+CSizingRun::Outcome CSizingRun::ReadResult(IZentrobalt_Core& core, std::int32_t index, MeterResult& result)
+{
+    // Each value is read by its listed type; a value of another type is
+    // coerced, and one that cannot be is a failed read like a failed call.
+    Variant value;
+    Variant coerced;
+    const auto read = [&](const char* name, VARTYPE type) {
+        Outcome outcome = GetResult(core, index, name, value);
+        if (outcome == Outcome::Done && !Coerce(value, type, coerced)) {
+            m_logger.Error("%s[%d] GetResultVariable('%s') answered type %u", __FILE_NAME__, __LINE__, name,
+                           static_cast<unsigned>(value.Type()));
+            Warn(kResultNotRetrieved, name);
+            outcome = Outcome::Failed;
+        }
+        return outcome;
+    };
+    const auto readText = [&](const char* name, std::string& field, const std::string& failure) {
+        const Outcome outcome = read(name, VT_BSTR);
+        field = outcome == Outcome::Done ? coerced.GetBstr() : failure;
+        return outcome;
+    };
+    const auto readDouble = [&](const char* name, double& field, double failure) {
+        const Outcome outcome = read(name, VT_R8);
+        field = outcome == Outcome::Done ? coerced.GetR8() : failure;
+        return outcome;
+    };
+    const auto readGraph = [&](const char* name, CGraphPicture& graph) {
+        const Outcome outcome = read(name, VT_BSTR);
+        if (outcome == Outcome::Done)
+            graph.FromString(coerced.GetBstr());
+        return outcome;
+    };
+    const auto readTable = [&](const char* name, DataTable& table) {
+        Outcome outcome = GetResult(core, index, name, value);
+        if (outcome != Outcome::Done)
+            return outcome;
+        if (value.Type() != (VT_ARRAY | VT_UI1)) {
+            m_logger.Error("%s[%d] GetResultVariable('%s') answered type %u", __FILE_NAME__, __LINE__, name,
+                           static_cast<unsigned>(value.Type()));
+            Warn(kResultNotRetrieved, name);
+            return Outcome::Failed;
+        }
+        // A byte array without data leaves the table empty.
+        if (const std::vector<std::uint8_t>* bytes = value.GetBytes()) {
+            std::size_t size = bytes->size();
+            table.Deserialize(bytes->data(), size);
+        }
+        return outcome;
+    };
+
+    const std::function<Outcome()> steps[] = {
+        [&] { return readText("DeviceId", result.m_meter, AppString(kErrorText)); },
+        [&] {
+            const Outcome outcome = read("DeviceDbId", VT_I4);
+            result.m_dbId = outcome == Outcome::Done ? coerced.GetI4() : 0;
+            return outcome;
+        },
+        [&] { return readDouble("MinValidFlow", result.m_minValidFlow, 0.0); },
+        [&] { return readDouble("MaxValidFlow", result.m_maxValidFlow, 0.0); },
+        [&] { return readDouble("ChokedFlowLimitValue", result.m_chokedFlowLimit, DBL_MAX); },
+        [&] { return readDouble("MaxVelocityLimitValue", result.m_maxVelocityLimit, DBL_MAX); },
+        [&] { return readGraph("ErrorGraphData", result.m_errorGraph); },
+        [&] { return readGraph("VelocityGraphData", result.m_velocityGraph); },
+        [&] { return readGraph("PressureDropGraphData", result.m_pressureDropGraph); },
+        [&] { return readTable("ErrorTable", result.m_errorTable); },
+        [&] { return readTable("VelocityTable", result.m_velocityTable); },
+        [&] { return readTable("PressureDropTable", result.m_pressureDropTable); },
+    };
+    for (const auto& step : steps) {
+        if (step() == Outcome::CoreGone)
+            return Outcome::CoreGone;
+    }
+    return Outcome::Done;
+}

@@ -1,0 +1,30 @@
+#include "app/sizing/CoreInterface.h"
+
+#include "core/proxy/CoreMarshalling.h"
+#include "platform/com/ComRuntime.h"
+
+zb::ComPtr<IZentrobalt_Core> g_IZbt;
+
+HRESULT CreateCoreObject(zb::ComPtr<IZentrobalt_Core>& core)
+{
+    core = nullptr;
+    zb::RegisterCoreProxy();
+    zb::ComPtr<IZentrobalt_Core> created;
+    HRESULT hr = CoCreateInstance(CLSID_CoZentrobalt_Core, nullptr, CLSCTX_LOCAL_SERVER, IID_IZentrobalt_Core,
+                                  created.PutVoid());
+    if (FAILED(hr))
+        return hr;
+    if (!created)
+        return E_POINTER;
+    Variant unused;
+    hr = created->UpdateDatabase(unused);
+    if (FAILED(hr))
+        return hr;
+    core = std::move(created);
+    return S_OK;
+}
+
+bool IsCoreGone(HRESULT hr)
+{
+    return hr == RPC_E_DISCONNECTED || hr == RPC_E_SERVER_DIED || hr == RPC_E_TIMEOUT;
+}

@@ -1,0 +1,80 @@
+#include "app/sizing/ResultTableThinning.h"
+
+#include "common/numbertext/NumberText.h"
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr std::int32_t kUserMode = 1;
+
+// The first column whose flow lies within a thousandth of the maximum flow; -1
+// when there is none.
+std::int32_t OperatingColumn(const DataTable& table, double maxFlow)
+{
+    for (std::int32_t column = 0; column < table.ColumnCount(); ++column) {
+        if (std::fabs(table.Cell(0, column) - maxFlow) < maxFlow / 1000.0)
+            return column;
+    }
+    return -1;
+}
+
+std::string ValueText(double value)
+{
+    return value >= 0.0 ? DoubleToText(value) : std::string();
+}
+
+}  // namespace
+
+void ThinTable(std::int32_t graphMode, double maxFlow, const DataTable& table, std::vector<double>& x,
+               std::vector<double>& y, std::int32_t maxPoints)
+{
+    x.clear();
+    y.clear();
+    if (table.ColumnCount() < 1 || table.RowCount() < 2)
+        return;
+
+    const std::int32_t operating = OperatingColumn(table, maxFlow);
+    const std::int32_t last = graphMode == kUserMode && operating > 0 ? operating : table.ColumnCount() - 1;
+    const double quotient = static_cast<double>(last - 1) / static_cast<double>(maxPoints < 1 ? 1 : maxPoints);
+    const std::int32_t step = std::max<std::int32_t>(1, static_cast<std::int32_t>(quotient + 0.5));
+
+    bool jumped = false;
+    bool lastVisited = false;
+    std::string keptText = "start";  // no value prints so
+    for (std::int32_t column = 0; column <= last; column += step) {
+        if (operating > 0 && operating != last && !jumped && column >= operating) {
+            column = operating;
+            jumped = true;
+        }
+        if (column == last)
+            lastVisited = true;
+        std::string text = ValueText(table.Cell(1, column));
+        if (text != keptText) {
+            x.push_back(table.Cell(0, column));
+            y.push_back(table.Cell(1, column));
+            keptText = std::move(text);
+        }
+    }
+    if (!lastVisited) {
+        x.push_back(table.Cell(0, last));
+        y.push_back(table.Cell(1, last));
+    }
+}
+
+void GetPositiveRange(const DataTable& table, std::int32_t row, double& smallest, double& largest)
+{
+    smallest = DBL_MAX;
+    largest = -DBL_MAX;
+    if (row < 0 || row >= table.RowCount())
+        return;
+    for (std::int32_t column = 0; column < table.ColumnCount(); ++column) {
+        const double value = table.Cell(row, column);
+        if (value > 0.0) {
+            smallest = std::min(smallest, value);
+            largest = std::max(largest, value);
+        }
+    }
+}

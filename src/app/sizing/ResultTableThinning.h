@@ -1,0 +1,21 @@
+#pragma once
+// Which points of a result table a value table shows, and the range of the
+// positive values of one curve. The meters page (data pane and details list)
+// and the report variables both use them; they need no window.
+#include "common/datatable/DataTable.h"
+
+#include <cstdint>
+#include <vector>
+
+// Picks at most about maxPoints points of a result table (flows in row 0,
+// the curve in row 1) into x and y, which are emptied first. Mode 1 ("user")
+// ends the table at the column of the maximum flow when there is one; every
+// mode visits that column and the last one. A point whose value prints as the
+// one kept before it is left out; negative values print as nothing. A table
+// without columns or without row 1 gives empty lists.
+void ThinTable(std::int32_t graphMode, double maxFlow, const DataTable& table, std::vector<double>& x,
+               std::vector<double>& y, std::int32_t maxPoints);
+
+// The smallest and largest value above 0 in one row of the table, over all
+// its columns; DBL_MAX and -DBL_MAX when there is none (or no such row).
+void GetPositiveRange(const DataTable& table, std::int32_t row, double& smallest, double& largest);

@@ -1,0 +1,428 @@
+#include "ProjectSamples.h"
+
+#include "app/document/HexCoding.h"
+#include "core/RecordingMessageBoxService.h"
+#include "framework/CWinAppEx.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <optional>
+
+namespace {
+
+namespace fs = std::filesystem;
+using zb::test::ExpectSameProject;
+using zb::test::SampleProject;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& contents)
+{
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+// The project as a file would give it back: only the selected result, now at
+// index 0, and the inputs remembered.
+CProjectData AsReloaded(CProjectData project)
+{
+    if (project.m_selectedResult >= 0 && !project.InputChanged()) {
+        MeterResult selected = project.m_meterResults[static_cast<size_t>(project.m_selectedResult)];
+        selected.m_graphMode = {0, 0, 0};
+        project.m_meterResults = {selected};
+        project.m_selectedResult = 0;
+    } else {
+        project.m_meterResults.clear();
+        project.m_selectedResult = -1;
+    }
+    return project;
+}
+
+class ProjectDocumentTest : public ::testing::Test {
+protected:
+    fs::path File(const std::string& name) const { return m_folder / name; }
+
+    fs::path m_folder = zb::test::MakeTempDir("zbt");
+    zb::test::RecordingMessageBoxService m_boxes;
+    zb::MessageBoxServiceOverride m_override{m_boxes};
+};
+
+TEST_F(ProjectDocumentTest, SaveLoadSaveKeepsEveryFieldAndEveryByte)
+{
+    CProjectData project = SampleProject();
+    project.m_meterResults[1].m_graphMode = {1, 2, 1};
+    ASSERT_TRUE(project.SaveXml(File("a.zbt")));
+
+    CProjectData loaded;
+    loaded.m_programVersion = "program 1";
+    loaded.m_unitsDbVersion = "units 7";
+    ASSERT_TRUE(loaded.LoadXml(File("a.zbt")));
+    ExpectSameProject(AsReloaded(project), loaded);
+    EXPECT_EQ(loaded.m_selectedResult, 0);
+    EXPECT_FALSE(loaded.InputChanged());
+    EXPECT_EQ(loaded.m_programVersion, "program 1");
+    EXPECT_EQ(loaded.m_unitsDbVersion, "units 7");
+    EXPECT_TRUE(m_boxes.boxes.empty());
+
+    ASSERT_TRUE(loaded.SaveXml(File("b.zbt")));
+    EXPECT_EQ(ReadFile(File("a.zbt")), ReadFile(File("b.zbt")));
+}
+
+TEST_F(ProjectDocumentTest, TextsSurviveExactly)
+{
+    const char* texts[] = {"", "  ", " a ", "\r\n", "\t", "\r", "a\r\nb\n", "&amp;", "]]>", "\xC3\xBC\xE2\x82\xAC", "\x01\x1F"};
+    for (const char* text : texts) {
+        CProjectData project;
+        project.m_commission.m_customer = text;
+        project.m_commission.m_pos = text;
+        project.m_substance.name = text;
+        project.m_substance.temperature.unitname = text;
+        ASSERT_TRUE(project.SaveXml(File("t.zbt")));
+        CProjectData loaded;
+        ASSERT_TRUE(loaded.LoadXml(File("t.zbt")));
+        EXPECT_EQ(loaded.m_commission.m_customer, text);
+        EXPECT_EQ(loaded.m_commission.m_pos, text);
+        EXPECT_EQ(loaded.m_substance.name, text);
+        EXPECT_EQ(loaded.m_substance.temperature.unitname, text);
+    }
+}
+
+TEST_F(ProjectDocumentTest, FileLayout)
+{
+    const CProjectData project = SampleProject();
+    ASSERT_TRUE(project.SaveXml(File("a.zbt")));
+    const std::string text = ReadFile(File("a.zbt"));
+
+    EXPECT_TRUE(text.starts_with("<zentrobalt version=\"0.1\">\n    <comission tagno=\"FT-101 &lt;&amp;&gt;\" "
+                                 "reference=\"Ref &quot;7&quot;\" pano=\"PA-42\" vkno=\"VK &apos;x&apos;\" "
+                                 "pos=\"Pos&#x09;3\">ACME &quot;Werke&quot; &amp; Söhne&#x0D;&#x0A;Line 2&#x09;with "
+                                 "tab &lt;x&gt; &apos;quoted&apos;&#x0D;&#x0A;ÄÖÜ ß €</comission>\n"))
+        << text.substr(0, 600);
+    const char* inOrder[] = {
+        "    <substance aggregate=\"2\" name=\"Luft\" formula=\"N2/O2\" concentration=\"99.500000\" "
+        "compressibilityfactor=\"0.998700\" rosh=\"1.400000\" molecularweight=\"28.960000\" flowtype=\"2\" "
+        "volumereference=\"1\">\n",
+        "        <temperature value=\"20.000000\" normvalue=\"293.000000\" unitname=\"°C\" unitindex=\"1\" "
+        "conversionflags=\"0\" conversionfactor=\"1.000000\" conversionoffset=\"273.000000\"/>\n",
+        "        <pressure value=\"9.000000\" normvalue=\"10.013000\" unitname=\"bar g\" unitindex=\"0\" "
+        "conversionflags=\"0\" conversionfactor=\"1.000000\" conversionoffset=\"1.013000\" reference=\"1\"/>\n",
+        "        <density ", " reference=\"1\"/>\n", "        <viscosity ", "unitindex=\"-1\" conversionflags=\"1\"",
+        "        <maxflow value=\"120.000000\" normvalue=\"155.160000\" unitname=\"Nm³/h\" unitindex=\"0\" "
+        "conversionflags=\"1\" conversionfactor=\"1.293000\" conversionoffset=\"0.000000\"/>\n",
+        "    </substance>\n    <device deviceid=\"17\"/>\n    <preselection metertype=\"3\"/>\n",
+        "    <result dbid=\"4711\" meter=\"ZB 25 &lt;selected&gt; &amp; &quot;quoted&quot;\" maxflow=\"2469.000000\" "
+        "minflow=\"0.250000\" chokedflowlimit=\"1975.308642\" maxvelocitylimit=\"none\">\n",
+        "        <table type=\"error\">\n            <data>4572726F72000000", "</data>\n",
+        "            <graph>F|20|24|18|16|14~L|10|20|30|40|255|2~T|100|200|0|0|0|2|Error | &lt;&amp;&gt; &quot;%&quot;~</graph>\n        </table>\n",
+        "        <table type=\"velocity\">\n", "        <table type=\"pressuredrop\">\n",
+        "    </result>\n</zentrobalt>\n",
+    };
+    size_t at = 0;
+    for (const char* piece : inOrder) {
+        const size_t found = text.find(piece, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << piece;
+        at = found + std::strlen(piece);
+    }
+    EXPECT_EQ(at, text.size());
+    EXPECT_EQ(text.find("<?xml"), std::string::npos);
+}
+
+TEST_F(ProjectDocumentTest, AHandWrittenFileLoadsIntoTheExpectedModel)
+{
+    const fs::path fixture = fs::path(ZB_APP_TEST_DATA) / "handwritten.zbt";
+    CProjectData loaded;
+    ASSERT_TRUE(loaded.LoadXml(fixture));
+
+    CProjectData expected;
+    expected.m_commission = {"Müller & Co.\r\nHof 1", "FT-7", "R&D", "PA 1", "VK 2", "3"};
+    SubstanceData& s = expected.m_substance;
+    s.aggregate = 5;
+    s.name = "Water";
+    s.formula = "H2O";
+    s.molecularweight = 18.015;
+    s.temperature = zb::test::MakeValue(20.0, 293.0, "°C", 1, 1.0, 273.0, 0);
+    s.pressure = zb::test::MakeValue(1.0, 2.013, "bar", 2, 1.0, 1.013, 0);
+    s.pressurereference = 1;
+    s.density = zb::test::MakeValue(998.2, 0.9982, "kg/m³", 3, 0.001, 0.0, 0);
+    s.densityreference = 2;
+    s.viscosity = zb::test::MakeValue(1.002, 1.002, "mPa s", 4, 1.0, 0.0, 0);
+    static_cast<UnitValue&>(expected.m_maxFlow) = zb::test::MakeValue(1000.0, 1000.0, "kg/h", 5, 1.0, 0.0, 0);
+    expected.m_maxFlow.flowtype = 1;
+    expected.m_deviceId = 12;
+    expected.m_meterType = 2;
+    MeterResult result;
+    result.m_dbId = 104;
+    result.m_meter = "ZB 25 S";
+    result.m_maxValidFlow = 1500.0;
+    result.m_minValidFlow = 15.0;
+    result.m_maxVelocityLimit = 1234.5;
+    const auto table = [](const char* name, double first, double last) {
+        DataTable t;
+        t.SetName(name);
+        t.SetSize(2, 2);
+        t.Cell(0, 0) = 10.0;
+        t.Cell(0, 1) = 100.0;
+        t.Cell(1, 0) = first;
+        t.Cell(1, 1) = last;
+        return t;
+    };
+    result.m_errorTable = table("Error", 0.5, 0.1);
+    result.m_velocityTable = table("Velocity", 0.25, 2.5);
+    result.m_pressureDropTable = table("PressureDrop", 0.01, 1.0);
+    result.m_errorGraph.FromString("F|20|24|18|16|14~L|0|0|800|600|0|1~");
+    result.m_velocityGraph.FromString("F|20|24|18|16|14~T|10|20|0|0|0|2|m/s~");
+    result.m_pressureDropGraph.FromString("F|20|24|18|16|14~");
+    expected.m_meterResults = {result};
+    expected.m_selectedResult = 0;
+    ExpectSameProject(expected, loaded);
+    EXPECT_FALSE(loaded.InputChanged());
+
+    // Written back, the file is the hand-written one.
+    ASSERT_TRUE(loaded.SaveXml(File("again.zbt")));
+    EXPECT_EQ(ReadFile(File("again.zbt")), ReadFile(fixture));
+}
+
+TEST_F(ProjectDocumentTest, NumbersKeepTheDecimalPointInGerman)
+{
+    // The German language, and its C locale when the system has one.
+    CWinAppEx::Instance()->SetLanguage("de");
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
+        if (std::setlocale(LC_ALL, name))
+            break;
+    }
+    const CProjectData project = SampleProject();
+    const bool saved = project.SaveXml(File("de.zbt"));
+    CProjectData loaded;
+    const bool read = loaded.LoadXml(File("de.zbt"));
+    std::setlocale(LC_ALL, previous.c_str());
+    CWinAppEx::Instance()->SetLanguage("en");
+
+    ASSERT_TRUE(saved && read);
+    EXPECT_NE(ReadFile(File("de.zbt")).find("concentration=\"99.500000\""), std::string::npos);
+    ExpectSameProject(AsReloaded(project), loaded);
+}
+
+TEST_F(ProjectDocumentTest, AResultIsSavedOnlyWhileItBelongsToTheInputs)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CProjectData&)> change;
+        bool written;
+    };
+    const Case cases[] = {
+        {"selected and current", [](CProjectData&) {}, true},
+        {"none selected", [](CProjectData& p) { p.m_selectedResult = -1; }, false},
+        {"index beyond the results", [](CProjectData& p) { p.m_selectedResult = 2; }, false},
+        {"inputs changed after the run", [](CProjectData& p) { p.m_maxFlow.value *= 2.0; }, false},
+    };
+    for (const Case& c : cases) {
+        CProjectData project = SampleProject();
+        c.change(project);
+        ASSERT_TRUE(project.SaveXml(File("r.zbt"))) << c.name;
+        EXPECT_EQ(ReadFile(File("r.zbt")).find("<result") != std::string::npos, c.written) << c.name;
+        CProjectData loaded;
+        ASSERT_TRUE(loaded.LoadXml(File("r.zbt"))) << c.name;
+        EXPECT_EQ(loaded.m_meterResults.size(), c.written ? 1u : 0u) << c.name;
+        EXPECT_EQ(loaded.m_selectedResult, c.written ? 0 : -1) << c.name;
+    }
+}
+
+TEST_F(ProjectDocumentTest, AFailedSaveLeavesTheLastGoodFile)
+{
+    const CProjectData project = SampleProject();
+    WriteFile(File("plain"), "not a folder");
+    EXPECT_FALSE(project.SaveXml(File("plain") / "a.zbt"));
+    fs::create_directory(File("folder.zbt"));
+    EXPECT_FALSE(project.SaveXml(File("folder.zbt")));
+    EXPECT_EQ(ReadFile(File("plain")), "not a folder");
+
+    if (geteuid() != 0) {
+        const fs::path folder = zb::test::MakeTempDir("readonly");
+        ASSERT_TRUE(CProjectData().SaveXml(folder / "good.zbt"));
+        const std::string good = ReadFile(folder / "good.zbt");
+        chmod(folder.c_str(), 0500);
+        EXPECT_FALSE(project.SaveXml(folder / "good.zbt"));
+        chmod(folder.c_str(), 0700);
+        EXPECT_EQ(ReadFile(folder / "good.zbt"), good);
+    }
+    EXPECT_TRUE(m_boxes.boxes.empty());
+}
+
+// A valid document around the given pieces.
+std::string Document(const std::string& rootStart, const std::string& result = "",
+                     const std::string& comission = "<comission tagno=\"T\">Kunde</comission>",
+                     const std::string& device = "<device deviceid=\"5\"/>")
+{
+    return rootStart + comission +
+           "<substance aggregate=\"1\" name=\"Wasser\"><temperature value=\"20\" normvalue=\"293\"/></substance>" +
+           device + "<preselection metertype=\"4\"/>" + result + "</zentrobalt>";
+}
+
+std::string ResultWithTables(const std::string& tables)
+{
+    return "<result dbid=\"9\" meter=\"M\" chokedflowlimit=\"NONE\" maxvelocitylimit=\"\">" + tables + "</result>";
+}
+
+std::string Table(const char* type, const std::optional<std::string>& data, const std::optional<std::string>& graph)
+{
+    std::string text = std::string("<table type=\"") + type + "\">";
+    if (data)
+        text += "<data>" + *data + "</data>";
+    if (graph)
+        text += "<graph>" + *graph + "</graph>";
+    return text + "</table>";
+}
+
+std::string TableHex(const DataTable& table)
+{
+    const std::vector<std::uint8_t> bytes = zb::test::TableBytes(table);
+    return HexEncode(bytes.data(), bytes.size());
+}
+
+TEST_F(ProjectDocumentTest, DocumentsThatAreRefusedOrRead)
+{
+    const std::string root = "<zentrobalt version=\"0.1\">";
+    const DataTable small = zb::test::ResultTable("E", 3, 2, 1.0);
+    const std::string hex = TableHex(small);
+    std::string deep;
+    for (int i = 0; i < 200; ++i)
+        deep += "<x>";
+    for (int i = 0; i < 200; ++i)
+        deep += "</x>";
+
+    enum Outcome { Refused, LoadsWithResult, LoadsWithoutResult };
+    struct Case {
+        const char* name;
+        std::string contents;
+        Outcome outcome;
+        std::function<void(const CProjectData&)> check;
+    };
+    const auto noCheck = [](const CProjectData&) {};
+    const auto errorTableEmpty = [](const CProjectData& p) {
+        EXPECT_EQ(p.m_meterResults[0].m_errorTable.ColumnCount(), 0);
+        EXPECT_EQ(p.m_meterResults[0].m_errorGraph.ToString(), "F|1|2|3|4|5~");
+    };
+    const Case cases[] = {
+        {"not XML", "zentrobalt 0.1", Refused, noCheck},
+        {"unclosed", "<zentrobalt version=\"0.1\"><comission>", Refused, noCheck},
+        {"wrong root", "<zentrobalt2 version=\"0.1\"><comission/><device/></zentrobalt2>", Refused, noCheck},
+        {"version 0.2", Document("<zentrobalt version=\"0.2\">"), Refused, noCheck},
+        {"version 0.10", Document("<zentrobalt version=\"0.10\">"), Refused, noCheck},
+        {"version 1", Document("<zentrobalt version=\"1\">"), Refused, noCheck},
+        {"empty version", Document("<zentrobalt version=\"\">"), Refused, noCheck},
+        {"no version", Document("<zentrobalt>"), Refused, noCheck},
+        {"no comission", Document(root, "", ""), Refused, noCheck},
+        {"no device", Document(root, "", "<comission/>", ""), Refused, noCheck},
+        {"deep nesting", Document(root, "", "<comission>" + deep + "</comission>"), Refused, noCheck},
+        {"version 0.1", Document(root), LoadsWithoutResult,
+         [](const CProjectData& p) {
+             EXPECT_EQ(p.m_commission.m_customer, "Kunde");
+             EXPECT_EQ(p.m_commission.m_tagNo, "T");
+             EXPECT_EQ(p.m_substance.name, "Wasser");
+             EXPECT_EQ(p.m_substance.temperature.normvalue, 293.0);
+             EXPECT_EQ(p.m_substance.pressure.normvalue, 0.0);  // reading stopped at the missing pressure
+             EXPECT_EQ(p.m_substance.rosh, 1.0);
+             EXPECT_EQ(p.m_deviceId, 5);
+             EXPECT_EQ(p.m_meterType, 4);
+         }},
+        {"version 0.09", Document("<zentrobalt version=\"0.09\">"), LoadsWithoutResult, noCheck},
+        {"version 0.0", Document("<zentrobalt version=\"0.0\">"), LoadsWithoutResult, noCheck},
+        {"result without tables", Document(root, ResultWithTables("")), LoadsWithResult,
+         [](const CProjectData& p) {
+             const MeterResult& r = p.m_meterResults[0];
+             EXPECT_EQ(r.m_dbId, 9);
+             EXPECT_EQ(r.m_chokedFlowLimit, DBL_MAX);
+             EXPECT_EQ(r.m_maxVelocityLimit, DBL_MAX);
+             EXPECT_EQ(r.m_errorTable.ColumnCount(), 0);
+         }},
+        {"result with a good table", Document(root, ResultWithTables(Table("error", hex, "F|1|2|3|4|5~"))),
+         LoadsWithResult,
+         [&](const CProjectData& p) { EXPECT_EQ(zb::test::TableBytes(p.m_meterResults[0].m_errorTable), zb::test::TableBytes(small)); }},
+        {"lower-case hex in lines", Document(root, ResultWithTables(Table("error", "\n  " + hex.substr(0, 40) + "\r\n" + hex.substr(40) + "\t\n", "F|1|2|3|4|5~"))),
+         LoadsWithResult,
+         [&](const CProjectData& p) { EXPECT_EQ(zb::test::TableBytes(p.m_meterResults[0].m_errorTable), zb::test::TableBytes(small)); }},
+        {"empty graph element", Document(root, ResultWithTables(Table("velocity", hex, ""))), LoadsWithoutResult,
+         noCheck},
+        {"table without data", Document(root, ResultWithTables(Table("error", std::nullopt, "F|1|2|3|4|5~"))),
+         LoadsWithoutResult, noCheck},
+        {"table with empty data", Document(root, ResultWithTables(Table("error", "", "F|1|2|3|4|5~"))),
+         LoadsWithoutResult, noCheck},
+        {"table without graph", Document(root, ResultWithTables(Table("error", hex, std::nullopt))),
+         LoadsWithoutResult, noCheck},
+        {"table of another type", Document(root, ResultWithTables(Table("Error", hex, "F|1|2|3|4|5~"))),
+         LoadsWithoutResult, noCheck},
+        {"short data", Document(root, ResultWithTables(Table("error", hex.substr(0, hex.size() - 16), "F|1|2|3|4|5~"))),
+         LoadsWithResult, errorTableEmpty},
+        {"odd digit count", Document(root, ResultWithTables(Table("error", hex + "7", "F|1|2|3|4|5~"))),
+         LoadsWithResult,
+         [&](const CProjectData& p) { EXPECT_EQ(p.m_meterResults[0].m_errorTable.ColumnCount(), 3); }},
+        {"non-hex digits", Document(root, ResultWithTables(Table("error", hex.substr(0, 150) + "G0" + hex.substr(152), "F|1|2|3|4|5~"))),
+         LoadsWithResult, errorTableEmpty},
+        {"Windows-1252 bytes", Document(root, "", "<comission tagno=\"Gr\xFC\xDF\">M\xFCller \x80</comission>"),
+         LoadsWithoutResult,
+         [](const CProjectData& p) {
+             EXPECT_EQ(p.m_commission.m_customer, "Müller €");
+             EXPECT_EQ(p.m_commission.m_tagNo, "Grüß");
+         }},
+        {"numbers beyond their range", Document(root, "", "<comission/>", "<device deviceid=\"99999999999\"/>") ,
+         LoadsWithoutResult, [](const CProjectData& p) { EXPECT_EQ(p.m_deviceId, 2147483647); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(File("case.zbt"), c.contents);
+        m_boxes.boxes.clear();
+        CProjectData project = SampleProject();
+        const bool loaded = project.LoadXml(File("case.zbt"));
+        if (c.outcome == Refused) {
+            EXPECT_FALSE(loaded);
+            ASSERT_EQ(m_boxes.boxes.size(), 1u);
+            EXPECT_EQ(m_boxes.boxes[0].text, "Unable to open the file. Invalid file format.");
+            EXPECT_EQ(m_boxes.boxes[0].caption, "Error");
+            EXPECT_EQ(m_boxes.boxes[0].flags, MB_ICONERROR);
+            ExpectSameProject(SampleProject(), project);
+            continue;
+        }
+        ASSERT_TRUE(loaded);
+        EXPECT_TRUE(m_boxes.boxes.empty());
+        EXPECT_FALSE(project.InputChanged());
+        ASSERT_EQ(project.m_meterResults.size(), c.outcome == LoadsWithResult ? 1u : 0u);
+        EXPECT_EQ(project.m_selectedResult, c.outcome == LoadsWithResult ? 0 : -1);
+        c.check(project);
+    }
+}
+
+TEST_F(ProjectDocumentTest, AMissingFileIsRefusedWithTheBox)
+{
+    CProjectData project = SampleProject();
+    EXPECT_FALSE(project.LoadXml(File("missing.zbt")));
+    EXPECT_EQ(m_boxes.boxes.size(), 1u);
+    ExpectSameProject(SampleProject(), project);
+}
+
+TEST_F(ProjectDocumentTest, LoadingOffersTheProjectsUserUnits)
+{
+    CProjectData project = SampleProject();
+    project.m_substance.pressure.unitname = "psi from a file";
+    ASSERT_TRUE(project.SaveXml(File("units.zbt")));
+    const int before = g_userUnits.GetCount();
+    CProjectData loaded;
+    ASSERT_TRUE(loaded.LoadXml(File("units.zbt")));
+    bool offered = false;
+    for (int i = before; i < g_userUnits.GetCount(); ++i)
+        offered |= g_userUnits.GetAt(i).name == "* psi from a file" && g_userUnits.GetAt(i).category == 4;
+    EXPECT_TRUE(offered);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include "app/sizing/ResultTableThinning.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <functional>
+
+namespace {
+
+// A result table with the flows 10 * column in row 0 and value(column) in row 1.
+DataTable ResultTable(int columns, const std::function<double(int)>& value)
+{
+    DataTable table;
+    table.SetSize(columns, 2);
+    for (int c = 0; c < columns; ++c) {
+        table.Cell(0, c) = 10.0 * c;
+        table.Cell(1, c) = value(c);
+    }
+    return table;
+}
+
+std::vector<double> Flows(std::initializer_list<int> columns)
+{
+    std::vector<double> flows;
+    for (int c : columns)
+        flows.push_back(10.0 * c);
+    return flows;
+}
+
+TEST(ResultTableThinningTest, PicksThePointsOfATable)
+{
+    const auto distinct = [](int c) { return 1.0 + c; };
+    struct Case {
+        const char* name;
+        DataTable table;
+        int mode;
+        double maxFlow;
+        int points;
+        std::vector<double> flows;
+    };
+    const Case cases[] = {
+        {"101 columns, nominal, operating point in column 37", ResultTable(101, distinct), 2, 370.0, 20,
+         Flows({0, 5, 10, 15, 20, 25, 30, 35, 37, 42, 47, 52, 57, 62, 67, 72, 77, 82, 87, 92, 97, 100})},
+        {"within a thousandth counts as the operating point", ResultTable(101, distinct), 2, 370.3, 20,
+         Flows({0, 5, 10, 15, 20, 25, 30, 35, 37, 42, 47, 52, 57, 62, 67, 72, 77, 82, 87, 92, 97, 100})},
+        {"user mode ends at the operating point", ResultTable(101, distinct), 1, 370.0, 20,
+         Flows({0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 37})},
+        {"user mode without an operating point shows everything", ResultTable(101, distinct), 1, 371.0, 20,
+         Flows({0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90, 95, 100})},
+        {"a zero maximum flow has no operating point", ResultTable(11, distinct), 1, 0.0, 20,
+         Flows({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10})},
+        {"one column", ResultTable(1, distinct), 2, 0.0, 20, Flows({0})},
+        {"repeated texts are dropped", ResultTable(6, [](int c) { return c < 3 ? 1.0 : 2.0; }), 2, 0.0, 20,
+         Flows({0, 3})},
+        {"a negative run keeps its first point", ResultTable(8, [](int c) { return c >= 2 && c <= 5 ? -1.0 - c : 1.0 + c; }), 2, 0.0, 20,
+         Flows({0, 1, 2, 6, 7})},
+        {"the last column is kept whatever its text", ResultTable(8, [](int c) { return c < 5 ? 1.0 + c : 9.0; }), 2, 0.0, 3,
+         Flows({0, 2, 4, 6, 7})},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> x = {99.0}, y = {99.0};
+        ThinTable(c.mode, c.maxFlow, c.table, x, y, c.points);
+        EXPECT_EQ(x, c.flows) << c.name;
+        ASSERT_EQ(y.size(), x.size()) << c.name;
+        for (size_t i = 0; i < x.size(); ++i)
+            EXPECT_EQ(y[i], c.table.Cell(1, static_cast<int>(x[i] / 10.0))) << c.name << " point " << i;
+    }
+}
+
+TEST(ResultTableThinningTest, TablesWithoutTheTwoRowsGiveEmptyLists)
+{
+    DataTable tables[3];
+    tables[1].SetSize(0, 2);   // rows but no columns
+    tables[2].SetSize(10, 1);  // flows but no curve
+    for (const DataTable& table : tables) {
+        std::vector<double> x = {1.0}, y = {1.0};
+        ThinTable(2, 100.0, table, x, y, 20);
+        EXPECT_TRUE(x.empty());
+        EXPECT_TRUE(y.empty());
+    }
+}
+
+TEST(ResultTableThinningTest, PositiveRangeOfARow)
+{
+    DataTable table = ResultTable(5, [](int c) { return c - 1.5; });  // -1.5 -0.5 0.5 1.5 2.5
+    double smallest = 0, largest = 0;
+    GetPositiveRange(table, 1, smallest, largest);
+    EXPECT_EQ(smallest, 0.5);
+    EXPECT_EQ(largest, 2.5);
+
+    const DataTable negative = ResultTable(3, [](int) { return -1.0; });
+    for (int row : {1, 2, -1}) {
+        GetPositiveRange(negative, row, smallest, largest);
+        EXPECT_EQ(smallest, DBL_MAX);
+        EXPECT_EQ(largest, -DBL_MAX);
+    }
+}
+
+}  // namespace

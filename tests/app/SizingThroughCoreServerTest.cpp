@@ -1,0 +1,186 @@
+// The sizing run against the real core server process, compared with the
+// same inputs sent to that core directly.
+#include "ProjectSamples.h"
+
+#include "app/sizing/CSizingRun.h"
+#include "app/sizing/CoreInterface.h"
+#include "core/ChildProcess.h"
+#include "core/RecordingMessageBoxService.h"
+#include "core/SizingRequest.h"
+#include "core/proxy/ZentrobaltCoreProxy.h"
+#include "core/server/CoreRegistration.h"
+#include "platform/com/ComRuntime.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <optional>
+#include <sstream>
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+std::vector<std::string> SplitMaterials(const std::string& joined)
+{
+    std::vector<std::string> materials;
+    std::istringstream stream(joined);
+    for (std::string material; std::getline(stream, material, ';');)
+        materials.push_back(material);
+    return materials;
+}
+
+CProjectData WaterProject()
+{
+    CProjectData project;
+    SubstanceData& s = project.m_substance;
+    s.name = "Water";
+    s.aggregate = AGGREGATE_LIQUID;
+    s.temperature = zb::test::MakeValue(20.0, 293.0, "°C", 1, 1.0, 273.0, 0);
+    s.pressure = zb::test::MakeValue(1.0, 1.0, "bar", 2, 1.0, 0.0, 0);
+    s.pressurereference = 2;
+    s.density = zb::test::MakeValue(0.998, 0.998, "kg/l", 3, 1.0, 0.0, 0);
+    s.densityreference = 2;
+    s.viscosity = zb::test::MakeValue(1.002, 1.002, "mPa s", 4, 1.0, 0.0, 0);
+    s.molecularweight = 18.015;
+    static_cast<UnitValue&>(project.m_maxFlow) = zb::test::MakeValue(1000.0, 1000.0, "kg/h", 5, 1.0, 0.0, 0);
+    project.m_maxFlow.flowtype = FLOWTYPE_MASS;
+    return project;
+}
+
+CProjectData AirProject()
+{
+    CProjectData project = WaterProject();
+    SubstanceData& s = project.m_substance;
+    s.name = "Air";
+    s.aggregate = AGGREGATE_GAS;
+    s.pressure.value = s.pressure.normvalue = 10.0;
+    s.density.value = s.density.normvalue = 0.001293;
+    s.densityreference = 1;
+    s.viscosity.value = s.viscosity.normvalue = 0.018;
+    s.rosh = 1.4;
+    s.molecularweight = 28.96;
+    project.m_maxFlow.value = project.m_maxFlow.normvalue = 100.0;
+    return project;
+}
+
+// The graph text that the core answers directly, or nothing when it has none.
+std::optional<std::string> GraphText(IZentrobalt_Core& core, int32_t index, const char* name)
+{
+    Variant value;
+    if (FAILED(core.GetResultVariable(index, name, value)))
+        return std::nullopt;
+    return value.GetBstr();
+}
+
+class SizingThroughCoreServerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        CoInitialize();
+        zb::test::RegisterModules();
+        RegisterCoreServer((zb::test::BinDir() / "zentrobalt-core").string());
+    }
+
+    void TearDown() override { m_core = nullptr; }
+
+    TraceLogger m_logger;
+    CSizingRun m_run{m_logger};
+    zb::ComPtr<IZentrobalt_Core> m_core;
+    zb::test::RecordingMessageBoxService m_boxes;
+    zb::MessageBoxServiceOverride m_override{m_boxes};
+};
+
+TEST_F(SizingThroughCoreServerTest, ResultsEqualTheCoresOwnAnswersAndSurviveTheDocument)
+{
+    const std::vector<std::string> materials = SplitMaterials(zb::test::AllMaterials());
+    ASSERT_FALSE(materials.empty());
+    const struct {
+        const char* name;
+        CProjectData project;
+        zb::test::SizingRequest request;
+    } cases[] = {
+        {"water", WaterProject(), zb::test::WaterRequest()},
+        {"air", AirProject(), zb::test::AirRequest()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.boxes.clear();
+        CProjectData project = c.project;
+        ASSERT_TRUE(m_run.Calculate(project, m_core, materials, 300, 200));
+        ASSERT_TRUE(m_core);
+        EXPECT_FALSE(project.InputChanged());
+        ASSERT_FALSE(project.m_meterResults.empty());
+
+        // The same inputs sent directly, the results read as the core gives them.
+        const HRESULT count = zb::test::RunSizing(*m_core, c.request);
+        ASSERT_EQ(count, static_cast<HRESULT>(project.m_meterResults.size()));
+        const auto direct = zb::test::ReadResults(*m_core, count);
+        size_t missingGraphs = 0;
+        for (int32_t i = 0; i < count; ++i) {
+            const MeterResult& kept = project.m_meterResults[static_cast<size_t>(i)];
+            const zb::test::ResultSnapshot& expected = direct[static_cast<size_t>(i)];
+            EXPECT_EQ(kept.m_meter, expected.deviceId);
+            EXPECT_EQ(kept.m_dbId, expected.deviceDbId);
+            EXPECT_EQ(kept.m_minValidFlow, expected.minValidFlow);
+            EXPECT_EQ(kept.m_maxValidFlow, expected.maxValidFlow);
+            EXPECT_EQ(kept.m_chokedFlowLimit, expected.chokedFlowLimit);
+            EXPECT_EQ(kept.m_maxVelocityLimit, expected.maxVelocityLimit);
+            EXPECT_EQ(zb::test::TableBytes(kept.m_errorTable), expected.errorTable);
+            EXPECT_EQ(zb::test::TableBytes(kept.m_velocityTable), expected.velocityTable);
+            EXPECT_EQ(zb::test::TableBytes(kept.m_pressureDropTable), expected.pressureDropTable);
+            EXPECT_GT(kept.m_errorTable.ColumnCount(), 0);
+            const std::pair<const CGraphPicture*, const char*> graphs[] = {
+                {&kept.m_errorGraph, "ErrorGraphData"},
+                {&kept.m_velocityGraph, "VelocityGraphData"},
+                {&kept.m_pressureDropGraph, "PressureDropGraphData"}};
+            for (const auto& [graph, name] : graphs) {
+                const std::optional<std::string> text = GraphText(*m_core, i, name);
+                missingGraphs += text ? 0 : 1;
+                CGraphPicture expectedGraph;
+                if (text)
+                    expectedGraph.FromString(*text);
+                EXPECT_EQ(graph->ToString(), expectedGraph.ToString()) << name;
+            }
+        }
+        // Only graph texts that the core cannot give are reported.
+        EXPECT_EQ(m_boxes.boxes.size(), missingGraphs);
+
+        project.m_selectedResult = static_cast<int32_t>(project.m_meterResults.size() / 2);
+        const fs::path file = zb::test::MakeTempDir("zbt") / "sized.zbt";
+        ASSERT_TRUE(project.SaveXml(file));
+        CProjectData reloaded;
+        ASSERT_TRUE(reloaded.LoadXml(file));
+        ASSERT_EQ(reloaded.m_meterResults.size(), 1u);
+        zb::test::ExpectSameResult(project.m_meterResults[static_cast<size_t>(project.m_selectedResult)],
+                                   reloaded.m_meterResults[0], "reloaded");
+        EXPECT_FALSE(reloaded.InputChanged());
+    }
+}
+
+TEST_F(SizingThroughCoreServerTest, AKilledCoreGivesOneBoxAndTheNextRunStartsANewOne)
+{
+    const std::vector<std::string> materials = SplitMaterials(zb::test::AllMaterials());
+    CProjectData project = WaterProject();
+    ASSERT_TRUE(m_run.Calculate(project, m_core, materials, 300, 200));
+    const pid_t server = static_cast<zb::ZentrobaltCoreProxy*>(m_core.Get())->Channel().ServerProcessId();
+    ASSERT_EQ(::kill(server, SIGKILL), 0);
+    ASSERT_TRUE(zb::test::WaitUntilProcessEnds(server, 10s));
+
+    m_boxes.boxes.clear();
+    EXPECT_FALSE(m_run.Calculate(project, m_core, materials, 300, 200));
+    ASSERT_EQ(m_boxes.boxes.size(), 1u);
+    EXPECT_EQ(m_boxes.boxes[0].text, "The core-module is not initialized.");
+    EXPECT_FALSE(m_core);
+    EXPECT_TRUE(project.m_meterResults.empty());
+
+    m_boxes.boxes.clear();
+    EXPECT_TRUE(m_run.Calculate(project, m_core, materials, 300, 200));
+    EXPECT_FALSE(project.m_meterResults.empty());
+    EXPECT_NE(static_cast<zb::ZentrobaltCoreProxy*>(m_core.Get())->Channel().ServerProcessId(), server);
+}
+
+}  // namespace
