@@ -1,6 +1,7 @@
 // A whole sizing run as the main program makes it (every material, the whole
 // catalogue, every result variable it reads), through the core server process
 // and through the same object in-process.
+#include "setup/BareRoundTrip.h"
 #include "setup/CoreBenchmarkSetup.h"
 
 #include "core/proxy/CoreMarshalling.h"
@@ -9,6 +10,8 @@
 #include "platform/com/ComRuntime.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 namespace {
 
@@ -55,15 +58,34 @@ void BM_SizingRunThroughServer(benchmark::State& state)
 }
 BENCHMARK(BM_SizingRunThroughServer)->Unit(benchmark::kMillisecond);
 
-// One call to the server and its answer, the unit of the server path's cost.
+// The floor under every call: a bare round trip between two processes.
+void BM_BareSocketPairRoundTrip(benchmark::State& state)
+{
+    double seconds = 0;
+    for (auto _ : state)
+        seconds = zb::bench::BareRoundTripSeconds(1000);
+    if (seconds < 0)
+        state.SkipWithError("no child process");
+    state.counters["round_trip_us"] = seconds * 1e6;
+}
+BENCHMARK(BM_BareSocketPairRoundTrip)->Unit(benchmark::kMillisecond);
+
+// One call to the server and its answer, the unit of the server path's cost,
+// with its ratio to a bare round trip timed in the same run (target: 1.3).
 void BM_CallThroughServer(benchmark::State& state)
 {
     zb::ComPtr<IZentrobalt_Core> core = StartServerCore(state);
     if (!core)
         return;
+    const double bare = zb::bench::BareRoundTripSeconds(20000);
     Variant status;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         core->GetDatabaseStatus(status);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    const double call = elapsed.count() / static_cast<double>(state.iterations());
+    state.counters["bare_round_trip_us"] = bare * 1e6;
+    state.counters["ratio_to_bare"] = bare > 0 ? call / bare : 0.0;
 }
 BENCHMARK(BM_CallThroughServer)->Unit(benchmark::kMicrosecond);
 

@@ -6,10 +6,12 @@ family rows and bends), the localized texts and the named 2-D lookup tables are
 built here; the lookup tables come from smooth engineering formulas. Before
 writing, every device is run through the same formulas the calculation modules
 use, and the script refuses to write a catalogue that gives implausible results:
-a water pressure drop at nominal flow outside 0.1..2 bar, a lookup that falls
-off a named table, a non-finite curve value, or a family without a device for
-water at 20 degC, 1 bar, 1000 kg/h (and, except Nimbrel, air at 10 bar,
-100 kg/h).
+a water pressure drop at nominal flow outside 0.1..2 bar, water at maximum flow
+with a dynamic pressure of 1 bar or more, a nominal water flow rated between
+Reynolds 2000 and 4000, a straight-tube gas pressure drop more than 5 % away
+from Fanno flow up to Mach 0.3, a lookup that falls off a named table, a
+non-finite curve value, or a family without a device for water at 20 degC,
+1 bar, 1000 kg/h (and, except Nimbrel, air at 10 bar, 100 kg/h).
 
 Usage:
     python3 generate.py            # writes zbtdb.sql beside this script
@@ -144,20 +146,140 @@ def moody_chart():
                        lambda re, k: round_sig(colebrook(re, k), 6))
 
 
+# Compressible flow of an ideal gas (kappa of air) -------------------------
+
+GAS_KAPPA = 1.4
+
+
+def solve_mach(start, mass_flow, area, p, tk, r, kappa):
+    """The modules' fixed-point solution for the Mach number at which an area
+    carries the mass flow at static pressure p and temperature tk."""
+    exponent = kappa / (kappa - 1)
+    m = start
+    for _ in range(100):
+        x = 1 + (kappa - 1) / 2 * m * m
+        p0 = p * x ** exponent
+        mn = x ** ((kappa + 1) / (2 * (kappa - 1))) * math.sqrt(r * x * tk / kappa) * mass_flow / (area * p0)
+        if abs(mn - m) <= mn * 15 / 10000:
+            return mn
+        m = mn
+    return mn
+
+
+def contraction_model_drop(mach, k_total, cc_of, kappa=GAS_KAPPA):
+    """The modules' gas pressure drop as a fraction of the static inlet
+    pressure, for inlet Mach number and loss coefficient, with the correction
+    cc_of(mach at the narrowest section, discharge coefficient). Also answers
+    the two Mach numbers at the contraction (None when choked by the Fanno
+    test of the modules)."""
+    m2 = mach * mach
+    fanno = (1 - m2) / (kappa * m2) + (kappa + 1) / (2 * kappa) * math.log(
+        (kappa + 1) * m2 / (2 * (1 + (kappa - 1) * m2 / 2)))
+    if fanno - k_total < 0:
+        return None
+    # Units cancel: unit area, pressure, temperature and gas constant.
+    mass_flow = mach * math.sqrt(kappa)
+    ratio = 1.0 / (math.sqrt(k_total) + 1.0)
+    cd = max(ratio, 0.6)
+    exponent = kappa / (kappa - 1)
+    p_in = (1 + (kappa - 1) / 2 * m2) ** exponent
+    mach_min = solve_mach(mach, mass_flow, ratio, 1.0, 1.0, 1.0, kappa)
+    cc = cc_of(mach_min, cd)
+    if cc <= 0:
+        return None
+    mach_corr = solve_mach(mach_min, mass_flow, ratio * cc, 1.0, 1.0, 1.0, kappa)
+    ks = (1 - ratio * cc) ** 2
+    p_out = (1 - (1 - 1 / (1 + (kappa - 1) / 2 * mach_corr ** 2) ** exponent) * ks) * p_in
+    return p_in - p_out, mach_min, mach_corr
+
+
+def fanno_parameter(mach, kappa=GAS_KAPPA):
+    """4fL*/D of adiabatic flow with friction (Fanno flow) from Mach to sonic."""
+    m2 = mach * mach
+    return (1 - m2) / (kappa * m2) + (kappa + 1) / (2 * kappa) * math.log((kappa + 1) * m2 / (2 + (kappa - 1) * m2))
+
+
+def fanno_static_drop(mach, k_total, kappa=GAS_KAPPA):
+    """Static pressure drop over a pipe of loss coefficient fL/D = k_total as a
+    fraction of the inlet pressure, by Fanno flow; None when it chokes."""
+    rest = fanno_parameter(mach, kappa) - k_total
+    if rest <= 0:
+        return None
+    low, high = mach, 1.0
+    for _ in range(200):
+        middle = (low + high) / 2
+        if fanno_parameter(middle, kappa) > rest:
+            low = middle
+        else:
+            high = middle
+    outlet = (low + high) / 2
+
+    def p_over_sonic(m):
+        return 1 / m * math.sqrt((kappa + 1) / (2 + (kappa - 1) * m * m))
+
+    return 1 - p_over_sonic(outlet) / p_over_sonic(mach)
+
+
+def contraction_for_fanno(mach_min, k_total):
+    """The correction that makes the modules' drop equal to Fanno flow for a
+    pipe of loss coefficient k_total whose narrowest-section Mach number is
+    mach_min; None where no subsonic, unchoked inlet gives that Mach number."""
+    ratio = 1.0 / (math.sqrt(k_total) + 1.0)
+    low, high = 1e-6, 0.99
+    if solve_mach(high, high * math.sqrt(GAS_KAPPA), ratio, 1.0, 1.0, 1.0, GAS_KAPPA) < mach_min:
+        return None
+    for _ in range(100):  # the inlet Mach number that gives mach_min
+        middle = (low + high) / 2
+        if solve_mach(middle, middle * math.sqrt(GAS_KAPPA), ratio, 1.0, 1.0, 1.0, GAS_KAPPA) < mach_min:
+            low = middle
+        else:
+            high = middle
+    mach = (low + high) / 2
+    target = fanno_static_drop(mach, k_total)
+    if target is None:
+        return None
+    low, high = 0.2, 1.0 / ratio  # a smaller correction contracts the jet more: a larger drop
+    for _ in range(100):
+        middle = (low + high) / 2
+        model = contraction_model_drop(mach, k_total, lambda m, c: middle)
+        if model is not None and model[0] > target:
+            low = middle
+        else:
+            high = middle
+    return (low + high) / 2
+
+
+# Loss coefficients of straight tubes (fL/D) for the row of the smallest
+# discharge coefficient, which every tube with K above 0.44 shares.
+STRAIGHT_TUBE_LOSSES = [0.5, 0.75, 1.0, 1.5, 2.0, 3.0]
+
+
 def compressibility_correction():
     # Mach number at the narrowest section along x, discharge coefficient down
-    # y. A compressible jet contracts less than a liquid one: the correction
-    # grows from 1 at low Mach towards the full opening at sonic speed and
-    # stays there beyond it.
+    # y. The correction makes the contraction model reproduce Fanno flow (the
+    # static pressure drop of adiabatic flow with friction): 1 at low Mach,
+    # where both give K times the dynamic pressure, falling as the gas
+    # accelerates. A discharge coefficient above 0.6 names one loss
+    # coefficient; 0.6 and below stand for every larger one, and take the
+    # median over the straight-tube range. Beyond the last Mach number that a
+    # subsonic inlet reaches, the last value holds.
     machs = [round(0.05 * i, 2) for i in range(21)] + [1.5, 2.0, 5.0, 10.0, 100.0, 1000.0]
     coefficients = [round(0.5 + 0.05 * i, 2) for i in range(11)]
-
-    def correction(mach, cd):
-        opening = 0.6 * min(mach, 1.0) ** 2
-        return round(1.0 + (1.0 / cd - 1.0) * opening, 6)
+    cells = {}
+    for cd in coefficients:
+        losses = STRAIGHT_TUBE_LOSSES if cd <= 0.6 else [((1 - cd) / cd) ** 2]
+        last = 1.0
+        for mach in machs:
+            if mach == 0:
+                value = 1.0
+            else:
+                found = sorted(c for c in (contraction_for_fanno(mach, k) for k in losses) if c is not None)
+                value = found[len(found) // 2] if found else last
+            last = round(value, 6)
+            cells[mach, cd] = last
 
     return LookupTable("CompressibilityCorrectionCoefficient",
-                       "ZBT_DT_COMPRESSIBILITY_CORRECTION", machs, coefficients, correction)
+                       "ZBT_DT_COMPRESSIBILITY_CORRECTION", machs, coefficients, lambda m, c: cells[m, c])
 
 
 BEND_ANGLE_EXPONENT = 0.75
@@ -366,15 +488,16 @@ CORVELLA_SIZES = [
 ]
 
 # Dual bent tube: nominal water velocity per tube decides the loss coefficient.
+# 6.5 m/s keeps water at twice that flow below 1 bar of dynamic pressure.
 DUAL_SIZES = [
-    ("DN8", 5.5, 420.0, [1], {"Velocity": 7.0, "MultiplyKWater": False}),
-    ("DN15", 9.0, 560.0, [1], {"Velocity": 7.0, "MultiplyKWater": False}),
-    ("DN25", 15.0, 760.0, [1, 2, 3], {"Velocity": 7.0, "MultiplyKWater": True}),
-    ("DN40", 24.0, 1000.0, [1], {"Velocity": 7.0, "MultiplyKWater": False}),
-    ("DN50", 30.0, 1200.0, [1, 2], {"Velocity": 7.0, "MultiplyKWater": True}),
-    ("DN80", 48.0, 1600.0, [1], {"Velocity": 7.0, "MultiplyKWater": False}),
-    ("DN100", 62.0, 1900.0, [1], {"Velocity": 7.0, "MultiplyKWater": False}),
-    ("DN150", 90.0, 2400.0, [1], {"Velocity": 7.0, "MultiplyKWater": True}),
+    ("DN8", 5.5, 420.0, [1], {"Velocity": 6.5, "MultiplyKWater": False}),
+    ("DN15", 9.0, 560.0, [1], {"Velocity": 6.5, "MultiplyKWater": False}),
+    ("DN25", 15.0, 760.0, [1, 2, 3], {"Velocity": 6.5, "MultiplyKWater": True}),
+    ("DN40", 24.0, 1000.0, [1], {"Velocity": 6.5, "MultiplyKWater": False}),
+    ("DN50", 30.0, 1200.0, [1, 2], {"Velocity": 6.5, "MultiplyKWater": True}),
+    ("DN80", 48.0, 1600.0, [1], {"Velocity": 6.5, "MultiplyKWater": False}),
+    ("DN100", 62.0, 1900.0, [1], {"Velocity": 6.5, "MultiplyKWater": False}),
+    ("DN150", 90.0, 2400.0, [1], {"Velocity": 6.5, "MultiplyKWater": True}),
 ]
 
 # Low flow: a tube wound through bends, each (angle in degrees, r/D, outlet length / D).
@@ -382,8 +505,8 @@ BENDS_U = [(180.0, 1.5, 20.0), (180.0, 1.5, 8.0)]
 BENDS_OMEGA = [(90.0, 5.0, 15.0), (180.0, 8.0, 25.0), (90.0, 5.0, 10.0)]
 BENDS_LOOP = [(45.0, 2.5, 10.0), (180.0, 10.0, 30.0), (45.0, 2.5, 10.0), (90.0, 1.25, 5.0)]
 LOWFLOW_SIZES = [
-    ("DN1", 0.6, 250.0, [1], {"Bends": BENDS_U}),
-    ("DN1.5", 0.9, 380.0, [1], {"Bends": BENDS_U}),
+    ("DN1", 0.6, 350.0, [1], {"Bends": BENDS_U}),
+    ("DN1.5", 0.9, 1300.0, [1], {"Bends": BENDS_U}),
     ("DN2", 1.3, 350.0, [1, 2], {"Bends": BENDS_OMEGA}),
     ("DN3", 2.0, 420.0, [1], {"Bends": BENDS_OMEGA}),
     ("DN4", 2.8, 500.0, [1, 2], {"Bends": BENDS_LOOP}),
@@ -414,9 +537,9 @@ STRAIGHT_SIZES = [
     ("DN8", 7.0, 400.0, [1, 3], {}),
     ("DN15", 11.0, 500.0, [1, 3], {}),
     ("DN25", 16.0, 700.0, [1, 3], {}),
-    ("DN40", 26.0, 850.0, [3], {}),
-    ("DN50", 34.0, 1000.0, [3], {}),
-    ("DN80", 54.0, 1350.0, [3], {}),
+    ("DN40", 26.0, 1000.0, [3], {}),
+    ("DN50", 34.0, 1300.0, [3], {}),
+    ("DN80", 54.0, 2000.0, [3], {}),
 ]
 
 SIZES = {
@@ -815,6 +938,12 @@ class Checker:
 # Building the catalogue
 # ---------------------------------------------------------------------------
 
+# Water at nominal flow runs at most this fast (m/s), so that at the maximum
+# flow (twice the nominal, after rounding to two digits) its dynamic pressure
+# stays near 0.8 bar.
+NOMINAL_VELOCITY_LIMIT = math.sqrt(2 * 0.8e5 / 998.2) / 2
+
+
 def find_flow(drop_at_flow, target, low, high):
     """The flow at which a rising pressure drop reaches the target (bisection
     on a log scale)."""
@@ -919,7 +1048,10 @@ def build_catalogue(tables):
                 device["row"] = row
                 exact = find_flow(lambda q: checker.drop_at(device, WATER, q),
                                   family.target_drop, 1e-3, 1e8)
-                flow_nominal = round_sig(exact, 2)
+                # Short wide tubes reach their target drop only at a speed no
+                # real meter runs: the velocity limit takes over there.
+                cap = family.mass_flow(diameter / 1000.0, NOMINAL_VELOCITY_LIMIT, WATER.density(), row) * 3600.0
+                flow_nominal = round_sig(min(exact, cap), 2)
             if row:
                 family_rows[key].append(dict(row, Id=row_id))
             for material_id in materials:
@@ -952,6 +1084,57 @@ def admits(device, fluid, qmax):
             and device["Flow_min"] <= qmax <= device["Flow_max"])
 
 
+GAS_MODEL_MACHS = [0.02, 0.05, 0.1, 0.15, 0.2, 0.25, 0.3]
+GAS_MODEL_TOLERANCE = 0.05
+
+
+def check_gas_model(device, checker):
+    """The modules' gas pressure drop of a straight tube against Fanno flow for
+    air at 10 bar, at inlet Mach numbers up to 0.3."""
+    table = checker.table("CompressibilityCorrectionCoefficient")
+    problems = []
+    for mach in GAS_MODEL_MACHS:
+        u = mach * AIR.speed_of_sound()
+        k_total, _, _ = checker.straight_k(device, AIR, u)
+        physics = fanno_static_drop(mach, k_total)
+        if physics is None:
+            continue  # chokes in the pipe: no drop to compare
+        model = contraction_model_drop(mach, k_total, table.interpolate)
+        if model is None or abs(model[0] / physics - 1) > GAS_MODEL_TOLERANCE:
+            found = "choked" if model is None else f"{model[0] / physics - 1:+.1%}"
+            problems.append(f"{device['TALVEN']}: air at Mach {mach} (K={k_total:.3f}) "
+                            f"differs from Fanno flow: {found}")
+    return problems
+
+
+# Rating rules: water at the maximum flow must keep its dynamic pressure below
+# 1 bar (above it any contraction would cavitate), and the nominal water flow
+# must not fall where the friction law switches (Reynolds 2000 to 4000), where
+# the curves jump.
+MAX_DYNAMIC_PRESSURE = 1.0  # bar
+RATING_REYNOLDS_GAP = (2000.0, 4000.0)
+
+
+def water_velocity(device, flow):
+    return device["family"].velocity(device["FlowPipeDiameter"] / 1000.0, flow / 3600.0, WATER.density(),
+                                     device["row"])
+
+
+def check_rating(device):
+    problems = []
+    label = f"{device['TALVEN']} ({device['family'].key})"
+    u_max = water_velocity(device, device["Flow_max"])
+    dynamic = 0.5 * WATER.density() * u_max * u_max / 100000.0
+    if dynamic >= MAX_DYNAMIC_PRESSURE:
+        problems.append(f"{label}: water at maximum flow runs {u_max:.1f} m/s, a dynamic pressure of "
+                        f"{dynamic:.2f} bar")
+    u_nominal = water_velocity(device, device["Flow_nom"])
+    re = reynolds(WATER.density(), u_nominal, device["FlowPipeDiameter"] / 1000.0, WATER.eta / 1000.0)
+    if RATING_REYNOLDS_GAP[0] <= re <= RATING_REYNOLDS_GAP[1]:
+        problems.append(f"{label}: rated at Reynolds {re:.0f}, where the friction law switches")
+    return problems
+
+
 def check_catalogue(devices, tables, bends, report):
     checker = Checker(tables, bends)
     problems = []
@@ -963,6 +1146,9 @@ def check_catalogue(devices, tables, bends, report):
             problems.append(f"{label}: negative rest length")
         if device["family"].key == "nimbrel" and checker.nimbrel_middle_length(device["row"]) <= 0:
             problems.append(f"{label}: no middle length")
+        problems += check_rating(device)
+        if device["family"].key == "straight":
+            problems += check_gas_model(device, checker)
         nominal = checker.drop_at(device, WATER, device["Flow_nom"])
         if report:
             print(f"{label:32} {device['PipeSize']:6} nominal {device['Flow_nom']:>10g} kg/h "

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <BuildVersion.h>
+
 #include <regex>
 
 namespace {
@@ -101,6 +103,7 @@ TEST_F(CoreObjectTest, VersionTextsNeedNoResult)
     ASSERT_EQ(core->GetResultVariable(-5, "Version", version), S_OK);
     EXPECT_TRUE(std::regex_match(version.GetBstr(), std::regex(R"(ZBT-Core\(exe\) \d+\.\d+\.\d+\.\d+; )")))
         << version.GetBstr();
+    EXPECT_EQ(version.GetBstr(), "ZBT-Core(exe) " ZB_VERSION_TEXT "; ");  // the build's one version
     Variant dbVersion;
     ASSERT_EQ(core->GetResultVariable(99, "DbVersion", dbVersion), S_OK);
     EXPECT_EQ(dbVersion.GetBstr(),

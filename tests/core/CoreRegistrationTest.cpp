@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <unistd.h>
+
 namespace {
 
 using zb::Registry;
@@ -76,12 +80,27 @@ TEST_F(CoreRegistrationTest, ASharedLibraryIsRegisteredInProcess)
 TEST_F(CoreRegistrationTest, UnregisteringLeavesTheRegistryAsItWas)
 {
     const std::string before = zb::test::DumpHive(kRoot);
-    RegisterCoreServer("/opt/zentrobalt/bin/zentrobalt-core");
+    EXPECT_TRUE(RegisterCoreServer("/opt/zentrobalt/bin/zentrobalt-core"));
     ASSERT_NE(zb::test::DumpHive(kRoot), before);
-    UnregisterCoreServer();
+    EXPECT_TRUE(UnregisterCoreServer());
     EXPECT_EQ(zb::test::DumpHive(kRoot), before);
-    UnregisterCoreServer();  // a second time finds nothing to remove
+    EXPECT_TRUE(UnregisterCoreServer());  // a second time finds nothing to remove
     EXPECT_EQ(zb::test::DumpHive(kRoot), before);
+}
+
+TEST_F(CoreRegistrationTest, AReadOnlyRegistryMakesBothDirectionsFail)
+{
+    ASSERT_TRUE(RegisterCoreServer("/opt/zentrobalt/bin/zentrobalt-core"));
+    const auto folder = Registry::Directory();
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    if (::access(folder.c_str(), W_OK) == 0) {
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    }
+    EXPECT_FALSE(UnregisterCoreServer());
+    EXPECT_FALSE(RegisterCoreServer("/elsewhere/zentrobalt-core"));
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    EXPECT_EQ(Default(kClassKey + "\\LocalServer32"), "/opt/zentrobalt/bin/zentrobalt-core");
 }
 
 }  // namespace

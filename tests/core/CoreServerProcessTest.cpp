@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -184,6 +187,24 @@ TEST_F(CoreServerProcessTest, RegisteringAndUnregisteringLeavesTheRegistryAsItWa
     EXPECT_EQ(Registry::QueryString(RegistryHive::ClassesRoot, kClassKey + "\\LocalServer32", ""), CoreProgram());
     ASSERT_EQ(RunProgram({CoreProgram(), "something", "unregserver"}).exitCode, 0);
     EXPECT_EQ(zb::test::DumpHive(RegistryHive::ClassesRoot), before);
+}
+
+TEST_F(CoreServerProcessTest, RegistrationThatCannotWriteFailsWithAMessage)
+{
+    const auto hive = Registry::HiveFile(RegistryHive::ClassesRoot);
+    const std::filesystem::path saved = hive.string() + ".saved";
+    std::filesystem::copy_file(hive, saved, std::filesystem::copy_options::overwrite_existing);
+    const std::string damaged = "ZENTROBALT-REGISTRY 1\nK\tCLSID\nnot a record\nEND\n";
+    std::ofstream(hive, std::ios::binary | std::ios::trunc) << damaged;
+    for (const char* word : {"REGSERVER", "UNREGSERVER"}) {
+        const zb::test::ProgramRun run = RunProgram({CoreProgram(), word});
+        EXPECT_NE(run.exitCode, 0) << word;
+        EXPECT_NE(run.errorOutput.find("failed"), std::string::npos) << run.errorOutput;
+        EXPECT_NE(run.errorOutput.find(hive.string() + ":3:"), std::string::npos) << run.errorOutput;
+    }
+    std::ifstream in(hive, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);  // never overwritten
+    std::filesystem::rename(saved, hive);  // the modules of the later tests stay registered
 }
 
 }  // namespace

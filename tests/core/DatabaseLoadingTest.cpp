@@ -6,9 +6,16 @@
 #include "core/server/CoZentrobalt_Core.h"
 #include "core/server/CoZentrobalt_CoreClassFactory.h"
 #include "core/server/CoreGlobals.h"
+#include "core/server/DatabaseLoader.h"
+#include "common/logging/TraceLog.h"
+#include "support/TestEnvironment.h"
 #include "platform/com/ComPtr.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -169,6 +176,46 @@ TEST_F(DatabaseLoadingTest, ARowWithoutValidKeyEndsItsTable)
     ASSERT_EQ(Update(), S_OK);
     EXPECT_EQ(g_dbData.nDevices(), 3);
     EXPECT_LE(g_dbData.nLanguages(), 1);
+}
+
+TEST_F(DatabaseLoadingTest, CellsThatDoNotConvertAreLoggedAndTheirRowsLeftOut)
+{
+    const std::string nth = "(SELECT DeviceId FROM ZBT_DEVICE_DATA ORDER BY Sortorder LIMIT 1 OFFSET ";
+    ChangedSampleDatabase database({
+        "UPDATE ZBT_DEVICE_DATA SET Flow_max = 'lots' WHERE DeviceId = " + nth + "2)",
+        "UPDATE ZBT_DEVICE_DATA SET MeterType = 4294967296 WHERE DeviceId = " + nth + "5)",
+        "UPDATE ZBT_DEVICE_DATA SET Sortorder = 70000 WHERE DeviceId = " + nth + "7)",
+        "UPDATE ZBT_DT_MOODY_CHART SET [002] = 'n/a' WHERE y = (SELECT y FROM ZBT_DT_MOODY_CHART ORDER BY y "
+        "LIMIT 1 OFFSET 3)",
+    });
+    const std::string firstBad = zb::test::QuerySampleDatabase(
+        "SELECT DeviceId FROM ZBT_DEVICE_DATA ORDER BY Sortorder LIMIT 1 OFFSET 2");
+    const int32_t sampleDevices = std::stoi(zb::test::QuerySampleDatabase("SELECT count(*) FROM ZBT_DEVICE_DATA"));
+    const int32_t sampleMoodyRows = std::stoi(zb::test::QuerySampleDatabase("SELECT count(*) FROM ZBT_DT_MOODY_CHART"));
+
+    const auto logFile = zb::test::MakeTempDir("loader") / "core.log";
+    TraceLog log((zb::test::MakeTempDir("exe") / "zentrobalt-core").string());
+    ASSERT_TRUE(log.Open(logFile.c_str(), LEVEL_TRACE));
+    TraceLogger logger = log.CreateLogger(nullptr, LEVEL_PARENT);
+    DatabaseData data;
+    EXPECT_EQ(zb::DatabaseLoader(g_deviceDatabase, data, logger).Load(), S_OK);
+    log.Close();
+
+    // Three devices and one chart row are left out, not computed with 0.
+    EXPECT_EQ(data.nDevices(), sampleDevices - 3);
+    for (const DeviceRecord& device : data.pDevices)
+        EXPECT_GT(device.Flow_max, 0.0) << device.TALVEN;
+    const DataTable* moody = data.GetDataTable("MoodyChart");
+    ASSERT_NE(moody, nullptr);
+    EXPECT_EQ(moody->RowCount(), sampleMoodyRows - 1);
+
+    std::ifstream in(logFile);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (const std::string& line :
+         {"ZBT_DEVICE_DATA.Flow_max of row " + firstBad + " does not convert", std::string("ZBT_DEVICE_DATA.MeterType of row "),
+          std::string("ZBT_DEVICE_DATA.Sortorder of row "), std::string("ZBT_DT_MOODY_CHART.002 of row y=")})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    data.Free();
 }
 
 TEST_F(DatabaseLoadingTest, AnUpdateReplacesTheDataAndReleasesTheOldModules)

@@ -1,7 +1,10 @@
 #include "common/logging/TraceLogger.h"
 #include "core/server/InputVariables.h"
+#include "core/server/ListInput.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -148,6 +151,48 @@ TEST_F(InputVariablesTest, ListInputsAppendAndOnlyDefaultsEmptyThem)
     EXPECT_EQ(data.Materials, (std::vector<std::string>{"Hastelloy C-22", "Titanium Grade 9"}));
     EXPECT_EQ(data.DeviceFamily, (std::vector<std::string>{"*"}));
     EXPECT_EQ(data.Sizes.size(), 4u);
+}
+
+TEST_F(InputVariablesTest, NonFiniteNumbersAreRefusedAndNotStored)
+{
+    struct Input {
+        const char* name;
+        double ApplicationData::*field;
+    };
+    const Input inputs[] = {
+        {"Qmax", &ApplicationData::Qmax}, {"QmaxTransformed", &ApplicationData::QmaxTransformed},
+        {"rho", &ApplicationData::rhoB}, {"rho", &ApplicationData::rho}, {"eta", &ApplicationData::eta},
+        {"p", &ApplicationData::p}, {"T", &ApplicationData::T}, {"RoSh", &ApplicationData::RoSh},
+        {"MolecularWeight", &ApplicationData::MolecularWeight}, {"kappa", &ApplicationData::kappa},
+        {"QFactor", &ApplicationData::QFactor}, {"PressureDropFactor", &ApplicationData::PressureDropFactor},
+        {"VelocityFactor", &ApplicationData::VelocityFactor},
+    };
+    const double values[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+    for (const Input& input : inputs) {
+        for (double value : values) {
+            data = ApplicationData();
+            EXPECT_EQ(Set(input.name, Variant::R8(value)), E_INVALIDARG) << input.name << " " << value;
+            EXPECT_EQ(data.*input.field, ApplicationData().*input.field) << input.name << " " << value;
+        }
+    }
+}
+
+TEST_F(InputVariablesTest, ListInputsRefuseToGrowWithoutBound)
+{
+    const std::string chunk(1000, 'x');
+    HRESULT answer = S_OK;
+    int calls = 0;
+    for (; calls < 1000 && answer == S_OK; ++calls)
+        answer = Set("Materials", Variant::Bstr(chunk + ";" + chunk));
+    EXPECT_EQ(answer, E_INVALIDARG);
+    const size_t entries = data.Materials.size();
+    EXPECT_LE(entries * (chunk.size() + 1), zb::kMaxListInputLength);
+    // Past the cap nothing more is stored; the other lists keep their own room.
+    EXPECT_EQ(Set("Materials", Variant::Bstr("y")), S_OK);
+    EXPECT_EQ(Set("Materials", Variant::Bstr(std::string(zb::kMaxListInputLength, 'z'))), E_INVALIDARG);
+    EXPECT_EQ(data.Materials.size(), entries + 1);
+    EXPECT_EQ(Set("Sizes", Variant::Bstr(chunk)), S_OK);
 }
 
 TEST_F(InputVariablesTest, UnknownNamesAreRefusedAndChangeNothing)

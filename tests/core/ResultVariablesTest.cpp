@@ -128,6 +128,29 @@ TEST_F(ResultVariablesTest, FlowsAndLimitsAreDividedByTheFlowDivisorWhenRead)
     EXPECT_EQ(results[0].ChokedFlowLimitValue, 3000.0);
 }
 
+TEST_F(ResultVariablesTest, AZeroDivisorGivesMissingValuesNotInfinities)
+{
+    struct Case {
+        const char* what;
+        double qFactor, rhoB;
+        int32_t isVolumeFlow;
+    };
+    const Case cases[] = {{"zero density of a volume flow", 1.0, 0.0, -1}, {"zero QFactor", 0.0, 0.998, 0}};
+    for (const Case& c : cases) {
+        data.QFactor = c.qFactor;
+        data.rhoB = c.rhoB;
+        data.IsVolumeFlow = c.isVolumeFlow;
+        EXPECT_EQ(Number("ChokedFlowLimitValue"), -DBL_MAX) << c.what;
+        EXPECT_EQ(Number("MaxVelocityLimitValue"), DBL_MAX) << c.what;
+        for (const char* name : {"PressureDropTable", "VelocityTable", "ErrorTable"}) {
+            const DataTable table = Table(name);
+            ASSERT_GT(table.RowCount(), 0) << name;
+            for (int32_t column = 0; column < table.ColumnCount(); ++column)
+                EXPECT_EQ(table.Cell(0, column), -DBL_MAX) << c.what << " " << name;
+        }
+    }
+}
+
 TEST_F(ResultVariablesTest, TablesKeepTheirNamesAndShape)
 {
     data.QFactor = 1000.0;

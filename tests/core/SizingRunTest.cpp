@@ -7,9 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
 
 using zb::SizingRun;
 using zb::test::FakeModule;
@@ -188,6 +194,12 @@ TEST_F(SizingRunTest, EveryFilterDropsTheDevicesThatFailIt)
              }
          },
          {0, 1, 2}},
+        {"NaN flow", [](ApplicationData& a, DatabaseData&) { a.Qmax = a.QmaxTransformed = NaN; }, {}},
+        {"infinite flow", [](ApplicationData& a, DatabaseData& d) { a.Qmax = a.QmaxTransformed = Inf; d.pDevices[0].Flow_max = Inf; }, {}},
+        {"NaN temperature", [](ApplicationData& a, DatabaseData&) { a.T = NaN; }, {}},
+        {"NaN pressure", [](ApplicationData& a, DatabaseData&) { a.p = NaN; }, {}},
+        {"NaN limit of a device", [](ApplicationData&, DatabaseData& d) { d.pDevices[1].Temp_max = NaN; }, {0, 2}},
+        {"gas at zero pressure", [](ApplicationData& a, DatabaseData&) { a.IsLiquid = 0; a.IsRhoStandard = 0; a.IsVolumeFlow = -1; a.IsStandardVolumeFlow = -1; a.QmaxTransformed = 0; a.kappa = 1; a.p = 0; }, {}},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -250,13 +262,58 @@ TEST_F(SizingRunTest, ResultsAreConvertedToTheUsersUnits)
     Run();
     ASSERT_EQ(results.size(), 3u);
     const DeviceResult& result = results[0];
-    const double divisor = 2.0 * 0.998;
-    EXPECT_DOUBLE_EQ(result.MaxValidFlow, 1000.0 / divisor);
-    EXPECT_DOUBLE_EQ(result.MinValidFlow, 100.0 / divisor);
+    EXPECT_EQ(result.MaxValidFlow, 1000.0 / 2.0 / 0.998);
+    EXPECT_EQ(result.MinValidFlow, 100.0 / 2.0 / 0.998);
     EXPECT_EQ(result.PressureDropTable.Cell(1, 1), 4.0);
     EXPECT_EQ(result.VelocityTable.Cell(1, 1), 2.0);
     EXPECT_EQ(result.PressureDropTable.Cell(0, 1), 2000.0);  // flows are converted when read
     EXPECT_EQ(result.ChokedFlowLimitValue, 3000.0);
+}
+
+TEST_F(SizingRunTest, TheValidRangeIsDividedByQFactorThenByTheDensity)
+{
+    // Cases where one division by the product would differ in the last bit.
+    struct Case {
+        double qmax, qFactor, rho;
+        int32_t isVolumeFlow;
+    };
+    const Case cases[] = {{1000.0, 3.6, 0.7, -1}, {1000.0, 1.5, 1.2, -1}, {100.0, 0.2777, 0.998, -1},
+                          {1000.0, 3.6, 0.7, 0}};
+    for (const Case& c : cases) {
+        SetUp();
+        data.Qmax = data.QmaxTransformed = c.qmax;
+        data.QFactor = c.qFactor;
+        data.rhoB = data.rho = c.rho;
+        data.IsVolumeFlow = c.isVolumeFlow;
+        Run();
+        ASSERT_FALSE(results.empty());
+        const double expected = c.isVolumeFlow ? c.qmax / c.qFactor / c.rho : c.qmax / c.qFactor;
+        EXPECT_EQ(results[0].MaxValidFlow, expected) << c.qmax << " " << c.qFactor << " " << c.rho;
+    }
+}
+
+TEST_F(SizingRunTest, AZeroDensityOrQFactorLeavesNoInfinityInAResult)
+{
+    struct Case {
+        const char* what;
+        double qFactor, rho;
+    };
+    for (const Case& c : {Case{"zero density", 1.0, 0.0}, Case{"zero QFactor", 0.0, 0.998}}) {
+        SetUp();
+        data.IsVolumeFlow = -1;
+        data.QFactor = c.qFactor;
+        data.rhoB = data.rho = c.rho;
+        Run();
+        ASSERT_EQ(results.size(), 3u) << c.what;
+        for (const DeviceResult& result : results) {
+            EXPECT_EQ(result.MaxValidFlow, -DBL_MAX) << c.what;
+            EXPECT_EQ(result.MinValidFlow, -DBL_MAX) << c.what;
+            for (const DataTable* table : {&result.PressureDropTable, &result.VelocityTable, &result.ErrorTable})
+                for (int32_t row = 0; row < table->RowCount(); ++row)
+                    for (int32_t column = 0; column < table->ColumnCount(); ++column)
+                        EXPECT_TRUE(std::isfinite(table->Cell(row, column))) << c.what;
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <cfloat>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "ModuleTestSupport.h"
@@ -155,6 +157,30 @@ TEST_F(LoggedCalculation, ReportsMissingFamilyRowsAndTables)
     EXPECT_NE(text.find("[error]\tZentrobalt_Corvella["), std::string::npos);
     EXPECT_NE(text.find("]: invalid ZBT_CORVELLA_DATA.DataId=9"), std::string::npos);
     EXPECT_NE(text.find("]: pCccTable==NULL"), std::string::npos);
+}
+
+TEST_F(LoggedCalculation, GasLimitLinesNameTheModuleThatAsked)
+{
+    for (const Family family : {Family::SplitTube, Family::Corvella, Family::DualBentTube, Family::Tessaline}) {
+        CalculationSetup gas;
+        AddFamilyRows(family, gas);
+        gas.UseGas(10.0, 20.0, 0.0182);
+        gas.app.Qmax = 5000.0;  // far beyond the speed of sound in the 10 mm tube
+        ASSERT_EQ(RunCalculation(*MakeCalculation(family), gas, &m_logger).hr, S_OK) << FamilyName(family);
+    }
+    const std::string text = LogText();
+    // Every limit line carries the line of the module's own call.
+    for (const char* family : {"Zentrobalt_SplitTube", "Zentrobalt_Corvella", "Zentrobalt_DualBentTube",
+                               "Zentrobalt_Tessaline"}) {
+        std::set<std::string> lines;
+        for (const char* what : {"]: flow is choked machNo", "]: velocity too high", "]: last valid point"}) {
+            const std::regex pattern(std::string(family) + R"(\[(\d+))" + std::regex_replace(what, std::regex(R"(\])"), R"(\])"));
+            std::smatch match;
+            ASSERT_TRUE(std::regex_search(text, match, pattern)) << family << what;
+            lines.insert(match[1]);
+        }
+        EXPECT_EQ(lines.size(), 1u) << family;
+    }
 }
 
 }  // namespace

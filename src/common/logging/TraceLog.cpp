@@ -6,6 +6,8 @@
 #include "common/logging/TraceLogger.h"
 #include "platform/profile/PrivateProfile.h"
 
+#include <BuildVersion.h>
+
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -574,7 +576,8 @@ std::string TraceLog::DefaultFileName() const
 
 std::string TraceLog::Banner(std::string_view kind) const
 {
-    // An executable on this platform has no version resource.
+    // An executable on this platform has no version resource: every
+    // deliverable carries the build's version.
     return "TraceLog " + std::string(kind) + " PID=" + std::to_string(::getpid()) + " '" + m_executablePath +
-           "' 0.0.0.0 TIME " + UserLocaleDateTime();
+           "' " ZB_VERSION_TEXT " TIME " + UserLocaleDateTime();
 }

@@ -127,7 +127,9 @@ double DecadeOf(double x, std::int32_t n)
         return 0.0;
     const double m = std::fabs(x) / PowerOfTenForDigits(n);
     double decade = 1.0;
-    while (m < decade)
+    // Stops at the smallest decade a double holds: below it the next step
+    // would underflow to 0 and the upward walk would never end.
+    while (m < decade && decade / 10.0 > 0.0)
         decade /= 10.0;
     while (decade * 10.0 < m)
         decade *= 10.0;

@@ -8,7 +8,7 @@
 #include "core/server/SizingRun.h"
 #include "platform/com/ComRuntime.h"
 
-#include <cstdio>
+#include <BuildVersion.h>
 
 namespace {
 
@@ -69,10 +69,7 @@ uint32_t CoZentrobalt_Core::Release()
 
 std::string CoZentrobalt_Core::VersionText()
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "ZBT-Core(exe) %d.%d.%d.%d; ", ZB_FILE_VERSION_MAJOR, ZB_FILE_VERSION_MINOR,
-                  ZB_FILE_VERSION_PATCH, ZB_FILE_VERSION_BUILD);
-    return text;
+    return "ZBT-Core(exe) " ZB_VERSION_TEXT "; ";
 }
 
 HRESULT CoZentrobalt_Core::SetInputVariable(const std::string& szVar, Variant& var)

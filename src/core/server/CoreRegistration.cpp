@@ -1,6 +1,7 @@
 #include "core/server/CoreRegistration.h"
 
 #include "core/proxy/IZentrobalt_Core.h"
+#include "platform/com/HResult.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/AsciiCase.h"
 
@@ -29,20 +30,27 @@ bool IsProgramFile(std::string_view path)
     return EndsWithNoCase(path, "exe") || !EndsWithNoCase(path, ".so");
 }
 
-void SetDefault(const std::string& key, std::string_view value)
+bool SetDefault(const std::string& key, std::string_view value)
 {
-    Registry::SetString(kRoot, key, "", value);
+    return Registry::SetString(kRoot, key, "", value);
+}
+
+// A removal succeeds when the key is gone afterwards, also when it was never there.
+bool RemoveTree(std::string_view key)
+{
+    return Registry::DeleteTree(kRoot, key) || (!Registry::Problem(kRoot) && !Registry::KeyExists(kRoot, key));
 }
 
 // What registering the type library adds besides the TypeLib keys.
-void RegisterTypeLibraryInterface(const GUID& libid)
+bool RegisterTypeLibraryInterface(const GUID& libid)
 {
     const std::string key = "Interface\\" + zb::GuidToString(IID_IZentrobalt_Core);
-    SetDefault(key, kInterfaceName);
-    SetDefault(key + "\\ProxyStubClsID", kAutomationProxyStub);
-    SetDefault(key + "\\ProxyStubClsID32", kAutomationProxyStub);
-    SetDefault(key + "\\TypeLib", zb::GuidToString(libid));
-    Registry::SetString(kRoot, key + "\\TypeLib", "Version", "1.0");
+    bool written = SetDefault(key, kInterfaceName);
+    written &= SetDefault(key + "\\ProxyStubClsID", kAutomationProxyStub);
+    written &= SetDefault(key + "\\ProxyStubClsID32", kAutomationProxyStub);
+    written &= SetDefault(key + "\\TypeLib", zb::GuidToString(libid));
+    written &= Registry::SetString(kRoot, key + "\\TypeLib", "Version", "1.0");
+    return written;
 }
 
 }  // namespace
@@ -55,59 +63,59 @@ long RegisterCoClass(const std::string& modulePath, const CLSID& clsid,
     const std::string libText = zb::GuidToString(libid);
     const std::string classKey = "CLSID\\" + classText;
 
-    SetDefault(classKey, description);
+    bool written = SetDefault(classKey, description);
     if (IsProgramFile(modulePath)) {
-        SetDefault(classKey + "\\LocalServer32", modulePath);
+        written &= SetDefault(classKey + "\\LocalServer32", modulePath);
     } else {
-        SetDefault(classKey + "\\InProcServer32", modulePath);
-        Registry::SetString(kRoot, classKey + "\\InProcServer32", "ThreadingModel", "Both");
+        written &= SetDefault(classKey + "\\InProcServer32", modulePath);
+        written &= Registry::SetString(kRoot, classKey + "\\InProcServer32", "ThreadingModel", "Both");
     }
-    SetDefault(classKey + "\\ProgID", progId);
-    SetDefault(classKey + "\\VersionIndependentProgID", versionIndependentProgId);
-    SetDefault(classKey + "\\TypeLib", libText);
+    written &= SetDefault(classKey + "\\ProgID", progId);
+    written &= SetDefault(classKey + "\\VersionIndependentProgID", versionIndependentProgId);
+    written &= SetDefault(classKey + "\\TypeLib", libText);
 
     const std::string independentKey(versionIndependentProgId);
-    SetDefault(independentKey, description);
-    SetDefault(independentKey + "\\CLSID", classText);
-    SetDefault(independentKey + "\\CurVer", progId);
+    written &= SetDefault(independentKey, description);
+    written &= SetDefault(independentKey + "\\CLSID", classText);
+    written &= SetDefault(independentKey + "\\CurVer", progId);
 
     const std::string versionedKey(progId);
-    SetDefault(versionedKey, description);
-    SetDefault(versionedKey + "\\CLSID", classText);
+    written &= SetDefault(versionedKey, description);
+    written &= SetDefault(versionedKey + "\\CLSID", classText);
 
     const std::string libKey = "TypeLib\\" + libText;
-    Registry::CreateKey(kRoot, libKey);
-    SetDefault(libKey + "\\1.0", description);
-    Registry::CreateKey(kRoot, libKey + "\\1.0\\0");
-    SetDefault(libKey + "\\1.0\\0\\win32", modulePath);
-    return 0;
+    written &= Registry::CreateKey(kRoot, libKey);
+    written &= SetDefault(libKey + "\\1.0", description);
+    written &= Registry::CreateKey(kRoot, libKey + "\\1.0\\0");
+    written &= SetDefault(libKey + "\\1.0\\0\\win32", modulePath);
+    return written ? 0 : E_FAIL;
 }
 
 long UnregisterCoClass(const CLSID& clsid, std::string_view versionIndependentProgId,
                        std::string_view progId, const GUID& libid)
 {
-    Registry::DeleteTree(kRoot, "CLSID\\" + zb::GuidToString(clsid));
-    Registry::DeleteTree(kRoot, versionIndependentProgId);
-    Registry::DeleteTree(kRoot, progId);
-    Registry::DeleteTree(kRoot, "TypeLib\\" + zb::GuidToString(libid));
-    return 0;
+    bool removed = RemoveTree("CLSID\\" + zb::GuidToString(clsid));
+    removed &= RemoveTree(versionIndependentProgId);
+    removed &= RemoveTree(progId);
+    removed &= RemoveTree("TypeLib\\" + zb::GuidToString(libid));
+    return removed ? 0 : E_FAIL;
 }
 
-void UnregisterInterface(const IID& iid)
+bool UnregisterInterface(const IID& iid)
 {
-    Registry::DeleteTree(kRoot, "Interface\\" + zb::GuidToString(iid));
+    return RemoveTree("Interface\\" + zb::GuidToString(iid));
 }
 
-void RegisterCoreServer(const std::string& executablePath)
+bool RegisterCoreServer(const std::string& executablePath)
 {
-    if (RegisterCoClass(executablePath, CLSID_CoZentrobalt_Core, kDescription,
-                        kVersionIndependentProgId, kProgId, LIBID_LibZentrobalt_Core) == 0)
-        RegisterTypeLibraryInterface(LIBID_LibZentrobalt_Core);
+    return RegisterCoClass(executablePath, CLSID_CoZentrobalt_Core, kDescription, kVersionIndependentProgId, kProgId,
+                           LIBID_LibZentrobalt_Core) == 0 &&
+           RegisterTypeLibraryInterface(LIBID_LibZentrobalt_Core);
 }
 
-void UnregisterCoreServer()
+bool UnregisterCoreServer()
 {
-    UnregisterCoClass(CLSID_CoZentrobalt_Core, kVersionIndependentProgId, kProgId,
-                      LIBID_LibZentrobalt_Core);
-    UnregisterInterface(IID_IZentrobalt_Core);
+    const bool removed = UnregisterCoClass(CLSID_CoZentrobalt_Core, kVersionIndependentProgId, kProgId,
+                                           LIBID_LibZentrobalt_Core) == 0;
+    return UnregisterInterface(IID_IZentrobalt_Core) && removed;
 }

@@ -7,21 +7,25 @@
 #include <string>
 #include <string_view>
 
-// Writes every key of the server for the program at executablePath.
-void RegisterCoreServer(const std::string& executablePath);
+// Writes every key of the server for the program at executablePath. False
+// when a write failed (read-only or damaged registry).
+bool RegisterCoreServer(const std::string& executablePath);
 
 // Removes the class, both ProgIDs, the type library and the interface key.
-void UnregisterCoreServer();
+// False when a key is left behind.
+bool UnregisterCoreServer();
 
 // Writes the class keys. A program gets LocalServer32, a shared library
-// InProcServer32 with ThreadingModel "Both". Answers 0.
+// InProcServer32 with ThreadingModel "Both". Answers 0, or E_FAIL when a
+// write failed.
 long RegisterCoClass(const std::string& modulePath, const CLSID& clsid,
                      std::string_view description, std::string_view versionIndependentProgId,
                      std::string_view progId, const GUID& libid);
 
-// Removes the class key, both ProgID keys and the type-library key. Answers 0.
+// Removes the class key, both ProgID keys and the type-library key. Answers 0,
+// or E_FAIL when one of them is left behind.
 long UnregisterCoClass(const CLSID& clsid, std::string_view versionIndependentProgId,
                        std::string_view progId, const GUID& libid);
 
-// Removes Interface\{iid} with all its subkeys.
-void UnregisterInterface(const IID& iid);
+// Removes Interface\{iid} with all its subkeys; false when it is left behind.
+bool UnregisterInterface(const IID& iid);

@@ -14,7 +14,10 @@
 #include "platform/com/LocalServer.h"
 #include "platform/eventlog/EventLog.h"
 #include "platform/paths/ProgramPaths.h"
+#include "platform/registry/Registry.h"
 #include "platform/ui/MessageBoxService.h"
+
+#include <cstdio>
 
 namespace zb {
 namespace {
@@ -38,17 +41,25 @@ void ReportDatabaseFailure(HRESULT failure, TraceLogger& logger)
     EventLog("Zentrobalt-Core").Report(EventType::Error, text);
 }
 
+// Registration that wrote nothing must not look like success to scripts.
+int ReportRegistrationFailure(const char* what)
+{
+    std::fprintf(stderr, "zentrobalt-core: %s failed: the registry in %s could not be changed\n", what,
+                 Registry::Directory().c_str());
+    if (const auto problem = Registry::Problem(RegistryHive::ClassesRoot))
+        std::fprintf(stderr, "zentrobalt-core: %s\n", problem->c_str());
+    return kRegistrationFailureExitCode;
+}
+
 }  // namespace
 
 int CoreServerMain(const std::vector<std::string>& arguments)
 {
     switch (ParseServerCommand(JoinArguments(arguments))) {
     case ServerCommand::Unregister:
-        UnregisterCoreServer();
-        return 0;
+        return UnregisterCoreServer() ? 0 : ReportRegistrationFailure("unregistration");
     case ServerCommand::Register:
-        RegisterCoreServer(ExecutablePath());
-        return 0;
+        return RegisterCoreServer(ExecutablePath()) ? 0 : ReportRegistrationFailure("registration");
     case ServerCommand::Serve:
         break;
     }

@@ -11,6 +11,9 @@ namespace zb {
 // platform this program came from; exit codes here are 0..255).
 constexpr int kCoreStartFailureExitCode = 255;
 
+// Exit code when REGSERVER or UNREGSERVER could not change the registry.
+constexpr int kRegistrationFailureExitCode = 1;
+
 // `arguments` is the command line after the program name.
 int CoreServerMain(const std::vector<std::string>& arguments);
 

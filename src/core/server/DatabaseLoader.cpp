@@ -17,25 +17,69 @@ namespace {
 
 constexpr const char* kModuleErrorCaption = "Zentrobalt-Core Error";
 
+double CellValue(const DynamicAccessor& query, DBORDINAL ordinal);
+
+// A row with a cell that does not convert (text in a number column, an
+// integer out of range) would be computed with 0: it is logged with its
+// table, column and key, and left out.
+template <class Accessor>
+bool HasUnconvertedCells(const Accessor& accessor, const char* table, TraceLogger* logger)
+{
+    const auto& unconverted = accessor.UnconvertedColumns();
+    if (logger) {
+        const std::string key = accessor.CurrentCellText(1);
+        for (const DBORDINAL ordinal : unconverted) {
+            logger->Error("%s[%d] %s.%s of row %s does not convert: row left out", __FILE_NAME__, __LINE__, table,
+                          accessor.ResultColumnName(ordinal).c_str(), key.c_str());
+        }
+    }
+    return !unconverted.empty();
+}
+
 // Walks an accessor twice: once to count the rows up to the first invalid key,
-// then to copy exactly that many. Every move clears the record first, so the
-// move past the last row ends both walks.
+// then to copy them. Every move clears the record first, so the move past the
+// last row ends both walks. Rows with cells that do not convert
+// are passed over (and reported by the second walk).
 template <class Accessor, class Row, class IsValid, class Copy>
-void ReadRows(Accessor& accessor, std::vector<Row>& rows, IsValid isValid, Copy copy)
+void ReadRows(TraceLogger& logger, const char* table, Accessor& accessor, std::vector<Row>& rows, IsValid isValid,
+              Copy copy)
 {
     size_t count = 0;
-    for (HRESULT hr = accessor.MoveFirst(); SUCCEEDED(hr) && isValid(accessor); hr = accessor.MoveNext()) {
+    for (HRESULT hr = accessor.MoveFirst(); SUCCEEDED(hr); hr = accessor.MoveNext()) {
+        if (HasUnconvertedCells(accessor, table, nullptr))
+            continue;
+        if (!isValid(accessor))
+            break;
         ++count;
         accessor.ClearRecord();
     }
     rows.clear();
     rows.reserve(count);
-    for (HRESULT hr = accessor.MoveFirst(); SUCCEEDED(hr) && rows.size() < count; hr = accessor.MoveNext()) {
+    for (HRESULT hr = accessor.MoveFirst(); SUCCEEDED(hr); hr = accessor.MoveNext()) {
+        if (HasUnconvertedCells(accessor, table, &logger))
+            continue;
         if (!isValid(accessor))
             break;
         copy(accessor, rows.emplace_back());
         accessor.ClearRecord();
     }
+}
+
+// The cells of a named-table row that hold something other than a number.
+bool HasUnconvertedCells(const DynamicAccessor& query, const std::string& table, TraceLogger* logger)
+{
+    bool unconverted = false;
+    for (DBORDINAL ordinal = 1; ordinal <= query.GetColumnCount(); ++ordinal) {
+        DBSTATUS status = DBSTATUS_S_OK;
+        if (!query.GetStatus(ordinal, &status) || status != DBSTATUS_E_CANTCONVERTVALUE)
+            continue;
+        unconverted = true;
+        if (logger) {
+            logger->Error("%s[%d] %s.%s of row y=%f does not convert: row left out", __FILE_NAME__, __LINE__,
+                          table.c_str(), std::string(query.GetColumnName(ordinal)).c_str(), CellValue(query, 1));
+        }
+    }
+    return unconverted;
 }
 
 
@@ -110,7 +154,8 @@ HRESULT DatabaseLoader::Load()
 void DatabaseLoader::LoadDevices()
 {
     ReadRows(
-        m_database.m_deviceData, m_data.pDevices, [](const auto& r) { return r.DeviceId >= 1; },
+        m_logger, "ZBT_DEVICE_DATA", m_database.m_deviceData, m_data.pDevices,
+        [](const auto& r) { return r.DeviceId >= 1; },
         [](const auto& r, DeviceRecord& row) {
             row.DeviceId = r.DeviceId;
             row.MeterType = r.MeterType;
@@ -140,7 +185,8 @@ void DatabaseLoader::LoadDevices()
 void DatabaseLoader::LoadBends()
 {
     ReadRows(
-        m_database.m_bendData, m_data.pBends, [](const auto& r) { return r.BendId >= 1; },
+        m_logger, "ZBT_BEND_DATA", m_database.m_bendData, m_data.pBends,
+        [](const auto& r) { return r.BendId >= 1; },
         [](const auto& r, BendRecord& row) {
             row.BendId = r.BendId;
             row.BendNo = r.BendNo;
@@ -154,7 +200,8 @@ void DatabaseLoader::LoadBends()
 void DatabaseLoader::LoadDualBent()
 {
     ReadRows(
-        m_database.m_dataDualBent, m_data.pDualBent, [](const auto& r) { return r.DualBentId >= 1; },
+        m_logger, "ZBT_DATA_DUALBENT", m_database.m_dataDualBent, m_data.pDualBent,
+        [](const auto& r) { return r.DualBentId >= 1; },
         [](const auto& r, DualBentRecord& row) {
             row.DualBentId = r.DualBentId;
             row.KGas = r.KGas;
@@ -169,7 +216,8 @@ void DatabaseLoader::LoadDualBent()
 void DatabaseLoader::LoadSplitTube()
 {
     ReadRows(
-        m_database.m_dataSplitTube, m_data.pSplitTube, [](const auto& r) { return r.SplitTubeId >= 1; },
+        m_logger, "ZBT_DATA_SPLITTUBE", m_database.m_dataSplitTube, m_data.pSplitTube,
+        [](const auto& r) { return r.SplitTubeId >= 1; },
         [](const auto& r, SplitTubeRecord& row) {
             row.SplitTubeId = r.SplitTubeId;
             row.SplitterKs = r.SplitterKs;
@@ -179,7 +227,8 @@ void DatabaseLoader::LoadSplitTube()
 void DatabaseLoader::LoadModules()
 {
     ReadRows(
-        m_database.m_calculationModules, m_data.pModules, [](const auto& r) { return r.ModuleId >= 1; },
+        m_logger, "ZBT_CALCULATION_MODULES", m_database.m_calculationModules, m_data.pModules,
+        [](const auto& r) { return r.ModuleId >= 1; },
         [this](const auto& r, CalculationModuleRecord& row) {
             row.ModuleId = r.ModuleId;
             row.ClassId = r.ClassId;
@@ -212,7 +261,8 @@ void DatabaseLoader::CreateModule(CalculationModuleRecord& module)
 void DatabaseLoader::LoadMaterials()
 {
     ReadRows(
-        m_database.m_materials, m_data.pMaterials, [](const auto& r) { return r.MaterialId >= 1; },
+        m_logger, "ZBT_MATERIALS", m_database.m_materials, m_data.pMaterials,
+        [](const auto& r) { return r.MaterialId >= 1; },
         [](const auto& r, MaterialRecord& row) {
             row.MaterialId = r.MaterialId;
             row.Language = r.Language;
@@ -246,14 +296,18 @@ HRESULT DatabaseLoader::LoadDataTable(const std::string& tableName, const std::s
 
     const auto columns = static_cast<int32_t>(query.GetColumnCount());
     int32_t rows = 0;
-    for (HRESULT hr = query.MoveFirst(); hr == S_OK && IsDataRow(query); hr = query.MoveNext())
-        ++rows;
+    for (HRESULT hr = query.MoveFirst(); hr == S_OK && IsDataRow(query); hr = query.MoveNext()) {
+        if (!HasUnconvertedCells(query, tableName, nullptr))
+            ++rows;
+    }
 
     DataTable table;
     table.SetName(internalName);
     table.SetSize(columns, rows);
     int32_t row = 0;
     for (HRESULT hr = query.MoveFirst(); hr == S_OK && row < rows && IsDataRow(query); hr = query.MoveNext()) {
+        if (HasUnconvertedCells(query, tableName, &m_logger))
+            continue;
         for (int32_t column = 0; column < columns; ++column)
             table.Cell(row, column) = CellValue(query, static_cast<DBORDINAL>(column + 1));
         ++row;
@@ -267,7 +321,8 @@ HRESULT DatabaseLoader::LoadDataTable(const std::string& tableName, const std::s
 void DatabaseLoader::LoadStrings()
 {
     ReadRows(
-        m_database.m_strings, m_data.pStrings, [](const auto& r) { return r.StringId >= 1; },
+        m_logger, "ZBT_STRINGS", m_database.m_strings, m_data.pStrings,
+        [](const auto& r) { return r.StringId >= 1; },
         [](const auto& r, StringRecord& row) {
             row.StringId = r.StringId;
             row.Language = r.Language;
@@ -278,7 +333,8 @@ void DatabaseLoader::LoadStrings()
 void DatabaseLoader::LoadLanguages()
 {
     ReadRows(
-        m_database.m_languages, m_data.pLanguages, [](const auto& r) { return !std::string(r.LanguageId).empty(); },
+        m_logger, "ZBT_LANGUAGES", m_database.m_languages, m_data.pLanguages,
+        [](const auto& r) { return !std::string(r.LanguageId).empty(); },
         [](const auto& r, LanguageRecord& row) {
             row.LanguageId = r.LanguageId;
             row.LanguageName = r.LanguageName;
@@ -288,7 +344,8 @@ void DatabaseLoader::LoadLanguages()
 void DatabaseLoader::LoadCorvella()
 {
     ReadRows(
-        m_database.m_dataCorvella, m_data.pCorvella, [](const auto& r) { return r.DataId >= 1; },
+        m_logger, "ZBT_DATA_CORVELLA", m_database.m_dataCorvella, m_data.pCorvella,
+        [](const auto& r) { return r.DataId >= 1; },
         [](const auto& r, CorvellaRecord& row) {
             row.DataId = r.DataId;
             row.NumTubes = r.NumTubes;
@@ -302,7 +359,8 @@ void DatabaseLoader::LoadCorvella()
 void DatabaseLoader::LoadNimbrel()
 {
     ReadRows(
-        m_database.m_dataNimbrel, m_data.pNimbrel, [](const auto& r) { return r.DataId >= 1; },
+        m_logger, "ZBT_DATA_NIMBREL", m_database.m_dataNimbrel, m_data.pNimbrel,
+        [](const auto& r) { return r.DataId >= 1; },
         [](const auto& r, NimbrelRecord& row) {
             row.DataId = r.DataId;
             row.IOPipeDiameter = r.IOPipeDiameter;
@@ -323,7 +381,8 @@ void DatabaseLoader::LoadNimbrel()
 void DatabaseLoader::LoadTessaline()
 {
     ReadRows(
-        m_database.m_dataTessaline, m_data.pTessaline, [](const auto& r) { return r.DataId >= 1; },
+        m_logger, "ZBT_DATA_TESSALINE", m_database.m_dataTessaline, m_data.pTessaline,
+        [](const auto& r) { return r.DataId >= 1; },
         [](const auto& r, TessalineRecord& row) {
             row.DataId = r.DataId;
             row.InletLength = r.InletLength;

@@ -5,6 +5,7 @@
 #include "platform/text/AsciiCase.h"
 
 #include <algorithm>
+#include <cmath>
 
 int32_t GetMaterialId(const std::vector<MaterialRecord>& materials, std::string_view name,
                       std::string_view language, bool exact)
@@ -23,6 +24,18 @@ int32_t GetMaterialId(const std::vector<MaterialRecord>& materials, std::string_
 
 namespace zb {
 namespace {
+
+// The range tests fail for a value or limit that is not finite, so a NaN
+// that slipped through never admits a device.
+bool Below(double value, double limit)
+{
+    return !(std::isfinite(value) && std::isfinite(limit) && value >= limit);
+}
+
+bool Above(double value, double limit)
+{
+    return !(std::isfinite(value) && std::isfinite(limit) && value <= limit);
+}
 
 bool AnyMatches(const std::vector<std::string>& patterns, std::string_view text)
 {
@@ -82,25 +95,25 @@ bool DeviceFilter::Admits(const DeviceRecord& device, const std::string& name)
         m_logger.Trace("%s[%d] [%s] Size does not match", __FILE_NAME__, __LINE__, text);
         return false;
     }
-    if (m_data.T < device.Temp_min) {
+    if (Below(m_data.T, device.Temp_min)) {
         m_logger.Trace("%s[%d] [%s] Temperature too low (min=%f act=%f)", __FILE_NAME__, __LINE__, text,
                        device.Temp_min, m_data.T);
         return false;
     }
-    if (m_data.T > device.Temp_max) {
+    if (Above(m_data.T, device.Temp_max)) {
         m_logger.Trace("%s[%d] [%s] Temperature too high (max=%f act=%f)", __FILE_NAME__, __LINE__, text,
                        device.Temp_max, m_data.T);
         return false;
     }
-    if (m_data.p > device.Press_max) {
+    if (Above(m_data.p, device.Press_max)) {
         m_logger.Trace("%s[%d] [%s] Pressure too high", __FILE_NAME__, __LINE__, text);
         return false;
     }
-    if (m_data.Qmax < device.Flow_min) {
+    if (Below(m_data.Qmax, device.Flow_min)) {
         m_logger.Trace("%s[%d] [%s] Flow too low", __FILE_NAME__, __LINE__, text);
         return false;
     }
-    if (m_data.Qmax > device.Flow_max) {
+    if (Above(m_data.Qmax, device.Flow_max)) {
         m_logger.Trace("%s[%d] [%s] Flow too high", __FILE_NAME__, __LINE__, text);
         return false;
     }

@@ -1,13 +1,25 @@
 #include "core/server/FlowDivisor.h"
 
+#include <cfloat>
+#include <cmath>
+
 namespace zb {
+
+double FlowDensity(const ApplicationData& data)
+{
+    if (data.IsVolumeFlow == 0)
+        return 1.0;
+    return data.IsStandardVolumeFlow != 0 ? data.rhoStandard : data.rhoB;
+}
 
 double FlowDivisor(const ApplicationData& data)
 {
-    double divisor = data.QFactor;
-    if (data.IsVolumeFlow != 0)
-        divisor *= data.IsStandardVolumeFlow != 0 ? data.rhoStandard : data.rhoB;
-    return divisor;
+    return data.IsVolumeFlow != 0 ? data.QFactor * FlowDensity(data) : data.QFactor;
+}
+
+double MissingIfNotFinite(double value)
+{
+    return std::isfinite(value) ? value : -DBL_MAX;
 }
 
 }  // namespace zb

@@ -8,4 +8,11 @@ namespace zb {
 // The divisor that turns kg/h into the user's flow unit, from the inputs in force.
 double FlowDivisor(const ApplicationData& data);
 
+// The density a volume flow is divided by after QFactor; 1 for a mass flow.
+double FlowDensity(const ApplicationData& data);
+
+// -DBL_MAX, the mark of a point without a value, for a value that is not
+// finite (a zero density or QFactor as divisor); the value itself otherwise.
+double MissingIfNotFinite(double value);
+
 }  // namespace zb

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace zb {
 
@@ -52,11 +53,9 @@ const InputVariables::Entry* InputVariables::Find(std::string_view name)
         {"kappa", VT_R8, [](Self& s, const Variant& v) { return s.SetNonZero(s.m_data.kappa, v.GetR8()); }},
         {"QFactor", VT_R8, [](Self& s, const Variant& v) { return s.SetNonZero(s.m_data.QFactor, v.GetR8()); }},
         {"QUnitString", VT_BSTR, [](Self& s, const Variant& v) { s.m_data.QUnitString = v.GetBstr(); return S_OK; }},
-        {"DeviceFamily", VT_BSTR,
-         [](Self& s, const Variant& v) { AppendListInput(s.m_data.DeviceFamily, v.GetBstr()); return S_OK; }},
-        {"Materials", VT_BSTR,
-         [](Self& s, const Variant& v) { AppendListInput(s.m_data.Materials, v.GetBstr()); return S_OK; }},
-        {"Sizes", VT_BSTR, [](Self& s, const Variant& v) { AppendListInput(s.m_data.Sizes, v.GetBstr()); return S_OK; }},
+        {"DeviceFamily", VT_BSTR, [](Self& s, const Variant& v) { return s.AppendList(s.m_data.DeviceFamily, v); }},
+        {"Materials", VT_BSTR, [](Self& s, const Variant& v) { return s.AppendList(s.m_data.Materials, v); }},
+        {"Sizes", VT_BSTR, [](Self& s, const Variant& v) { return s.AppendList(s.m_data.Sizes, v); }},
         {"ImageWidth", VT_I4, [](Self& s, const Variant& v) { s.m_data.ImageWidth = v.GetI4(); return S_OK; }},
         {"ImageHeight", VT_I4, [](Self& s, const Variant& v) { s.m_data.ImageHeight = v.GetI4(); return S_OK; }},
         {"ImageType", VT_BSTR, [](Self& s, const Variant& v) { return s.SetImageType(v.GetBstr()); }},
@@ -94,7 +93,22 @@ HRESULT InputVariables::Set(std::string_view name, const Variant& value)
     Variant typed;
     if (FAILED(value.ChangeType(entry->type, typed)))
         return E_FAIL;
+    // A NaN or an infinity would pass every filter and size meters with
+    // non-finite flows; it is refused and nothing is stored.
+    if (entry->type == VT_R8 && !std::isfinite(typed.GetR8())) {
+        m_logger.Error("%s[%d] %s is not a finite number", __FILE_NAME__, __LINE__, std::string(name).c_str());
+        return E_INVALIDARG;
+    }
     return entry->store(*this, typed);
+}
+
+HRESULT InputVariables::AppendList(std::vector<std::string>& list, const Variant& value)
+{
+    if (!AppendListInput(list, value.GetBstr())) {
+        m_logger.Error("%s[%d] list input too long", __FILE_NAME__, __LINE__);
+        return E_INVALIDARG;
+    }
+    return S_OK;
 }
 
 HRESULT InputVariables::SetRoSh(double value)

@@ -20,7 +20,8 @@ public:
 
     // S_OK when stored; E_FAIL for an unknown name, a value that cannot be read
     // as the variable's type (nothing stored) or a rejected number (which stays
-    // stored); E_INVALIDARG for a rejected text or quality (not stored).
+    // stored); E_INVALIDARG for a number that is not finite, a rejected text or
+    // quality, or a list that would grow too long (none of them stored).
     HRESULT Set(std::string_view name, const Variant& value);
 
 private:
@@ -35,6 +36,7 @@ private:
     HRESULT SetImageDir(const std::string& value);
     HRESULT SetLanguage(const std::string& value);
     HRESULT SetImageQuality(int32_t value);
+    HRESULT AppendList(std::vector<std::string>& list, const Variant& value);
 
     ApplicationData& m_data;
     const std::vector<LanguageRecord>& m_languages;

@@ -14,11 +14,22 @@ std::string_view Trim(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
+size_t ListLength(const std::vector<std::string>& list)
+{
+    size_t length = 0;
+    for (const std::string& entry : list)
+        length += entry.size() + 1;
+    return length;
+}
+
 }  // namespace
 
-void AppendListInput(std::vector<std::string>& list, std::string_view text)
+bool AppendListInput(std::vector<std::string>& list, std::string_view text)
 {
     std::string_view rest = Trim(text);
+    // Each appended piece brings at most its text and one separator.
+    if (ListLength(list) + rest.size() + 1 > kMaxListInputLength)
+        return false;
     for (size_t separator = rest.find(';'); separator != std::string_view::npos;
          separator = rest.find(';')) {
         list.emplace_back(rest.substr(0, separator));
@@ -26,6 +37,7 @@ void AppendListInput(std::vector<std::string>& list, std::string_view text)
     }
     if (!rest.empty())
         list.emplace_back(rest);
+    return true;
 }
 
 }  // namespace zb

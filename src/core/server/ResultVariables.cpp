@@ -39,7 +39,7 @@ ResultVariables::ResultVariables(const ApplicationData& data, const DatabaseData
 
 double ResultVariables::LimitForUser(double limit) const
 {
-    return limit < DeviceResult::NoLimit ? limit / FlowDivisor(m_data) : limit;
+    return limit < DeviceResult::NoLimit ? MissingIfNotFinite(limit / FlowDivisor(m_data)) : limit;
 }
 
 const DeviceRecord* ResultVariables::DeviceOf(int32_t index, const DeviceResult& result)
@@ -118,7 +118,7 @@ std::optional<std::vector<uint8_t>> ResultVariables::ConvertTableForUser(int kin
     if (copy.RowCount() > 0 && copy.ColumnCount() > 0) {
         const double divisor = FlowDivisor(m_data);
         for (double& flow : copy.Row(0))
-            flow /= divisor;
+            flow = MissingIfNotFinite(flow / divisor);
     }
     std::vector<uint8_t> bytes(copy.SerializedSize());
     size_t size = bytes.size();

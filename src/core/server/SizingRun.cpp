@@ -25,6 +25,28 @@ void DivideCurves(DataTable& table, double factor)
     }
 }
 
+// A module handed a zero density or flow divides by it; what is not finite
+// becomes the mark of a point without a value, as the modules mark theirs.
+void MarkNonFiniteCells(DataTable& table)
+{
+    if (table.ColumnCount() <= 0)
+        return;
+    for (int32_t row = 0; row < table.RowCount(); ++row) {
+        for (double& value : table.Row(row))
+            value = MissingIfNotFinite(value);
+    }
+}
+
+// In the user's flow unit: by QFactor, then by the density of a volume flow,
+// two divisions as the run has always made them.
+double ValidFlowForUser(double flow, const ApplicationData& data)
+{
+    flow /= data.QFactor;
+    if (data.IsVolumeFlow != 0)
+        flow /= FlowDensity(data);
+    return MissingIfNotFinite(flow);
+}
+
 }  // namespace
 
 SizingRun::SizingRun(ApplicationData& data, const DatabaseData& database, std::vector<DeviceResult>& results,
@@ -115,11 +137,12 @@ void SizingRun::CalculateDevice(int32_t index, const DeviceRecord& device, const
     }
 
     result.FromVariant(&bytes);
-    const double divisor = FlowDivisor(m_data);
-    result.MaxValidFlow /= divisor;
-    result.MinValidFlow /= divisor;
+    result.MaxValidFlow = ValidFlowForUser(result.MaxValidFlow, m_data);
+    result.MinValidFlow = ValidFlowForUser(result.MinValidFlow, m_data);
     ApplyPressureDropFactor(m_data, result);
     ApplyVelocityFactor(m_data, result);
+    for (DataTable* table : {&result.PressureDropTable, &result.VelocityTable, &result.ErrorTable})
+        MarkNonFiniteCells(*table);
     m_results.push_back(std::move(result));
 }
 

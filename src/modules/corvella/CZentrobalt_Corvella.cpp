@@ -152,7 +152,7 @@ HRESULT CZentrobalt_Corvella::CalculatePressureDrop(const ApplicationData& app, 
         curves->pressureDrops[i] = pressureDrop;
 
         if (isGas)
-            CheckGasFlowLimits(SourceName, result, i, speedOfSound);
+            CheckGasFlowLimits(SourceName, __LINE__, result, i, speedOfSound);
     }
     return S_OK;
 }

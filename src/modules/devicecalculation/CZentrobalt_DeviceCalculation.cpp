@@ -439,7 +439,7 @@ bool CZentrobalt_DeviceCalculation::HasCurves(const DataTable& table, int32_t po
     return table.ColumnCount() >= points && table.RowCount() >= rows;
 }
 
-void CZentrobalt_DeviceCalculation::CheckGasFlowLimits(const char* sourceName, DeviceResult& result,
+void CZentrobalt_DeviceCalculation::CheckGasFlowLimits(const char* sourceName, int line, DeviceResult& result,
                                                        int32_t point, double speedOfSound)
 {
     const std::span<const double> flows = result.VelocityTable.Row(0);
@@ -452,16 +452,16 @@ void CZentrobalt_DeviceCalculation::CheckGasFlowLimits(const char* sourceName, D
     if (mach > MachLimit) {
         if (flow < result.ChokedFlowLimitValue) {
             result.ChokedFlowLimitValue = flow;
-            LogTrace("%s[%d]: flow is choked machNo=%f flow=%f", sourceName, __LINE__, mach, flow);
+            LogTrace("%s[%d]: flow is choked machNo=%f flow=%f", sourceName, line, mach, flow);
         }
         LowerMaxValidFlow(result, flows[previous]);
     }
     if (MaxVelocity() < velocity) {
         if (flow < result.MaxVelocityLimitValue) {
             result.MaxVelocityLimitValue = flow;
-            LogTrace("%s[%d]: velocity too high for safe use v=%f m/s flow=%f", sourceName, __LINE__, velocity,
+            LogTrace("%s[%d]: velocity too high for safe use v=%f m/s flow=%f", sourceName, line, velocity,
                      flow);
-            LogTrace("%s[%d]: last valid point v=%f m/s flow=%f", sourceName, __LINE__, velocities[previous],
+            LogTrace("%s[%d]: last valid point v=%f m/s flow=%f", sourceName, line, velocities[previous],
                      flows[previous]);
         }
         LowerMaxValidFlow(result, flows[previous]);

@@ -165,8 +165,9 @@ protected:
 
     // For a gas: the choked-flow and velocity limits of point i of the
     // "Velocity" table, lowering MaxValidFlow to the point before the first
-    // point beyond a limit. Lines are logged under sourceName.
-    void CheckGasFlowLimits(const char* sourceName, DeviceResult& result, int32_t point, double speedOfSound);
+    // point beyond a limit. Lines are logged under the calling module's
+    // sourceName and line, so a reader finds the family that asked.
+    void CheckGasFlowLimits(const char* sourceName, int line, DeviceResult& result, int32_t point, double speedOfSound);
 
     // "%s[%d] <method> %d, [%s]" with the device's display name.
     void LogStartLine(const char* sourceName, int line, const char* method, const ApplicationData& app,

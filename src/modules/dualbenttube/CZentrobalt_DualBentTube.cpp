@@ -86,7 +86,7 @@ HRESULT CZentrobalt_DualBentTube::CalculatePressureDrop(double lossCoefficient, 
         const double reynoldsNumber = ReynoldsNumber(density, velocity, device.FlowPipeDiameter, app.eta);
         m_pReynoldsNumbers[s] = reynoldsNumber;
         if (isGas)
-            CheckGasFlowLimits(SourceName, result, s, speedOfSound);
+            CheckGasFlowLimits(SourceName, __LINE__, result, s, speedOfSound);
 
         const double lambda1 = Lambda1(reynoldsNumber);
         const double lambda2 = Lambda2(reynoldsNumber);

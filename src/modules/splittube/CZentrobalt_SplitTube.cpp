@@ -69,7 +69,7 @@ HRESULT CZentrobalt_SplitTube::CalculatePressureDrop(const SplitTubeRecord& row,
     for (int32_t i = 0; i < points; ++i) {
         const double velocity = curves->velocities[i];
         if (isGas)
-            CheckGasFlowLimits(SourceName, result, i, speedOfSound);
+            CheckGasFlowLimits(SourceName, __LINE__, result, i, speedOfSound);
 
         const double reynoldsNumber = ReynoldsNumber(density, velocity, diameter, viscosity);
         const double friction = (length / diameter) * FrictionFactor(reynoldsNumber, Roughness / diameter);

@@ -129,7 +129,7 @@ HRESULT CZentrobalt_Tessaline::CalculatePressureDrop(const ApplicationData& app,
 
         curves->pressureDrops[r] = velocity * velocity * (totalLoss * 0.5 * density) / 100000.0;
         if (isGas)
-            CheckGasFlowLimits(SourceName, result, r, speedOfSound);
+            CheckGasFlowLimits(SourceName, __LINE__, result, r, speedOfSound);
     }
     return S_OK;
 }

@@ -46,23 +46,43 @@ RunningServers& Servers()
     return servers;
 }
 
+HRESULT LaunchServer(const CLSID& clsid, std::shared_ptr<RpcClientConnection>& connection)
+{
+    const std::string key = "CLSID\\" + GuidToString(clsid) + "\\LocalServer32";
+    const auto commandLine = Registry::QueryString(RegistryHive::ClassesRoot, key, "");
+    if (!commandLine)
+        return REGDB_E_CLASSNOTREG;
+    if (const HRESULT hr = RpcClientConnection::Launch(*commandLine, clsid, connection); FAILED(hr))
+        return hr;
+    Servers().Add(connection);
+    return S_OK;
+}
+
+bool IsConnectionFailure(HRESULT hr)
+{
+    return hr == RPC_E_SERVER_DIED || hr == RPC_E_DISCONNECTED;
+}
+
 }  // namespace
 
 HRESULT CreateLocalServerInstance(const CLSID& clsid, const IID& iid, void** object)
 {
-    auto connection = Servers().Find(clsid);
-    if (!connection) {
-        const std::string key = "CLSID\\" + GuidToString(clsid) + "\\LocalServer32";
-        const auto commandLine = Registry::QueryString(RegistryHive::ClassesRoot, key, "");
-        if (!commandLine)
-            return REGDB_E_CLASSNOTREG;
-        if (const HRESULT hr = RpcClientConnection::Launch(*commandLine, clsid, connection); FAILED(hr))
-            return hr;
-        Servers().Add(connection);
-    }
-
     uint32_t objectId = 0;
-    if (const HRESULT hr = connection->CreateInstance(clsid, iid, objectId); FAILED(hr))
+    auto connection = Servers().Find(clsid);
+    HRESULT hr = E_FAIL;
+    if (connection) {
+        hr = connection->CreateInstance(clsid, iid, objectId);
+        // A server that was ending as the request went out (its last object
+        // just released) is replaced at once, not reported to the caller.
+        if (IsConnectionFailure(hr))
+            connection.reset();
+    }
+    if (!connection) {
+        if (const HRESULT launched = LaunchServer(clsid, connection); FAILED(launched))
+            return launched;
+        hr = connection->CreateInstance(clsid, iid, objectId);
+    }
+    if (FAILED(hr))
         return hr;
     auto channel = std::make_unique<RpcChannel>(connection, objectId);
     const ProxyFactory factory = FindProxyFactory(iid);

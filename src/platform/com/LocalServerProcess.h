@@ -33,6 +33,8 @@ public:
     // Our end of the socket pair; the caller takes it over.
     UniqueFd TakeSocket() { return std::move(m_socket); }
     pid_t ProcessId() const { return m_pid; }
+    // A pidfd of the child, readable once it has ended; -1 when none.
+    int ProcessDescriptor() const { return m_process.Get(); }
 
     // Waits up to `grace` for the child to end by itself (it does once its
     // socket is closed), then kills it; always reaps it.

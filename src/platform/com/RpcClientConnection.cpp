@@ -1,6 +1,12 @@
 #include "platform/com/RpcClientConnection.h"
 
+#include <poll.h>
+
 #include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "platform/registry/Registry.h"
 
 namespace zb {
 
@@ -8,7 +14,30 @@ namespace {
 
 using Status = RpcConnection::Status;
 
+// True when the descriptor reports that its peer hung up or that it is
+// readable (for a process descriptor: the process has ended).
+bool Signals(int descriptor, short events)
+{
+    if (descriptor < 0)
+        return false;
+    pollfd fd = {descriptor, events, 0};
+    return ::poll(&fd, 1, 0) == 1 && (fd.revents & (events | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 }  // namespace
+
+std::chrono::milliseconds RpcClientConnection::ConfiguredCallTimeout()
+{
+    const auto text = Registry::QueryString(RegistryHive::CurrentUser, "Software\\Zentrobalt\\LocalServer",
+                                            "CallTimeoutSeconds");
+    int seconds = 0;
+    if (text) {
+        const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), seconds);
+        if (error == std::errc() && end == text->data() + text->size() && seconds >= 1 && seconds <= 3600)
+            return std::chrono::seconds(seconds);
+    }
+    return kDefaultCallTimeout;
+}
 
 HRESULT RpcClientConnection::Launch(std::string_view commandLine, const CLSID& clsid,
                                     std::shared_ptr<RpcClientConnection>& connection)
@@ -17,6 +46,7 @@ HRESULT RpcClientConnection::Launch(std::string_view commandLine, const CLSID& c
     if (!started->m_process.Start(commandLine))
         return CO_E_SERVER_EXEC_FAILURE;
     started->m_connection = RpcConnection(started->m_process.TakeSocket());
+    started->m_callTimeout = ConfiguredCallTimeout();
     if (FAILED(started->WaitForClass(clsid, kStartTimeout)))
         return CO_E_SERVER_EXEC_FAILURE;  // dropping `started` ends the program
     connection = std::move(started);
@@ -74,13 +104,14 @@ HRESULT RpcClientConnection::Fail(Status status)
     }
 }
 
-HRESULT RpcClientConnection::Exchange(const RpcMessage& request, RpcMessage& reply)
+HRESULT RpcClientConnection::Exchange(const RpcMessage& request, RpcMessage& reply,
+                                      std::chrono::milliseconds timeout)
 {
     if (m_failed || !m_connection.IsOpen())
         return RPC_E_DISCONNECTED;
     // The time limit covers the whole call: a server that stops reading is hung too.
-    const auto deadline = std::chrono::steady_clock::now() + m_callTimeout;
-    if (const Status status = m_connection.Send(request, m_callTimeout); status != Status::Ok)
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    if (const Status status = m_connection.Send(request, timeout); status != Status::Ok)
         return status == Status::Malformed ? E_INVALIDARG : Fail(status);  // too large to send: nothing sent
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -104,7 +135,7 @@ HRESULT RpcClientConnection::CreateInstance(const CLSID& clsid, const IID& iid, 
     request.classId = clsid;
     request.interfaceId = iid;
     RpcMessage reply;
-    if (const HRESULT hr = Exchange(request, reply); FAILED(hr))
+    if (const HRESULT hr = Exchange(request, reply, m_callTimeout); FAILED(hr))
         return hr;
     objectId = reply.objectId;
     return reply.result;
@@ -120,7 +151,7 @@ HRESULT RpcClientConnection::Call(uint32_t objectId, int32_t dispid, const std::
     request.dispid = dispid;
     request.values = in;
     RpcMessage reply;
-    if (const HRESULT hr = Exchange(request, reply); FAILED(hr))
+    if (const HRESULT hr = Exchange(request, reply, m_callTimeout); FAILED(hr))
         return hr;
     out = std::move(reply.values);
     return reply.result;
@@ -133,13 +164,19 @@ void RpcClientConnection::ReleaseObject(uint32_t objectId)
     request.kind = RpcMessageKind::Release;
     request.objectId = objectId;
     RpcMessage reply;
-    Exchange(request, reply);  // a server already gone has nothing left to release
+    // A server already gone has nothing left to release; one that does not
+    // answer soon is hung and ended, so a user never waits on a release.
+    Exchange(request, reply, std::min(m_callTimeout, kReleaseTimeout));
 }
 
 bool RpcClientConnection::IsAlive() const
 {
     const std::lock_guard lock(m_mutex);
-    return !m_failed && m_connection.IsOpen();
+    if (m_failed || !m_connection.IsOpen())
+        return false;
+    // A server that ended by itself (after a release, or killed) while
+    // idle has hung up its end; its process descriptor is readable.
+    return !Signals(m_connection.Descriptor(), POLLRDHUP) && !Signals(m_process.ProcessDescriptor(), POLLIN);
 }
 
 bool RpcClientConnection::ServesClass(const CLSID& clsid) const

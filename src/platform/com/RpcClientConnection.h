@@ -18,9 +18,18 @@ namespace zb {
 class RpcClientConnection {
 public:
     static constexpr std::chrono::milliseconds kStartTimeout{10'000};
-    static constexpr std::chrono::milliseconds kDefaultCallTimeout{120'000};
+    // The longest an interactive user waits on a call, unless the setting
+    // CallTimeoutSeconds (HKEY_CURRENT_USER\Software\Zentrobalt\LocalServer,
+    // 1 to 3600) says otherwise.
+    static constexpr std::chrono::milliseconds kDefaultCallTimeout{30'000};
+    // How long a release may wait for its answer before the server is
+    // taken for hung and ended.
+    static constexpr std::chrono::milliseconds kReleaseTimeout{2'000};
     // How long a released server may take to end before it is killed.
     static constexpr std::chrono::milliseconds kShutdownGrace{5'000};
+
+    // The call time limit from the setting, or the default.
+    static std::chrono::milliseconds ConfiguredCallTimeout();
 
     // Starts the server and waits until it has registered the class.
     // CO_E_SERVER_EXEC_FAILURE when it does not start, ends first or takes
@@ -37,6 +46,7 @@ public:
     HRESULT Call(uint32_t objectId, int32_t dispid, const std::vector<Variant>& in, std::vector<Variant>& out);
     void ReleaseObject(uint32_t objectId);
 
+    // False once a call failed, the server hung up or its process ended.
     bool IsAlive() const;
     bool ServesClass(const CLSID& clsid) const;
     void SetCallTimeout(std::chrono::milliseconds timeout);
@@ -44,7 +54,7 @@ public:
 
 private:
     HRESULT WaitForClass(const CLSID& clsid, std::chrono::milliseconds timeout);
-    HRESULT Exchange(const RpcMessage& request, RpcMessage& reply);
+    HRESULT Exchange(const RpcMessage& request, RpcMessage& reply, std::chrono::milliseconds timeout);
     HRESULT Fail(RpcConnection::Status status);
     void NoteClass(const RpcMessage& message);
 

@@ -29,34 +29,49 @@ const DbValue* ColumnBinder::ValueFor(DBORDINAL ordinal)
     return IsNull(value) ? nullptr : &value;
 }
 
-void ColumnBinder::Column(DBORDINAL ordinal, int32_t& field)
+template <class Integer>
+void ColumnBinder::IntegerColumn(DBORDINAL ordinal, Integer& field)
 {
     const DbValue* value = ValueFor(ordinal);
-    const auto number = value ? DbValueToInt64(*value) : std::nullopt;
-    if (number && *number >= std::numeric_limits<int32_t>::min() && *number <= std::numeric_limits<int32_t>::max())
-        field = static_cast<int32_t>(*number);
+    if (!value)
+        return;
+    const auto number = DbValueToInt64(*value);
+    if (number && *number >= std::numeric_limits<Integer>::min() && *number <= std::numeric_limits<Integer>::max())
+        field = static_cast<Integer>(*number);
+    else
+        m_unconverted.push_back(ordinal);
+}
+
+void ColumnBinder::Column(DBORDINAL ordinal, int32_t& field)
+{
+    IntegerColumn(ordinal, field);
 }
 
 void ColumnBinder::Column(DBORDINAL ordinal, int16_t& field)
 {
-    const DbValue* value = ValueFor(ordinal);
-    const auto number = value ? DbValueToInt64(*value) : std::nullopt;
-    if (number && *number >= std::numeric_limits<int16_t>::min() && *number <= std::numeric_limits<int16_t>::max())
-        field = static_cast<int16_t>(*number);
+    IntegerColumn(ordinal, field);
 }
 
 void ColumnBinder::Column(DBORDINAL ordinal, double& field)
 {
     const DbValue* value = ValueFor(ordinal);
-    if (const auto number = value ? DbValueToDouble(*value) : std::nullopt)
+    if (!value)
+        return;
+    if (const auto number = DbValueToDouble(*value))
         field = *number;
+    else
+        m_unconverted.push_back(ordinal);
 }
 
 void ColumnBinder::YesNoColumn(DBORDINAL ordinal, int16_t& field)
 {
     const DbValue* value = ValueFor(ordinal);
-    if (const auto number = value ? DbValueToDouble(*value) : std::nullopt)
+    if (!value)
+        return;
+    if (const auto number = DbValueToDouble(*value))
         field = *number != 0.0 ? -1 : 0;
+    else
+        m_unconverted.push_back(ordinal);
 }
 
 void ColumnBinder::TextColumn(DBORDINAL ordinal, char* field, size_t size)

@@ -13,10 +13,14 @@
 // and the same map serves to check the binding against an executed command
 // (every ordinal must exist) and to copy one row into the fields. A NULL or a
 // value that does not convert leaves its field as the move cleared it (0 or
-// empty); a text is cut to N-1 bytes, never inside a UTF-8 character.
+// empty); the ordinals of values that did not convert (a text in a number
+// column, a number out of the field's range) are listed, so that the caller
+// need not take the 0 for data. A text is cut to N-1 bytes, never inside a
+// UTF-8 character.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/com/HResult.h"
 #include "platform/oledb/DbType.h"
@@ -45,6 +49,9 @@ public:
     // S_OK, or DB_E_BADORDINAL when an ordinal was out of range.
     HRESULT Result() const { return m_result; }
 
+    // Ordinals whose value was not NULL but did not convert, in map order.
+    const std::vector<DBORDINAL>& Unconverted() const { return m_unconverted; }
+
 private:
     ColumnBinder(size_t columnCount, const DbRow* row) : m_columnCount(columnCount), m_row(row) {}
 
@@ -52,10 +59,13 @@ private:
     // the value is NULL.
     const DbValue* ValueFor(DBORDINAL ordinal);
     void TextColumn(DBORDINAL ordinal, char* field, size_t size);
+    template <class Integer>
+    void IntegerColumn(DBORDINAL ordinal, Integer& field);
 
     size_t m_columnCount;
     const DbRow* m_row;
     HRESULT m_result = S_OK;
+    std::vector<DBORDINAL> m_unconverted;
 };
 
 }  // namespace zb

@@ -17,6 +17,7 @@
 //             use(types.Id, types.TALVEN);
 //
 // Moves answer S_OK on a row and DB_S_ENDOFROWSET past either end (RowSet.h).
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -68,6 +69,22 @@ public:
     HRESULT MovePrev() { return Move(&RowSet::MovePrev); }
     HRESULT MoveLast() { return Move(&RowSet::MoveLast); }
 
+    // Fixed records: the ordinals of the current row whose value did not
+    // convert to its field (the field then reads 0 or empty).
+    const std::vector<DBORDINAL>& UnconvertedColumns() const { return m_unconverted; }
+    // The name of a result column and the current row's value in it as text;
+    // empty out of range or off a row. For messages about a row.
+    std::string ResultColumnName(DBORDINAL ordinal) const
+    {
+        const auto& columns = m_rowset.Columns();
+        return ordinal >= 1 && ordinal <= columns.size() ? columns[ordinal - 1].name : std::string();
+    }
+    std::string CurrentCellText(DBORDINAL ordinal) const
+    {
+        const DbRow* row = m_rowset.CurrentRow();
+        return row && ordinal >= 1 && ordinal <= row->size() ? DbValueToText((*row)[ordinal - 1]) : std::string();
+    }
+
 private:
     HRESULT Bind()
     {
@@ -85,6 +102,7 @@ private:
     {
         if constexpr (!kDynamic)
             this->ClearRecord();
+        m_unconverted.clear();
         const HRESULT hr = (m_rowset.*step)();
         if (hr == S_OK) {
             if constexpr (kDynamic) {
@@ -92,12 +110,14 @@ private:
             } else {
                 ColumnBinder fill = ColumnBinder::ForRow(*m_rowset.CurrentRow());
                 this->ColumnMap(fill);
+                m_unconverted = fill.Unconverted();
             }
         }
         return hr;
     }
 
     RowSet m_rowset;
+    std::vector<DBORDINAL> m_unconverted;
 };
 
 }  // namespace zb

@@ -57,6 +57,10 @@ HRESULT DataSource::OpenDatabaseFile(const std::filesystem::path& file)
     if (code != SQLITE_OK)
         return HResultFromSqlite(code);
     sqlite3_extended_result_codes(raw, 1);
+    // The file is outside input: no schema trick may corrupt it or run
+    // functions with side effects from its views and triggers.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     if (const HRESULT hr = CheckIsDatabase(raw); FAILED(hr))
         return hr;
     sqlite3_exec(raw, "PRAGMA query_only = ON", nullptr, nullptr, nullptr);

@@ -10,6 +10,10 @@ HRESULT HResultFromPrepareError(const char* message)
 {
     if (message && std::strstr(message, "no such table"))
         return DB_E_NOTABLE;
+    // What Jet answered for a column name it did not know: a table whose
+    // structure is older than the program.
+    if (message && std::strstr(message, "no such column"))
+        return DB_E_PARAMNOTOPTIONAL;
     return DB_E_ERRORSINCOMMAND;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/paths/ProgramPaths.h"
 #include "platform/registry/RegistryHiveFile.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zb {
@@ -20,7 +21,23 @@ std::optional<RegistryKey> ReadHive(RegistryHive hive)
     return HiveFileOf(hive).Read();
 }
 
+// A key path that may be written: not too deep, no name too long.
+bool IsWritablePath(std::span<const std::string_view> path)
+{
+    if (path.size() > kMaxRegistryKeyDepth)
+        return false;
+    return std::ranges::all_of(path, [](std::string_view name) { return name.size() <= kMaxRegistryKeyNameLength; });
+}
+
 }  // namespace
+
+std::optional<std::string> Registry::Problem(RegistryHive hive)
+{
+    std::string problem;
+    if (HiveFileOf(hive).Read(&problem))
+        return std::nullopt;
+    return problem.empty() ? "cannot be read" : problem;
+}
 
 std::filesystem::path Registry::Directory()
 {
@@ -45,7 +62,7 @@ std::filesystem::path Registry::HiveFile(RegistryHive hive)
 bool Registry::CreateKey(RegistryHive hive, std::string_view keyPath)
 {
     const auto path = SplitRegistryPath(keyPath);
-    if (path.size() > kMaxRegistryKeyDepth)
+    if (!IsWritablePath(path))
         return false;
     return HiveFileOf(hive).Update([&](RegistryKey& root) {
         if (root.FindPath(path))
@@ -65,7 +82,8 @@ bool Registry::SetString(RegistryHive hive, std::string_view keyPath, std::strin
                          std::string_view value)
 {
     const auto path = SplitRegistryPath(keyPath);
-    if (path.size() > kMaxRegistryKeyDepth)
+    if (!IsWritablePath(path) || valueName.size() > kMaxRegistryValueNameLength ||
+        value.size() > kMaxRegistryValueDataLength)
         return false;
     return HiveFileOf(hive).Update([&](RegistryKey& root) {
         const RegistryKey* key = root.FindPath(path);

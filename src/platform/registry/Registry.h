@@ -6,13 +6,16 @@
 // Key paths use backslashes ("CLSID\\{...}\\InprocServer32"); empty segments
 // are ignored. Key and value names compare case-insensitively (ASCII) and keep
 // the case they were created with. Keys nest at most 512 deep, as in Windows. Values are UTF-8 strings; the value name ""
-// is the key's default value.
+// is the key's default value. Key names hold at most 255 characters, value
+// names 16383 and data 1 MiB; longer ones are refused, as is a write that
+// would make a hive file larger than 32 MiB.
 //
 // Every write takes the hive's file lock, reads the current file, applies the
 // change and replaces the file atomically (temp file, fsync, rename), so that
 // concurrent writers in other processes lose nothing and readers always see a
 // whole file. A hive file that cannot be parsed is never overwritten: reads
-// see it as empty and writes fail.
+// see it as empty, writes fail, and the damaged line is reported to the event
+// log (and by Problem, for tools to print).
 #include "platform/registry/RegistryValue.h"
 
 #include <filesystem>
@@ -52,6 +55,10 @@ public:
 
     // Removes a key with all its subkeys and values. True when it existed and is gone.
     static bool DeleteTree(RegistryHive hive, std::string_view keyPath);
+
+    // Why the hive file cannot be read ("FILE:LINE: what"); nothing when it
+    // reads well or does not exist yet.
+    static std::optional<std::string> Problem(RegistryHive hive);
 
     // The folder holding the hive files, and the file of one hive.
     static std::filesystem::path Directory();

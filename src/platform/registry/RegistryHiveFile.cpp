@@ -1,5 +1,6 @@
 #include "platform/registry/RegistryHiveFile.h"
 
+#include "platform/eventlog/EventLog.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileLock.h"
 #include "platform/registry/RegistryHiveFormat.h"
@@ -7,7 +8,6 @@
 #include <cerrno>
 #include <chrono>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -18,27 +18,64 @@ namespace {
 // longer than this is stuck, and the write is reported as failed.
 constexpr std::chrono::milliseconds kLockTimeout{10000};
 
+constexpr std::string_view kEventSource = "Zentrobalt-Registry";
+
 }  // namespace
 
 RegistryHiveFile::RegistryHiveFile(std::filesystem::path file) : m_file(std::move(file))
 {
 }
 
-std::optional<RegistryKey> RegistryHiveFile::Read() const
+std::optional<RegistryKey> RegistryHiveFile::Read(std::string* problem) const
 {
+    std::string reason;
+    std::optional<RegistryKey> hive = Parse(&reason);
+    if (!hive && !reason.empty()) {
+        // Otherwise the user would only see "class not registered".
+        EventLog(std::string(kEventSource)).Report(EventType::Error, reason);
+        if (problem)
+            *problem = std::move(reason);
+    }
+    return hive;
+}
+
+std::optional<RegistryKey> RegistryHiveFile::Parse(std::string* problem) const
+{
+    const std::string name = m_file.string();
     std::ifstream in(m_file, std::ios::binary);
     if (!in) {
         std::error_code error;
         if (!std::filesystem::exists(m_file, error) && !error)
             return RegistryKey();
+        *problem = name + ": cannot be opened";
         return std::nullopt;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
+    // The size of the file opened, not of the path, which a writer may
+    // have replaced since.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0 || !in) {
+        *problem = name + ": read error";
         return std::nullopt;
+    }
+    if (static_cast<std::uintmax_t>(size) > kMaxHiveSize) {
+        *problem = name + ": larger than " + std::to_string(kMaxHiveSize) + " bytes, refused";
+        return std::nullopt;
+    }
+    std::string text(static_cast<size_t>(size), '\0');
+    in.read(text.data(), size);
+    if (in.bad() || in.gcount() != size) {
+        *problem = name + ": read error";
+        return std::nullopt;
+    }
     if (text.empty())
         return RegistryKey();
-    return RegistryHiveFormat::Read(text);
+    RegistryHiveFormat::Damage damage;
+    auto hive = RegistryHiveFormat::Read(text, damage);
+    if (!hive)
+        *problem = name + ":" + std::to_string(damage.line) + ": " + damage.reason;
+    return hive;
 }
 
 bool RegistryHiveFile::Update(const std::function<Edit(RegistryKey& root)>& edit) const
@@ -59,7 +96,10 @@ bool RegistryHiveFile::Update(const std::function<Edit(RegistryKey& root)>& edit
         case Edit::Changed:
             break;
         }
-        return WriteFileAtomically(m_file, RegistryHiveFormat::Write(*root));
+        const std::string text = RegistryHiveFormat::Write(*root);
+        if (text.size() > kMaxHiveSize)
+            return false;
+        return WriteFileAtomically(m_file, text);
     } catch (const std::system_error&) {
         return false;  // folder or lock file cannot be made
     }

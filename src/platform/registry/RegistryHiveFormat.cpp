@@ -104,20 +104,34 @@ std::string RegistryHiveFormat::Write(const RegistryKey& root)
 
 std::optional<RegistryKey> RegistryHiveFormat::Read(std::string_view text)
 {
+    Damage unused;
+    return Read(text, unused);
+}
+
+std::optional<RegistryKey> RegistryHiveFormat::Read(std::string_view text, Damage& damage)
+{
     RegistryKey root;
     RegistryKey* current = &root;
     bool sawHeader = false;
     bool sawEnd = false;
+    size_t lineNumber = 0;
+    const auto fail = [&](const char* reason) {
+        damage = {lineNumber, reason};
+        return std::nullopt;
+    };
     while (!text.empty()) {
+        ++lineNumber;
         const size_t newline = text.find('\n');
-        if (newline == std::string_view::npos || sawEnd)
-            return std::nullopt;  // a line without its end, or text after END
-        const std::string_view line = text.substr(0, newline);
-        text.remove_prefix(newline + 1);
+        std::string_view line = text.substr(0, newline);
+        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);  // a file edited with CRLF line ends
+        if (sawEnd)
+            return fail("text after END");
 
         if (!sawHeader) {
             if (line != kHeader)
-                return std::nullopt;
+                return fail("not a registry hive header");
             sawHeader = true;
             continue;
         }
@@ -129,10 +143,14 @@ std::optional<RegistryKey> RegistryHiveFormat::Read(std::string_view text)
         if (fields[0] == "K" && fields.size() == 2) {
             const auto path = Unescape(fields[1]);
             if (!path)
-                return std::nullopt;
+                return fail("broken escape in a key path");
             const auto segments = SplitRegistryPath(*path);
             if (segments.size() > kMaxRegistryKeyDepth)
-                return std::nullopt;
+                return fail("key nested too deep");
+            for (std::string_view segment : segments) {
+                if (segment.size() > kMaxRegistryKeyNameLength)
+                    return fail("key name too long");
+            }
             // Every key comes after its parent, so references into the tree
             // taken here stay valid until the next K record.
             current = &root.GetOrCreatePath(segments);
@@ -140,14 +158,18 @@ std::optional<RegistryKey> RegistryHiveFormat::Read(std::string_view text)
             const auto name = Unescape(fields[1]);
             const auto data = Unescape(fields[2]);
             if (!name || !data)
-                return std::nullopt;
+                return fail("broken escape in a value");
+            if (name->size() > kMaxRegistryValueNameLength || data->size() > kMaxRegistryValueDataLength)
+                return fail("value name or data too long");
             current->SetValue(*name, *data);
         } else {
-            return std::nullopt;
+            return fail("unknown record");
         }
     }
-    if (!sawEnd)
-        return std::nullopt;
+    if (!sawEnd) {
+        ++lineNumber;
+        return fail("END missing: the file is cut short");
+    }
     return root;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // The in-memory form of a registry key: its values and subkeys, both in the
 // order they were made. Names compare without regard to ASCII case and keep
-// the case they were first given.
+// the case they were first given. Both are indexed by their lower-case name,
+// so a key with many thousand siblings is found without a walk over them.
 #include "platform/registry/RegistryValue.h"
 
 #include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zb {
@@ -15,6 +17,13 @@ namespace zb {
 // Keys nest at most this deep below a hive, as in Windows; it also bounds the
 // recursion when a tree is written or destroyed.
 constexpr size_t kMaxRegistryKeyDepth = 512;
+
+// Name and data limits, as in Windows: a key name of 255 characters, a value
+// name of 16383; value data up to 1 MiB. A single write can thus never blow
+// a hive up beyond reason.
+constexpr size_t kMaxRegistryKeyNameLength = 255;
+constexpr size_t kMaxRegistryValueNameLength = 16383;
+constexpr size_t kMaxRegistryValueDataLength = 1024 * 1024;
 
 class RegistryKey {
 public:
@@ -38,12 +47,20 @@ public:
     void SetValue(std::string_view name, std::string_view data);
     bool RemoveValue(std::string_view name);
 
-    bool operator==(const RegistryKey&) const = default;
+    bool operator==(const RegistryKey& other) const
+    {
+        return m_name == other.m_name && m_values == other.m_values && m_subkeys == other.m_subkeys;
+    }
 
 private:
+    using Index = std::unordered_map<std::string, size_t>;  // lower-case name to position
+    static void Reindex(Index& index, size_t from, const auto& items);
+
     std::string m_name;
     std::vector<RegistryValue> m_values;
     std::vector<RegistryKey> m_subkeys;
+    Index m_valueIndex;
+    Index m_subkeyIndex;
 };
 
 // Splits a key path at backslashes, dropping empty segments.

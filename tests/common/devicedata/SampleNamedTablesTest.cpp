@@ -117,7 +117,9 @@ TEST_F(NamedTables, MoodyChartHoldsColebrookWhiteFrictionFactors)
 
 // Mach numbers along x, discharge coefficients (0.6 to 1) down y. At low Mach
 // the compressible pressure drop must equal the incompressible one, which
-// takes a correction of 1; the corrected contraction never exceeds the tube.
+// takes a correction of 1; as the gas accelerates, compressible pipe flow
+// loses more pressure, so the correction falls (never rises) along a row; the
+// corrected contraction never exceeds the tube.
 TEST_F(NamedTables, CompressibilityCorrectionStartsAtOneAndKeepsTheJetInsideTheTube)
 {
     const LookupTable& table = Table("CompressibilityCorrectionCoefficient");
@@ -128,7 +130,11 @@ TEST_F(NamedTables, CompressibilityCorrectionStartsAtOneAndKeepsTheJetInsideTheT
     for (size_t r = 0; r < table.Ys().size(); ++r) {
         EXPECT_NEAR(table.Cell(r, 0), 1.0, 1e-9);
         for (size_t c = 0; c < table.Xs().size(); ++c) {
-            EXPECT_GE(table.Cell(r, c), 1.0);
+            EXPECT_GT(table.Cell(r, c), 0.5);
+            EXPECT_LE(table.Cell(r, c), 1.0 + 1e-9);
+            if (c > 0) {
+                EXPECT_LE(table.Cell(r, c), table.Cell(r, c - 1) + 1e-9);
+            }
             EXPECT_LE(table.Cell(r, c) * table.Ys()[r], 1.0 + 1e-9);
         }
     }

@@ -140,7 +140,7 @@ TEST_F(CDeviceDatabaseTest, ConnectFailureLeavesNothingOpen)
              zb::test::WriteDeviceDatabase(ProgramFile("ZBTDB.mdb"), "1.1",
                                            "ALTER TABLE ZBT_BEND_DATA RENAME COLUMN OutletLength TO Outlet;");
          },
-         DB_E_ERRORSINCOMMAND},
+         DB_E_PARAMNOTOPTIONAL},  // shown as "Table-Structure is not up to date!"
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

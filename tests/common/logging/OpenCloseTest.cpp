@@ -5,6 +5,10 @@
 
 #include <gmock/gmock.h>
 
+#include <BuildVersion.h>
+
+#include <regex>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,7 +31,9 @@ TEST_F(LogTest, BannersNameProcessExecutableAndVersion)
         log.Close();  // a second close writes nothing
     }
     const std::string pid = std::to_string(::getpid());
-    const std::string expectedBanner = "PID=" + pid + " '" + executable + "' 0\\.0\\.0\\.0 TIME .+";
+    // The build's version, its points escaped for the pattern.
+    const std::string version = std::regex_replace(ZB_VERSION_TEXT, std::regex("\\."), "\\.");
+    const std::string expectedBanner = "PID=" + pid + " '" + executable + "' " + version + " TIME .+";
     EXPECT_THAT(ReadLines(logPath), ElementsAre(MatchesRegex(".*\\[info\\]\tTraceLog START " + expectedBanner),
                                                 MatchesRegex("TraceLog END " + expectedBanner)));
 }

@@ -194,4 +194,28 @@ TEST(DecadeOf, GivesThePowerOfTenBelowTheScaledValue)
         EXPECT_EQ(DecadeOf(c.value, c.digits), c.decade) << c.value << " with " << c.digits;
 }
 
+// Every helper must end for every double: subnormals, the extremes and digit
+// counts whose power of ten overflows.
+TEST(NumberText, EndsForExtremeValuesAndDigitCounts)
+{
+    const double values[] = {5e-324, -5e-324, DBL_MIN / 3.0, DBL_MIN, 1e-310, DBL_MAX, -DBL_MAX,
+                             std::nextafter(DBL_MAX, 0.0), 1e308, 0.0, NaN, Inf, -Inf};
+    const std::int32_t digitCounts[] = {-2147483647 - 1, 0, 1, 17, 400, 2147483647};
+    for (double x : values) {
+        for (std::int32_t n : digitCounts) {
+            const double decade = DecadeOf(x, n);
+            EXPECT_TRUE(std::isfinite(decade)) << x << " with " << n;
+            EXPECT_GE(decade, 0.0) << x << " with " << n;
+            (void)RoundToSignificantDigits(x, n);
+            (void)RoundSignificant(x, n);
+            EXPECT_FALSE(FormatSignificant(x, n, true).empty()) << x << " with " << n;
+        }
+        EXPECT_FALSE(DoubleToText(x).empty()) << x;
+    }
+    // The smallest decade a double holds stands for the subnormals below it.
+    EXPECT_GT(DecadeOf(5e-324, 1), 0.0);
+    EXPECT_LE(DecadeOf(5e-324, 1), 1e-322);
+    EXPECT_NEAR(DecadeOf(DBL_MAX, 1) / 1e308, 1.0, 1e-12);
+}
+
 }  // namespace

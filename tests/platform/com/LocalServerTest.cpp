@@ -17,6 +17,7 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/com/LocalServer.h"
 #include "platform/com/LocalServerProcess.h"
+#include "platform/com/RpcClientConnection.h"
 #include "platform/com/RpcConnection.h"
 #include "platform/com/TestEchoProxy.h"
 #include "platform/registry/Registry.h"
@@ -196,6 +197,77 @@ TEST_F(LocalServer, RunningServerServesFurtherObjectsAndEndsWithTheFirstRelease)
     const HRESULT hr = second->Add(1, 2, &sum);
     EXPECT_TRUE(hr == RPC_E_SERVER_DIED || hr == RPC_E_DISCONNECTED) << std::hex << hr;
     EXPECT_EQ(second->Add(1, 2, &sum), RPC_E_DISCONNECTED);
+}
+
+// A proxy still held must not make the next creation talk to a server that
+// has ended: a new one is started on the first try.
+TEST_F(LocalServer, CreationAfterTheServerEndedStartsANewServerAtOnce)
+{
+    struct Case {
+        const char* what;
+        bool kill;  // killed while idle, or ended by design with the first release
+    };
+    for (const Case c : {Case{"killed while idle", true}, Case{"ended by a release", false}}) {
+        auto held = Create();
+        ASSERT_TRUE(held) << c.what;
+        const pid_t pid = ServerPid(held);
+        if (c.kill) {
+            ASSERT_EQ(::kill(pid, SIGKILL), 0);
+            ASSERT_TRUE(WaitForExit(pid, 10s)) << c.what;
+        } else {
+            auto other = Create();
+            ASSERT_TRUE(other) << c.what;
+            other.Reset();  // ends the server shared by both
+        }
+        auto fresh = Create();  // S_OK expected, first try
+        ASSERT_TRUE(fresh) << c.what;
+        EXPECT_NE(ServerPid(fresh), pid) << c.what;
+        int32_t sum = 0;
+        EXPECT_EQ(fresh->Add(2, 3, &sum), S_OK) << c.what;
+        EXPECT_EQ(sum, 5) << c.what;
+        fresh.Reset();
+        held.Reset();
+    }
+}
+
+TEST_F(LocalServer, ReleasingTheProxyOfAStoppedServerEndsItWithinSeconds)
+{
+    auto echo = Create();
+    ASSERT_TRUE(echo);
+    const pid_t pid = ServerPid(echo);
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    const auto start = std::chrono::steady_clock::now();
+    echo.Reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+    EXPECT_TRUE(ProcessIsGone(pid));
+}
+
+TEST(LocalServerSettings, CallTimeLimitComesFromTheSettingWithAnInteractiveDefault)
+{
+    using zb::RpcClientConnection;
+    const std::string key = "Software\\Zentrobalt\\LocalServer";
+    struct Case {
+        const char* value;  // null: not set
+        std::chrono::milliseconds limit;
+    };
+    const Case cases[] = {
+        {nullptr, RpcClientConnection::kDefaultCallTimeout},
+        {"5", 5s},
+        {"3600", 3600s},
+        {"0", RpcClientConnection::kDefaultCallTimeout},
+        {"3601", RpcClientConnection::kDefaultCallTimeout},
+        {"ten", RpcClientConnection::kDefaultCallTimeout},
+        {"5s", RpcClientConnection::kDefaultCallTimeout},
+    };
+    for (const Case& c : cases) {
+        Registry::DeleteTree(RegistryHive::CurrentUser, key);
+        if (c.value) {
+            ASSERT_TRUE(Registry::SetString(RegistryHive::CurrentUser, key, "CallTimeoutSeconds", c.value));
+        }
+        EXPECT_EQ(RpcClientConnection::ConfiguredCallTimeout(), c.limit) << (c.value ? c.value : "unset");
+    }
+    Registry::DeleteTree(RegistryHive::CurrentUser, key);
+    EXPECT_LE(RpcClientConnection::kDefaultCallTimeout, 60s);  // a user waits no longer than that
 }
 
 TEST_F(LocalServer, KilledServerMakesEveryLaterCallFailAtOnce)

@@ -157,7 +157,8 @@ TEST_F(CommandTest, RefusedTextsGiveTheirCodes)
     };
     const Case cases[] = {
         {"SELECT * FROM nosuchtable", DB_E_NOTABLE},
-        {"SELECT NoSuchColumn FROM parts", DB_E_ERRORSINCOMMAND},
+        {"SELECT NoSuchColumn FROM parts", DB_E_PARAMNOTOPTIONAL},  // as Jet said of an unknown column
+        {"SELECT [Id] FROM parts ORDER BY [Missing]", DB_E_PARAMNOTOPTIONAL},
         {"SELEC Id FROM parts", DB_E_ERRORSINCOMMAND},
         {"SELECT 1; SELECT 2", DB_E_ERRORSINCOMMAND},
         {"SELECT 1; DELETE FROM parts", DB_E_ERRORSINCOMMAND},

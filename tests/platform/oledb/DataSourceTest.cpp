@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "platform/oledb/Command.h"
 #include "platform/oledb/Session.h"
 #include "platform/oledb/TestDatabase.h"
@@ -113,6 +115,18 @@ TEST_F(DataSourceTest, NothingIsWrittenEvenWhenACommandTriesTo)
     }
     EXPECT_TRUE(test::FileSnapshot::Of(m_database) == before);
     EXPECT_FALSE(std::filesystem::exists(m_database.string() + "-journal"));
+}
+
+TEST_F(DataSourceTest, TheFileIsOpenedDefensivelyWithUntrustedSchema)
+{
+    DataSource dataSource;
+    ASSERT_EQ(dataSource.OpenFromInitializationString("Data Source=" + m_database.string()), S_OK);
+    sqlite3* connection = dataSource.Connection().get();
+    for (const int option : {SQLITE_DBCONFIG_DEFENSIVE, SQLITE_DBCONFIG_TRUSTED_SCHEMA}) {
+        int value = -1;
+        ASSERT_EQ(sqlite3_db_config(connection, option, -1, &value), SQLITE_OK);
+        EXPECT_EQ(value, option == SQLITE_DBCONFIG_DEFENSIVE ? 1 : 0) << option;
+    }
 }
 
 TEST_F(DataSourceTest, SessionKeepsTheConnectionAfterTheDataSourceCloses)

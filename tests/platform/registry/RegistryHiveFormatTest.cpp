@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,7 +65,6 @@ TEST(RegistryHiveFormatTest, DamagedTextIsRejectedWhole)
     const std::string good = RegistryHiveFormat::Write(SampleTree());
     const std::string damaged[] = {
         "",
-        good.substr(0, good.size() - 1),                     // last line without its end
         good.substr(0, good.find("END")),                    // cut before END
         good.substr(0, good.size() / 2),                     // cut in the middle
         good + "K\tafter end\n",                             // text after END
@@ -73,10 +74,58 @@ TEST(RegistryHiveFormatTest, DamagedTextIsRejectedWhole)
         "ZENTROBALT-REGISTRY 1\nV\tname\nEND\n",             // value without data
         "ZENTROBALT-REGISTRY 1\nV\tn\td\textra\nEND\n",      // value with a fourth field
         "ZENTROBALT-REGISTRY 1\nV\tn\td%2\nEND\n",           // broken escape
-        "ZENTROBALT-REGISTRY 1\r\nEND\r\n",                  // line ends changed
+        "ZENTROBALT-REGISTRY 1\nK\t" + std::string(256, 'k') + "\nEND\n",  // key name too long
+        "ZENTROBALT-REGISTRY 1\nV\t" + std::string(16384, 'v') + "\t\nEND\n",  // value name too long
     };
     for (const std::string& text : damaged)
         EXPECT_EQ(RegistryHiveFormat::Read(text), std::nullopt) << text;
+}
+
+TEST(RegistryHiveFormatTest, CrlfLineEndsAndAMissingFinalNewlineReadNormally)
+{
+    const std::string good = RegistryHiveFormat::Write(SampleTree());
+    std::string crlf;
+    for (char c : good)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (const std::string& text : {good.substr(0, good.size() - 1), crlf, crlf.substr(0, crlf.size() - 2)})
+        EXPECT_EQ(RegistryHiveFormat::Read(text), SampleTree()) << text;
+}
+
+TEST(RegistryHiveFormatTest, DamageNamesTheFirstBadLine)
+{
+    struct Case {
+        std::string text;
+        size_t line;
+    };
+    const Case cases[] = {
+        {"garbage\n", 1},
+        {"ZENTROBALT-REGISTRY 1\nK\ta\nV\tx\t1\nX\nEND\n", 4},
+        {"ZENTROBALT-REGISTRY 1\r\nK\ta\r\nV\tx\t%Z1\r\nEND\r\n", 3},
+        {"ZENTROBALT-REGISTRY 1\nK\ta\n", 3},  // END missing
+    };
+    for (const Case& c : cases) {
+        RegistryHiveFormat::Damage damage;
+        EXPECT_EQ(RegistryHiveFormat::Read(c.text, damage), std::nullopt) << c.text;
+        EXPECT_EQ(damage.line, c.line) << c.text;
+        EXPECT_FALSE(damage.reason.empty()) << c.text;
+    }
+}
+
+TEST(RegistryHiveFormatTest, ManySiblingsReadInLinearTime)
+{
+    // A walk over the siblings for every new key would take minutes here.
+    std::string text = "ZENTROBALT-REGISTRY 1\n";
+    constexpr int kSiblings = 50000;
+    for (int i = 0; i < kSiblings; ++i)
+        text += "K\tCLSID\\{" + std::to_string(i) + "}\nV\t\tx\n";
+    text += "END\n";
+    const auto start = std::chrono::steady_clock::now();
+    const auto read = RegistryHiveFormat::Read(text);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->Subkeys()[0].Subkeys().size(), static_cast<size_t>(kSiblings));
+    EXPECT_NE(read->FindPath(std::vector<std::string_view>{"clsid", "{49999}"}), nullptr);
+    EXPECT_LT(elapsed, std::chrono::seconds(5));
 }
 
 TEST(RegistryHiveFormatTest, KeysDeeperThanTheLimitAreRejected)

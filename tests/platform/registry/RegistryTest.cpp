@@ -1,4 +1,5 @@
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryHiveFile.h"
 #include "platform/registry/RegistryHiveFormat.h"
 #include "../ScopedEnvironmentVariable.h"
 #include "support/TestEnvironment.h"
@@ -20,6 +21,7 @@ namespace {
 using zb::Registry;
 using zb::RegistryHive;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 constexpr auto kUser = RegistryHive::CurrentUser;
@@ -229,6 +231,56 @@ TEST_F(RegistryTest, CorruptHiveReadsAsEmptyAndIsNeverOverwritten)
         EXPECT_FALSE(Registry::DeleteTree(kUser, "Software"));
         EXPECT_EQ(ReadAll(file), corrupt);
     }
+}
+
+TEST_F(RegistryTest, ADamagedHiveIsReportedWithFileAndLine)
+{
+    const auto file = Registry::HiveFile(kUser);
+    std::filesystem::create_directories(file.parent_path());
+    EXPECT_EQ(Registry::Problem(kUser), std::nullopt);  // no file yet: an empty hive
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "ZENTROBALT-REGISTRY 1\nK\tA\nbroken\nEND\n";
+    const auto problem = Registry::Problem(kUser);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_THAT(*problem, HasSubstr(file.string() + ":3:"));
+}
+
+TEST_F(RegistryTest, CrlfHiveReadsNormally)
+{
+    const auto file = Registry::HiveFile(kUser);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        << "ZENTROBALT-REGISTRY 1\r\nK\tSoftware\\Zentrobalt\r\nV\tPath\t/x\r\nEND";
+    EXPECT_EQ(Registry::QueryString(kUser, "Software\\Zentrobalt", "Path"), "/x");
+    EXPECT_EQ(Registry::Problem(kUser), std::nullopt);
+    EXPECT_TRUE(Registry::SetString(kUser, "Software\\Zentrobalt", "Other", "y"));
+    EXPECT_EQ(Registry::QueryString(kUser, "Software\\Zentrobalt", "Path"), "/x");
+}
+
+TEST_F(RegistryTest, OversizedNamesDataAndHivesAreRefused)
+{
+    ASSERT_TRUE(Registry::SetString(kUser, "K", "v", "kept"));
+    const auto file = Registry::HiveFile(kUser);
+    const std::string before = ReadAll(file);
+    const std::string longKey(zb::kMaxRegistryKeyNameLength + 1, 'k');
+    EXPECT_FALSE(Registry::CreateKey(kUser, "K\\" + longKey));
+    EXPECT_FALSE(Registry::SetString(kUser, longKey, "", "x"));
+    EXPECT_FALSE(Registry::SetString(kUser, "K", std::string(zb::kMaxRegistryValueNameLength + 1, 'n'), "x"));
+    EXPECT_FALSE(Registry::SetString(kUser, "K", "v", std::string(zb::kMaxRegistryValueDataLength + 1, 'd')));
+    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_TRUE(Registry::CreateKey(kUser, "K\\" + longKey.substr(1)));
+
+    // A hive file beyond the size limit is refused, never rewritten.
+    std::string huge = "ZENTROBALT-REGISTRY 1\n";
+    const std::string line = "V\tv\t" + std::string(1000, 'd') + "\n";
+    while (huge.size() <= zb::RegistryHiveFile::kMaxHiveSize)
+        huge += line;
+    huge += "END\n";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << huge;
+    EXPECT_EQ(Registry::QueryString(kUser, "", "v"), std::nullopt);
+    ASSERT_TRUE(Registry::Problem(kUser).has_value());
+    EXPECT_THAT(*Registry::Problem(kUser), HasSubstr("larger than"));
+    EXPECT_FALSE(Registry::SetString(kUser, "K", "v", "x"));
+    EXPECT_EQ(std::filesystem::file_size(file), huge.size());
 }
 
 TEST_F(RegistryTest, UnchangedWritesLeaveTheFileAlone)
