@@ -137,42 +137,51 @@ void CReportCommands::OnExportPdf()
 
 bool CReportCommands::OutputReport(bool showPrintDialog, bool pdf, std::string pdfPath, bool askForGraphs)
 {
-    MeterResult* result = SelectedResult();
-    if (!result) {
+    if (!SelectedResult()) {
         ShowMessage(kSelectMeterFirst, kInfoCaption, MB_ICONEXCLAMATION);
         return false;
     }
     GraphList graphs = DefaultGraphs();
     if (askForGraphs && m_services.chooseGraphs)
         m_services.chooseGraphs(graphs);
+    const ReportLanguage language = m_services.language();
+    const std::unique_ptr<CReport> report = BuildReport(graphs, language);
+    if (!report)
+        return false;
+    return pdf ? ExportPdf(*report, std::move(pdfPath), language) : PrintReport(*report, showPrintDialog, language);
+}
+
+std::unique_ptr<CReport> CReportCommands::BuildReport(GraphList graphs, const ReportLanguage& language)
+{
+    MeterResult* result = SelectedResult();
+    if (!result)
+        return nullptr;
     if (graphs.size() > 3)
         graphs.resize(3);
-    const ReportLanguage language = m_services.language();
-
     const ScopedTempFolder folder;
     const fs::path reportFile = folder.IsValid() ? WriteTemplateCopy(folder.Path(), *result, graphs, language)
                                                  : fs::path();
     if (reportFile.empty()) {
         ShowMessage(kTemplateError, kErrorCaption, MB_ICONERROR);
-        return false;
+        return nullptr;
     }
-    CReport report;
-    report.SetDecimalSeparator(language.decimalSeparator);
-    report.SetResourceResolver([this](int number) { return Resource(number); });
-    if (!report.LoadFromFile(reportFile.string())) {
+    auto report = std::make_unique<CReport>();
+    report->SetDecimalSeparator(language.decimalSeparator);
+    report->SetResourceResolver([this](int number) { return Resource(number); });
+    if (!report->LoadFromFile(reportFile.string())) {
         m_logger.Error("%s[%d] report template does not load: %s", __FILE_NAME__, __LINE__,
-                       report.GetLoadError().c_str());
+                       report->GetLoadError().c_str());
         ShowMessage(kTemplateError, kErrorCaption, MB_ICONERROR);
-        return false;
+        return nullptr;
     }
-    for (const std::string& picture : report.GetUnloadedPictures())
+    for (const std::string& picture : report->GetUnloadedPictures())
         m_logger.Warn("%s[%d] report picture not loaded: %s", __FILE_NAME__, __LINE__, picture.c_str());
 
-    SetReportVariables(report, Project(), *result, graphs, language);
-    report.BuildPrintPages();
+    SetReportVariables(*report, Project(), *result, graphs, language);
+    report->BuildPrintPages();
     if (graphs.size() <= 1)
-        report.RemovePrintPage(1);
-    return pdf ? ExportPdf(report, std::move(pdfPath), language) : PrintReport(report, showPrintDialog, language);
+        report->RemovePrintPage(1);
+    return report;
 }
 
 fs::path CReportCommands::WriteTemplateCopy(const fs::path& folder, MeterResult& result, const GraphList& graphs,

@@ -23,6 +23,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,6 +84,9 @@ public:
     // Makes the report of the selected meter and prints or exports it; true
     // when it was printed or the PDF written. Reports failures itself.
     bool OutputReport(bool showPrintDialog, bool pdf, std::string pdfPath, bool askForGraphs);
+    // The report of the selected meter with these graphs, its print pages
+    // built; null, after message 19, when the template cannot be used.
+    std::unique_ptr<CReport> BuildReport(GraphList graphs, const ReportLanguage& language);
     // The project saved into a new private file "PLV_..."; empty on failure.
     std::string SaveDocumentToTempFile();
 
