@@ -122,4 +122,22 @@ TEST(MailSessionTest, RefusedRecipientsAndFailingLauncher)
     EXPECT_EQ(failingSession.GetLastError(), MAPI_E_FAILURE);
 }
 
+TEST(MailSessionTest, LauncherStillRunningHandsTheMessageOver)
+{
+    // A mail program that keeps its launcher waiting until the message is
+    // sent: the wait ends at its bound and the message counts as handed over.
+    const auto folder = zb::test::MakeTempDir("waiting");
+    const auto launcher = folder / "xdg-email";
+    std::ofstream(launcher) << "#!/bin/sh\nexec sleep 2\n";
+    std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
+    ScopedVariable chosen(CMailSession::kLauncherVariable, launcher.string());
+    CMailSession session;
+    session.SetWaitTime(std::chrono::milliseconds(100));
+    CMailMessage message;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(session.Send(message, false, true));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(session.GetLastError(), SUCCESS_SUCCESS);
+}
+
 }  // namespace
