@@ -7,8 +7,10 @@
 //   same primitives and fonts without the model); drawing should take at
 //   most twice the replay;
 // - PdfCommand: the PDF command without dialogs (under 100 ms).
+#include "app/model/CProjectData.h"
 #include "common/devicedb/CDeviceDatabase.h"
 #include "framework/CWinAppEx.h"
+#include "framework/ResourceData.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/paths/ProgramPaths.h"
 #include "platform/ui/MessageBoxService.h"
@@ -129,7 +131,24 @@ void PdfCommand(benchmark::State& state)
         benchmark::DoNotOptimize(bench.commands->OutputReport(false, true, path, false));
 }
 
+// The same without the logo: its decoding, once per page, is the report
+// library's part of the building.
+void BuildReportWithoutLogo(benchmark::State& state)
+{
+    Bench& bench = Shared();
+    CReportCommands::Services services;
+    services.project = &bench.project;
+    services.database = &bench.database;
+    services.resources = [](int number) { return number == 146 ? QByteArray() : zb::LoadResourceData(number); };
+    CReportCommands commands(services);
+    for (auto _ : state) {
+        auto report = commands.BuildReport(CReportCommands::DefaultGraphs(), bench.language);
+        benchmark::DoNotOptimize(report);
+    }
+}
+
 BENCHMARK(BuildReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildReportWithoutLogo)->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawPages)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReplayPages)->Unit(benchmark::kMillisecond);
 BENCHMARK(PdfCommand)->Unit(benchmark::kMillisecond);
