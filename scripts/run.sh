@@ -11,9 +11,8 @@ for module in "$bin"/libZentrobalt_*.so; do
   "$bin/zentrobalt-regsvr" "$module"
 done
 "$bin/zentrobalt-core" REGSERVER
-if [ -x "$bin/zentrobalt" ]; then
-  exec "$bin/zentrobalt" "$@"
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
+  echo "No display found: run this on a desktop, or without one as: xvfb-run -a $bin/zentrobalt" >&2
+  exit 2
 fi
-# Until the main program exists: whole sizing runs over the sample catalogue,
-# through the core server process and in-process.
-exec "$bin/bench_core"
+exec "$bin/zentrobalt" "$@"

@@ -51,7 +51,6 @@ public:
     bool Export(CReport* report, const std::string& path);
     // The bytes of the last export.
     const std::string& GetOutput() const { return m_output.Bytes(); }
-    const std::vector<PdfFontEntry>& GetFontTable() const { return m_fontTable; }
 
     void Reset();
 

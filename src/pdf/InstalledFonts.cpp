@@ -34,7 +34,7 @@ std::vector<InstalledFont> ListInstalledFonts(const char* fontFormat)
         return fonts;
     std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
     std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(
-        FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FULLNAME, FC_FAMILY, nullptr));
+        FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FULLNAME, nullptr));
     if (!pattern || !objects)
         return fonts;
     FcPatternAddString(pattern.get(), FC_FONTFORMAT, reinterpret_cast<const FcChar8*>(fontFormat));
@@ -49,8 +49,7 @@ std::vector<InstalledFont> ListInstalledFonts(const char* fontFormat)
             continue;
         if (FcPatternGetInteger(font, FC_INDEX, 0, &index) == FcResultMatch && index != 0)
             continue;
-        fonts.push_back({reinterpret_cast<const char*>(file), StringValues(font, FC_FULLNAME),
-                         StringValues(font, FC_FAMILY)});
+        fonts.push_back({reinterpret_cast<const char*>(file), StringValues(font, FC_FULLNAME)});
     }
     return fonts;
 }

@@ -8,7 +8,6 @@
 struct InstalledFont {
     std::string file;                    // full path
     std::vector<std::string> fullNames;  // FC_FULLNAME values, e.g. "Liberation Sans Bold"
-    std::vector<std::string> families;
 };
 
 // The fonts of one FC_FONTFORMAT ("TrueType", "Type 1"), face index 0 only,

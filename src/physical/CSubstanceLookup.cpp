@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 
 #include "common/logging/TraceLog.h"
 #include "common/numbertext/NumberText.h"
@@ -95,7 +96,7 @@ GridPoint Between(const GridPoint& low, const GridPoint& high, double x, double 
 }  // namespace
 
 std::string FormatLookupStatus(const SubstanceLookupStatus& status,
-                               const std::function<std::string(int32_t)>& getString)
+                               const std::function<std::string(int32_t)>& getString, char decimalSeparator)
 {
     std::string text;
     size_t nextNumber = 0;
@@ -130,6 +131,8 @@ std::string FormatLookupStatus(const SubstanceLookupStatus& status,
                 ++nextNumber;
                 char buffer[512];
                 std::snprintf(buffer, sizeof buffer, "%.*f", std::min(precision, 20), number);
+                if (char* point = std::strchr(buffer, '.'))
+                    *point = decimalSeparator;
                 text += buffer;
                 pos = end;
                 continue;

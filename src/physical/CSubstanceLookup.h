@@ -86,10 +86,11 @@ struct GridPoint {
 };
 
 // The text of a status: each message from getString, its "%...f" filled with
-// the next number (at the placeholder's precision), "%s" with the word and
-// "%%" with "%"; other placeholders stay as they are.
+// the next number (at the placeholder's precision, with the given decimal
+// separator), "%s" with the word and "%%" with "%"; other placeholders stay
+// as they are.
 std::string FormatLookupStatus(const SubstanceLookupStatus& status,
-                               const std::function<std::string(int32_t)>& getString);
+                               const std::function<std::string(int32_t)>& getString, char decimalSeparator = '.');
 
 class CSubstanceLookup {
 public:

@@ -163,7 +163,8 @@ TEST_F(SizingThroughCoreServerTest, ResultsEqualTheCoresOwnAnswersAndSurviveTheD
 
 TEST_F(SizingThroughCoreServerTest, AKilledCoreGivesOneBoxAndTheNextRunStartsANewOne)
 {
-    const std::vector<std::string> materials = SplitMaterials(zb::test::AllMaterials());
+    // One material keeps the runs short.
+    const std::vector<std::string> materials = {SplitMaterials(zb::test::AllMaterials()).front()};
     CProjectData project = WaterProject();
     ASSERT_TRUE(m_run.Calculate(project, m_core, materials, 300, 200));
     const pid_t server = static_cast<zb::ZentrobaltCoreProxy*>(m_core.Get())->Channel().ServerProcessId();

@@ -176,13 +176,19 @@ TEST_F(ResultVariablesTest, ValidFlowsAreAnsweredAsStored)
     EXPECT_EQ(Number("MinValidFlow"), 12.5);
 }
 
-TEST_F(ResultVariablesTest, UnknownNamesFailAndGraphsAreNotImplemented)
+TEST_F(ResultVariablesTest, UnknownNamesFailAndGraphsAreServed)
 {
     Variant value;
     EXPECT_EQ(Get(0, "Nothing", value), E_FAIL);
     EXPECT_EQ(Get(0, "maxvalidflow", value), E_FAIL);
-    for (const char* graph : {"ErrorGraph", "VelocityGraphData", "PressureDropGraph"})
-        EXPECT_EQ(Get(0, graph, value), E_NOTIMPL) << graph;
+    for (const char* graph : {"ErrorGraph", "VelocityGraph", "PressureDropGraph"}) {
+        EXPECT_EQ(Get(0, graph, value), S_OK) << graph;
+        EXPECT_EQ(value.Type(), VT_ARRAY | VT_UI1) << graph;
+    }
+    for (const char* graph : {"ErrorGraphData", "VelocityGraphData", "PressureDropGraphData"}) {
+        EXPECT_EQ(Get(0, graph, value), S_OK) << graph;
+        EXPECT_EQ(value.Type(), VT_BSTR) << graph;
+    }
 }
 
 }  // namespace

@@ -116,6 +116,22 @@ TEST(PdfContent, TableRowsPerPageAndCellVariables)
     }
 }
 
+TEST(PdfContent, MultipageTableContinuesTheRowNumbers)
+{
+    std::map<std::string, std::string> variables;
+    for (int row = 1; row <= 7; ++row)
+        variables["a." + std::to_string(row)] = "v" + std::to_string(row);
+    const std::vector<std::string> pages = Contents(R"(<table x="0" y="0" width="500" height="150" rowheight="50" multipage="TRUE">
+        <column width="500" name="a"><text x="0" y="0" width="0" height="0" fontname="Body">$COLUMN_VARIABLE</text></column>
+        </table>)",
+                                                    variables);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_NE(pages[1].find("(v4)'"), std::string::npos) << pages[1];
+    EXPECT_NE(pages[1].find("(v6)'"), std::string::npos) << pages[1];
+    EXPECT_EQ(pages[1].find("(v3)'"), std::string::npos) << pages[1];
+    EXPECT_NE(pages[2].find("(v7)'"), std::string::npos) << pages[2];
+}
+
 TEST(PdfContent, HtmlRunsWithoutAFontAreLeftOut)
 {
     const std::string page = Contents(R"(<htmltext x="0" y="0" width="1000" height="300" fontname="Body">Shown &lt;font face='No Such Face'&gt;hidden&lt;/font&gt; &lt;b&gt;&lt;font color='#ff0000'&gt;red&lt;/font&gt;&lt;/b&gt;</htmltext>)")[0];

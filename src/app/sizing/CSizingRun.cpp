@@ -89,11 +89,11 @@ std::vector<Input> ProcessInputs(const CProjectData& project, ImageSize image)
     return inputs;
 }
 
-// The value coerced to the type, as VariantChangeType does; false when it
-// cannot be.
-bool Coerce(const Variant& value, VARTYPE type, Variant& out)
+// Coerces the value in place to the type, as VariantChangeType does; false
+// (the value unchanged) when it cannot be.
+bool Coerce(Variant& value, VARTYPE type)
 {
-    return SUCCEEDED(value.ChangeType(type, out));
+    return value.Type() == type || SUCCEEDED(value.ChangeType(type, value));
 }
 
 }  // namespace
@@ -246,10 +246,9 @@ CSizingRun::Outcome CSizingRun::ReadResult(IZentrobalt_Core& core, std::int32_t 
     // Each value is read by its listed type; a value of another type is
     // coerced, and one that cannot be is a failed read like a failed call.
     Variant value;
-    Variant coerced;
     const auto read = [&](const char* name, VARTYPE type) {
         Outcome outcome = GetResult(core, index, name, value);
-        if (outcome == Outcome::Done && !Coerce(value, type, coerced)) {
+        if (outcome == Outcome::Done && !Coerce(value, type)) {
             m_logger.Error("%s[%d] GetResultVariable('%s') answered type %u", __FILE_NAME__, __LINE__, name,
                            static_cast<unsigned>(value.Type()));
             Warn(kResultNotRetrieved, name);
@@ -257,20 +256,15 @@ CSizingRun::Outcome CSizingRun::ReadResult(IZentrobalt_Core& core, std::int32_t 
         }
         return outcome;
     };
-    const auto readText = [&](const char* name, std::string& field, const std::string& failure) {
-        const Outcome outcome = read(name, VT_BSTR);
-        field = outcome == Outcome::Done ? coerced.GetBstr() : failure;
-        return outcome;
-    };
     const auto readDouble = [&](const char* name, double& field, double failure) {
         const Outcome outcome = read(name, VT_R8);
-        field = outcome == Outcome::Done ? coerced.GetR8() : failure;
+        field = outcome == Outcome::Done ? value.GetR8() : failure;
         return outcome;
     };
     const auto readGraph = [&](const char* name, CGraphPicture& graph) {
         const Outcome outcome = read(name, VT_BSTR);
         if (outcome == Outcome::Done)
-            graph.FromString(coerced.GetBstr());
+            graph.FromString(value.GetBstr());
         return outcome;
     };
     const auto readTable = [&](const char* name, DataTable& table) {
@@ -292,10 +286,14 @@ CSizingRun::Outcome CSizingRun::ReadResult(IZentrobalt_Core& core, std::int32_t 
     };
 
     const std::function<Outcome()> steps[] = {
-        [&] { return readText("DeviceId", result.m_meter, AppString(kErrorText)); },
+        [&] {
+            const Outcome outcome = read("DeviceId", VT_BSTR);
+            result.m_meter = outcome == Outcome::Done ? value.GetBstr() : AppString(kErrorText);
+            return outcome;
+        },
         [&] {
             const Outcome outcome = read("DeviceDbId", VT_I4);
-            result.m_dbId = outcome == Outcome::Done ? coerced.GetI4() : 0;
+            result.m_dbId = outcome == Outcome::Done ? value.GetI4() : 0;
             return outcome;
         },
         [&] { return readDouble("MinValidFlow", result.m_minValidFlow, 0.0); },

@@ -1,7 +1,7 @@
 #include "common/graph/CGraphPicture.h"
 
 #include "common/graph/GraphTextForm.h"
-#include "platform/gdi/DeviceContext.h"
+#include "common/graph/GraphTextMeasure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -151,11 +151,5 @@ std::optional<zb::LogFont> CGraphPicture::CreateFont(const GraphText& text, doub
 
 zb::Size CGraphPicture::GetTextExtent(const GraphText& text) const
 {
-    const std::optional<zb::LogFont> font = CreateFont(text, 1.0);
-    if (!font)
-        return {};
-    zb::DeviceContext display = zb::DeviceContext::CreateDisplay();
-    display.SetMapMode(zb::MM_TEXT);
-    display.SelectFont(*font);
-    return display.GetTextExtent(text.text);
+    return GraphTextMeasure().Extent(*this, text);
 }

@@ -86,17 +86,18 @@ void CGraphRenderer::Draw(zb::DeviceContext& dc, int32_t left, int32_t top, int3
     }
 
     const int previousBkMode = dc.SetBkMode(zb::TRANSPARENT);
+    const zb::LogFont previousFont = dc.GetCurrentFont();
     for (const GraphText& text : picture.Texts()) {
-        const std::optional<zb::LogFont> font = picture.CreateFont(text, scale);
-        std::optional<zb::LogFont> previousFont;
-        if (font)
-            previousFont = dc.SelectFont(*font);
+        // A text without a font of its own is drawn in the context's font.
+        const zb::LogFont font = picture.CreateFont(text, scale).value_or(previousFont);
+        if (!(font == dc.GetCurrentFont()))
+            dc.SelectFont(font);  // texts in a row mostly share their font
         dc.SetTextColor(text.color);
         dc.SetTextAlign(static_cast<uint32_t>(text.align));
         dc.TextOut(Map(left, text.x, scale), Map(top, text.y, scale), text.text);
-        if (previousFont)
-            dc.SelectFont(*previousFont);
     }
+    if (!(previousFont == dc.GetCurrentFont()))
+        dc.SelectFont(previousFont);
     dc.SetBkMode(previousBkMode);
     dc.SetMapMode(previousMapMode);
 }

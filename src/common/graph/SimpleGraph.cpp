@@ -2,6 +2,7 @@
 
 #include "common/devicedb/CDeviceDatabase.h"
 #include "common/graph/GraphCaption.h"
+#include "common/graph/GraphTextMeasure.h"
 #include "common/logging/TraceLog.h"
 #include "common/logging/TraceLogger.h"
 #include "common/numbertext/FixedFormat.h"
@@ -405,7 +406,8 @@ CGraphPicture SimpleGraph::Draw()
     for (const double tick : m_yTicks)
         longest = std::max(longest, YTickLabel(tick, decimals).size());
     const std::string widest = FormatAxisNumber(0.0, static_cast<int32_t>(longest), nullptr, m_decimalSeparator);
-    const int32_t labelWidth = picture.GetTextExtent(MakeText(widest, 0, 0, kScaleFont, 0)).cx;
+    GraphTextMeasure measure;
+    const int32_t labelWidth = measure.Extent(picture, MakeText(widest, 0, 0, kScaleFont, 0)).cx;
 
     m_left = kFontHeights[kAxisFont] + labelWidth;
     m_top = Truncate(1.5 * kFontHeights[kHeaderFont] + 0.5);
@@ -415,8 +417,8 @@ CGraphPicture SimpleGraph::Draw()
     m_yScale = m_yMax - m_yMin != 0 ? (m_bottom - m_top) / (m_yMax - m_yMin) : 1.0;
 
     DrawGrid(picture);
-    DrawCurves(picture);
-    DrawLabels(picture);
+    DrawCurves(picture, measure);
+    DrawLabels(picture, measure);
     DrawMarkers(picture);
     CGraphPicture copy(picture);  // normalised through the text form
     return copy;
@@ -433,7 +435,7 @@ void SimpleGraph::DrawGrid(CGraphPicture& picture) const
     }
 }
 
-void SimpleGraph::DrawCurves(CGraphPicture& picture) const
+void SimpleGraph::DrawCurves(CGraphPicture& picture, GraphTextMeasure& measure) const
 {
     for (size_t i = 0; i < m_curves.size(); ++i) {
         const GraphCurve& curve = m_curves[i];
@@ -468,21 +470,21 @@ void SimpleGraph::DrawCurves(CGraphPicture& picture) const
             }
         }
         if (edgeA != -1 && edgeB != -1)
-            DrawGapLabel(picture, gapLeft, gapRight, edgeA, edgeB);
+            DrawGapLabel(picture, measure, gapLeft, gapRight, edgeA, edgeB);
     }
 }
 
 // The gap label, centred between the curve's values at the gap's edges and
 // kept inside the plot.
-void SimpleGraph::DrawGapLabel(CGraphPicture& picture, int32_t gapLeft, int32_t gapRight, int32_t edgeA,
-                               int32_t edgeB) const
+void SimpleGraph::DrawGapLabel(CGraphPicture& picture, GraphTextMeasure& measure, int32_t gapLeft,
+                               int32_t gapRight, int32_t edgeA, int32_t edgeB) const
 {
     if (gapRight == -1)
         gapRight = m_right;
     if (gapLeft == m_right)
         gapLeft = m_left;
     GraphText label = MakeText(m_gapLabel, 0, 0, kMarkerFont, 6);
-    const zb::Size extent = picture.GetTextExtent(label);
+    const zb::Size extent = measure.Extent(picture, label);
     label.x = Truncate((static_cast<double>(gapLeft) + gapRight) / 2);
     label.y = Truncate((static_cast<double>(edgeA) + edgeB) / 2 + 0.5) - Truncate(extent.cy / 2.0 + 0.5);
     if (label.x - (extent.cx / 2 + 1) < m_left) {
@@ -499,7 +501,7 @@ void SimpleGraph::DrawGapLabel(CGraphPicture& picture, int32_t gapLeft, int32_t 
     picture.AddText(label);
 }
 
-void SimpleGraph::DrawLabels(CGraphPicture& picture) const
+void SimpleGraph::DrawLabels(CGraphPicture& picture, GraphTextMeasure& measure) const
 {
     picture.AddText(MakeText(m_yCaption, 0, m_top, kAxisFont, 2, 90));
     picture.AddText(MakeText(m_xCaption, m_right,
@@ -521,7 +523,7 @@ void SimpleGraph::DrawLabels(CGraphPicture& picture) const
                                    ToX(m_xTicks[i]) + 2, m_bottom, kScaleFont, 6);
         if (i % 2 == 1) {
             // Crowded labels alternate between two rows.
-            const zb::Size extent = picture.GetTextExtent(label);
+            const zb::Size extent = measure.Extent(picture, label);
             if (extent.cx > tickDistance)
                 label.y += extent.cy;
         }

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CDeviceDatabase;
+class GraphTextMeasure;
 
 // Graph kinds; the number of each is also the id of its title text.
 inline constexpr int32_t VELOCITY_GRAPH = 1;
@@ -101,9 +102,10 @@ private:
     int32_t TickDecimals(const std::vector<double>& ticks, double divisor) const;
     std::string YTickLabel(double tick, int32_t decimals) const;
     void DrawGrid(CGraphPicture& picture) const;
-    void DrawCurves(CGraphPicture& picture) const;
-    void DrawGapLabel(CGraphPicture& picture, int32_t gapLeft, int32_t gapRight, int32_t edgeA, int32_t edgeB) const;
-    void DrawLabels(CGraphPicture& picture) const;
+    void DrawCurves(CGraphPicture& picture, GraphTextMeasure& measure) const;
+    void DrawGapLabel(CGraphPicture& picture, GraphTextMeasure& measure, int32_t gapLeft, int32_t gapRight,
+                      int32_t edgeA, int32_t edgeB) const;
+    void DrawLabels(CGraphPicture& picture, GraphTextMeasure& measure) const;
     void DrawMarkers(CGraphPicture& picture) const;
     int32_t ToX(double value) const;
     int32_t ToY(double value) const;

@@ -48,6 +48,10 @@ double RoundToDigits(double x, std::int32_t n)
     const double sign = x < 0.0 ? -1.0 : 1.0;
     double m = std::fabs(x);
     const double p = PowerOfTenForDigits(n);
+    // More digits than any double holds: nothing to round. Going on would
+    // scale m to infinity and multiply it by a factor that underflows to 0.
+    if (!std::isfinite(p * 10.0))
+        return x;
 
     int exponent = 0;
     while (m < p) {

@@ -87,7 +87,8 @@ HRESULT CoZentrobalt_Core::GetResultVariable(int32_t iIdx, const std::string& sz
         var = Variant::Bstr(g_deviceDatabase.m_version);
         return S_OK;
     }
-    return zb::ResultVariables(m_applicationData, g_dbData, m_results, m_logger).Get(iIdx, szVar, var);
+    return zb::ResultVariables(m_applicationData, g_dbData, m_results, m_logger, &g_deviceDatabase)
+        .Get(iIdx, szVar, var);
 }
 
 HRESULT CoZentrobalt_Core::UpdateDatabase(Variant& /*var*/)

@@ -1,6 +1,7 @@
 #include "core/server/ResultVariables.h"
 
 #include "common/logging/TraceLogger.h"
+#include "core/server/CoreGraphs.h"
 #include "core/server/FlowDivisor.h"
 
 namespace zb {
@@ -19,21 +20,36 @@ Variant TableVariant(std::optional<std::vector<uint8_t>> bytes)
     return bytes ? Variant::Bytes(std::move(*bytes)) : Variant::NullBytes();
 }
 
-bool IsGraphName(std::string_view name)
+struct GraphName {
+    std::string_view name;
+    int kind;
+    bool image;  // the image, else the picture's text form
+};
+
+constexpr GraphName kGraphNames[] = {
+    {"ErrorGraph", ResultVariables::ERROR_GRAPH, true},
+    {"ErrorGraphData", ResultVariables::ERROR_GRAPH, false},
+    {"VelocityGraph", ResultVariables::VELOCITY_GRAPH, true},
+    {"VelocityGraphData", ResultVariables::VELOCITY_GRAPH, false},
+    {"PressureDropGraph", ResultVariables::PRESSUREDROP_GRAPH, true},
+    {"PressureDropGraphData", ResultVariables::PRESSUREDROP_GRAPH, false},
+};
+
+const GraphName* FindGraphName(std::string_view name)
 {
-    for (std::string_view graph : {"ErrorGraph", "ErrorGraphData", "VelocityGraph", "VelocityGraphData",
-                                   "PressureDropGraph", "PressureDropGraphData"}) {
-        if (name == graph)
-            return true;
+    for (const GraphName& graph : kGraphNames) {
+        if (graph.name == name)
+            return &graph;
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace
 
 ResultVariables::ResultVariables(const ApplicationData& data, const DatabaseData& database,
-                                 const std::vector<DeviceResult>& results, TraceLogger& logger)
-    : m_data(data), m_database(database), m_results(results), m_logger(logger)
+                                 const std::vector<DeviceResult>& results, TraceLogger& logger,
+                                 CDeviceDatabase* textSource)
+    : m_data(data), m_database(database), m_results(results), m_logger(logger), m_textSource(textSource)
 {
 }
 
@@ -86,8 +102,17 @@ HRESULT ResultVariables::Get(int32_t index, std::string_view name, Variant& valu
         value = Variant::R8(LimitForUser(result.ChokedFlowLimitValue));
     } else if (name == "MaxVelocityLimitValue") {
         value = Variant::R8(LimitForUser(result.MaxVelocityLimitValue));
-    } else if (IsGraphName(name)) {
-        return E_NOTIMPL;
+    } else if (const GraphName* graph = FindGraphName(name)) {
+        const DeviceRecord* device = DeviceOf(index, result);
+        if (!device)
+            return E_INVALIDARG;
+        CoreGraphs graphs(m_data, *device, m_textSource, m_logger);
+        if (graph->image) {
+            value = Variant::NullBytes();  // the type is set before the image is made
+            graphs.GetGraphImage(graph->kind, result, value);
+        } else {
+            value = Variant::Bstr(graphs.GetGraphData(graph->kind, result));
+        }
     } else {
         return E_FAIL;
     }

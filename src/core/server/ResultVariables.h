@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+class CDeviceDatabase;
 class TraceLogger;
 
 namespace zb {
@@ -23,12 +24,15 @@ public:
     static constexpr int PRESSUREDROP_GRAPH = 4;
     static constexpr int ERROR_GRAPH = 8;
 
+    // textSource: the device database whose texts caption the graphs.
     ResultVariables(const ApplicationData& data, const DatabaseData& database,
-                    const std::vector<DeviceResult>& results, TraceLogger& logger);
+                    const std::vector<DeviceResult>& results, TraceLogger& logger,
+                    CDeviceDatabase* textSource = nullptr);
 
     // The value of `name` for result `index` into `value`. E_INVALIDARG for an
-    // index or a device index out of range, E_FAIL for an unknown name,
-    // E_NOTIMPL for the graph images and texts, which this build does not draw.
+    // index or a device index out of range (the graphs need the device's
+    // name), E_FAIL for an unknown name. A graph image that cannot be made
+    // leaves a byte-array VARIANT without array.
     HRESULT Get(int32_t index, std::string_view name, Variant& value);
 
     // The byte form of a copy of the result's table of that kind with its
@@ -43,6 +47,7 @@ private:
     const DatabaseData& m_database;
     const std::vector<DeviceResult>& m_results;
     TraceLogger& m_logger;
+    CDeviceDatabase* m_textSource;
 };
 
 }  // namespace zb

@@ -39,9 +39,8 @@ bool FindAttribute(const std::string& tag, std::string_view name, std::string& v
 // The tag without its first `length` characters and leading blanks.
 std::string TagRest(const std::string& tag, std::size_t length)
 {
-    std::string rest = tag.substr(std::min(length, tag.size()));
-    rest.erase(0, rest.find_first_not_of(' ') == std::string::npos ? rest.size() : rest.find_first_not_of(' '));
-    return rest;
+    const std::size_t start = tag.find_first_not_of(' ', std::min(length, tag.size()));
+    return start == std::string::npos ? std::string() : tag.substr(start);
 }
 
 // Length of the UTF-8 character starting at text[at].

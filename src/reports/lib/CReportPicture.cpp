@@ -160,9 +160,8 @@ int CReportPicture::LoadPicture()
     m_picture.reset();
     const CReport* report = OwnerReport();
     if (!m_fileName.empty() && m_fileName[0] == '$') {
-        const std::string name = m_fileName.substr(m_fileName.find_first_not_of('$') == std::string::npos
-                                                       ? m_fileName.size()
-                                                       : m_fileName.find_first_not_of('$'));
+        const std::size_t nameStart = m_fileName.find_first_not_of('$');
+        const std::string name = nameStart == std::string::npos ? std::string() : m_fileName.substr(nameStart);
         int number = 0;
         if (report == nullptr || !ResourceNumber(name, number)) {
             return 0;

@@ -276,6 +276,32 @@ TEST_F(SampleDeviceDatabase, DeviceRangesAndLimitsArePlausible)
     }
 }
 
+// Water (20 degC) as real meters are rated: at the maximum flow its dynamic
+// pressure stays below 1 bar, so no contraction cavitates, and the nominal
+// flow does not sit where the friction law switches (Reynolds 2000 to 4000).
+TEST_F(SampleDeviceDatabase, WaterRatingsStayBelowOneBarAndOutsideTheFrictionSwitch)
+{
+    const SqlResult devices = Query(
+        "SELECT d.TALVEN, d.FlowPipeDiameter, d.Flow_nom, d.Flow_max, "
+        "CASE m.ModuleName WHEN 'Zentrobalt_LowFlow' THEN 1 WHEN 'Zentrobalt_StraightTube' THEN 1 "
+        "WHEN 'Zentrobalt_Corvella' THEN (SELECT NumTubes FROM ZBT_DATA_CORVELLA c WHERE c.DataId = d.ExtraDataId) "
+        "ELSE 2 END AS Tubes "
+        "FROM ZBT_DEVICE_DATA d JOIN ZBT_CALCULATION_MODULES m ON m.ModuleId = d.ModuleId");
+    ASSERT_GE(devices.rows.size(), 60u);
+    constexpr double kDensity = 998.2;     // kg/m3
+    constexpr double kViscosity = 1.002e-3;  // Pa s
+    for (size_t r = 0; r < devices.rows.size(); ++r) {
+        SCOPED_TRACE(devices.Text(r, "TALVEN"));
+        const double diameter = devices.Number(r, "FlowPipeDiameter") / 1000.0;
+        const double area = 3.141592653589793 / 4.0 * diameter * diameter * devices.Number(r, "Tubes");
+        const auto velocity = [&](double flow) { return flow / 3600.0 / kDensity / area; };
+        const double fastest = velocity(devices.Number(r, "Flow_max"));
+        EXPECT_LT(0.5 * kDensity * fastest * fastest, 1.0e5) << fastest << " m/s";
+        const double reynolds = kDensity * velocity(devices.Number(r, "Flow_nom")) * diameter / kViscosity;
+        EXPECT_TRUE(reynolds < 2000.0 || reynolds > 4000.0) << "Reynolds " << reynolds;
+    }
+}
+
 // Names are matched against model patterns and shown under their label; the
 // fields hold 50 bytes, "n.a." hides a device under a label, and "?" or "*"
 // would act as wildcards in the pattern comparison.

@@ -200,14 +200,18 @@ TEST(NumberText, EndsForExtremeValuesAndDigitCounts)
 {
     const double values[] = {5e-324, -5e-324, DBL_MIN / 3.0, DBL_MIN, 1e-310, DBL_MAX, -DBL_MAX,
                              std::nextafter(DBL_MAX, 0.0), 1e308, 0.0, NaN, Inf, -Inf};
-    const std::int32_t digitCounts[] = {-2147483647 - 1, 0, 1, 17, 400, 2147483647};
+    const std::int32_t digitCounts[] = {-2147483647 - 1, 0, 1, 17, 309, 400, 2147483647};
     for (double x : values) {
         for (std::int32_t n : digitCounts) {
             const double decade = DecadeOf(x, n);
             EXPECT_TRUE(std::isfinite(decade)) << x << " with " << n;
             EXPECT_GE(decade, 0.0) << x << " with " << n;
-            (void)RoundToSignificantDigits(x, n);
-            (void)RoundSignificant(x, n);
+            if (std::isfinite(x) && n < 17) {
+                EXPECT_FALSE(std::isnan(RoundToSignificantDigits(x, n))) << x << " with " << n;
+            } else if (std::isfinite(x) && n >= 309) {
+                EXPECT_EQ(RoundToSignificantDigits(x, n), x) << x << " with " << n;  // nothing to round
+                EXPECT_EQ(RoundSignificant(x, n), x) << x << " with " << n;
+            }
             EXPECT_FALSE(FormatSignificant(x, n, true).empty()) << x << " with " << n;
         }
         EXPECT_FALSE(DoubleToText(x).empty()) << x;

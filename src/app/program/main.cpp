@@ -1,0 +1,43 @@
+// The zentrobalt program: the sizing application's window on the desktop.
+#include "app/ui/CZentrobalt.h"
+#include "common/logging/TraceLog.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The log is opened at level info before anything else runs.
+const bool g_logOpened = TraceLog::Instance() && TraceLog::Instance()->Open(nullptr, LEVEL_INFO);
+
+bool HasDisplay()
+{
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    (void)g_logOpened;
+    if (!HasDisplay()) {
+        std::fputs("zentrobalt: no display found; run it on a desktop, or without one as "
+                   "xvfb-run -a zentrobalt (or QT_QPA_PLATFORM=offscreen zentrobalt).\n",
+                   stderr);
+        return 2;
+    }
+    CZentrobalt app(argc, argv);
+    if (!app.InitInstance()) {
+        app.ExitInstance();
+        return 1;
+    }
+    const int status = CZentrobalt::exec();
+    app.ExitInstance();
+    return status;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The checks of the inputs before the meters page may be entered: a meter
+// type, a state and positive process values (for a gas also its three gas
+// values). A value that is not a number or is infinite is refused like zero.
+#include "app/model/CProjectData.h"
+
+#include <optional>
+#include <string>
+
+struct MeterInputRefusal {
+    unsigned kindId = 0;  // caption string: "Error"
+    std::string text;
+};
+
+// Nothing when the inputs may be sized, else the message that refuses them.
+std::optional<MeterInputRefusal> CheckInputsForMeters(const CProjectData& project);

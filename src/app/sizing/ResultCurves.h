@@ -1,0 +1,34 @@
+#pragma once
+// The three curves of a meter result as the meters page's tabs show them:
+// graph kind, table, picture, display-mode entry and value heading, and the
+// graph drawn afresh into the result's picture of a tab.
+#include "app/model/CProjectData.h"
+
+#include <cstdint>
+#include <string>
+
+class CDeviceDatabase;
+
+struct CurveTab {
+    std::int32_t kind;                     // graph kind of SimpleGraph
+    DataTable MeterResult::*table;
+    CGraphPicture MeterResult::*picture;
+    size_t modeEntry;                      // index into m_graphMode
+    unsigned tabTextId;
+    unsigned valueHeadingId;
+};
+
+// Tabs 0 "Pressure drop", 1 "Velocity", 2 "Error"; null outside.
+const CurveTab* CurveOfTab(int tab);
+
+// The mode a mode entry stands for: the entry when 1 or 2, else the default
+// mode of the curve for the project's medium.
+std::int32_t EffectiveGraphMode(const CurveTab& curve, std::int32_t entry, const CProjectData& project);
+
+// The value heading of the curve's table column, with its unit.
+std::string ValueHeading(const CurveTab& curve, const CProjectData& project);
+
+// Builds the tab's graph with SimpleGraph from the result's table and stores
+// the drawn picture (through its text form) as the result's picture of that tab.
+void DrawResultGraph(MeterResult& result, const CurveTab& curve, const CProjectData& project,
+                     CDeviceDatabase* database, const std::string& language, char decimalSeparator);

@@ -1,0 +1,27 @@
+#pragma once
+// The large-button toolbar: fifteen entries (push buttons, the three page
+// buttons as one exclusive group, settings as its own check button) with our
+// own 32 x 35 icons and the translated texts 132 to 142 below them.
+#include <QToolBar>
+
+#include <map>
+
+class QAction;
+
+class CMainToolBar : public QToolBar {
+    Q_OBJECT
+public:
+    explicit CMainToolBar(QWidget* parent);
+
+    void Setup();
+    // The action of a command number, or null.
+    QAction* Action(int commandId) const;
+    // Checks the button of the command (16132 to 16134 uncheck each other).
+    void CheckButton(int commandId);
+
+signals:
+    void command(int commandId);
+
+private:
+    std::map<int, QAction*> m_actions;
+};

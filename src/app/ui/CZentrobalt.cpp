@@ -1,0 +1,162 @@
+#include "app/ui/CZentrobalt.h"
+
+#include "app/model/CProjectData.h"
+#include "app/model/VersionText.h"
+#include "app/settings/CAppSettings.h"
+#include "app/sizing/CoreInterface.h"
+#include "app/ui/CMainFrame.h"
+#include "app/ui/CZentrobaltDoc.h"
+#include "app/ui/CZentrobaltView.h"
+#include "app/ui/CommandIds.h"
+#include "app/ui/QtMessageBoxService.h"
+#include "common/logging/TraceLog.h"
+#include "core/proxy/CoreMarshalling.h"
+#include "physical/PhysicalGlobals.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/paths/ProgramPaths.h"
+#include "platform/ui/ConsoleMessageBoxService.h"
+
+#include <QFileInfo>
+#include <QMenuBar>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+constexpr int kTranslatorResource = 145;
+
+TraceLogger ApplicationLogger()
+{
+    TraceLog* log = TraceLog::Instance();
+    return log ? log->CreateLogger("CZentrobalt", LEVEL_PARENT) : TraceLogger();
+}
+
+// Boxes go to the console under the test switch, so a start-up failure of
+// the real program can be checked without a display.
+std::unique_ptr<zb::MessageBoxService> MakeBoxService()
+{
+    const char* consoleBoxes = std::getenv("ZENTROBALT_CONSOLE_BOXES");
+    if (consoleBoxes && *consoleBoxes && std::string(consoleBoxes) != "0")
+        return std::make_unique<zb::ConsoleMessageBoxService>();
+    return std::make_unique<zb::QtMessageBoxService>();
+}
+
+std::string ResultText(IZentrobalt_Core& core, const char* name)
+{
+    Variant value;
+    if (FAILED(core.GetResultVariable(0, name, value)))
+        return "?";
+    return value.GetBstr();
+}
+
+}  // namespace
+
+CZentrobalt::CZentrobalt(int& argc, char** argv)
+    : CWinAppEx(argc, argv), m_logger(ApplicationLogger()), m_boxes(MakeBoxService()),
+      m_boxesInstalled(std::make_unique<zb::MessageBoxServiceOverride>(*m_boxes))
+{
+}
+
+CZentrobalt::~CZentrobalt()
+{
+    m_mainFrame.reset();
+}
+
+std::string CZentrobalt::DatabaseDirectory() const
+{
+    return m_databaseDirectory.empty() ? zb::ProgramDirectory() : m_databaseDirectory;
+}
+
+bool CZentrobalt::Fail(unsigned messageId)
+{
+    zb::CurrentMessageBoxService().Show(GetString(messageId), GetString(IDS_APP_NAME) + ": " + GetString(IDS_ERROR),
+                                        MB_ICONERROR);
+    return false;
+}
+
+bool CZentrobalt::InitInstance()
+{
+    EnableTranslator(true);
+    LoadTranslation(kTranslatorResource, false);
+    SetDefaultLanguage("en");
+    InitializeEx();
+    g_projectData.m_programVersion = GetFileVersionString(nullptr);
+
+    g_appSettings.Load();
+    SetLanguage(g_appSettings.m_language.c_str());
+
+    HRESULT hr = CoInitialize();
+    if (FAILED(hr)) {
+        m_logger.Error("%s[%d] CoInitializeEx: 0x%08x", "CZentrobalt.cpp", __LINE__, static_cast<unsigned>(hr));
+        return Fail(IDS_ERROR_NO_COM);
+    }
+    m_comInitialised = true;
+
+    zb::RegisterCoreProxy();
+    hr = CoCreateInstance(CLSID_CoZentrobalt_Core, nullptr, CLSCTX_LOCAL_SERVER, IID_IZentrobalt_Core,
+                          g_IZbt.PutVoid());
+    if (FAILED(hr) || !g_IZbt) {
+        g_IZbt = nullptr;
+        m_logger.Error("%s[%d] CoCreateInstance(IID_IZentrobalt_Core): 0x%08x", "CZentrobalt.cpp", __LINE__,
+                       static_cast<unsigned>(hr));
+        return Fail(IDS_ERROR_NO_ZBT);
+    }
+    g_projectData.m_coreVersion = ResultText(*g_IZbt, "Version");
+    if (g_projectData.m_coreVersion != "?")
+        g_projectData.m_coreVersion = TrimCoreVersion(g_projectData.m_coreVersion);
+    Variant unused;
+    hr = g_IZbt->UpdateDatabase(unused);
+    if (FAILED(hr)) {
+        m_logger.Error("%s[%d] g_IZbt->UpdateDatabase(): 0x%08x", "CZentrobalt.cpp", __LINE__,
+                       static_cast<unsigned>(hr));
+        return Fail(IDS_ERROR_NO_ZBTC_DB);
+    }
+    g_projectData.m_deviceDbVersion = ResultText(*g_IZbt, "DbVersion");
+
+    if (FAILED(g_substanceDb.Open(DatabaseDirectory())))
+        return Fail(IDS_ERROR_NO_SUBSTANCE_DB);
+    g_projectData.m_unitsDbVersion = g_substanceDb.GetRevision();
+    g_substanceDb.SetPlainUnitLabels(g_appSettings.m_convertUnitLabels ? 1 : 0);
+
+    if (FAILED(m_deviceDatabase.Connect(DatabaseDirectory())))
+        return Fail(IDS_ERROR_NO_ZBT_DB);
+
+    m_logger.Info("#ZBT core\t%s", g_projectData.m_coreVersion.c_str());
+    m_logger.Info("#ZBT DB\t\t%s", g_projectData.m_deviceDbVersion.c_str());
+    m_logger.Info("#Units\t\t%s", g_projectData.m_unitsDbVersion.c_str());
+
+    m_mainFrame = std::make_unique<CMainFrame>(m_deviceDatabase, m_printer);
+    CZentrobaltDoc& document = *m_mainFrame->Document();
+    document.OnNewDocument();
+    m_mainFrame->View()->OnInitialUpdate();
+    for (const std::string& argument : GetArguments()) {
+        if (argument.empty() || argument[0] == '-')
+            continue;
+        document.OpenFile(QString::fromStdString(argument));
+        break;
+    }
+    TranslateMenu(IDR_MAINFRAME, m_mainFrame->menuBar());
+    m_mainFrame->showMaximized();
+    return true;
+}
+
+int CZentrobalt::ExitInstance()
+{
+    m_mainFrame.reset();
+    HideSplashScreen();
+    g_substanceDb.Close();
+    m_deviceDatabase.Close();
+    // Releasing the one core object ends the core process.
+    g_IZbt = nullptr;
+    if (m_comInitialised) {
+        CoUninitialize();
+        m_comInitialised = false;
+    }
+    for (const std::string& path : m_tempFiles) {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    m_tempFiles.clear();
+    return CWinAppEx::ExitInstance();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The application of the main program: starts the translator, the settings,
+// the calculation core (a local server process), both databases and the main
+// window, and on exit closes them all again. Start-up failures show their
+// box and make InitInstance answer false; ExitInstance then accepts whatever
+// was opened so far.
+#include "common/devicedb/CDeviceDatabase.h"
+#include "common/logging/TraceLogger.h"
+#include "framework/CWinAppEx.h"
+#include "platform/ui/MessageBoxService.h"
+
+#include <QPrinter>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CMainFrame;
+
+class CZentrobalt : public CWinAppEx {
+public:
+    CZentrobalt(int& argc, char** argv);
+    ~CZentrobalt() override;
+
+    // False ends the program (after ExitInstance), with a nonzero status.
+    bool InitInstance();
+    int ExitInstance() override;
+
+    // Where both databases are looked for (ending in '/'); empty: the program directory.
+    void SetDatabaseDirectory(std::string directory) { m_databaseDirectory = std::move(directory); }
+
+    CMainFrame* MainFrame() const { return m_mainFrame.get(); }
+    CDeviceDatabase& DeviceDatabase() { return m_deviceDatabase; }
+    // The one printer that printing and Print setup use.
+    QPrinter& Printer() { return m_printer; }
+
+    // Files that ExitInstance removes (folders with their content).
+    std::vector<std::string> m_tempFiles;
+
+private:
+    bool Fail(unsigned messageId);
+    std::string DatabaseDirectory() const;
+
+    TraceLogger m_logger;
+    std::unique_ptr<zb::MessageBoxService> m_boxes;
+    std::unique_ptr<zb::MessageBoxServiceOverride> m_boxesInstalled;
+    CDeviceDatabase m_deviceDatabase;
+    QPrinter m_printer;
+    std::unique_ptr<CMainFrame> m_mainFrame;
+    std::string m_databaseDirectory;
+    bool m_comInitialised = false;
+};

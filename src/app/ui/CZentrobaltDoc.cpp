@@ -1,0 +1,177 @@
+#include "app/ui/CZentrobaltDoc.h"
+
+#include "app/model/AppText.h"
+#include "app/model/CProjectData.h"
+#include "app/ui/CZentrobaltView.h"
+#include "app/ui/CommandIds.h"
+#include "app/ui/DocumentDialogService.h"
+#include "platform/ui/MessageBoxService.h"
+
+#include <QFileInfo>
+
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kFilter = "Zentrobalt Files (*.zbt)";
+constexpr const char* kExtension = ".zbt";
+
+std::filesystem::path FsPath(const QString& path)
+{
+    return std::filesystem::path(path.toStdString());
+}
+
+std::string Caption()
+{
+    const std::string name = AppString(IDS_APP_NAME);
+    return name.empty() ? std::string("Zentrobalt") : name;
+}
+
+int Ask(const std::string& text, unsigned flags)
+{
+    return zb::CurrentMessageBoxService().Show(text, Caption(), flags);
+}
+
+}  // namespace
+
+CZentrobaltDoc::CZentrobaltDoc(QObject* parent)
+    : QObject(parent)
+{
+    m_recentFiles.Load();
+}
+
+bool CZentrobaltDoc::OnNewDocument()
+{
+    g_projectData.Reset();
+    return true;
+}
+
+bool CZentrobaltDoc::OnOpenDocument(const QString& path)
+{
+    return g_projectData.LoadXml(FsPath(path));
+}
+
+bool CZentrobaltDoc::OnSaveDocument(const QString& path)
+{
+    // The shown page commits its controls, so the file holds what is on screen.
+    if (m_view)
+        m_view->NotifyCurrentPage(false);
+    return g_projectData.SaveXml(FsPath(path));
+}
+
+void CZentrobaltDoc::SetModifiedFlag(bool modified)
+{
+    if (m_modified == modified)
+        return;
+    m_modified = modified;
+    emit documentChanged();
+}
+
+QString CZentrobaltDoc::Title() const
+{
+    return m_pathName.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(m_pathName).fileName();
+}
+
+void CZentrobaltDoc::UpdateView()
+{
+    if (m_view)
+        m_view->OnInitialUpdate();
+}
+
+bool CZentrobaltDoc::SaveModified()
+{
+    if (!m_modified)
+        return true;
+    std::string text = "Save changes to %s?";
+    text.replace(text.find("%s"), 2, Title().toStdString());
+    switch (Ask(text, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDYES:
+        return FileSave();
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CZentrobaltDoc::FileNew()
+{
+    if (!SaveModified() || !OnNewDocument())
+        return false;
+    m_pathName.clear();
+    m_modified = false;
+    UpdateView();
+    // Entering the first page may refresh controls; that is no change of the project.
+    m_modified = false;
+    emit documentChanged();
+    return true;
+}
+
+bool CZentrobaltDoc::FileOpen()
+{
+    if (!SaveModified())
+        return false;
+    const auto path = zb::CurrentDocumentDialogService().OpenFileName(m_owner, QString::fromLatin1(kFilter));
+    if (!path)
+        return false;
+    m_modified = false;  // already asked
+    return OpenFile(*path);
+}
+
+bool CZentrobaltDoc::OpenFile(const QString& path)
+{
+    if (!SaveModified())
+        return false;
+    if (!OnOpenDocument(path)) {
+        if (!QFileInfo::exists(path))
+            m_recentFiles.Remove(path.toStdString());
+        emit documentChanged();
+        return false;
+    }
+    m_pathName = QFileInfo(path).absoluteFilePath();
+    m_recentFiles.Add(m_pathName.toStdString());
+    UpdateView();
+    m_modified = false;
+    emit documentChanged();
+    return true;
+}
+
+bool CZentrobaltDoc::FileSave()
+{
+    return DoSave(m_pathName, true);
+}
+
+bool CZentrobaltDoc::FileSaveAs()
+{
+    return DoSave(QString(), true);
+}
+
+bool CZentrobaltDoc::DoSave(const QString& pathGiven, bool replace)
+{
+    QString path = pathGiven;
+    if (path.isEmpty()) {
+        const auto chosen =
+            zb::CurrentDocumentDialogService().SaveFileName(m_owner, QString::fromLatin1(kFilter), Title());
+        if (!chosen)
+            return false;
+        path = *chosen;
+        if (!path.endsWith(QLatin1String(kExtension), Qt::CaseInsensitive))
+            path += QLatin1String(kExtension);
+        if (replace && QFileInfo::exists(path)) {
+            const std::string question =
+                QFileInfo(path).fileName().toStdString() + " already exists.\nDo you want to replace it?";
+            if (Ask(question, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+                return false;
+        }
+    }
+    if (!OnSaveDocument(path)) {
+        // The old file is untouched and the project stays modified.
+        Ask(AppString(IDS_ERROR_FILE_SAVE), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    m_pathName = QFileInfo(path).absoluteFilePath();
+    m_recentFiles.Add(m_pathName.toStdString());
+    m_modified = false;
+    emit documentChanged();
+    return true;
+}

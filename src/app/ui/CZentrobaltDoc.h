@@ -1,0 +1,57 @@
+#pragma once
+// The project document: New, Open, Save and Save As of g_projectData as a
+// .zbt file, the modified flag (asked about before work would be lost), the
+// recent-file list and the window title.
+#include "app/ui/CRecentFileList.h"
+
+#include <QObject>
+#include <QString>
+
+class CZentrobaltView;
+class QWidget;
+
+class CZentrobaltDoc : public QObject {
+    Q_OBJECT
+public:
+    explicit CZentrobaltDoc(QObject* parent = nullptr);
+
+    void SetView(CZentrobaltView* view) { m_view = view; }
+    void SetOwnerWindow(QWidget* owner) { m_owner = owner; }
+
+    bool OnNewDocument();
+    bool OnOpenDocument(const QString& path);
+    bool OnSaveDocument(const QString& path);
+
+    // The commands: each asks first when unsaved work would be lost.
+    bool FileNew();
+    bool FileOpen();
+    bool OpenFile(const QString& path);
+    bool FileSave();
+    bool FileSaveAs();
+
+    // Asks "Save changes to %s?" when modified: Yes saves (and a failed save
+    // keeps everything), No discards; false for Cancel or a failed save.
+    bool SaveModified();
+
+    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified = true);
+    const QString& PathName() const { return m_pathName; }
+    // The file name shown in the title, "Untitled" for a new project.
+    QString Title() const;
+    CRecentFileList& RecentFiles() { return m_recentFiles; }
+
+signals:
+    // Title, modified marker or recent files changed.
+    void documentChanged();
+
+private:
+    bool DoSave(const QString& path, bool replace);
+    // The view's initial update after New and Open.
+    void UpdateView();
+
+    CZentrobaltView* m_view = nullptr;
+    QWidget* m_owner = nullptr;
+    QString m_pathName;
+    bool m_modified = false;
+    CRecentFileList m_recentFiles;
+};

@@ -1,0 +1,128 @@
+#include "app/ui/CZentrobaltView.h"
+
+#include "app/model/CProjectData.h"
+#include "app/ui/CPageData.h"
+#include "app/ui/CPageMeters.h"
+#include "app/ui/CPagePreselection.h"
+#include "app/ui/CPageSettings.h"
+#include "app/ui/CommandIds.h"
+#include "framework/CWinAppEx.h"
+
+#include <QGridLayout>
+#include <QPointer>
+
+CZentrobaltView::CZentrobaltView(CDeviceDatabase& database, QWidget* parent)
+    : QWidget(parent), m_database(database)
+{
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+CZentrobaltView::~CZentrobaltView() = default;
+
+void CZentrobaltView::ShowPage(CPage* page)
+{
+    if (page == m_currentPage)
+        return;
+    if (m_currentPage) {
+        if (m_currentPage->OnPageLeave() != 0)
+            return;
+        m_currentPage->hide();
+    }
+    if (!page)
+        return;
+    if (page->OnPageEnter() == 0)
+        m_currentPage = page;
+    if (!m_currentPage)
+        return;
+    m_currentPage->show();
+    m_currentPage->setFocus();
+    // The page hears "enter" once more after the switch, through the queue.
+    QPointer<CPage> entered = m_currentPage;
+    QMetaObject::invokeMethod(
+        m_currentPage,
+        [entered] {
+            if (entered)
+                entered->OnPageEnter();
+        },
+        Qt::QueuedConnection);
+    if (const int command = CommandOfPage(m_currentPage))
+        emit checkPageButton(command);
+}
+
+void CZentrobaltView::NotifyCurrentPage(bool enter, CPage* page)
+{
+    CPage* target = page ? page : m_currentPage;
+    if (!target)
+        return;
+    if (enter)
+        target->OnPageEnter();
+    else
+        target->OnPageLeave();
+}
+
+int CZentrobaltView::CommandOfPage(const CPage* page) const
+{
+    if (!page)
+        return 0;
+    if (page == m_pagePreselection)
+        return ID_SHOW_PRESELECTION;
+    if (page == m_pageData)
+        return ID_SHOW_DATA;
+    if (page == m_pageMeters)
+        return ID_SHOW_METERS;
+    if (page == m_pageSettings)
+        return ID_SHOW_SETTINGS;
+    return 0;
+}
+
+void CZentrobaltView::AddPage(CPage* page)
+{
+    static_cast<QGridLayout*>(layout())->addWidget(page, 0, 0);
+    page->hide();
+    connect(page, &CPage::modelChanged, this, &CZentrobaltView::modelChanged);
+}
+
+void CZentrobaltView::OnInitialUpdate()
+{
+    if (m_initialised) {
+        if (m_currentPage)
+            m_currentPage->hide();
+        m_currentPage = nullptr;
+        ShowPage(g_projectData.m_meterType > 0 ? static_cast<CPage*>(m_pageData)
+                                               : static_cast<CPage*>(m_pagePreselection));
+        NotifyCurrentPage(true);
+        return;
+    }
+    m_pagePreselection = new CPagePreselection(m_database, this);
+    m_pageData = new CPageData(this);
+    m_pageMeters = new CPageMeters(m_database, this);
+    m_pageSettings = new CPageSettings(this);
+    for (CPage* page : {static_cast<CPage*>(m_pagePreselection), static_cast<CPage*>(m_pageData),
+                        static_cast<CPage*>(m_pageMeters), static_cast<CPage*>(m_pageSettings)})
+        AddPage(page);
+    ShowPage(m_pagePreselection);
+    if (CWinAppEx* app = CWinAppEx::Instance())
+        app->HideSplashScreen();
+    m_initialised = true;
+}
+
+void CZentrobaltView::OnShowPreselection()
+{
+    ShowPage(m_pagePreselection);
+}
+
+void CZentrobaltView::OnShowData()
+{
+    ShowPage(m_pageData);
+}
+
+void CZentrobaltView::OnShowMeters()
+{
+    ShowPage(m_pageMeters);
+}
+
+void CZentrobaltView::OnShowSettings()
+{
+    ShowPage(m_pageSettings);
+}

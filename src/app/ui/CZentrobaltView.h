@@ -1,0 +1,61 @@
+#pragma once
+// The main view: holds the four pages, exactly one shown, and switches them
+// with the page handshake (see CPage).
+#include <QWidget>
+
+class CPage;
+class CPagePreselection;
+class CPageData;
+class CPageMeters;
+class CPageSettings;
+class CDeviceDatabase;
+
+class CZentrobaltView : public QWidget {
+    Q_OBJECT
+public:
+    // The database is the program's own device database, which the pages query.
+    CZentrobaltView(CDeviceDatabase& database, QWidget* parent = nullptr);
+    ~CZentrobaltView() override;
+
+    // Switches to the page (null: only leaves the current one). See the steps
+    // in the source.
+    void ShowPage(CPage* page);
+    // Sends "enter" or "leave" to the page, or to the current one when null;
+    // the answer is not used.
+    void NotifyCurrentPage(bool enter, CPage* page = nullptr);
+    CPage* GetCurrentPage() const { return m_currentPage; }
+
+    // Builds the pages on the first call; later calls (after New and Open)
+    // show the data page when a meter type is chosen, else the preselection.
+    void OnInitialUpdate();
+
+    void OnShowPreselection();
+    void OnShowData();
+    void OnShowMeters();
+    void OnShowSettings();
+
+    CPagePreselection* PreselectionPage() const { return m_pagePreselection; }
+    CPageData* DataPage() const { return m_pageData; }
+    CPageMeters* MetersPage() const { return m_pageMeters; }
+    CPageSettings* SettingsPage() const { return m_pageSettings; }
+
+    // The toolbar command of the page: 16132, 16133, 16134, 16138; 0 for another page.
+    int CommandOfPage(const CPage* page) const;
+
+signals:
+    // The toolbar button of the current page is to be checked.
+    void checkPageButton(int commandId);
+    // Forwarded from the pages.
+    void modelChanged();
+
+private:
+    void AddPage(CPage* page);
+
+    CDeviceDatabase& m_database;
+    bool m_initialised = false;
+    CPagePreselection* m_pagePreselection = nullptr;
+    CPageData* m_pageData = nullptr;
+    CPageMeters* m_pageMeters = nullptr;
+    CPageSettings* m_pageSettings = nullptr;
+    CPage* m_currentPage = nullptr;
+};

@@ -1,0 +1,213 @@
+#include "physical/controls/CNumericEdit.h"
+
+#include "physical/controls/AppText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+
+#include <memory>
+
+namespace {
+
+std::u16string_view View(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
+}
+
+QString ToQString(const std::u16string& text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+CNumericEdit::CNumericEdit(QWidget* parent) : QLineEdit(parent) {}
+
+CNumericEdit::~CNumericEdit() = default;
+
+char CNumericEdit::DecimalSeparator() const
+{
+    if (m_decimalSeparator)
+        return *m_decimalSeparator;
+    return AppDecimalSeparator();
+}
+
+NumericFilterOptions CNumericEdit::FilterOptions() const
+{
+    NumericFilterOptions options;
+    options.decimalSeparator = static_cast<char16_t>(static_cast<unsigned char>(DecimalSeparator()));
+    options.acceptCommaAndPoint = m_acceptCommaAndPoint != 0;
+    options.integerOnly = m_integerOnly != 0;
+    options.maxLength = m_maxLength;
+    return options;
+}
+
+void CNumericEdit::SelectionRange(int& start, int& end) const
+{
+    if (hasSelectedText()) {
+        start = selectionStart();
+        end = selectionEnd();
+    } else {
+        start = end = cursorPosition();
+    }
+}
+
+void CNumericEdit::InsertFiltered(const QString& text)
+{
+    if (isReadOnly())
+        return;
+    int start = 0;
+    int end = 0;
+    SelectionRange(start, end);
+    const FilteredInsertion filtered = FilterInsertedText(View(this->text()), start, end, View(text), FilterOptions());
+    if (filtered.limitReached)
+        QApplication::beep();
+    if (!filtered.inserted.empty() || start != end)
+        insert(ToQString(filtered.inserted));
+}
+
+void CNumericEdit::PasteFiltered()
+{
+    InsertFiltered(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+}
+
+void CNumericEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Paste)) {
+        PasteFiltered();
+        event->accept();
+        return;
+    }
+    // Shortcuts and keys that type nothing edit as usual.
+    const QString typed = event->text();
+    if (typed.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (typed.size() > 1) {
+        InsertFiltered(typed);
+        event->accept();
+        return;
+    }
+    int start = 0;
+    int end = 0;
+    SelectionRange(start, end);
+    const TypedCharResult result = FilterTypedChar(View(text()), start, end, typed.at(0).unicode(), FilterOptions());
+    switch (result.verdict) {
+    case TypedCharVerdict::Beep:
+        QApplication::beep();
+        event->accept();
+        return;
+    case TypedCharVerdict::Drop:
+        event->accept();
+        return;
+    case TypedCharVerdict::Insert:
+        break;
+    }
+    if (result.character == typed.at(0).unicode()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent replaced(event->type(), event->key(), event->modifiers(), QString(QChar(result.character)),
+                       event->isAutoRepeat(), static_cast<quint16>(event->count()));
+    QLineEdit::keyPressEvent(&replaced);
+    event->setAccepted(replaced.isAccepted());
+}
+
+void CNumericEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (event->commitString().isEmpty() || isReadOnly()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // The commit replaces the selection (or the given range) like a paste.
+    int start = 0;
+    int end = 0;
+    SelectionRange(start, end);
+    if (event->replacementLength() != 0) {
+        start = cursorPosition() + event->replacementStart();
+        end = start + event->replacementLength();
+    }
+    const FilteredInsertion filtered =
+        FilterInsertedText(View(text()), start, end, View(event->commitString()), FilterOptions());
+    if (filtered.limitReached)
+        QApplication::beep();
+    QInputMethodEvent replaced(event->preeditString(), event->attributes());
+    replaced.setCommitString(ToQString(filtered.inserted), event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&replaced);
+}
+
+void CNumericEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
+        deselect();
+        InsertFiltered(clipboard->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void CNumericEdit::dropEvent(QDropEvent* event)
+{
+    if (isReadOnly() || !event->mimeData()->hasText()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    int position = cursorPositionAt(event->position().toPoint());
+    const bool moveWithin = event->source() == this && event->dropAction() == Qt::MoveAction && hasSelectedText();
+    if (moveWithin) {
+        const int start = selectionStart();
+        const int length = static_cast<int>(selectedText().size());
+        if (position >= start && position <= start + length) {
+            event->ignore();  // dropped onto itself
+            return;
+        }
+        del();
+        if (position > start)
+            position -= length;
+    }
+    deselect();
+    setCursorPosition(position);
+    InsertFiltered(event->mimeData()->text());
+    event->setDropAction(moveWithin ? Qt::MoveAction : Qt::CopyAction);
+    event->accept();
+}
+
+void CNumericEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    if (QAction* paste = PasteAction(*menu)) {
+        paste->disconnect();
+        connect(paste, &QAction::triggered, this, &CNumericEdit::PasteFiltered);
+    }
+    menu->exec(event->globalPos());
+}
+
+QAction* CNumericEdit::PasteAction(const QMenu& menu)
+{
+    // The standard menu names its paste entry with the line edit's own
+    // translation of "&Paste", followed by the shortcut.
+    const QString paste = QLineEdit::tr("&Paste");
+    for (QAction* action : menu.actions())
+        if (action->text() == paste || action->text().startsWith(paste + QLatin1Char('\t')))
+            return action;
+    return nullptr;
+}
+
+void CNumericEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // A context menu borrows the focus without the field being left.
+    if (event->reason() != Qt::PopupFocusReason)
+        emit focusLost();
+}

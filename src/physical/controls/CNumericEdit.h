@@ -1,0 +1,63 @@
+#pragma once
+// The single-line field through which every number of the process data is
+// typed. Typed characters pass the filter of NumericFilter.h with the
+// current language's decimal separator (never the process locale); text
+// that is pasted, dropped, middle-clicked in or committed by an input
+// method is filtered to the same characters. Texts set by the program are
+// taken as they are. Tells when it loses the focus, so that a page can
+// recompute what depends on it.
+#include <QLineEdit>
+
+class QAction;
+class QMenu;
+
+#include <cstdint>
+#include <optional>
+
+#include "physical/controls/NumericFilter.h"
+
+class CNumericEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit CNumericEdit(QWidget* parent = nullptr);
+    ~CNumericEdit() override;
+
+    void SetAcceptCommaAndPoint(int flag) { m_acceptCommaAndPoint = flag; }
+    void SetIntegerOnly(int flag) { m_integerOnly = flag; }
+    // The filter's own limit; 0 or less means none.
+    void SetMaxLength(int length) { m_maxLength = length; }
+
+    // A fixed separator for this field; without one the running
+    // application's language decides, "." without an application.
+    void SetDecimalSeparator(char separator) { m_decimalSeparator = separator; }
+    char DecimalSeparator() const;
+
+    NumericFilterOptions FilterOptions() const;
+
+    // Inserts text in place of the selection as if it had been typed.
+    void InsertFiltered(const QString& text);
+
+    // The paste entry of a standard context menu; null when it has none.
+    static QAction* PasteAction(const QMenu& menu);
+
+signals:
+    void focusLost();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void PasteFiltered();
+    void SelectionRange(int& start, int& end) const;
+
+    int32_t m_acceptCommaAndPoint = 1;
+    int32_t m_integerOnly = 0;
+    int32_t m_maxLength = 0;
+    std::optional<char> m_decimalSeparator;
+};

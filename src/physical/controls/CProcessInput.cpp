@@ -1,0 +1,712 @@
+#include "physical/controls/CProcessInput.h"
+
+#include "common/numbertext/NumberText.h"
+#include "common/numbertext/TextToDouble.h"
+#include "physical/PhysicalGlobals.h"
+#include "physical/UnitTable.h"
+#include "physical/controls/AppText.h"
+#include "physical/controls/CNumericEdit.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+
+// Message strings of the list entries.
+constexpr unsigned IDS_LIQUID = 4;
+constexpr unsigned IDS_GASEOUS = 5;
+constexpr unsigned IDS_LIQUID_STANDARD = 6;
+constexpr unsigned IDS_GASEOUS_STANDARD = 7;
+constexpr unsigned IDS_GAUGE = 10;
+constexpr unsigned IDS_ABSOLUTE = 11;
+constexpr unsigned IDS_STANDARD = 12;
+constexpr unsigned IDS_OPERATION = 13;
+constexpr unsigned IDS_MASS_FLOW = 14;
+constexpr unsigned IDS_VOLUME_FLOW = 15;
+constexpr unsigned IDS_VOLUME_OPERATION = 153;
+constexpr unsigned IDS_VOLUME_NORM = 154;
+
+// Unit IDs of the unit tables that the controller chooses itself.
+constexpr int32_t kCelsius = 1;
+constexpr int32_t kKelvin = 2;
+constexpr int32_t kBar = 2;
+constexpr int32_t kKgPerDm3 = 27;
+constexpr int32_t kKgPerM3 = 29;
+constexpr int32_t kMilliPascalSecond = 1;
+constexpr int32_t kLiquidVolumeFlow = 2;
+constexpr int32_t kGasVolumeFlow = 7;
+constexpr int32_t kKgPerHour = 74;
+
+struct ListEntry {
+    unsigned stringId;
+    int32_t itemData;
+};
+
+// Empties the list and adds the entries, leaving it without a selection.
+void FillList(QComboBox* list, std::initializer_list<ListEntry> entries)
+{
+    if (!list)
+        return;
+    list->clear();
+    for (const ListEntry& entry : entries)
+        list->addItem(AppQString(entry.stringId), QVariant(static_cast<int>(entry.itemData)));
+    list->setCurrentIndex(-1);
+}
+
+void SelectFirst(QComboBox* list)
+{
+    if (list && list->count() > 0)
+        list->setCurrentIndex(0);
+}
+
+// Fills the main list (and the converted-value list when there is one) with
+// the accepted rows of the table, both without a selection; false after
+// telling that the table could not be opened.
+template <class Accessor, class Accept>
+bool FillUnitLists(CSubstanceDatabase& database, QComboBox* main, QComboBox* converted, Accept accept)
+{
+    for (QComboBox* list : {main, converted})
+        if (list)
+            list->clear();
+    const HRESULT hr = ListUnitTable<Accessor>(database.GetSession(), [&](const Accessor& row) {
+        if (!accept(row))
+            return;
+        const QString label = QString::fromStdString(database.FormatUnitLabel(row.Dimension));
+        for (QComboBox* list : {main, converted})
+            if (list)
+                list->addItem(label, QVariant(static_cast<int>(row.ID)));
+    });
+    for (QComboBox* list : {main, converted})
+        if (list)
+            list->setCurrentIndex(-1);
+    if (FAILED(hr)) {
+        ShowUnitTableError(UnitTableWord<Accessor>());
+        return false;
+    }
+    return true;
+}
+
+template <class Accessor>
+bool AcceptAll(const Accessor&)
+{
+    return true;
+}
+
+bool Contains(const char* column, const char* letter)
+{
+    return std::strstr(column, letter) != nullptr;
+}
+
+QString NumberText(double value)
+{
+    return QString::fromStdString(DoubleToText(value, AppDecimalSeparator()));
+}
+
+double FieldNumber(const QLineEdit* field)
+{
+    return TextToDouble(field->text().toStdString(), AppDecimalSeparator());
+}
+
+void SetVisible(QWidget* widget, bool visible)
+{
+    if (widget)
+        widget->setVisible(visible);
+}
+
+void SetEnabled(QWidget* widget, bool enabled)
+{
+    if (widget)
+        widget->setEnabled(enabled);
+}
+
+void SetText(QLineEdit* field, const QString& text)
+{
+    if (field)
+        field->setText(text);
+}
+
+}  // namespace
+
+CProcessInput::CProcessInput() : CProcessInput(g_substanceDb, g_userUnits) {}
+
+CProcessInput::CProcessInput(CSubstanceDatabase& database, const CUserUnits& userUnits)
+    : m_database(database), m_userUnits(userUnits)
+{
+}
+
+CProcessInput::~CProcessInput() = default;
+
+int32_t CProcessInput::SelectedItemData(const QComboBox* list)
+{
+    if (!list || list->currentIndex() < 0)
+        return -1;
+    return static_cast<int32_t>(list->itemData(list->currentIndex()).toInt());
+}
+
+int CProcessInput::SelectByItemData(QComboBox* list, int32_t itemData)
+{
+    if (!list)
+        return -1;
+    for (int index = 0; index < list->count(); ++index) {
+        if (static_cast<int32_t>(list->itemData(index).toInt()) == itemData) {
+            list->setCurrentIndex(index);
+            return index;
+        }
+    }
+    return -1;
+}
+
+int32_t CProcessInput::SelectedState() const
+{
+    // A list without a selection counts as state 0, never as every bit.
+    const int32_t state = SelectedItemData(m_stateList);
+    return state < 0 ? 0 : state;
+}
+
+const char* CProcessInput::StateLetter() const
+{
+    const int32_t state = SelectedState();
+    return (state == 0 || (state & AGGREGATE_LIQUID) != 0) ? "L" : "G";
+}
+
+int CProcessInput::FillAggregateStates(int withStandard)
+{
+    if (!m_stateList)
+        return 0;
+    if (withStandard)
+        FillList(m_stateList, {{IDS_LIQUID, AGGREGATE_LIQUID},
+                               {IDS_GASEOUS, AGGREGATE_GAS},
+                               {IDS_LIQUID_STANDARD, AGGREGATE_LIQUID_STANDARD},
+                               {IDS_GASEOUS_STANDARD, AGGREGATE_GAS_STANDARD}});
+    else
+        FillList(m_stateList, {{IDS_LIQUID, AGGREGATE_LIQUID}, {IDS_GASEOUS, AGGREGATE_GAS}});
+    return 1;
+}
+
+int CProcessInput::FillTemperatureUnits()
+{
+    if (!m_temperatureUnitList)
+        return 0;
+    if (!FillUnitLists<CFactorUTemperatureAccessor>(m_database, m_temperatureUnitList, m_convTemperatureUnitList,
+                                                    AcceptAll<CFactorUTemperatureAccessor>))
+        return 0;
+    SelectFirst(m_temperatureUnitList);
+    SelectByItemData(m_convTemperatureUnitList, kKelvin);
+    return 1;
+}
+
+int CProcessInput::FillPressureUnits()
+{
+    if (!m_pressureUnitList)
+        return 0;
+    if (!FillUnitLists<CFactorUPressureAccessor>(m_database, m_pressureUnitList, m_convPressureUnitList,
+                                                 AcceptAll<CFactorUPressureAccessor>))
+        return 0;
+    SelectFirst(m_pressureUnitList);
+    SelectFirst(m_convPressureUnitList);
+    return 1;
+}
+
+int CProcessInput::FillViscosityUnits()
+{
+    if (!m_viscosityUnitList)
+        return 0;
+    if (!FillUnitLists<CFactorUViscosityAccessor>(m_database, m_viscosityUnitList, m_convViscosityUnitList,
+                                                  AcceptAll<CFactorUViscosityAccessor>))
+        return 0;
+    SelectFirst(m_viscosityUnitList);
+    SelectFirst(m_convViscosityUnitList);
+    return 1;
+}
+
+int CProcessInput::FillDensityUnits()
+{
+    if (!m_densityUnitList || !m_stateList)
+        return 0;
+    const char* letter = StateLetter();
+    if (!FillUnitLists<CFactorUDensityAccessor>(
+            m_database, m_densityUnitList, m_convDensityUnitList,
+            [letter](const CFactorUDensityAccessor& row) { return Contains(row.Aggregate, letter); }))
+        return 0;
+    SelectByItemData(m_densityUnitList, std::strcmp(letter, "L") == 0 ? kKgPerDm3 : kKgPerM3);
+    SelectByItemData(m_convDensityUnitList, kKgPerDm3);
+    return 1;
+}
+
+int CProcessInput::FillFlowUnits()
+{
+    if (!m_flowUnitList || !m_stateList || !m_flowTypeList)
+        return 0;
+    // Keep the user's choice when it is offered again.
+    const int32_t remembered = m_flowUnitList->currentIndex() >= 0 ? SelectedItemData(m_flowUnitList) : 0;
+    const char* stateLetter = StateLetter();
+    const int32_t flowType = SelectedItemData(m_flowTypeList);
+    const char* flowLetter = flowType == FLOWTYPE_VOLUME ? "V" : "M";
+    if (!FillUnitLists<CFactorUFlowRateAccessor>(m_database, m_flowUnitList, nullptr,
+                                                 [&](const CFactorUFlowRateAccessor& row) {
+                                                     return Contains(row.Aggregate, stateLetter) &&
+                                                            Contains(row.FlowType, flowLetter);
+                                                 }))
+        return 0;
+    if (remembered != 0)
+        SelectByItemData(m_flowUnitList, remembered);
+    if (m_flowUnitList->count() > 0 && m_flowUnitList->currentIndex() < 0) {
+        int32_t defaultUnit = kKgPerHour;
+        if (flowType == FLOWTYPE_VOLUME)
+            defaultUnit = std::strcmp(stateLetter, "L") == 0 ? kLiquidVolumeFlow : kGasVolumeFlow;
+        if (SelectByItemData(m_flowUnitList, defaultUnit) < 0)
+            SelectFirst(m_flowUnitList);
+    }
+    return 1;
+}
+
+int CProcessInput::FillPressureReferences()
+{
+    if (!m_pressureReferenceList)
+        return 0;
+    for (QComboBox* list : {m_pressureReferenceList, m_convPressureReferenceList})
+        FillList(list, {{IDS_GAUGE, PRESSURE_GAUGE}, {IDS_ABSOLUTE, PRESSURE_ABSOLUTE}});
+    return 1;
+}
+
+int CProcessInput::FillDensityReferences()
+{
+    if (!m_densityReferenceList)
+        return 0;
+    for (QComboBox* list : {m_densityReferenceList, m_convDensityReferenceList})
+        FillList(list, {{IDS_STANDARD, REFERENCE_STANDARD}, {IDS_OPERATION, REFERENCE_OPERATING}});
+    return 1;
+}
+
+int CProcessInput::FillFlowTypes()
+{
+    if (!m_flowTypeList)
+        return 0;
+    FillList(m_flowTypeList, {{IDS_MASS_FLOW, FLOWTYPE_MASS}, {IDS_VOLUME_FLOW, FLOWTYPE_VOLUME}});
+    return 1;
+}
+
+int CProcessInput::FillVolumeReferences()
+{
+    if (!m_volumeReferenceList)
+        return 0;
+    FillList(m_volumeReferenceList,
+             {{IDS_VOLUME_NORM, REFERENCE_STANDARD}, {IDS_VOLUME_OPERATION, REFERENCE_OPERATING}});
+    return 1;
+}
+
+int CProcessInput::SelectAggregateState(int32_t itemData)
+{
+    return SelectByItemData(m_stateList, itemData);
+}
+
+int CProcessInput::SelectFlowType(int32_t itemData)
+{
+    return SelectByItemData(m_flowTypeList, itemData);
+}
+
+int CProcessInput::SelectVolumeReference(int32_t itemData)
+{
+    return SelectByItemData(m_volumeReferenceList, itemData);
+}
+
+int CProcessInput::SelectFlowUnit(int32_t itemData)
+{
+    return SelectByItemData(m_flowUnitList, itemData);
+}
+
+int CProcessInput::SelectTemperatureUnit(int32_t itemData, QComboBox* list)
+{
+    return SelectByItemData(list, itemData);
+}
+
+int CProcessInput::SelectPressureUnit(int32_t itemData, QComboBox* list)
+{
+    return SelectByItemData(list, itemData);
+}
+
+int CProcessInput::SelectPressureReference(int32_t itemData, QComboBox* list)
+{
+    return SelectByItemData(list, itemData);
+}
+
+int CProcessInput::SelectDensityUnit(int32_t itemData, QComboBox* list)
+{
+    return SelectByItemData(list, itemData);
+}
+
+int CProcessInput::SelectDensityReference(int32_t itemData, QComboBox* list)
+{
+    return SelectByItemData(list, itemData);
+}
+
+int CProcessInput::SelectViscosityUnit(int32_t itemData, QComboBox* list)
+{
+    return SelectByItemData(list, itemData);
+}
+
+void CProcessInput::ShowGasControls(bool gas, bool showVolumeReference)
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             m_compressibilityField, m_compressibilityLabel, m_ratioOfHeatsField, m_ratioOfHeatsLabel,
+             m_molecularWeightField, m_molecularWeightLabel, m_molecularWeightUnitLabel, m_densityReferenceList,
+             m_convDensityReferenceList})
+        SetVisible(control, gas);
+    SetVisible(m_volumeReferenceList, gas && showVolumeReference);
+    SetVisible(m_volumeReferenceLabel, gas && showVolumeReference);
+}
+
+int CProcessInput::OnAggregateStateChanged(int readAndConvert)
+{
+    if (!m_stateList)
+        return 0;
+    const int32_t state = SelectedState();
+    const int32_t flowType = m_flowTypeList ? SelectedItemData(m_flowTypeList) : FLOWTYPE_MASS;
+    if ((state & AGGREGATE_LIQUID) != 0) {
+        ShowGasControls(false, false);
+        SelectDensityReference(REFERENCE_OPERATING, m_densityReferenceList);
+        SelectDensityReference(REFERENCE_OPERATING, m_convDensityReferenceList);
+        SelectVolumeReference(REFERENCE_OPERATING);
+    } else if ((state & AGGREGATE_GAS) != 0) {
+        ShowGasControls(true, flowType != FLOWTYPE_MASS);
+        SelectDensityReference(REFERENCE_STANDARD, m_densityReferenceList);
+        SelectDensityReference(REFERENCE_STANDARD, m_convDensityReferenceList);
+        SelectVolumeReference(REFERENCE_STANDARD);
+    } else {
+        return 0;
+    }
+    SelectDensityReference(REFERENCE_OPERATING, m_convDensityReferenceList);
+
+    // Without a selection the fill chooses the default flow unit.
+    if (m_flowUnitList)
+        m_flowUnitList->setCurrentIndex(-1);
+    FillFlowUnits();
+    FillDensityUnits();
+    AddUserUnits();
+
+    if ((state & 4) != 0)
+        LoadStandardMedium(state);
+    else if (m_stateList->isEnabled())
+        EnableControls(1);
+
+    if (readAndConvert)
+        ReadAndConvert();
+    return 1;
+}
+
+void CProcessInput::LoadStandardMedium(int32_t state)
+{
+    const bool water = (state & AGGREGATE_LIQUID) != 0;
+    const bool german = AppLanguage() == "de";
+    struct Number {
+        CNumericEdit* field;
+        double value;
+    };
+    SetText(m_nameField, QString::fromUtf8(water ? (german ? "Wasser" : "Water") : (german ? "Luft" : "Air")));
+    SetText(m_formulaField, water ? QStringLiteral("H2O") : QString());
+    for (const Number& number : {Number{m_temperatureField, 20.0}, Number{m_pressureField, water ? 1.0 : 1.013},
+                                 Number{m_densityField, water ? 1.0 : 1.293},
+                                 Number{m_viscosityField, water ? 1.0 : 0.0181},
+                                 Number{m_compressibilityField, 1.0}, Number{m_ratioOfHeatsField, 1.0},
+                                 Number{m_molecularWeightField, 1.0}})
+        SetText(number.field, NumberText(number.value));
+    SelectTemperatureUnit(kCelsius, m_temperatureUnitList);
+    SelectPressureUnit(kBar, m_pressureUnitList);
+    SelectPressureReference(water ? PRESSURE_GAUGE : PRESSURE_ABSOLUTE, m_pressureReferenceList);
+    SelectDensityUnit(water ? kKgPerDm3 : kKgPerM3, m_densityUnitList);
+    SelectDensityReference(water ? REFERENCE_OPERATING : REFERENCE_STANDARD, m_densityReferenceList);
+    SelectViscosityUnit(kMilliPascalSecond, m_viscosityUnitList);
+
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             m_nameField, m_formulaField, m_temperatureField, m_temperatureUnitList, m_pressureField,
+             m_pressureUnitList, m_pressureReferenceList, m_densityField, m_densityUnitList,
+             m_densityReferenceList, m_viscosityField, m_viscosityUnitList, m_compressibilityField,
+             m_ratioOfHeatsField, m_molecularWeightField})
+        SetEnabled(control, false);
+    if (m_maxFlowField)
+        m_maxFlowField->setFocus();
+}
+
+int CProcessInput::OnFlowTypeChanged(int readAndConvert)
+{
+    if (!m_flowTypeList || !m_stateList)
+        return 0;
+    const bool gasVolume =
+        SelectedItemData(m_flowTypeList) == FLOWTYPE_VOLUME && (SelectedState() & AGGREGATE_GAS) != 0;
+    SelectVolumeReference(gasVolume ? REFERENCE_OPERATING : REFERENCE_STANDARD);
+    if (m_volumeReferenceList) {
+        SetVisible(m_volumeReferenceList, gasVolume);
+        SetVisible(m_volumeReferenceLabel, gasVolume);
+    }
+    FillFlowUnits();
+    AddUserUnits();
+    if (readAndConvert)
+        ReadAndConvert();
+    return 1;
+}
+
+void CProcessInput::RemoveUserUnits()
+{
+    for (QComboBox* list : {m_temperatureUnitList, m_pressureUnitList, m_densityUnitList, m_viscosityUnitList,
+                            m_flowUnitList}) {
+        if (!list)
+            continue;
+        for (int index = list->count() - 1; index >= 0; --index)
+            if (list->itemData(index).toInt() < 0)
+                list->removeItem(index);
+    }
+}
+
+void CProcessInput::AddUserUnits()
+{
+    QComboBox* const lists[] = {m_temperatureUnitList, m_pressureUnitList, m_densityUnitList, m_viscosityUnitList,
+                                m_flowUnitList};
+    // Remembered before the removal, so that a chosen user unit stays chosen.
+    int32_t selected[std::size(lists)];
+    for (size_t k = 0; k < std::size(lists); ++k)
+        selected[k] = SelectedItemData(lists[k]);
+    RemoveUserUnits();
+
+    const int32_t flowType = SelectedItemData(m_flowTypeList);
+    for (int32_t index = 0; index < m_userUnits.GetCount(); ++index) {
+        const UserUnit unit = m_userUnits.GetAt(index);
+        QComboBox* list = nullptr;
+        switch (unit.category) {
+        case USERUNIT_VOLUMEFLOW: list = flowType == FLOWTYPE_VOLUME ? m_flowUnitList : nullptr; break;
+        case USERUNIT_MASSFLOW: list = flowType == FLOWTYPE_MASS ? m_flowUnitList : nullptr; break;
+        case USERUNIT_TEMPERATURE: list = m_temperatureUnitList; break;
+        case USERUNIT_PRESSURE: list = m_pressureUnitList; break;
+        case USERUNIT_DENSITY: list = m_densityUnitList; break;
+        case USERUNIT_VISCOSITY: list = m_viscosityUnitList; break;
+        default: break;
+        }
+        if (list)
+            list->addItem(QString::fromStdString(unit.name), QVariant(static_cast<int>(UserUnitItemData(index))));
+    }
+    for (size_t k = 0; k < std::size(lists); ++k)
+        SelectByItemData(lists[k], selected[k]);
+}
+
+void CProcessInput::EnableControls(int enable)
+{
+    // The converted-value unit lists and pressure reference stay usable.
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             m_stateList, m_nameField, m_formulaField, m_temperatureUnitList, m_temperatureField,
+             m_convTemperatureDisplay, m_pressureReferenceList, m_pressureUnitList, m_pressureField,
+             m_convPressureDisplay, m_densityReferenceList, m_densityUnitList, m_densityField,
+             m_convDensityReferenceList, m_convDensityDisplay, m_viscosityUnitList, m_viscosityField,
+             m_convViscosityDisplay, m_flowTypeList, m_flowUnitList, m_convFlowDisplay, m_maxFlowField,
+             m_volumeReferenceLabel, m_volumeReferenceList, m_compressibilityLabel, m_compressibilityField,
+             m_ratioOfHeatsField, m_ratioOfHeatsLabel, m_molecularWeightField, m_molecularWeightLabel,
+             m_molecularWeightUnitLabel})
+        SetEnabled(control, enable != 0);
+}
+
+void CProcessInput::Reset()
+{
+    m_substance.Reset();
+    m_maxFlow.Reset();
+    for (QLineEdit* field : std::initializer_list<QLineEdit*>{m_nameField, m_formulaField, m_temperatureField,
+                                                              m_pressureField, m_densityField, m_viscosityField,
+                                                              m_maxFlowField})
+        SetText(field, QString());
+}
+
+int CProcessInput::ReadControls()
+{
+    ResetForReading();
+    SubstanceData& s = m_substance;
+    if (m_nameField)
+        s.name = m_nameField->text().toStdString();
+    if (m_formulaField)
+        s.formula = m_formulaField->text().toStdString();
+
+    const struct {
+        const CNumericEdit* field;
+        double* target;
+    } numbers[] = {
+        {m_compressibilityField, &s.compressibilityfactor}, {m_ratioOfHeatsField, &s.rosh},
+        {m_molecularWeightField, &s.molecularweight},       {m_densityField, &s.density.value},
+        {m_viscosityField, &s.viscosity.value},             {m_pressureField, &s.pressure.value},
+        {m_temperatureField, &s.temperature.value},         {m_maxFlowField, &m_maxFlow.value},
+    };
+    for (const auto& number : numbers)
+        if (number.field)
+            *number.target = FieldNumber(number.field);
+
+    const struct {
+        const QComboBox* list;
+        int32_t* target;
+    } choices[] = {
+        {m_densityReferenceList, &s.densityreference},
+        {m_convDensityReferenceList, &m_convDensityReference},
+        {m_pressureReferenceList, &s.pressurereference},
+        {m_convPressureReferenceList, &m_convPressureReference},
+        {m_volumeReferenceList, &m_maxFlow.volumereference},
+        {m_flowTypeList, &m_maxFlow.flowtype},
+    };
+    for (const auto& choice : choices)
+        if (choice.list)
+            *choice.target = SelectedItemData(choice.list);
+    if (m_stateList)
+        s.aggregate = SelectedState();
+
+    ReadUnits();
+    return 1;
+}
+
+void CProcessInput::ReadUnits()
+{
+    SubstanceData& s = m_substance;
+    CSubstanceDatabase& db = m_database;
+    const CUserUnits& users = m_userUnits;
+    if (m_densityUnitList)
+        ResolveUnit<CFactorUDensityAccessor>(SelectedItemData(m_densityUnitList), s.density, {USERUNIT_DENSITY}, db,
+                                             users);
+    if (m_convDensityUnitList)
+        ResolveUnit<CFactorUDensityAccessor>(SelectedItemData(m_convDensityUnitList), m_convDensity,
+                                             {USERUNIT_DENSITY}, db, users);
+    if (m_pressureUnitList)
+        ResolveUnit<CFactorUPressureAccessor>(SelectedItemData(m_pressureUnitList), s.pressure,
+                                              {USERUNIT_PRESSURE}, db, users);
+    if (m_convPressureUnitList)
+        ResolveUnit<CFactorUPressureAccessor>(SelectedItemData(m_convPressureUnitList), m_convPressure,
+                                              {USERUNIT_PRESSURE}, db, users);
+    if (m_temperatureUnitList)
+        ResolveUnit<CFactorUTemperatureAccessor>(SelectedItemData(m_temperatureUnitList), s.temperature,
+                                                 {USERUNIT_TEMPERATURE}, db, users);
+    if (m_convTemperatureUnitList)
+        ResolveUnit<CFactorUTemperatureAccessor>(SelectedItemData(m_convTemperatureUnitList), m_convTemperature,
+                                                 {USERUNIT_TEMPERATURE}, db, users);
+    if (m_flowUnitList)
+        ResolveUnit<CFactorUFlowRateAccessor>(SelectedItemData(m_flowUnitList), m_maxFlow,
+                                              {USERUNIT_VOLUMEFLOW, USERUNIT_MASSFLOW}, db, users);
+    if (m_viscosityUnitList)
+        ResolveUnit<CFactorUViscosityAccessor>(SelectedItemData(m_viscosityUnitList), s.viscosity,
+                                               {USERUNIT_VISCOSITY}, db, users);
+    if (m_convViscosityUnitList)
+        ResolveUnit<CFactorUViscosityAccessor>(SelectedItemData(m_convViscosityUnitList), m_convViscosity,
+                                               {USERUNIT_VISCOSITY}, db, users);
+}
+
+void CProcessInput::ConvertValues()
+{
+    ConvertToInternal();
+    const char separator = AppDecimalSeparator();
+    const struct {
+        const QLineEdit* field;
+        QLabel* display;
+        ConvertedDisplay value;
+    } displays[] = {
+        {m_densityField, m_convDensityDisplay, ConvertedDisplay::Density},
+        {m_viscosityField, m_convViscosityDisplay, ConvertedDisplay::Viscosity},
+        {m_pressureField, m_convPressureDisplay, ConvertedDisplay::Pressure},
+        {m_temperatureField, m_convTemperatureDisplay, ConvertedDisplay::Temperature},
+        {m_maxFlowField, m_convFlowDisplay, ConvertedDisplay::Flow},
+    };
+    for (const auto& display : displays) {
+        if (!display.field || !display.display)
+            continue;
+        display.display->setText(QString::fromStdString(ConvertedDisplayText(
+            display.field->text().toStdString(), ConvertedDisplayValue(display.value), separator)));
+    }
+}
+
+int CProcessInput::WriteControls()
+{
+    // Copies: the state and flow-type changes read nothing, but keep the
+    // working data apart from the controls they rebuild.
+    const SubstanceData s = m_substance;
+    const FlowValue flow = m_maxFlow;
+
+    SelectAggregateState(s.aggregate);
+    OnAggregateStateChanged(0);
+    SelectFlowType(flow.flowtype);
+    OnFlowTypeChanged(0);
+
+    SetText(m_nameField, QString::fromStdString(s.name));
+    SetText(m_formulaField, QString::fromStdString(s.formula));
+    SetText(m_compressibilityField, NumberText(s.compressibilityfactor));
+    SetText(m_ratioOfHeatsField, NumberText(s.rosh));
+    SetText(m_molecularWeightField, NumberText(s.molecularweight));
+
+    const struct {
+        CNumericEdit* field;
+        QComboBox* unitList;
+        const UnitValue* value;
+        int32_t category;
+        QComboBox* referenceList;
+        int32_t reference;
+    } values[] = {
+        {m_densityField, m_densityUnitList, &s.density, USERUNIT_DENSITY, m_densityReferenceList,
+         s.densityreference},
+        {m_viscosityField, m_viscosityUnitList, &s.viscosity, USERUNIT_VISCOSITY, nullptr, 0},
+        {m_pressureField, m_pressureUnitList, &s.pressure, USERUNIT_PRESSURE, m_pressureReferenceList,
+         s.pressurereference},
+        {m_temperatureField, m_temperatureUnitList, &s.temperature, USERUNIT_TEMPERATURE, nullptr, 0},
+        {m_maxFlowField, m_flowUnitList, &flow,
+         flow.flowtype == FLOWTYPE_MASS ? USERUNIT_MASSFLOW : USERUNIT_VOLUMEFLOW, nullptr, 0},
+    };
+    for (const auto& entry : values) {
+        const UnitValue& v = *entry.value;
+        if (entry.field && (!entry.field->text().isEmpty() || v.value != 0.0))
+            entry.field->setText(NumberText(v.value));
+        if (v.unitindex != 0) {
+            SelectByItemData(entry.unitList, v.unitindex);
+        } else {
+            const int32_t index = m_userUnits.Find(v.unitname, entry.category, v.conversionfactor,
+                                                   v.conversionoffset, v.conversionflags);
+            if (index >= 0)
+                SelectByItemData(entry.unitList, UserUnitItemData(index));
+        }
+        if (entry.referenceList)
+            SelectByItemData(entry.referenceList, entry.reference);
+    }
+    SelectVolumeReference(flow.volumereference);
+    ConvertValues();
+    return 1;
+}
+
+int CProcessInput::Update(int flag)
+{
+    if (flag) {
+        if (ReadControls() == 0)
+            return 0;
+        ConvertValues();
+    }
+    return 1;
+}
+
+void CProcessInput::ReadAndConvert()
+{
+    ReadControls();
+    ConvertValues();
+}
+
+void CProcessInput::ConnectUserActions()
+{
+    for (QComboBox* list :
+         {m_temperatureUnitList, m_pressureUnitList, m_densityUnitList, m_viscosityUnitList,
+          m_densityReferenceList, m_pressureReferenceList, m_volumeReferenceList, m_flowUnitList,
+          m_convPressureReferenceList, m_convDensityReferenceList, m_convDensityUnitList, m_convViscosityUnitList,
+          m_convTemperatureUnitList, m_convPressureUnitList})
+        if (list)
+            QObject::connect(list, &QComboBox::activated, list, [this] { ReadAndConvert(); });
+    for (CNumericEdit* field : {m_temperatureField, m_pressureField, m_densityField, m_viscosityField,
+                                m_compressibilityField, m_maxFlowField})
+        if (field)
+            QObject::connect(field, &CNumericEdit::focusLost, field, [this] { ReadAndConvert(); });
+    if (m_flowTypeList)
+        QObject::connect(m_flowTypeList, &QComboBox::activated, m_flowTypeList, [this] { OnFlowTypeChanged(1); });
+    if (m_stateList)
+        QObject::connect(m_stateList, &QComboBox::activated, m_stateList, [this] {
+            if (SelectedItemData(m_stateList) == m_substance.aggregate)
+                return;
+            Reset();
+            OnAggregateStateChanged(1);
+        });
+}

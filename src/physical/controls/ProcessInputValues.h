@@ -1,0 +1,96 @@
+#pragma once
+// The working data of the process-input controller and its conversion to
+// internal values, without any window: gauge to absolute pressure, standard
+// and operating density of a gas, volume to mass flow, kinematic to dynamic
+// viscosity, and the converted-values group. Internal units: temperature in
+// degrees Celsius plus 273, pressure in bar absolute, density, viscosity and
+// flow in the unit tables' base units (the flow as a mass flow).
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "physical/CSubstanceDatabase.h"
+#include "physical/CUserUnits.h"
+#include "physical/FlowValue.h"
+#include "physical/SubstanceData.h"
+#include "physical/UnitTable.h"
+
+// Standard conditions: 1.013 bar absolute and 273 (0 degrees Celsius).
+inline constexpr double kStandardPressure = 1.013;
+inline constexpr double kStandardTemperature = 273.0;
+
+// Reference codes of pressure, density and volume.
+inline constexpr int32_t PRESSURE_GAUGE = 1;
+inline constexpr int32_t PRESSURE_ABSOLUTE = 2;
+inline constexpr int32_t REFERENCE_STANDARD = 1;
+inline constexpr int32_t REFERENCE_OPERATING = 2;
+
+// Item data of a user unit in a unit list: its index with bit 31 set.
+inline constexpr uint32_t kUserUnitBit = 0x80000000u;
+constexpr int32_t UserUnitItemData(int32_t index)
+{
+    return static_cast<int32_t>(kUserUnitBit | static_cast<uint32_t>(index));
+}
+
+// The divisors are not guarded: a temperature, compressibility factor or
+// pressure of 0 gives an infinite (or undefined) density.
+double StandardToOperatingDensity(double density, double pressure, double temperature, double compressibility);
+double OperatingToStandardDensity(double density, double pressure, double temperature, double compressibility);
+
+// The five converted displays, in the order they are shown.
+enum class ConvertedDisplay { Density, Viscosity, Pressure, Temperature, Flow };
+
+struct ProcessInputValues {
+    SubstanceData m_substance;
+    double m_standardDensity = 0.0;
+    double m_operatingDensity = 0.0;
+    FlowValue m_maxFlow;
+    UnitValue m_convTemperature;
+    UnitValue m_convPressure;
+    int32_t m_convPressureReference = 0;
+    UnitValue m_convDensity;
+    int32_t m_convDensityReference = 0;
+    UnitValue m_convViscosity;
+
+    ProcessInputValues();
+    virtual ~ProcessInputValues();
+
+    // Resets the fluid (keeping its concentration) and the maximum flow
+    // before the controls are read; the converted-values group stays.
+    void ResetForReading();
+    // Internal values, the two densities and the converted-values group.
+    void ConvertToInternal();
+    // The number a converted display shows; only the flow is rounded.
+    double ConvertedDisplayValue(ConvertedDisplay display) const;
+};
+
+// The display's text: empty when its field is empty, else the number.
+std::string ConvertedDisplayText(std::string_view fieldText, double value, char decimalSeparator);
+
+// Resolves the unit chosen in a list into target. itemData >= 0 names a
+// row of the unit table (unitindex is set, and the conversion when the row
+// is offered); a negative one the user unit at that index with bit 31
+// cleared, taken only when its category is one of the given categories.
+template <class Accessor>
+void ResolveUnit(int32_t itemData, UnitValue& target, std::initializer_list<int32_t> categories,
+                 CSubstanceDatabase& database, const CUserUnits& userUnits)
+{
+    if (itemData < 0) {
+        const UserUnit unit = userUnits.GetAt(static_cast<int32_t>(static_cast<uint32_t>(itemData) & ~kUserUnitBit));
+        for (const int32_t category : categories) {
+            if (unit.category == category) {
+                target.conversionfactor = unit.factor;
+                target.conversionoffset = unit.offset;
+                target.conversionflags = unit.flags;
+                target.unitname = unit.name;
+                return;
+            }
+        }
+        return;
+    }
+    target.unitindex = itemData;
+    Accessor row;
+    if (ReadUnitById(database.GetSession(), itemData, row))
+        ApplyUnitRow(row, database, target);
+}

@@ -1,0 +1,4 @@
+#pragma once
+#include "app/ui/CZentrobalt.h"
+
+CZentrobalt& TestApp();

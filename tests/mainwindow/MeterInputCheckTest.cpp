@@ -1,0 +1,75 @@
+// The checks before the meters page is entered.
+#include "app/sizing/MeterInputCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+CProjectData Liquid()
+{
+    CProjectData project;
+    project.m_meterType = 1;
+    project.m_substance.aggregate = AGGREGATE_LIQUID;
+    project.m_maxFlow.normvalue = 1000.0;
+    project.m_substance.pressure.normvalue = 2.013;
+    project.m_substance.density.normvalue = 0.9982;
+    project.m_substance.viscosity.normvalue = 1.002;
+    project.m_substance.molecularweight = 0.0;
+    project.m_substance.rosh = 0.0;
+    return project;
+}
+
+const std::string kIncomplete = "The data of the medium is incomplete.\nPlease correct the following items:\n\n";
+
+TEST(MeterInputCheckTest, RefusesWhatCannotBeSized)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        void (*change)(CProjectData&);
+        std::string text;  // empty: accepted
+    } cases[] = {
+        {"liquid accepted, gas values unchecked", [](CProjectData&) {}, ""},
+        {"liquid standard medium accepted", [](CProjectData& p) { p.m_substance.aggregate = 5; }, ""},
+        {"no meter type", [](CProjectData& p) { p.m_meterType = 0; },
+         "Please select a meter type first (on page 'Meters')."},
+        {"no state", [](CProjectData& p) { p.m_substance.aggregate = 0; },
+         kIncomplete + "You have to select an aggregate state first."},
+        {"flow zero", [](CProjectData& p) { p.m_maxFlow.normvalue = 0.0; },
+         kIncomplete + "Flow must be greater than zero.\n"},
+        {"pressure negative", [](CProjectData& p) { p.m_substance.pressure.normvalue = -1.0; },
+         kIncomplete + "Pressure must be greater than zero.\n"},
+        {"density not a number", [](CProjectData& p) { p.m_substance.density.normvalue = nan; },
+         kIncomplete + "Density must be greater than zero.\n"},
+        {"viscosity infinite", [](CProjectData& p) { p.m_substance.viscosity.normvalue = inf; },
+         kIncomplete + "Viscosity must be greater than zero.\n"},
+        {"gas lines in order",
+         [](CProjectData& p) {
+             p.m_substance.aggregate = AGGREGATE_GAS;
+             p.m_substance.compressibilityfactor = 0.0;
+             p.m_maxFlow.normvalue = 0.0;
+         },
+         kIncomplete +
+             "Flow must be greater than zero.\nThe compressibility factor for gases must be greater than zero.\n"
+             "The molecular weight of gases must be greater than zero.\n"
+             "The ratio of spec. heats of gases must be greater than zero.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CProjectData project = Liquid();
+        c.change(project);
+        const auto refusal = CheckInputsForMeters(project);
+        if (c.text.empty()) {
+            EXPECT_FALSE(refusal);
+        } else {
+            ASSERT_TRUE(refusal);
+            EXPECT_EQ(refusal->text, c.text);
+        }
+    }
+}
+
+}  // namespace

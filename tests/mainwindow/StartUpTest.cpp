@@ -1,0 +1,133 @@
+// The start-up of the main program in this process with a recording box
+// service, and once through the real zentrobalt program.
+#include "MainWindowTestSupport.h"
+
+#include "app/model/VersionText.h"
+#include "app/sizing/CoreInterface.h"
+#include "app/ui/CMainFrame.h"
+#include "core/ChildProcess.h"
+#include "core/RecordingMessageBoxService.h"
+#include "core/server/CoreRegistration.h"
+#include "physical/PhysicalGlobals.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Processes running the build's core server.
+int CoreProcesses()
+{
+    int count = 0;
+    const fs::path core = fs::weakly_canonical(zb::test::BinDir() / "zentrobalt-core");
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::error_code error;
+        const fs::path exe = fs::read_symlink(entry.path() / "exe", error);
+        if (!error && exe == core)
+            ++count;
+    }
+    return count;
+}
+
+// A folder holding the data-link files and databases whose names are given.
+std::string DatabaseFolder(std::initializer_list<const char*> files)
+{
+    const fs::path folder = zb::test::MakeTempDir("db");
+    for (const char* file : files)
+        fs::copy_file(zb::test::BinDir() / file, folder / file);
+    return folder.string() + "/";
+}
+
+class StartUpTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { zb::test::RegisterModules(); }
+
+    void SetUp() override { ASSERT_TRUE(RegisterCoreServer((zb::test::BinDir() / "zentrobalt-core").string())); }
+
+    void TearDown() override
+    {
+        TestApp().ExitInstance();
+        TestApp().SetDatabaseDirectory({});
+    }
+
+    zb::test::RecordingMessageBoxService m_boxes;
+    zb::MessageBoxServiceOverride m_override{m_boxes};
+};
+
+TEST(VersionTextTest, CoreVersionKeepsTheDottedNumbers)
+{
+    EXPECT_EQ(TrimCoreVersion("ZBT-Core(exe) 1.2.3.4; "), "1.2.3.4");
+    EXPECT_EQ(TrimCoreVersion("1.0.0.7"), "1.0.0.7");
+    EXPECT_EQ(TrimCoreVersion(" ;"), "");
+}
+
+TEST_F(StartUpTest, FailuresShowTheirMessageAndOpenNothingAfterThem)
+{
+    const struct {
+        const char* name;
+        bool unregisterCore;
+        std::string databases;
+        const char* message;
+    } cases[] = {
+        {"core unregistered", true, {}, "The core-module is not initialized."},
+        {"unit database missing", false, DatabaseFolder({"ZBTDB.mdb", "ZBTDB.udl"}),
+         "Unable to open the physical database.\nZentrobalt will quit."},
+        {"device database missing", false, DatabaseFolder({"Units.mdb", "UNITS.udl"}),
+         "Unable to open the program database.\nZentrobalt will quit."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.boxes.clear();
+        ASSERT_TRUE(RegisterCoreServer((zb::test::BinDir() / "zentrobalt-core").string()));
+        if (c.unregisterCore)
+            UnregisterCoreServer();
+        TestApp().SetDatabaseDirectory(c.databases);
+        EXPECT_FALSE(TestApp().InitInstance());
+        ASSERT_EQ(m_boxes.boxes.size(), 1u);
+        EXPECT_EQ(m_boxes.boxes[0].text, c.message);
+        EXPECT_EQ(m_boxes.boxes[0].caption, "Zentrobalt: Error");
+        EXPECT_EQ(TestApp().MainFrame(), nullptr);
+        EXPECT_FALSE(TestApp().DeviceDatabase().GetSession().IsOpen());
+        if (c.unregisterCore) {
+            EXPECT_FALSE(g_substanceDb.GetSession().IsOpen());
+        }
+        TestApp().ExitInstance();
+        EXPECT_FALSE(g_IZbt);
+    }
+    EXPECT_EQ(CoreProcesses(), 0);
+}
+
+TEST_F(StartUpTest, TheWindowComesUpAndExitEndsTheCore)
+{
+    ASSERT_TRUE(TestApp().InitInstance());
+    ASSERT_NE(TestApp().MainFrame(), nullptr);
+    EXPECT_TRUE(TestApp().MainFrame()->isMaximized());
+    EXPECT_TRUE(g_IZbt);
+    EXPECT_TRUE(TestApp().DeviceDatabase().GetSession().IsOpen());
+    TestApp().ExitInstance();
+    EXPECT_FALSE(g_IZbt);
+    // The released core ends on its own.
+    for (int i = 0; i < 200 && CoreProcesses() > 0; ++i)
+        zb::test::WaitUntilProcessEnds(-1, std::chrono::milliseconds(10));
+    EXPECT_EQ(CoreProcesses(), 0);
+}
+
+TEST_F(StartUpTest, TheRealProgramEndsWithAFailureStatusAndLeavesNoCore)
+{
+    UnregisterCoreServer();
+    qputenv("ZENTROBALT_CONSOLE_BOXES", "1");
+    const zb::test::ProgramRun run = zb::test::RunProgram({(zb::test::BinDir() / "zentrobalt").string()});
+    qunsetenv("ZENTROBALT_CONSOLE_BOXES");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.errorOutput.find("Zentrobalt: Error: The core-module is not initialized."), std::string::npos)
+        << run.errorOutput;
+    EXPECT_EQ(CoreProcesses(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// The number field as a widget: typed keys, paste, drop, input-method text
+// and the focus-out signal, under English and German.
+#include "WidgetTestSupport.h"
+
+#include "physical/controls/CNumericEdit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using zb::test::LanguageScope;
+
+struct DroppableEdit : CNumericEdit {
+    void Drop(QDropEvent* event) { dropEvent(event); }
+};
+
+TEST(NumericEditTest, TypedKeysUseTheLanguageSeparator)
+{
+    const struct {
+        const char* language;
+        const char* keys;
+        const char* expected;
+    } cases[] = {
+        {"en", "12,5", "12.5"},   {"de", "12.5", "12,5"},    {"en", "1.5.", "1.5"}, {"de", "-3,2-", "-3,2"},
+        {"en", "a1 b2", "12"},    {"de", "+1,013", "+1,013"}, {"en", "5-", "5"},
+    };
+    for (const auto& c : cases) {
+        const LanguageScope language(c.language);
+        CNumericEdit edit;
+        QTest::keyClicks(&edit, QString::fromLatin1(c.keys));
+        EXPECT_EQ(c.expected, edit.text().toStdString()) << c.language << " " << c.keys;
+    }
+}
+
+TEST(NumericEditTest, EditingKeysStillWork)
+{
+    CNumericEdit edit;
+    edit.SetMaxLength(4);
+    QTest::keyClicks(&edit, "12345");
+    EXPECT_EQ("1234", edit.text().toStdString());
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    EXPECT_EQ("123", edit.text().toStdString());
+    QTest::keyClick(&edit, Qt::Key_Home);
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    EXPECT_EQ("23", edit.text().toStdString());
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&edit, "-7");
+    EXPECT_EQ("-7", edit.text().toStdString());
+}
+
+TEST(NumericEditTest, PastedDroppedAndComposedTextIsFiltered)
+{
+    const LanguageScope language("de");
+    DroppableEdit edit;
+    edit.setText("5");
+    edit.setCursorPosition(1);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("1.25 bar"));
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ("51,25", edit.text().toStdString());
+
+    edit.selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("-nan"));
+    edit.InsertFiltered(QGuiApplication::clipboard()->text());
+    EXPECT_EQ("-", edit.text().toStdString());
+
+    // The context menu's paste goes through the filter as well.
+    edit.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("x9.5"));
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    ASSERT_NE(nullptr, CNumericEdit::PasteAction(*menu));
+
+    QMimeData dropped;
+    dropped.setText(QStringLiteral("7.7e3"));
+    edit.setText("1");
+    QDropEvent drop(QPointF(1, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    // Without a drag in progress the application routes no drop; hand it over directly.
+    edit.Drop(&drop);
+    EXPECT_EQ("7,731", edit.text().toStdString());
+
+    edit.setText("2");
+    edit.setCursorPosition(1);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("0.5x"));
+    QApplication::sendEvent(&edit, &commit);
+    EXPECT_EQ("20,5", edit.text().toStdString());
+}
+
+TEST(NumericEditTest, ContextMenuPasteIsFiltered)
+{
+    CNumericEdit edit;
+    edit.show();
+    QGuiApplication::clipboard()->setText(QStringLiteral("x9,5"));
+    // The menu runs its own loop: trigger its paste as soon as it shows.
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(nullptr, menu);
+        CNumericEdit::PasteAction(*menu)->trigger();
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), edit.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&edit, &event);
+    EXPECT_EQ("9.5", edit.text().toStdString());
+}
+
+TEST(NumericEditTest, ProgramTextIsTakenAsItIsAndFocusLossIsSignalled)
+{
+    CNumericEdit edit;
+    edit.setText("INF");
+    EXPECT_EQ("INF", edit.text().toStdString());
+
+    QSignalSpy lost(&edit, &CNumericEdit::focusLost);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&edit, &out);
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(&edit, &popup);
+    EXPECT_EQ(1, lost.count());
+}
+
+}  // namespace
