@@ -217,7 +217,9 @@ TEST_F(ReportCommandsTest, FailuresShowTheirMessages)
 
 TEST_F(ReportCommandsTest, PrintingGivesTheSameTextAndReportsAPrinterThatCannotStart)
 {
+    const auto tempBefore = FolderEntries(zb::TempDirectory());
     Commands().OnFilePrint();
+    EXPECT_EQ(FolderEntries(zb::TempDirectory()), tempBefore);
     EXPECT_EQ(printer.dialogs, 0);
     EXPECT_TRUE(boxes.shown.empty());
     ExpectInOrder(PdfText(folder / "printed.pdf"), {"Zentrobalt Sizing", "Customer:", "Water (H2O)", "ZB 25 S",
@@ -320,6 +322,44 @@ TEST_F(EmailCommandTest, FailuresRemoveTheAttachments)
     }
     EXPECT_TRUE(Commands().TempFiles().empty());
     EXPECT_EQ(FolderEntries(zb::TempDirectory()), tempBefore);
+}
+
+TEST_F(EmailCommandTest, LegacyBodyTemplateAndNoMailWithoutAReport)
+{
+    ScopedVariable launcher(CMailSession::kLauncherVariable, WriteRecordingLauncher(launcherFolder, 0).string());
+    // Windows-1252 "Grüße" with CR LF line ends.
+    std::ofstream(dataFolder / "email_en.txt", std::ios::binary) << "Gr\xFC\xDF" "e\r\n<ZBT_DATA>";
+    const auto programFolder = FolderEntries(BinDir());
+    Commands().OnSendEmail();
+    const auto arguments = RecordedArguments(launcherFolder);
+    ASSERT_GE(arguments.size(), 5u);
+    EXPECT_EQ(arguments[4], "Gr\xC3\xBC\xC3\x9F" "e\n" + kWaterData);
+    EXPECT_EQ(FolderEntries(BinDir()), programFolder);
+    Commands().RemoveTempFiles();
+
+    // A template that does not load: its message, and no mail.
+    fs::remove(launcherFolder / "argv");
+    const auto tempBefore = FolderEntries(zb::TempDirectory());
+    services.resources = [](int number) { return number == 143 ? QByteArray("no report") : QByteArray(); };
+    commands.reset();
+    Commands().OnSendEmail();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "The report template could not be opened.\nPrinting ist not possible.");
+    EXPECT_FALSE(fs::exists(launcherFolder / "argv"));
+    EXPECT_EQ(FolderEntries(zb::TempDirectory()), tempBefore);
+}
+
+TEST_F(ReportCommandsTest, ProjectSavedToAPrivateTemporaryFile)
+{
+    const std::string path = Commands().SaveDocumentToTempFile();
+    ASSERT_FALSE(path.empty());
+    EXPECT_THAT(fs::path(path).filename().string(), testing::StartsWith("PLV_"));
+    CProjectData loaded;
+    ASSERT_TRUE(loaded.LoadXml(path));
+    EXPECT_EQ(loaded.m_commission, project.m_commission);
+    EXPECT_EQ((fs::status(fs::path(path).parent_path()).permissions() & fs::perms::all), fs::perms::owner_all);
+    Commands().RemoveTempFiles();
+    EXPECT_FALSE(fs::exists(fs::path(path).parent_path()));
 }
 
 }  // namespace
