@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QPrinter>
 
+#include <fstream>
+
 #include <gmock/gmock.h>
 
 using namespace zb::test;
@@ -53,8 +55,16 @@ TEST(FrameCommandsTest, ToolbarAndMenuCommandsMakeTheReport)
         ASSERT_TRUE(frame.MenuAction(ID_FILE_PRINT_DIALOG));
         EXPECT_TRUE(frame.MenuAction(ID_FILE_PRINT_DIALOG)->isEnabled());
 
+        // An existing file is replaced only when the user says yes.
+        std::ofstream(folder / "sized.pdf") << "earlier";
         frame.OnCommand(ID_TOOLBAR_PDF);
         EXPECT_THAT(dialogs.filters, testing::ElementsAre("PDF files (*.pdf);;All files (*.*)"));
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, "sized.pdf already exists.\nDo you want to replace it?");
+        EXPECT_EQ(RunCommand({"cat", (folder / "sized.pdf").string()}).output, "earlier");
+        boxes.shown.clear();
+        std::filesystem::remove(folder / "sized.pdf");
+        frame.OnCommand(ID_TOOLBAR_PDF);
         EXPECT_EQ(RunCommand({"qpdf", "--check", (folder / "sized.pdf").string()}).exitCode, 0);
         frame.OnCommand(ID_TOOLBAR_PRINT);
         EXPECT_EQ(RunCommand({"qpdf", "--check", (folder / "printed.pdf").string()}).exitCode, 0);

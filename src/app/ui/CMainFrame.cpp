@@ -8,6 +8,7 @@
 #include "app/ui/CommandIds.h"
 #include "app/ui/DocumentDialogService.h"
 #include "framework/ControlIds.h"
+#include "platform/ui/MessageBoxService.h"
 #include "reports/commands/CReportCommands.h"
 #include "reports/commands/PrinterPrintService.h"
 
@@ -63,6 +64,13 @@ CMainFrame::CMainFrame(CDeviceDatabase& database, QPrinter& printer, QWidget* pa
             return std::string();
         const QString path = QFileInfo(*chosen).suffix().isEmpty() ? *chosen + "." + QString::fromStdString(suffix)
                                                                   : *chosen;
+        if (QFileInfo::exists(path)) {
+            const std::string question =
+                QFileInfo(path).fileName().toStdString() + " already exists.\nDo you want to replace it?";
+            if (zb::CurrentMessageBoxService().Show(question, AppTitle().toStdString(), MB_YESNO | MB_ICONEXCLAMATION) !=
+                IDYES)
+                return std::string();
+        }
         return path.toStdString();
     };
     m_reportCommands = std::make_unique<CReportCommands>(std::move(reports));

@@ -254,13 +254,13 @@ std::string CReportCommands::GraphXml(MeterResult& result, std::uint16_t choice,
 
 bool CReportCommands::PrintReport(CReport& report, bool showPrintDialog, const ReportLanguage& language) const
 {
-    QtReportPrintService* ownPrinter = nullptr;
-    std::unique_ptr<QtReportPrintService> fallback;
-    if (!m_services.printer) {
-        fallback = std::make_unique<QtReportPrintService>();
-        ownPrinter = fallback.get();
+    std::unique_ptr<QtReportPrintService> ownPrinter;
+    ReportPrintService* service = m_services.printer;
+    if (!service) {
+        ownPrinter = std::make_unique<QtReportPrintService>();
+        service = ownPrinter.get();
     }
-    WatchedPrintService printer(m_services.printer ? *m_services.printer : *ownPrinter);
+    WatchedPrintService printer(*service);
     // A printer that cannot start its job is in the error state afterwards.
     if (report.Print(language.Text(kAppName), showPrintDialog, false, printer) &&
         printer.Printer().printerState() != QPrinter::Error)
