@@ -13,6 +13,8 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -104,7 +106,13 @@ TEST_F(ReportPrintingTest, KnownPrinterPrintsEveryPageInItsOrientation)
     PdfPrintService service(m_pdf, true, false);
     ASSERT_TRUE(m_report.Print("Zentrobalt", false, true, service));
     EXPECT_EQ(service.dialogs, 0);
+    if (const char* folder = std::getenv("ZB_SAVE_IMAGES")) {  // kept for a look
+        std::filesystem::copy_file(m_pdf, std::filesystem::path(folder) / "printed.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
 
+    const std::string check = RunCommand("qpdf --check '" + m_pdf + "' 2>&1");
+    EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
     const std::string info = Squeezed(RunCommand("pdfinfo -f 1 -l 3 '" + m_pdf + "' 2>&1"));
     EXPECT_NE(info.find("Pages: 3\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Page 1 size: 595 x 842"), std::string::npos) << info;

@@ -189,10 +189,7 @@ void CHtmlTextDrawer::ApplyFont()
 
 void CHtmlTextDrawer::SelectCurrentFont()
 {
-    // Selecting a font is costly (a font lookup); most lines keep theirs.
-    if (!(m_target->GetCurrentFont() == m_current.font)) {
-        m_target->SelectFont(m_current.font);
-    }
+    SelectFontIfChanged(*m_target, m_current.font);
 }
 
 void CHtmlTextDrawer::ApplyFontAndColor()

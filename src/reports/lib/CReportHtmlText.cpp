@@ -2,6 +2,7 @@
 
 #include "reports/lib/CHtmlTextDrawer.h"
 #include "reports/lib/CReport.h"
+#include "reports/lib/ReportDcObjects.h"
 #include "reports/lib/ReportDrawing.h"
 #include "reports/lib/ReportValueForms.h"
 #include "reports/lib/ReportXml.h"
@@ -87,23 +88,27 @@ void CReportHtmlText::Draw(zb::DeviceContext* dc, double zoom, int showMarkers, 
     if (dc == nullptr || report == nullptr || IsDisplayed() == 0 || m_width <= 0 || m_height <= 0) {
         return;
     }
-    const ReportDcObjects restore(*dc);
-    zb::LogFont font;
-    if (report->SelectFont(dc, m_fontName, font, 0, zoom)) {
-        dc->SelectFont(font);
+    const zb::Rect box{ScaleX(GetX(), zoom), ScaleY(GetY(), zoom),
+                       ScaleX(ClampReportValue(std::int64_t{GetX()} + m_width), zoom),
+                       ScaleY(ClampReportValue(std::int64_t{GetY()} + m_height), zoom)};
+    std::string markup = report->ExpandVariables(m_markup);
+    if (!markup.empty()) {  // an empty table cell, say, draws nothing
+        const ReportDcObjects restore(*dc);
+        zb::LogFont font;
+        if (report->SelectFont(dc, m_fontName, font, 0, zoom)) {
+            SelectFontIfChanged(*dc, font);
+        }
+        CHtmlTextDrawer drawer(std::move(markup));
+        zb::Rect rect = box;
+        drawer.SetPhysicalResolution(true);
+        drawer.SetZoom(zoom);
+        drawer.Draw(dc, rect, false);
     }
-    CHtmlTextDrawer drawer(report->ExpandVariables(m_markup));
-    zb::Rect rect{ScaleX(GetX(), zoom), ScaleY(GetY(), zoom),
-                  ScaleX(ClampReportValue(std::int64_t{GetX()} + m_width), zoom),
-                  ScaleY(ClampReportValue(std::int64_t{GetY()} + m_height), zoom)};
-    drawer.SetPhysicalResolution(true);
-    drawer.SetZoom(zoom);
-    drawer.Draw(dc, rect, false);
     if (showMarkers != 0) {
-        DrawMarker(dc, rect.left, rect.top);
-        DrawMarker(dc, rect.left, rect.bottom);
-        DrawMarker(dc, rect.right, rect.top);
-        DrawMarker(dc, rect.right, rect.bottom);
+        DrawMarker(dc, box.left, box.top);
+        DrawMarker(dc, box.left, box.bottom);
+        DrawMarker(dc, box.right, box.top);
+        DrawMarker(dc, box.right, box.bottom);
     }
     if (showRegion != 0) {
         FrameHitRegion(dc, zoom);

@@ -1,5 +1,6 @@
 #include "reports/lib/CReportLine.h"
 
+#include "reports/lib/ReportDcObjects.h"
 #include "reports/lib/ReportDrawing.h"
 
 #include <algorithm>

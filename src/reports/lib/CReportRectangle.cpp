@@ -1,5 +1,6 @@
 #include "reports/lib/CReportRectangle.h"
 
+#include "reports/lib/ReportDcObjects.h"
 #include "reports/lib/ReportDrawing.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "reports/lib/CReportText.h"
 
 #include "reports/lib/CReport.h"
+#include "reports/lib/ReportDcObjects.h"
 #include "reports/lib/ReportDrawing.h"
 
 #include "reports/lib/ReportValueForms.h"
@@ -146,13 +147,29 @@ void CReportText::Draw(zb::DeviceContext* dc, double zoom, int showMarkers, int 
         return;
     }
     ComputeCorners(zoom);
-    const ReportDcObjects restore(*dc);
+    const std::string text = UnescapeReportText(report->ExpandVariables(m_text));
+    if (!text.empty()) {  // an empty table cell, say, draws nothing
+        DrawBody(*dc, *report, text, zoom);
+    }
+    if (showMarkers != 0) {
+        for (const std::size_t i : {3u, 0u, 2u, 1u}) {
+            DrawMarker(dc, m_corners[i].x, m_corners[i].y);
+        }
+    }
+    if (showRegion != 0) {
+        FrameHitRegion(dc, zoom);
+    }
+}
+
+void CReportText::DrawBody(zb::DeviceContext& dc, const CReport& report, const std::string& text, double zoom)
+{
+    const ReportDcObjects restore(dc);
     // The escapement is an angle in the y-up space of MM_LOMETRIC, where it
     // turns clockwise as seen; the device context counts counter-clockwise.
-    const std::int32_t escapement = dc->GetViewportExt().cy < 0 ? (3600 - GetEscapement()) % 3600 : GetEscapement();
+    const std::int32_t escapement = dc.GetViewportExt().cy < 0 ? (3600 - GetEscapement()) % 3600 : GetEscapement();
     zb::LogFont font;
-    if (report->SelectFont(dc, m_fontName, font, escapement, zoom)) {
-        dc->SelectFont(font);
+    if (report.SelectFont(&dc, m_fontName, font, escapement, zoom)) {
+        SelectFontIfChanged(dc, font);
     }
     std::uint32_t format = zb::DT_NOPREFIX | zb::DT_NOCLIP;
     if (m_align == RIGHT) {
@@ -166,24 +183,15 @@ void CReportText::Draw(zb::DeviceContext* dc, double zoom, int showMarkers, int 
     // The text is laid out in its unturned box and clipped to the turned one.
     std::array<zb::Point, 4> clip{};
     for (std::size_t i = 0; i < 4; ++i) {
-        clip[i] = dc->LPtoDP(ToGdiPoint(m_corners[i]));
+        clip[i] = dc.LPtoDP(ToGdiPoint(m_corners[i]));
     }
     const zb::Region clipRegion = zb::Region::FromPolygon(clip, zb::WINDING);
-    dc->SelectClipRgn(&clipRegion);
+    dc.SelectClipRgn(&clipRegion);
     zb::Rect box{ScaleX(GetX(), zoom), ScaleY(GetY(), zoom),
                  ScaleX(ClampReportValue(std::int64_t{GetX()} + m_width), zoom),
                  ScaleY(ClampReportValue(std::int64_t{GetY()} + m_height), zoom)};
-    const std::string text = UnescapeReportText(report->ExpandVariables(m_text));
-    dc->SetTextAlign(0);
-    dc->SetTextColor(m_color);
-    dc->DrawText(text, box, format);
-    dc->SelectClipRgn(nullptr);
-    if (showMarkers != 0) {
-        for (const std::size_t i : {3u, 0u, 2u, 1u}) {
-            DrawMarker(dc, m_corners[i].x, m_corners[i].y);
-        }
-    }
-    if (showRegion != 0) {
-        FrameHitRegion(dc, zoom);
-    }
+    dc.SetTextAlign(0);
+    dc.SetTextColor(m_color);
+    dc.DrawText(text, box, format);
+    dc.SelectClipRgn(nullptr);
 }

@@ -47,6 +47,8 @@ public:
     void SetColor(ReportColor color) { m_color = color; }
 
 private:
+    void DrawBody(zb::DeviceContext& dc, const CReport& report, const std::string& text, double zoom);
+
     std::string m_text;
     bool m_multiline = false;
     std::int32_t m_align = LEFT;

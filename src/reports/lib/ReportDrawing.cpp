@@ -39,19 +39,11 @@ std::int32_t PointsToLogicalHeight(const zb::DeviceContext& dc, double points, d
     return -std::abs(a.y - b.y);
 }
 
-ReportDcObjects::ReportDcObjects(zb::DeviceContext& dc)
-    : m_dc(dc)
-    , m_pen(dc.GetCurrentPen())
-    , m_brush(dc.GetCurrentBrush())
-    , m_font(dc.GetCurrentFont())
+void SelectFontIfChanged(zb::DeviceContext& dc, const zb::LogFont& font)
 {
-}
-
-ReportDcObjects::~ReportDcObjects()
-{
-    m_dc.SelectPen(m_pen);
-    m_dc.SelectBrush(m_brush);
-    m_dc.SelectFont(m_font);
+    if (!(dc.GetCurrentFont() == font)) {
+        dc.SelectFont(font);
+    }
 }
 
 zb::Point ToGdiPoint(const ReportPoint& point)

@@ -13,19 +13,8 @@ double PhysicalDpiY(const zb::DeviceContext& dc);
 // the zoom on a device of dpiY pixels per inch, through device pixels.
 std::int32_t PointsToLogicalHeight(const zb::DeviceContext& dc, double points, double zoom, double dpiY);
 
-// Restores the pen, brush and font of a device context when it goes out of scope.
-class ReportDcObjects {
-public:
-    explicit ReportDcObjects(zb::DeviceContext& dc);
-    ~ReportDcObjects();
-    ReportDcObjects(const ReportDcObjects&) = delete;
-    ReportDcObjects& operator=(const ReportDcObjects&) = delete;
-
-private:
-    zb::DeviceContext& m_dc;
-    zb::Pen m_pen;
-    zb::Brush m_brush;
-    zb::LogFont m_font;
-};
+// Selects the font unless it is the one selected already: a font change
+// costs a font lookup, and cells of a table mostly share one font.
+void SelectFontIfChanged(zb::DeviceContext& dc, const zb::LogFont& font);
 
 zb::Point ToGdiPoint(const ReportPoint& point);

@@ -3,8 +3,6 @@
 // service, so that tests print to a PDF file and answer the dialog.
 #include <QPrinter>
 
-#include <memory>
-
 class ReportPrintService {
 public:
     virtual ~ReportPrintService() = default;
@@ -16,19 +14,4 @@ public:
     // Shows the print dialog for Printer() without page range, selection or
     // print to file; true when the user confirmed, and the printer keeps the choice.
     virtual bool ChoosePrinter() = 0;
-};
-
-// The service of the desktop program: a QPrinter and QPrintDialog.
-class QtReportPrintService : public ReportPrintService {
-public:
-    QtReportPrintService();
-    ~QtReportPrintService() override;
-
-    QPrinter& Printer() override;
-    bool HasPrinter() const override;
-    bool ChoosePrinter() override;
-
-private:
-    std::unique_ptr<QPrinter> m_printer;
-    bool m_chosen = false;
 };

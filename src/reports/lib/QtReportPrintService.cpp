@@ -1,4 +1,4 @@
-#include "reports/lib/ReportPrintService.h"
+#include "reports/lib/QtReportPrintService.h"
 
 #include <QPrintDialog>
 #include <QPrinterInfo>
