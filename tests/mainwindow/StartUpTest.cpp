@@ -9,6 +9,7 @@
 #include "core/RecordingMessageBoxService.h"
 #include "core/server/CoreRegistration.h"
 #include "physical/PhysicalGlobals.h"
+#include "platform/registry/Registry.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* kSplitTubeClassKey = "CLSID\\{3AEAE65F-CCD5-4252-90A9-091E9CDB6F8B}";
 
 // Processes running the build's core server.
 int CoreProcesses()
@@ -72,13 +75,15 @@ TEST_F(StartUpTest, FailuresShowTheirMessageAndOpenNothingAfterThem)
     const struct {
         const char* name;
         bool unregisterCore;
+        bool unregisterModule;
         std::string databases;
         const char* message;
     } cases[] = {
-        {"core unregistered", true, {}, "The core-module is not initialized."},
-        {"unit database missing", false, DatabaseFolder({"ZBTDB.mdb", "ZBTDB.udl"}),
+        {"core unregistered", true, false, {}, "The core-module is not initialized."},
+        {"a module missing", false, true, {}, "Unable to open the coredatabase.\nZentrobalt will quit."},
+        {"unit database missing", false, false, DatabaseFolder({"ZBTDB.mdb", "ZBTDB.udl"}),
          "Unable to open the physical database.\nZentrobalt will quit."},
-        {"device database missing", false, DatabaseFolder({"Units.mdb", "UNITS.udl"}),
+        {"device database missing", false, false, DatabaseFolder({"Units.mdb", "UNITS.udl"}),
          "Unable to open the program database.\nZentrobalt will quit."},
     };
     for (const auto& c : cases) {
@@ -87,8 +92,14 @@ TEST_F(StartUpTest, FailuresShowTheirMessageAndOpenNothingAfterThem)
         ASSERT_TRUE(RegisterCoreServer((zb::test::BinDir() / "zentrobalt-core").string()));
         if (c.unregisterCore)
             UnregisterCoreServer();
+        if (c.unregisterModule)
+            zb::Registry::DeleteTree(zb::RegistryHive::ClassesRoot, kSplitTubeClassKey);
         TestApp().SetDatabaseDirectory(c.databases);
         EXPECT_FALSE(TestApp().InitInstance());
+        if (c.unregisterModule) {
+            for (const std::string& module : zb::test::RegisterModules())
+                zb::test::RunProgram({(zb::test::BinDir() / "zentrobalt-regsvr").string(), module});
+        }
         ASSERT_EQ(m_boxes.boxes.size(), 1u);
         EXPECT_EQ(m_boxes.boxes[0].text, c.message);
         EXPECT_EQ(m_boxes.boxes[0].caption, "Zentrobalt: Error");

@@ -4,9 +4,12 @@
 
 #include "app/model/CProjectData.h"
 #include "app/sizing/CoreInterface.h"
+#include "app/sizing/ResultCurves.h"
+#include "app/sizing/ResultMarking.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CPageData.h"
 #include "app/ui/CPageMeters.h"
+#include "common/graph/CGraphCtrl.h"
 #include "app/ui/CPagePreselection.h"
 #include "app/ui/CResultListCtrl.h"
 #include "app/ui/CResultRowDelegate.h"
@@ -21,8 +24,21 @@
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QApplication>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
+
+#include <QScreen>
+
+#include <fstream>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -51,36 +67,32 @@ public:
     int answer = IDOK;
 };
 
-// Water as the data page leaves it in the project: 20 degrees C, 1 bar gauge,
-// 998.2 kg/m3, 1.002 mPa s, 1000 kg/h.
-void EnterWater()
+// Types water into the data page: 20 degrees C, 1 bar gauge, 998.2 kg/m3
+// (operating), 1.002 mPa s, 1000 kg/h.
+void TypeWater(CPageData& page)
 {
-    SubstanceData& s = g_projectData.m_substance;
-    s.name = "Water";
-    s.aggregate = AGGREGATE_LIQUID;
-    s.temperature = {};
-    s.temperature.value = 20.0;
-    s.temperature.normvalue = 293.0;
-    s.temperature.unitname = "°C";
-    s.pressure.value = 1.0;
-    s.pressure.normvalue = 2.013;
-    s.pressure.unitname = "bar";
-    s.pressure.conversionfactor = 1.0;
-    s.pressurereference = 1;
-    s.density.value = 998.2;
-    s.density.normvalue = 0.9982;
-    s.density.unitname = "kg/m³";
-    s.densityreference = 2;
-    s.viscosity.value = 1.002;
-    s.viscosity.normvalue = 1.002;
-    s.viscosity.unitname = "mPa s";
-    FlowValue& q = g_projectData.m_maxFlow;
-    q.value = 1000.0;
-    q.normvalue = 1000.0;
-    q.unitname = "kg/h";
-    q.conversionfactor = 1.0;
-    q.flowtype = FLOWTYPE_MASS;
-    q.volumereference = 2;
+    // The user picks the state first: picking it resets the fluid.
+    auto* state = static_cast<QComboBox*>(page.Control(1001));
+    const int liquid = CProcessInput::SelectByItemData(state, AGGREGATE_LIQUID);
+    ASSERT_GE(liquid, 0);
+    emit state->activated(liquid);
+    const struct {
+        int id;
+        const char* text;
+    } values[] = {{1002, "Water"}, {1004, "20"}, {1006, "1"}, {1008, "998.2"}, {1010, "1.002"}, {1020, "1000"}};
+    for (const auto& v : values) {
+        auto* edit = static_cast<QLineEdit*>(page.Control(v.id));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(v.text));
+    }
+    const struct {
+        int id;
+        int32_t itemData;
+    } choices[] = {{1005, 1}, {1007, 2}, {1015, 1}, {1009, 29}, {1014, 2}, {1011, 1}, {1018, 1}, {1021, 74}};
+    for (const auto& c : choices)
+        EXPECT_GE(CProcessInput::SelectByItemData(static_cast<QComboBox*>(page.Control(c.id)), c.itemData), 0)
+            << c.id;
 }
 
 class WholeRoadTest : public ::testing::Test {
@@ -108,6 +120,43 @@ protected:
         return rows;
     }
 
+    // Chooses the first meter type, types water and presses "all".
+    void SizeWater()
+    {
+        QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
+        TypeWater(*m_view->DataPage());
+        QTest::mouseClick(static_cast<QPushButton*>(m_view->DataPage()->Control(1067)), Qt::LeftButton);
+        ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_meters));
+        QCoreApplication::processEvents();
+        QTest::mouseClick(m_meters->AllButton(), Qt::LeftButton);
+        ASSERT_FALSE(g_projectData.m_meterResults.empty());
+        m_boxes.texts.clear();
+    }
+
+    // Clicks the first row painted as marked; its result index.
+    int ClickMarkedRow()
+    {
+        CResultListCtrl* list = m_meters->ResultList();
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            const MeterResult& result = g_projectData.m_meterResults[static_cast<size_t>(list->ItemData(row))];
+            if (!IsMarkedRow(NominalFlow(TestApp().DeviceDatabase().GetSession(), result.m_dbId),
+                             g_projectData.m_maxFlow.normvalue))
+                continue;
+            list->scrollToItem(list->topLevelItem(row));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
+            return list->ItemData(row);
+        }
+        return -1;
+    }
+
+    void ChooseMode(int32_t mode)
+    {
+        QComboBox* combo = m_meters->GraphModeCombo();
+        const int index = combo->findData(mode);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+
     AnsweringBoxes m_boxes;
     zb::MessageBoxServiceOverride m_override{m_boxes};
     FakeDialogs m_dialogs;
@@ -125,9 +174,15 @@ TEST_F(WholeRoadTest, SizesListsMarksSavesAndReopens)
     QTest::mouseClick(type, Qt::LeftButton);
     EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_view->DataPage()));
     EXPECT_GE(g_projectData.m_meterType, 1);
-    EnterWater();
-    m_view->OnShowMeters();
-    ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_meters));
+    TypeWater(*m_view->DataPage());
+    QTest::mouseClick(static_cast<QPushButton*>(m_view->DataPage()->Control(1067)), Qt::LeftButton);
+    const SubstanceData& water = g_projectData.m_substance;
+    EXPECT_NEAR(water.temperature.normvalue, 293.0, 1e-9);
+    EXPECT_NEAR(water.pressure.normvalue, 2.013, 1e-9);
+    EXPECT_NEAR(water.density.normvalue, 0.9982, 1e-9);
+    EXPECT_NEAR(water.viscosity.normvalue, 1.002, 1e-9);
+    EXPECT_NEAR(g_projectData.m_maxFlow.normvalue, 1000.0, 1e-9);
+    ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_meters)) << (m_boxes.texts.empty() ? "" : m_boxes.texts.back());
     QCoreApplication::processEvents();
 
     QTest::mouseClick(m_meters->AllButton(), Qt::LeftButton);
@@ -208,6 +263,157 @@ TEST_F(WholeRoadTest, SizesListsMarksSavesAndReopens)
     m_view->OnShowMeters();
     ASSERT_EQ(list->topLevelItemCount(), 1);
     EXPECT_EQ(list->topLevelItem(0)->text(0).toStdString(), meter);
+}
+
+TEST_F(WholeRoadTest, ResultPanesShowTheSelectedMetersCurvesInTheirModes)
+{
+    SizeWater();
+    const int index = ClickMarkedRow();
+    ASSERT_GE(index, 0);
+    ASSERT_EQ(g_projectData.m_selectedResult, index);
+    MeterResult& result = g_projectData.m_meterResults[static_cast<size_t>(index)];
+
+    // Each tab shows its own curve, drawn afresh and kept in the result.
+    const struct {
+        int tab;
+        CGraphPicture MeterResult::*picture;
+    } tabs[] = {{0, &MeterResult::m_pressureDropGraph}, {1, &MeterResult::m_velocityGraph}, {2, &MeterResult::m_errorGraph}};
+    for (const auto& t : tabs) {
+        SCOPED_TRACE(t.tab);
+        m_meters->Tabs()->setCurrentIndex(t.tab);
+        EXPECT_EQ(m_meters->Graph()->Picture(), &(result.*t.picture));
+        MeterResult copy = result;
+        DrawResultGraph(copy, *CurveOfTab(t.tab), g_projectData, &TestApp().DeviceDatabase(), "en", '.');
+        EXPECT_EQ((result.*t.picture).ToString(), (copy.*t.picture).ToString());
+        EXPECT_FALSE((result.*t.picture).ToString().empty());
+    }
+
+    // The details list: ranges and the device's base error.
+    QTreeWidget* details = m_meters->DetailsList();
+    ASSERT_EQ(details->topLevelItemCount(), 3);
+    EXPECT_TRUE(details->topLevelItem(0)->text(1).endsWith(" bar"));
+    EXPECT_TRUE(details->topLevelItem(1)->text(1).endsWith(" m/s"));
+    EXPECT_EQ(details->topLevelItem(2)->text(1).toStdString(),
+              DoubleToText(BaseError(TestApp().DeviceDatabase().GetSession(), result.m_dbId, false)) + " % ");
+
+    // Display modes: a choice changes only its own tab's entry.
+    const struct {
+        int tab;
+        int32_t chosen;
+        std::array<int32_t, 3> stored;  // error, velocity, pressure drop
+        int32_t shownAgain;
+    } modes[] = {
+        {1, 1, {0, 1, 0}, 0},  // "user" is a liquid velocity's default
+        {1, 2, {0, 2, 0}, 2},
+        {0, 2, {0, 2, 2}, 2},
+        {2, 0, {2, 2, 2}, 0},  // on "Error" default means nominal
+    };
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.tab * 10 + m.chosen);
+        m_meters->Tabs()->setCurrentIndex(m.tab);
+        ChooseMode(m.chosen);
+        EXPECT_EQ(result.m_graphMode, m.stored);
+        m_meters->Tabs()->setCurrentIndex((m.tab + 1) % 3);
+        m_meters->Tabs()->setCurrentIndex(m.tab);
+        EXPECT_EQ(m_meters->GraphModeCombo()->currentData().toInt(), m.shownAgain);
+    }
+
+    // The data pane: the thinned rows of the tab's table.
+    QTest::mouseClick(m_meters->DataButton(), Qt::LeftButton);
+    m_meters->Tabs()->setCurrentIndex(0);
+    EXPECT_GT(m_meters->Grid()->rowCount(), 1);
+    EXPECT_LE(m_meters->Grid()->rowCount(), 22);
+    EXPECT_TRUE(m_meters->Grid()->horizontalHeaderItem(1)->text().startsWith("Pressure drop [bar]"));
+
+    // In German the list and the panes use decimal commas; the file does not.
+    TestApp().SetLanguage("de");
+    m_meters->FillResultList();
+    EXPECT_TRUE(m_meters->ResultList()->topLevelItem(0)->text(1).contains(','));
+    m_meters->ShowResult(-1);
+    QString cells;
+    for (int row = 0; row < m_meters->Grid()->rowCount(); ++row)
+        cells += m_meters->Grid()->item(row, 0)->text() + m_meters->Grid()->item(row, 1)->text();
+    cells += QString(details->topLevelItem(0)->text(1) + details->topLevelItem(1)->text(1)).remove(QStringLiteral(" ... "));
+    EXPECT_TRUE(cells.contains(','));
+    EXPECT_FALSE(cells.contains('.')) << cells.toStdString();
+    m_dialogs.path = QString::fromStdString((zb::test::MakeTempDir("de") / "de.zbt").string());
+    ASSERT_TRUE(m_frame->Document()->FileSaveAs());
+    std::ifstream file(m_dialogs.path->toStdString());
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("value=\"1000.000000\""), std::string::npos);
+    TestApp().SetLanguage("en");
+
+    // No valid row: every pane is cleared.
+    m_meters->ResultList()->clear();
+    m_meters->ShowResult(-1);
+    EXPECT_EQ(g_projectData.m_selectedResult, -1);
+    EXPECT_EQ(m_meters->Graph()->Picture(), nullptr);
+    EXPECT_EQ(m_meters->Grid()->rowCount(), 0);
+    EXPECT_EQ(details->topLevelItemCount(), 0);
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// Under a real X server (the ctest run under xvfb-run with the xcb platform):
+// the screen shows the meters page with a pressure-drop graph.
+TEST_F(WholeRoadTest, RealScreenShowsTheGraph)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs the xcb platform";
+    SizeWater();
+    ASSERT_GE(ClickMarkedRow(), 0);
+    m_meters->Tabs()->setCurrentIndex(0);
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(10);
+    }
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const char* artifact = std::getenv("ZB_SCREENSHOT");
+    screen.save(artifact ? QString::fromUtf8(artifact)
+                         : QString::fromStdString((zb::test::ScratchDir() / "screen.png").string()));
+    const QRect graph(m_meters->Graph()->mapToGlobal(QPoint(0, 0)), m_meters->Graph()->size());
+    std::set<QRgb> colours;
+    int curvePixels = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) {
+            colours.insert(screen.pixel(x, y));
+            if (graph.contains(x, y) && screen.pixel(x, y) == qRgb(0, 0, 200))
+                ++curvePixels;
+        }
+    EXPECT_GT(colours.size(), 10u);
+    EXPECT_GT(curvePixels, 10);
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+TEST_F(WholeRoadTest, EnterMovesToTheNextControlExceptInTheCustomerTextAndEscapeDoesNothing)
+{
+    QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
+    CPageData& page = *m_view->DataPage();
+    m_frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame));
+    const struct {
+        int control;
+        Qt::Key key;
+        bool focusMoves;
+        const char* text;  // the control's text afterwards
+    } cases[] = {
+        {1036, Qt::Key_Return, true, ""},
+        {1037, Qt::Key_Enter, true, ""},
+        {1036, Qt::Key_Escape, false, ""},
+        {1035, Qt::Key_Return, false, "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        QWidget* control = page.Control(c.control);
+        control->setFocus();
+        QWidget* before = QApplication::focusWidget();
+        QTest::keyClick(control, c.key);
+        EXPECT_EQ(QApplication::focusWidget() != before, c.focusMoves);
+        const QString text = c.control == 1035 ? static_cast<QPlainTextEdit*>(control)->toPlainText()
+                                               : static_cast<QLineEdit*>(control)->text();
+        EXPECT_EQ(text.toStdString(), c.text);
+    }
+    EXPECT_TRUE(page.isVisible());
+    m_frame->Document()->SetModifiedFlag(false);
 }
 
 TEST_F(WholeRoadTest, AFailedSaveSaysSoAndStaysModified)

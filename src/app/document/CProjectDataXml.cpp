@@ -108,7 +108,7 @@ bool ReadDocumentText(const std::filesystem::path& path, std::string& text)
 
 void ShowInvalidFileFormat()
 {
-    zb::CurrentMessageBoxService().Show(AppString(kInvalidFileFormat), AppString(kErrorCaption),
+    zb::CurrentMessageBoxService().Show(ProgramText(kInvalidFileFormat), ProgramText(kErrorCaption),
                                         MB_OK | MB_ICONERROR);
 }
 

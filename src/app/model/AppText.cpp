@@ -2,13 +2,13 @@
 
 #include "framework/CWinAppEx.h"
 
-std::string AppString(unsigned id)
+std::string ProgramText(unsigned id)
 {
     const CWinAppEx* app = CWinAppEx::Instance();
     return app ? app->GetString(id) : std::string();
 }
 
-std::string AppLanguage()
+std::string ProgramLanguage()
 {
     const CWinAppEx* app = CWinAppEx::Instance();
     return app ? app->GetLanguage() : std::string("en");

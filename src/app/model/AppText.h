@@ -4,5 +4,5 @@
 // that use the model alone).
 #include <string>
 
-std::string AppString(unsigned id);
-std::string AppLanguage();
+std::string ProgramText(unsigned id);
+std::string ProgramLanguage();

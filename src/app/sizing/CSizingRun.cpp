@@ -33,7 +33,7 @@ std::string FillMessage(std::string message, const std::string& argument)
 
 std::string Caption(unsigned kindId)
 {
-    return AppString(kProgramName) + ": " + AppString(kindId);
+    return ProgramText(kProgramName) + ": " + ProgramText(kindId);
 }
 
 std::string JoinMaterials(const std::vector<std::string>& materials)
@@ -117,13 +117,13 @@ CSizingRun::CSizingRun(TraceLogger& logger, CoreFactory createCore)
 
 void CSizingRun::Warn(unsigned messageId, const std::string& name) const
 {
-    zb::CurrentMessageBoxService().Show(FillMessage(AppString(messageId), name), Caption(kWarningText),
+    zb::CurrentMessageBoxService().Show(FillMessage(ProgramText(messageId), name), Caption(kWarningText),
                                         MB_OK | MB_ICONWARNING);
 }
 
 void CSizingRun::ShowCoreNotInitialized() const
 {
-    zb::CurrentMessageBoxService().Show(AppString(kCoreNotInitialized), Caption(kErrorText),
+    zb::CurrentMessageBoxService().Show(ProgramText(kCoreNotInitialized), Caption(kErrorText),
                                         MB_OK | MB_ICONERROR);
 }
 
@@ -154,7 +154,7 @@ bool CSizingRun::Calculate(CProjectData& project, zb::ComPtr<IZentrobalt_Core>& 
         return coreGone();
 
     const Input head[] = {
-        {"Language", Variant::Bstr(zb::AsciiToLower(AppLanguage()))},
+        {"Language", Variant::Bstr(zb::AsciiToLower(ProgramLanguage()))},
         {"PrivateLabel", Variant::Bstr(kPrivateLabel)},
         {"DeviceFamily", Variant::Bstr("*")},
     };
@@ -288,7 +288,7 @@ CSizingRun::Outcome CSizingRun::ReadResult(IZentrobalt_Core& core, std::int32_t 
     const std::function<Outcome()> steps[] = {
         [&] {
             const Outcome outcome = read("DeviceId", VT_BSTR);
-            result.m_meter = outcome == Outcome::Done ? value.GetBstr() : AppString(kErrorText);
+            result.m_meter = outcome == Outcome::Done ? value.GetBstr() : ProgramText(kErrorText);
             return outcome;
         },
         [&] {

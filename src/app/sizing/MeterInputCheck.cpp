@@ -21,10 +21,10 @@ bool IsPositive(double value)
 std::optional<MeterInputRefusal> CheckInputsForMeters(const CProjectData& project)
 {
     if (project.m_meterType < 1)
-        return MeterInputRefusal{kErrorText, AppString(kNoPreselection)};
+        return MeterInputRefusal{kErrorText, ProgramText(kNoPreselection)};
     const SubstanceData& s = project.m_substance;
     if ((s.aggregate & (AGGREGATE_LIQUID | AGGREGATE_GAS)) == 0)
-        return MeterInputRefusal{kErrorText, AppString(kIncomplete) + "\n\n" + AppString(kNoAggregate)};
+        return MeterInputRefusal{kErrorText, ProgramText(kIncomplete) + "\n\n" + ProgramText(kNoAggregate)};
     struct Check {
         double value;
         unsigned message;
@@ -40,8 +40,8 @@ std::optional<MeterInputRefusal> CheckInputsForMeters(const CProjectData& projec
     std::string lines;
     for (const Check& check : checks)
         if (!IsPositive(check.value))
-            lines += AppString(check.message) + "\n";
+            lines += ProgramText(check.message) + "\n";
     if (lines.empty())
         return std::nullopt;
-    return MeterInputRefusal{kErrorText, AppString(kIncomplete) + "\n\n" + lines};
+    return MeterInputRefusal{kErrorText, ProgramText(kIncomplete) + "\n\n" + lines};
 }

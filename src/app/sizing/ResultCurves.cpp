@@ -40,11 +40,11 @@ std::string ValueHeading(const CurveTab& curve, const CProjectData& project)
 {
     switch (curve.kind) {
     case PRESSUREDROP_GRAPH:
-        return FillFirst(AppString(curve.valueHeadingId), project.m_substance.pressure.unitname);
+        return FillFirst(ProgramText(curve.valueHeadingId), project.m_substance.pressure.unitname);
     case VELOCITY_GRAPH:
-        return FillFirst(AppString(curve.valueHeadingId), project.m_velocityUnit);
+        return FillFirst(ProgramText(curve.valueHeadingId), project.m_velocityUnit);
     default:
-        return AppString(curve.valueHeadingId);
+        return ProgramText(curve.valueHeadingId);
     }
 }
 

@@ -25,7 +25,7 @@ namespace {
 // The first line of the document-template string is the window title.
 QString AppTitle()
 {
-    const std::string templateText = AppString(IDR_MAINFRAME);
+    const std::string templateText = ProgramText(IDR_MAINFRAME);
     const std::string title = templateText.substr(0, templateText.find('\n'));
     return QString::fromStdString(title.empty() ? std::string("Zentrobalt") : title);
 }
@@ -39,7 +39,7 @@ CMainFrame::CMainFrame(CDeviceDatabase& database, QPrinter& printer, QWidget* pa
     m_wndToolBar->Setup();
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
     connect(m_wndToolBar, &CMainToolBar::command, this, &CMainFrame::OnCommand);
-    statusBar()->showMessage(QString::fromStdString(AppString(57345)));
+    statusBar()->showMessage(QString::fromStdString(ProgramText(57345)));
 
     m_view = new CZentrobaltView(m_database, this);
     setCentralWidget(m_view);

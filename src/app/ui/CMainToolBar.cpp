@@ -60,7 +60,7 @@ void CMainToolBar::Setup()
             addSeparator();
             continue;
         }
-        QAction* action = addAction(QIcon(ToolbarIcon(entry.icon)), QString::fromStdString(AppString(entry.text)));
+        QAction* action = addAction(QIcon(ToolbarIcon(entry.icon)), QString::fromStdString(ProgramText(entry.text)));
         zb::SetCommandId(action, entry.command);
         action->setCheckable(entry.kind == Kind::PageGroup || entry.kind == Kind::OwnCheck);
         if (entry.kind == Kind::PageGroup)

@@ -4,8 +4,10 @@
 // page. The customer texts go into the project on "leave" and come back on
 // "enter".
 #include "app/ui/CPage.h"
+#include "physical/controls/CProcessInput.h"
 
 #include <map>
+#include <string>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -19,6 +21,13 @@ public:
     int OnPageEnter() override;
     int OnPageLeave() override;
     void OnCalculateMeters();
+    void OnStateChanged();
+    // Runs the "Select fluid/gas" dialog and takes its answer into the page.
+    void SelectSubstance(const std::string& searchColumn, const std::string& searchText);
+    // Imperial flow or density units show velocities in ft/s.
+    static void UpdateVelocityUnit();
+
+    CProcessInput& Controller() { return m_processInput; }
 
     // The control with that number, or null.
     QWidget* Control(int controlId) const;
@@ -28,9 +37,12 @@ private:
     void BuildCustomerGroup();
     void BuildMediumGroup();
     void BuildFlowGroup();
+    void ConnectController();
+    void InitialiseController();
     void WriteCustomerControls();
     void ReadCustomerControls();
 
+    CProcessInput m_processInput;
     std::map<int, QWidget*> m_controls;
     QPlainTextEdit* m_customer = nullptr;
     QLineEdit* m_tagNo = nullptr;

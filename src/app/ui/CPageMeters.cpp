@@ -80,16 +80,16 @@ CPageMeters::CPageMeters(CDeviceDatabase& database, QWidget* parent)
     CreateMaterialBoxes();
 
     for (unsigned id : {177u, 178u, 179u})
-        m_tab->addTab(Utf8(AppString(id)));
-    m_resultList->setHeaderLabels({Utf8(AppString(180)), Utf8(AppString(181))});
+        m_tab->addTab(Utf8(ProgramText(id)));
+    m_resultList->setHeaderLabels({Utf8(ProgramText(180)), Utf8(ProgramText(181))});
     m_resultList->setColumnWidth(0, 150);
     m_resultList->setColumnWidth(1, 150);
     m_graphButton->setChecked(true);
     OnGraphOrData();
     m_graphModeCombo->clear();
-    m_graphModeCombo->addItem(Utf8(AppString(197)), 0);
-    m_graphModeCombo->addItem(Utf8(AppString(196)), 1);
-    m_graphModeCombo->addItem(Utf8(AppString(195)), 2);
+    m_graphModeCombo->addItem(Utf8(ProgramText(197)), 0);
+    m_graphModeCombo->addItem(Utf8(ProgramText(196)), 1);
+    m_graphModeCombo->addItem(Utf8(ProgramText(195)), 2);
     m_graphModeCombo->setCurrentIndex(0);
 
     connect(m_graphButton, &QRadioButton::clicked, this, &CPageMeters::OnGraphOrData);
@@ -242,7 +242,7 @@ void CPageMeters::Calculate()
 int CPageMeters::OnPageEnter()
 {
     if (const auto refusal = CheckInputsForMeters(g_projectData)) {
-        zb::CurrentMessageBoxService().Show(refusal->text, AppString(9) + ": " + AppString(refusal->kindId),
+        zb::CurrentMessageBoxService().Show(refusal->text, ProgramText(9) + ": " + ProgramText(refusal->kindId),
                                             MB_ICONERROR);
         return 1;
     }
@@ -329,7 +329,7 @@ void CPageMeters::ShowGraph(MeterResult& result)
         m_graph->SetPicture(nullptr);
         return;
     }
-    DrawResultGraph(result, *curve, g_projectData, &m_database, AppLanguage(), Separator());
+    DrawResultGraph(result, *curve, g_projectData, &m_database, ProgramLanguage(), Separator());
     m_graph->SetPicture(&(result.*curve->picture));
 }
 
@@ -339,7 +339,7 @@ void CPageMeters::FillGrid(const MeterResult& result)
     m_grid->setRowCount(0);
     m_grid->setColumnCount(2);
     const CurveTab* curve = CurveOfTab(m_tab->currentIndex());
-    const std::string flowHeading = AppString(182);
+    const std::string flowHeading = ProgramText(182);
     std::string flow = flowHeading;
     if (const size_t at = flow.find("%s"); at != std::string::npos)
         flow.replace(at, 2, g_projectData.m_maxFlow.unitname);
@@ -378,7 +378,7 @@ void CPageMeters::ShowAccuracy(const MeterResult* result)
     const char separator = Separator();
     const auto addRow = [this](unsigned keyId, const std::string& value) {
         auto* item = new QTreeWidgetItem(m_detailsList);
-        item->setText(0, Utf8(AppString(keyId)));
+        item->setText(0, Utf8(ProgramText(keyId)));
         item->setText(1, Utf8(value));
     };
     const auto range = [separator](const DataTable& table, const std::string& unit) {

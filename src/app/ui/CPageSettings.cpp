@@ -1,6 +1,16 @@
 #include "app/ui/CPageSettings.h"
 
+#include "app/model/AppText.h"
+#include "app/settings/CAppSettings.h"
 #include "framework/CWinAppEx.h"
+#include "framework/ControlIds.h"
+#include "physical/PhysicalGlobals.h"
+#include "platform/ui/MessageBoxService.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
 
 namespace {
 constexpr int kDialogId = 141;
@@ -9,7 +19,55 @@ constexpr int kDialogId = 141;
 CPageSettings::CPageSettings(QWidget* parent)
     : CPage(kDialogId, parent)
 {
+    auto* grid = new QGridLayout(this);
+    auto* label = new QLabel(QStringLiteral("Language:"), this);
+    zb::SetControlId(label, 1099);
+    m_language = new QComboBox(this);
+    zb::SetControlId(m_language, 1070);
+    m_plainUnitLabels = new QCheckBox(QStringLiteral("do not use superscript in units"), this);
+    zb::SetControlId(m_plainUnitLabels, 1223);
+    grid->addWidget(label, 0, 0);
+    grid->addWidget(m_language, 0, 1);
+    grid->addWidget(m_plainUnitLabels, 1, 0, 1, 3);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(2, 1);
+    connect(m_language, &QComboBox::activated, this, &CPageSettings::OnLanguageChanged);
     if (const CWinAppEx* app = CWinAppEx::Instance())
         app->TranslateDialog(kDialogId, this);
     InstallKeyHandling();
+}
+
+int CPageSettings::OnPageEnter()
+{
+    m_language->clear();
+    m_language->addItem(QStringLiteral("English"));
+    m_language->addItem(QStringLiteral("Deutsch"));
+    m_language->setCurrentIndex(ProgramLanguage() == "de" ? 1 : 0);
+    m_plainUnitLabels->setChecked(g_appSettings.m_convertUnitLabels);
+    return 0;
+}
+
+void CPageSettings::OnLanguageChanged()
+{
+    const int index = m_language->currentIndex();
+    if (index < 0)
+        return;
+    const std::string code = index == 1 ? "de" : "en";
+    if (code == g_appSettings.m_language)
+        return;
+    zb::CurrentMessageBoxService().Show(ProgramText(172), ProgramText(9) + ": " + ProgramText(171),
+                                        MB_ICONINFORMATION);
+    g_appSettings.m_language = code;
+    g_appSettings.Save();
+}
+
+int CPageSettings::OnPageLeave()
+{
+    const bool plain = m_plainUnitLabels->isChecked();
+    if (plain == g_appSettings.m_convertUnitLabels)
+        return 0;
+    g_appSettings.m_convertUnitLabels = plain;
+    g_substanceDb.SetPlainUnitLabels(plain ? 1 : 0);
+    g_appSettings.Save();
+    return 0;
 }

@@ -23,7 +23,7 @@ std::filesystem::path FsPath(const QString& path)
 
 std::string Caption()
 {
-    const std::string name = AppString(IDS_APP_NAME);
+    const std::string name = ProgramText(IDS_APP_NAME);
     return name.empty() ? std::string("Zentrobalt") : name;
 }
 
@@ -166,7 +166,7 @@ bool CZentrobaltDoc::DoSave(const QString& pathGiven, bool replace)
     }
     if (!OnSaveDocument(path)) {
         // The old file is untouched and the project stays modified.
-        Ask(AppString(IDS_ERROR_FILE_SAVE), MB_OK | MB_ICONEXCLAMATION);
+        Ask(ProgramText(IDS_ERROR_FILE_SAVE), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     m_pathName = QFileInfo(path).absoluteFilePath();

@@ -1,0 +1,85 @@
+// The settings page: the language saved at once for the next start, the unit
+// labels applied and saved on leaving.
+#include "MainWindowTestSupport.h"
+
+#include "app/settings/CAppSettings.h"
+#include "app/ui/CPageSettings.h"
+#include "core/RecordingMessageBoxService.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::file_time_type WriteTime()
+{
+    std::error_code error;
+    return fs::last_write_time(CAppSettings::DefaultFile(), error);
+}
+
+class SettingsPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::remove(CAppSettings::DefaultFile());
+        g_appSettings.SetDefaults();
+        g_appSettings.m_language = "en";
+        TestApp().SetLanguage("en");
+        m_page.OnPageEnter();
+    }
+
+    void ChooseLanguage(int index)
+    {
+        m_page.LanguageList()->setCurrentIndex(index);
+        emit m_page.LanguageList()->activated(index);
+    }
+
+    zb::test::RecordingMessageBoxService m_boxes;
+    zb::MessageBoxServiceOverride m_override{m_boxes};
+    CPageSettings m_page{nullptr};
+};
+
+TEST_F(SettingsPageTest, TheStoredLanguageChangesOnlyWithAMessageAndTakesEffectAtTheNextStart)
+{
+    ChooseLanguage(0);
+    EXPECT_TRUE(m_boxes.boxes.empty());
+    EXPECT_FALSE(fs::exists(CAppSettings::DefaultFile()));
+
+    ChooseLanguage(1);
+    ASSERT_EQ(m_boxes.boxes.size(), 1u);
+    EXPECT_EQ(m_boxes.boxes[0].text, "The new language settings will take effect on next program start.");
+    EXPECT_EQ(m_boxes.boxes[0].caption, "Zentrobalt: Information");
+    CAppSettings next;
+    ASSERT_TRUE(next.Load());
+    EXPECT_EQ(next.m_language, "de");
+
+    // The page shows the language the program runs in.
+    m_page.OnPageLeave();
+    m_page.OnPageEnter();
+    EXPECT_EQ(m_page.LanguageList()->currentText(), "English");
+}
+
+TEST_F(SettingsPageTest, UnitLabelsAreSavedOnceWhenLeavingChanged)
+{
+    m_page.PlainUnitLabels()->setChecked(true);
+    m_page.PlainUnitLabels()->setChecked(false);
+    m_page.OnPageLeave();
+    EXPECT_FALSE(fs::exists(CAppSettings::DefaultFile()));
+
+    m_page.PlainUnitLabels()->setChecked(true);
+    m_page.OnPageLeave();
+    CAppSettings next;
+    ASSERT_TRUE(next.Load());
+    EXPECT_TRUE(next.m_convertUnitLabels);
+    const auto written = WriteTime();
+    m_page.OnPageLeave();
+    EXPECT_EQ(WriteTime(), written);
+}
+
+}  // namespace
