@@ -136,12 +136,16 @@ TEST(JpegEncoder, SegmentsComeInTheirOrderWithTheAnnexHuffmanTables)
         EXPECT_EQ(symbols.size(), expected.size()) << t;
     }
 
-    // Every 0xFF in the scan is a stuffed one, except the final marker.
+    // Every 0xFF in a scan is followed by a stuffed 0x00, except the final marker.
+    ParseSegments(Encode(zb::test::MakePhotoLikeImage(160, 120), 90), scan);
+    int stuffed = 0;
     for (size_t i = 0; i + 2 < scan.size(); ++i) {
         if (scan[i] == 0xFF) {
             EXPECT_EQ(scan[i + 1], 0x00) << i;
+            ++stuffed;
         }
     }
+    EXPECT_GT(stuffed, 0);
 }
 
 TEST(JpegEncoder, FlatGreyCodesOnlyZeroDifferencesAndEndsOfBlock)
