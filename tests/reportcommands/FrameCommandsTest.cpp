@@ -2,6 +2,7 @@
 // toolbar and menu to the report commands.
 #include "ReportFixtures.h"
 
+#include "app/ui/CChooseGraphs.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CMainToolBar.h"
 #include "app/ui/CommandIds.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QPrinter>
+#include <QRadioButton>
 
 #include <fstream>
 
@@ -48,6 +50,8 @@ TEST(FrameCommandsTest, ToolbarAndMenuCommandsMakeTheReport)
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString((folder / "printed.pdf").string()));
+    // The "Choose graphs" dialog closed without OK keeps the three graphs.
+    const CChooseGraphs::Runner previous = CChooseGraphs::SetRunner([](CChooseGraphs&) { return int(QDialog::Rejected); });
     {
         CMainFrame frame(database, printer);
         for (int command : {ID_TOOLBAR_PRINT, ID_TOOLBAR_PDF, ID_TOOLBAR_EMAIL})
@@ -66,9 +70,21 @@ TEST(FrameCommandsTest, ToolbarAndMenuCommandsMakeTheReport)
         std::filesystem::remove(folder / "sized.pdf");
         frame.OnCommand(ID_TOOLBAR_PDF);
         EXPECT_EQ(RunCommand({"qpdf", "--check", (folder / "sized.pdf").string()}).exitCode, 0);
+        EXPECT_THAT(RunCommand({"pdfinfo", (folder / "sized.pdf").string()}).output, testing::ContainsRegex("Pages: +2\n"));
+
+        // The "Choose graphs" dialog decides the graphs: the error graph alone gives one page.
+        CChooseGraphs::SetRunner([](CChooseGraphs& dialog) {
+            dialog.Button(0, 0)->setChecked(true);
+            dialog.Button(1, 3)->setChecked(true);
+            dialog.Button(2, 3)->setChecked(true);
+            dialog.OnOK();
+            return dialog.result();
+        });
         frame.OnCommand(ID_TOOLBAR_PRINT);
         EXPECT_EQ(RunCommand({"qpdf", "--check", (folder / "printed.pdf").string()}).exitCode, 0);
+        EXPECT_THAT(RunCommand({"pdfinfo", (folder / "printed.pdf").string()}).output, testing::ContainsRegex("Pages: +1\n"));
     }
+    CChooseGraphs::SetRunner(previous);
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
     g_projectData = saved;
 }

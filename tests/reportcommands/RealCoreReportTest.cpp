@@ -98,8 +98,9 @@ TEST(RealCoreReportTest, WaterRunFirstMeterAsPdfAndPrinted)
     project.m_coreVersion = "1.0.0.2";
     project.m_deviceDbVersion = "2026.1";
     project.m_unitsDbVersion = "7.3";
-    if (const char* update = std::getenv("ZB_UPDATE_REPORT_FIXTURE"))
+    if (const char* update = std::getenv("ZB_UPDATE_REPORT_FIXTURE")) {
         ASSERT_TRUE(project.SaveXml(update));
+    }
 
     CDeviceDatabase database;
     ASSERT_GE(database.Connect(BinDir().string() + "/"), 0);

@@ -86,8 +86,9 @@ TEST(ReportGoldenTest, SavedRunDrawsAsCommittedPages)
         const QImage actual = DrawPage(*report, page);
         const QString name = QString("report-page%1.png").arg(page + 1);
         const fs::path goldenPath = kGoldenFolder / name.toStdString();
-        if (update)
+        if (update) {
             ASSERT_TRUE(actual.save(QString::fromStdString(goldenPath.string())));
+        }
         const QImage expected = QImage(QString::fromStdString(goldenPath.string())).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(expected.size(), actual.size()) << goldenPath;
         QImage difference;

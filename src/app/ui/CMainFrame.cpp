@@ -2,6 +2,7 @@
 
 #include "app/model/AppText.h"
 #include "app/ui/CAboutDlg.h"
+#include "app/ui/CChooseGraphs.h"
 #include "app/ui/CMainToolBar.h"
 #include "app/ui/CZentrobaltDoc.h"
 #include "app/ui/CZentrobaltView.h"
@@ -72,6 +73,10 @@ CMainFrame::CMainFrame(CDeviceDatabase& database, QPrinter& printer, QWidget* pa
                 return std::string();
         }
         return path.toStdString();
+    };
+    reports.chooseGraphs = [this](GraphList& graphs) {
+        CChooseGraphs dialog(this);
+        dialog.DoModal(graphs);
     };
     m_reportCommands = std::make_unique<CReportCommands>(std::move(reports));
     setAcceptDrops(true);

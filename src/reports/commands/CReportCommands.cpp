@@ -13,7 +13,7 @@
 #include "platform/ui/MessageBoxService.h"
 #include "reports/commands/ScopedTempFolder.h"
 #include "reports/lib/CReport.h"
-#include "reports/lib/ReportPrintService.h"
+#include "reports/lib/QtReportPrintService.h"
 
 #include <QFileDialog>
 
