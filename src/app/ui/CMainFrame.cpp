@@ -2,12 +2,16 @@
 
 #include "app/model/AppText.h"
 #include "app/ui/CAboutDlg.h"
+#include "app/ui/CChooseGraphs.h"
 #include "app/ui/CMainToolBar.h"
 #include "app/ui/CZentrobaltDoc.h"
 #include "app/ui/CZentrobaltView.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/DocumentDialogService.h"
 #include "framework/ControlIds.h"
+#include "platform/ui/MessageBoxService.h"
+#include "reports/commands/CReportCommands.h"
+#include "reports/commands/PrinterPrintService.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -51,9 +55,30 @@ CMainFrame::CMainFrame(CDeviceDatabase& database, QPrinter& printer, QWidget* pa
     });
 
     CreateMenu();
-    // Reports come with their own commands; until then their entries do nothing.
-    for (int command : {ID_TOOLBAR_PRINT, ID_TOOLBAR_PDF, ID_TOOLBAR_EMAIL})
-        m_wndToolBar->Action(command)->setEnabled(false);
+    m_reportPrinter = std::make_unique<PrinterPrintService>(m_printer, this);
+    CReportCommands::Services reports;
+    reports.database = &m_database;
+    reports.printer = m_reportPrinter.get();
+    reports.askSavePath = [this](const std::string& filter, const std::string& suffix) {
+        const auto chosen = zb::CurrentDocumentDialogService().SaveFileName(this, QString::fromStdString(filter), {});
+        if (!chosen || chosen->isEmpty())
+            return std::string();
+        const QString path = QFileInfo(*chosen).suffix().isEmpty() ? *chosen + "." + QString::fromStdString(suffix)
+                                                                  : *chosen;
+        if (QFileInfo::exists(path)) {
+            const std::string question =
+                QFileInfo(path).fileName().toStdString() + " already exists.\nDo you want to replace it?";
+            if (zb::CurrentMessageBoxService().Show(question, AppTitle().toStdString(), MB_YESNO | MB_ICONEXCLAMATION) !=
+                IDYES)
+                return std::string();
+        }
+        return path.toStdString();
+    };
+    reports.chooseGraphs = [this](GraphList& graphs) {
+        CChooseGraphs dialog(this);
+        dialog.DoModal(graphs);
+    };
+    m_reportCommands = std::make_unique<CReportCommands>(std::move(reports));
     setAcceptDrops(true);
     UpdateTitle();
     UpdateRecentFiles();
@@ -86,7 +111,7 @@ void CMainFrame::CreateMenu()
     AddCommand(m_fileMenu, "&Save\tCtrl+S", ID_FILE_SAVE, {QKeySequence(Qt::CTRL | Qt::Key_S)});
     AddCommand(m_fileMenu, "Save &as...", ID_FILE_SAVE_AS);
     m_fileMenu->addSeparator();
-    AddCommand(m_fileMenu, "&Print", ID_FILE_PRINT_DIALOG)->setEnabled(false);
+    AddCommand(m_fileMenu, "&Print", ID_FILE_PRINT_DIALOG);
     AddCommand(m_fileMenu, "Print s&etup", ID_FILE_PRINT_SETUP);
     m_recentSeparator = m_fileMenu->addSeparator();
     m_fileMenu->addSeparator();
@@ -176,6 +201,19 @@ void CMainFrame::OnCommand(int commandId)
         break;
     case ID_FILE_SAVE_AS:
         m_document->FileSaveAs();
+        break;
+    case ID_FILE_PRINT:
+    case ID_TOOLBAR_PRINT:
+        m_reportCommands->OnFilePrint();
+        break;
+    case ID_FILE_PRINT_DIALOG:
+        m_reportCommands->OnFilePrintDialog();
+        break;
+    case ID_TOOLBAR_PDF:
+        m_reportCommands->OnExportPdf();
+        break;
+    case ID_TOOLBAR_EMAIL:
+        m_reportCommands->OnSendEmail();
         break;
     case ID_FILE_PRINT_SETUP:
         zb::CurrentDocumentDialogService().PrintSetup(this, m_printer);

@@ -6,9 +6,12 @@
 #include <QMainWindow>
 
 #include <map>
+#include <memory>
 
 class CDeviceDatabase;
 class CMainToolBar;
+class CReportCommands;
+class ReportPrintService;
 class CZentrobaltDoc;
 class CZentrobaltView;
 class QPrinter;
@@ -29,6 +32,8 @@ public:
     // Runs one command by its number, as a menu item or button would.
     void OnCommand(int commandId);
     void OnAppAbout();
+    // The print, PDF and e-mail commands of the sizing report.
+    CReportCommands& ReportCommands() { return *m_reportCommands; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -50,4 +55,6 @@ private:
     QAction* m_recentSeparator = nullptr;
     QList<QAction*> m_recentActions;
     std::map<int, QAction*> m_menuActions;
+    std::unique_ptr<ReportPrintService> m_reportPrinter;
+    std::unique_ptr<CReportCommands> m_reportCommands;
 };

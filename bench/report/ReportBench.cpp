@@ -1,0 +1,156 @@
+// The sizing report of the first meter of a saved water run (the committed
+// test fixture), in one run:
+// - BuildReport: template copy, three graphs, parse, variables, print pages
+//   (should stay under 5 ms);
+// - DrawPages: both pages drawn at 96 dpi from the report model, against
+//   ReplayPages: the same pages replayed from a QPicture recorded once (the
+//   same primitives and fonts without the model); drawing should take at
+//   most twice the replay;
+// - PdfCommand: the PDF command without dialogs (under 100 ms).
+#include "app/model/CProjectData.h"
+#include "common/devicedb/CDeviceDatabase.h"
+#include "framework/CWinAppEx.h"
+#include "framework/ResourceData.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/paths/ProgramPaths.h"
+#include "platform/ui/MessageBoxService.h"
+#include "reports/commands/CReportCommands.h"
+#include "reports/lib/CReport.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+constexpr int kDotsPerMeter96 = 3780;
+constexpr int kPageWidth96 = 794;
+constexpr int kPageHeight96 = 1123;
+
+struct Bench {
+    CProjectData project;
+    CDeviceDatabase database;
+    std::unique_ptr<CReportCommands> commands;
+    ReportLanguage language;
+    std::filesystem::path folder = zb::CreatePrivateTempDirectory();
+
+    Bench()
+    {
+        static int argc = 1;
+        static char name[] = "bench_report";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static CWinAppEx app(argc, argv);
+        app.EnableTranslator(true);
+        app.LoadTranslation(145, false);
+        app.SetLanguage("en");
+        language = ReportLanguage::OfApplication();
+        project.LoadXml(std::filesystem::path(ZB_SOURCE_DIR) / "tests/reportcommands/data/water-run.zbt");
+        database.Connect(std::string(ZB_BIN_DIR) + "/");
+        CReportCommands::Services services;
+        services.project = &project;
+        services.database = &database;
+        commands = std::make_unique<CReportCommands>(services);
+    }
+    ~Bench()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+Bench& Shared()
+{
+    static Bench bench;
+    return bench;
+}
+
+QImage PageImage()
+{
+    QImage image(kPageWidth96, kPageHeight96, QImage::Format_RGB32);
+    image.setDotsPerMeterX(kDotsPerMeter96);
+    image.setDotsPerMeterY(kDotsPerMeter96);
+    image.fill(Qt::white);
+    return image;
+}
+
+void BuildReport(benchmark::State& state)
+{
+    Bench& bench = Shared();
+    for (auto _ : state) {
+        auto report = bench.commands->BuildReport(CReportCommands::DefaultGraphs(), bench.language);
+        benchmark::DoNotOptimize(report);
+    }
+}
+
+void DrawPages(benchmark::State& state)
+{
+    Bench& bench = Shared();
+    auto report = bench.commands->BuildReport(CReportCommands::DefaultGraphs(), bench.language);
+    QImage image = PageImage();
+    for (auto _ : state) {
+        for (int page = 0; page < report->GetPageCount(); ++page) {
+            image.fill(Qt::white);
+            zb::DeviceContext dc(&image);
+            report->RenderPage(&dc, page, false, 1.0, false);
+        }
+    }
+}
+
+void ReplayPages(benchmark::State& state)
+{
+    Bench& bench = Shared();
+    auto report = bench.commands->BuildReport(CReportCommands::DefaultGraphs(), bench.language);
+    // Recorded through a painter on the page image, so the recording has the
+    // image's resolution and fonts.
+    QImage image = PageImage();
+    std::vector<QPicture> pictures(static_cast<std::size_t>(report->GetPageCount()));
+    for (int page = 0; page < report->GetPageCount(); ++page) {
+        QPainter recorder(&pictures[static_cast<std::size_t>(page)]);
+        zb::DeviceContext dc(recorder);
+        report->RenderPage(&dc, page, false, 1.0, false);
+    }
+    for (auto _ : state) {
+        for (const QPicture& picture : pictures) {
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.drawPicture(0, 0, picture);
+        }
+    }
+}
+
+void PdfCommand(benchmark::State& state)
+{
+    Bench& bench = Shared();
+    const std::string path = (bench.folder / "report.pdf").string();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.commands->OutputReport(false, true, path, false));
+}
+
+// The same without the logo: its decoding, once per page, is the report
+// library's part of the building.
+void BuildReportWithoutLogo(benchmark::State& state)
+{
+    Bench& bench = Shared();
+    CReportCommands::Services services;
+    services.project = &bench.project;
+    services.database = &bench.database;
+    services.resources = [](int number) { return number == 146 ? QByteArray() : zb::LoadResourceData(number); };
+    CReportCommands commands(services);
+    for (auto _ : state) {
+        auto report = commands.BuildReport(CReportCommands::DefaultGraphs(), bench.language);
+        benchmark::DoNotOptimize(report);
+    }
+}
+
+BENCHMARK(BuildReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildReportWithoutLogo)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawPages)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReplayPages)->Unit(benchmark::kMillisecond);
+BENCHMARK(PdfCommand)->Unit(benchmark::kMillisecond);
+
+}  // namespace

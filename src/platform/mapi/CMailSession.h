@@ -1,0 +1,80 @@
+#pragma once
+// The user's e-mail program as a Simple MAPI session.
+//
+// This platform has no MAPI library: the desktop's xdg-email takes its
+// place. It counts as installed when the launcher (xdg-email on PATH, or the
+// program named by ZENTROBALT_EMAIL_LAUNCHER) is executable. Logging on and
+// off only marks the session. Send runs the launcher without a shell,
+//   launcher --utf8 --subject S --body B [--cc A]... [--bcc A]... [--attach F]... [To]...
+// and waits a bounded time: an exit code of 0, or a launcher still running
+// (the mail program keeps it open), hands the message over; any other code
+// is a failure. The mail program reads the attachments later, so the caller
+// keeps them on disk until the program ends.
+//
+// Failures keep a Simple MAPI code as the last error; nothing shows a message.
+#include "platform/mapi/CMailMessage.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Simple MAPI result codes used here.
+constexpr std::uint32_t SUCCESS_SUCCESS = 0;
+constexpr std::uint32_t MAPI_USER_ABORT = 1;
+constexpr std::uint32_t MAPI_E_FAILURE = 2;
+constexpr std::uint32_t MAPI_E_LOGIN_FAILURE = 3;
+constexpr std::uint32_t MAPI_E_ATTACHMENT_NOT_FOUND = 11;
+constexpr std::uint32_t MAPI_E_UNKNOWN_RECIPIENT = 14;
+constexpr std::uint32_t MAPI_E_INVALID_RECIPS = 25;
+constexpr std::uint32_t MAPI_E_NOT_SUPPORTED = 26;
+
+class CMailSession {
+public:
+    // The environment variable that names another launcher (tests).
+    static constexpr const char* kLauncherVariable = "ZENTROBALT_EMAIL_LAUNCHER";
+
+    CMailSession();
+    virtual ~CMailSession();
+    CMailSession(const CMailSession&) = delete;
+    CMailSession& operator=(const CMailSession&) = delete;
+
+    // Looks for the launcher; false when there is none.
+    bool LoadMapi();
+    void UnloadMapi() { m_launcher.clear(); }
+
+    bool IsMapiInstalled() const { return !m_launcher.empty(); }
+    bool IsLoggedOn() const { return m_session != 0; }
+    std::uint32_t GetLastError() const { return m_lastError; }
+    const std::string& GetLauncher() const { return m_launcher; }
+
+    // The parent window plays no part here: xdg-email opens its own.
+    bool Logon(const std::string& profileName, const std::string& password, void* parentWindow = nullptr);
+    bool LogonToSharedSession();
+    bool Logoff();
+
+    // A name with an "@" resolves to itself; there is no address book.
+    bool ResolveName(const std::string& name, CMailRecipient& result);
+
+    bool Send(CMailMessage& message, bool resolveNames, bool showDialog, void* parentWindow = nullptr);
+
+    // The arguments Send passes to the launcher (without the launcher itself);
+    // false, with the last error set, when a recipient could be read as an
+    // option or as a URI of its own.
+    bool BuildArguments(const CMailMessage& message, std::vector<std::string>& arguments);
+
+    // How long Send waits for the launcher to end.
+    void SetWaitTime(std::chrono::milliseconds wait) { m_waitTime = wait; }
+
+private:
+    bool Fail(std::uint32_t code);
+    // Runs the launcher; 0 when handed over, else a MAPI code.
+    std::uint32_t RunLauncher(const std::vector<std::string>& arguments);
+    void ReapFinishedLaunchers();
+
+    std::uintptr_t m_session = 0;
+    std::uint32_t m_lastError = 0;
+    std::string m_launcher;
+    std::chrono::milliseconds m_waitTime{5000};
+    std::vector<int> m_runningLaunchers;  // process ids handed over while still running
+};

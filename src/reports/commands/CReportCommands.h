@@ -1,0 +1,128 @@
+#pragma once
+// The sizing report commands of the main program: print without and with
+// the print dialog, export as PDF and send by e-mail, all producing the
+// report of the selected meter from the built-in template (resource 143)
+// with the chosen graphs inserted at its graph markers.
+//
+// The application forwards its command ids to the On... handlers and calls
+// RemoveTempFiles from ExitInstance. Dialogs, printer, mail program and
+// message boxes are services, so the logic runs without windows.
+//
+// Files: the template copy ("Report.tpl", "Report.tmp") lives in a private
+// temporary folder removed by every command. The e-mail attachments are
+// written into a private folder under the names the message shows; they stay
+// until the program ends (the mail program reads them later), and go at once
+// when sending fails.
+#include "common/logging/TraceLogger.h"
+#include "platform/mapi/CMailSession.h"
+#include "reports/commands/GraphMarker.h"
+#include "reports/commands/ReportLanguage.h"
+#include "reports/commands/ReportVariables.h"
+
+#include <QByteArray>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CDeviceDatabase;
+class CProjectData;
+class CReport;
+class MeterResult;
+class ReportPrintService;
+
+class CReportCommands {
+public:
+    // Message numbers of the commands.
+    static constexpr unsigned kAppName = 9;
+    static constexpr unsigned kErrorCaption = 2;
+    static constexpr unsigned kInfoCaption = 171;
+    static constexpr unsigned kTemplateError = 19;
+    static constexpr unsigned kPrinterError = 169;
+    static constexpr unsigned kSelectMeterFirst = 170;
+    static constexpr unsigned kMailSendError = 184;
+    static constexpr unsigned kNoMailProgram = 185;
+    static constexpr unsigned kMailLogonError = 186;
+    static constexpr unsigned kRecipientPlaceholder = 187;
+    static constexpr unsigned kPdfError = 189;
+    static constexpr unsigned kPdfFilter = 201;
+    // Device-database texts of the e-mail.
+    static constexpr int kMailSubjectText = 10;
+    static constexpr int kMailBodyText = 11;
+    // Resources.
+    static constexpr int kTemplateResource = 143;
+    // A body template beyond this size is not read.
+    static constexpr std::uintmax_t kMaxBodyTemplateSize = 64 * 1024;
+
+    struct Services {
+        CProjectData* project = nullptr;      // null: g_projectData
+        CDeviceDatabase* database = nullptr;  // captions and e-mail texts; none without it
+        ReportPrintService* printer = nullptr;
+        std::function<ReportLanguage()> language = &ReportLanguage::OfApplication;
+        // The save dialog of the PDF command: (filter in Qt's form, default
+        // suffix) -> chosen path, empty when cancelled. Null: a QFileDialog.
+        std::function<std::string(const std::string& filter, const std::string& suffix)> askSavePath;
+        // The "Choose graphs" dialog on the list; null keeps the list.
+        std::function<void(GraphList& graphs)> chooseGraphs;
+        std::function<QByteArray(int number)> resources;  // null: the built-in resources
+        std::function<std::vector<std::filesystem::path>()> dataFolders;  // null: the program's data folders
+    };
+
+    explicit CReportCommands(Services services);
+    ~CReportCommands();
+    CReportCommands(const CReportCommands&) = delete;
+    CReportCommands& operator=(const CReportCommands&) = delete;
+
+    void OnFilePrint();
+    void OnFilePrintDialog();
+    void OnExportPdf();
+    void OnSendEmail();
+
+    // Makes the report of the selected meter and prints or exports it; true
+    // when it was printed or the PDF written. Reports failures itself.
+    bool OutputReport(bool showPrintDialog, bool pdf, std::string pdfPath, bool askForGraphs);
+    // The report of the selected meter with these graphs, its print pages
+    // built; null, after message 19, when the template cannot be used.
+    std::unique_ptr<CReport> BuildReport(GraphList graphs, const ReportLanguage& language);
+    // The project saved into a new private file "PLV_..."; empty on failure.
+    std::string SaveDocumentToTempFile();
+
+    // Removes every file and folder in the temporary list (ExitInstance).
+    void RemoveTempFiles();
+    const std::vector<std::filesystem::path>& TempFiles() const { return m_tempFiles; }
+
+    CMailSession& MailSession() { return m_mailSession; }
+
+    // The sizing data of the e-mail, from the variables of a filled report.
+    static std::string SizingDataText(const CReport& report);
+    // The body template of the language: lines joined by "\n", CRs dropped,
+    // legacy Windows-1252 read as such; none when missing or too large.
+    std::optional<std::string> ReadBodyTemplate(const std::string& languageCode) const;
+    // Qt's filter form of a "name|pattern|name|pattern||" filter.
+    static std::string QtFileFilter(const std::string& windowsFilter);
+    // The graphs a report gets before the "Choose graphs" dialog.
+    static GraphList DefaultGraphs() { return {kGraphChoicePressureDrop, kGraphChoiceError, kGraphChoiceVelocity}; }
+
+private:
+    CProjectData& Project() const;
+    MeterResult* SelectedResult() const;
+    void ShowMessage(unsigned textId, unsigned captionId, unsigned flags) const;
+    QByteArray Resource(int number) const;
+    // The template with the graphs inserted, written as Report.tmp; empty on failure.
+    std::filesystem::path WriteTemplateCopy(const std::filesystem::path& folder, MeterResult& result,
+                                            const GraphList& graphs, const ReportLanguage& language);
+    std::string GraphXml(MeterResult& result, std::uint16_t choice, const GraphMarkerBox& box,
+                         const ReportLanguage& language);
+    bool PrintReport(CReport& report, bool showPrintDialog, const ReportLanguage& language) const;
+    bool ExportPdf(CReport& report, std::string path, const ReportLanguage& language) const;
+    std::string MailBody(const std::string& sizingData, const ReportLanguage& language) const;
+    std::string AttachmentBaseName(const ReportLanguage& language) const;
+
+    Services m_services;
+    CMailSession m_mailSession;
+    std::vector<std::filesystem::path> m_tempFiles;
+    mutable TraceLogger m_logger;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// The report print service over the application's own printer, the one that
+// Print setup also changes.
+#include "reports/lib/ReportPrintService.h"
+
+class QWidget;
+
+class PrinterPrintService : public ReportPrintService {
+public:
+    explicit PrinterPrintService(QPrinter& printer, QWidget* owner = nullptr) : m_printer(printer), m_owner(owner) {}
+
+    QPrinter& Printer() override { return m_printer; }
+    // A named printer, or a file the printer writes.
+    bool HasPrinter() const override;
+    // The print dialog without page range, selection or print to file.
+    bool ChoosePrinter() override;
+
+private:
+    QPrinter& m_printer;
+    QWidget* m_owner;
+};

@@ -1,0 +1,237 @@
+#include "reports/commands/ReportVariables.h"
+
+#include "app/model/CProjectData.h"
+#include "app/sizing/ResultTableThinning.h"
+#include "common/graph/SimpleGraph.h"
+#include "common/numbertext/FixedFormat.h"
+#include "common/numbertext/NumberText.h"
+#include "reports/lib/CReport.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+// Message numbers of the report's texts.
+constexpr unsigned kPressureGauge = 10;
+constexpr unsigned kPressureAbsolute = 11;
+constexpr unsigned kDensityStandard = 12;
+constexpr unsigned kDensityOperating = 13;
+constexpr unsigned kMassFlow = 14;
+constexpr unsigned kVolumeFlow = 15;
+constexpr unsigned kLiquid = 21;
+constexpr unsigned kGas = 22;
+constexpr unsigned kVolumeOperating = 153;
+constexpr unsigned kVolumeNorm = 154;
+constexpr unsigned kErrorCaption = 191;
+constexpr unsigned kVelocityCaption = 192;
+constexpr unsigned kPressureDropCaption = 193;
+
+// Picks the rows of a value table from this many points of a result table.
+constexpr std::int32_t kThinPoints = 14;
+
+std::string ByCode(const ReportLanguage& language, std::int32_t code, unsigned first, unsigned second)
+{
+    if (code == 1)
+        return language.Text(first);
+    if (code == 2)
+        return language.Text(second);
+    return "?";
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The message with its one "%s" replaced by the argument (never formatted
+// with printf: the argument is the user's unit text).
+std::string WithArgument(std::string text, const std::string& argument)
+{
+    if (const auto at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, argument);
+    return text;
+}
+
+std::string FluidName(const SubstanceData& substance, const ReportLanguage& language)
+{
+    std::string name = substance.name;
+    const std::string& formula = substance.formula;
+    if (!formula.empty()) {
+        if (!name.empty())
+            name += " (";
+        name += formula;
+        if (name != formula)
+            name += ")";
+        if (substance.concentration != 100.0)
+            name += " " + DoubleToText(substance.concentration, language.decimalSeparator) + " %";
+    }
+    name = Trimmed(name);
+    if (name.empty())
+        name = language.Text((substance.aggregate & 1) ? kLiquid : kGas);
+    return name;
+}
+
+struct GraphSource {
+    const DataTable* table = nullptr;
+    std::int32_t kind = 0;
+};
+
+GraphSource SourceOf(const MeterResult& result, std::uint16_t choice)
+{
+    switch (choice) {
+    case kGraphChoiceError:
+        return {&result.m_errorTable, ERROR_GRAPH};
+    case kGraphChoicePressureDrop:
+        return {&result.m_pressureDropTable, PRESSUREDROP_GRAPH};
+    case kGraphChoiceVelocity:
+        return {&result.m_velocityTable, VELOCITY_GRAPH};
+    default:
+        return {};
+    }
+}
+
+std::string FormatValue(double value, int decimals, char separator)
+{
+    std::string text = zb::FormatFixed(value, decimals);
+    zb::ApplyDecimalSeparator(text, separator);
+    return text;
+}
+
+// A report table has fewer rows than the thinned points may be: the last
+// point (in mode "user" the operating point) is kept, points before it go.
+void FitTableRows(std::vector<double>& x, std::vector<double>& y)
+{
+    if (x.size() <= kReportTableRows)
+        return;
+    const auto drop = static_cast<std::ptrdiff_t>(x.size() - kReportTableRows);
+    x.erase(x.end() - 1 - drop, x.end() - 1);
+    y.erase(y.end() - 1 - drop, y.end() - 1);
+}
+
+void SetTableRows(CReport& report, int place, const CProjectData& project, const MeterResult& result,
+                  std::uint16_t choice, char separator)
+{
+    const GraphSource source = SourceOf(result, choice);
+    if (!source.table)
+        return;
+    std::int32_t mode = StoredGraphMode(result, source.kind);
+    if (mode == 0)
+        mode = GetDefaultGraphMode(source.kind, project.m_substance.aggregate & 1);
+
+    std::vector<double> x;
+    std::vector<double> y;
+    ThinTable(mode, project.m_maxFlow.value, *source.table, x, y, kThinPoints);
+    FitTableRows(x, y);
+    if (x.empty())
+        return;
+    const int xDecimals = DecimalsForValue(x.front());
+    const int yDecimals = DecimalsForValue(y.front());
+    for (std::size_t j = 0; j < x.size(); ++j) {
+        const std::string row = std::to_string(j + 1);
+        const std::string table = "DataTable" + std::to_string(place);
+        report.SetVariable(table + ".x." + row, FormatValue(x[j], xDecimals, separator));
+        report.SetVariable(table + ".y." + row, y[j] >= 0.0 ? FormatValue(y[j], yDecimals, separator) : "");
+    }
+}
+
+std::string Caption(const CProjectData& project, std::uint16_t choice, const ReportLanguage& language)
+{
+    switch (choice) {
+    case kGraphChoiceError:
+        return language.Text(kErrorCaption);
+    case kGraphChoicePressureDrop:
+        return WithArgument(language.Text(kPressureDropCaption), project.m_substance.pressure.unitname);
+    case kGraphChoiceVelocity:
+        return WithArgument(language.Text(kVelocityCaption), project.m_velocityUnit);
+    default:
+        return {};
+    }
+}
+
+}  // namespace
+
+std::int32_t StoredGraphMode(const MeterResult& result, std::int32_t graphKind)
+{
+    const std::size_t entry = graphKind == ERROR_GRAPH ? 0 : graphKind == VELOCITY_GRAPH ? 1 : 2;
+    const std::int32_t mode = result.m_graphMode[entry];
+    return mode == 1 || mode == 2 ? mode : 0;
+}
+
+int DecimalsForValue(double value)
+{
+    const double a = std::fabs(value);
+    if (a >= 100.0)
+        return 0;
+    if (a >= 10.0)
+        return 1;
+    if (a >= 1.0)
+        return 2;
+    if (a >= 0.1)
+        return 3;
+    if (a >= 0.01)
+        return 4;
+    if (a >= 0.001)
+        return 5;
+    return 6;
+}
+
+void SetReportVariables(CReport& report, const CProjectData& project, const MeterResult& result,
+                        const GraphList& graphs, const ReportLanguage& language)
+{
+    const char separator = language.decimalSeparator;
+    const auto number = [separator](double value) { return DoubleToText(value, separator); };
+    const CommissionData& customer = project.m_commission;
+    const SubstanceData& fluid = project.m_substance;
+    const FlowValue& flow = project.m_maxFlow;
+
+    report.SetVariable("LANGUAGE", language.code);
+    report.SetVariable("APP_NAME", "Zentrobalt");
+    report.SetVariable("CUSTOMER", customer.m_customer);
+    report.SetVariable("TAG_NO", customer.m_tagNo);
+    report.SetVariable("PA_NO", customer.m_paNo);
+    report.SetVariable("VK_NO", customer.m_vkNo);
+    report.SetVariable("POS", customer.m_pos);
+    report.SetVariable("REFERENCE", customer.m_reference);
+    report.SetVariable("SUB_NAME", FluidName(fluid, language));
+    report.SetVariable("TEMP_VAL", number(fluid.temperature.value));
+    report.SetVariable("TEMP_UNI", fluid.temperature.unitname);
+    report.SetVariable("PRESS_VAL", number(fluid.pressure.value));
+    report.SetVariable("PRESS_UNI", fluid.pressure.unitname);
+    report.SetVariable("PRESS_REF", ByCode(language, fluid.pressurereference, kPressureGauge, kPressureAbsolute));
+    report.SetVariable("DENS_VAL", number(fluid.density.value));
+    report.SetVariable("DENS_UNI", fluid.density.unitname);
+    report.SetVariable("DENS_REF", ByCode(language, fluid.densityreference, kDensityStandard, kDensityOperating));
+    report.SetVariable("VISC_VAL", number(fluid.viscosity.value));
+    report.SetVariable("VISC_UNI", fluid.viscosity.unitname);
+    report.SetVariable("FLOW_TYPE", ByCode(language, flow.flowtype, kMassFlow, kVolumeFlow));
+    report.SetVariable("FLOW_MAX", number(flow.value));
+    report.SetVariable("FLOW_UNI", flow.unitname);
+    std::string flowReference;
+    if ((fluid.aggregate & 2) && flow.flowtype == 2) {
+        if (flow.volumereference == 1)
+            flowReference = language.Text(kVolumeNorm);
+        else if (flow.volumereference == 2)
+            flowReference = language.Text(kVolumeOperating);
+    }
+    report.SetVariable("FLOW_REF", flowReference);
+    report.SetVariable("FLOW_RANGE", number(result.m_minValidFlow) + " ... " + number(result.m_maxValidFlow));
+    report.SetVariable("PD_UNI", fluid.pressure.unitname);
+    report.SetVariable("VEL_UNI", project.m_velocityUnit);
+    report.SetVariable("CALC_PROG_VERSION", project.m_programVersion);
+    report.SetVariable("CALC_CORE_VERSION", project.m_coreVersion);
+    report.SetVariable("CALC_DB_VERSION", project.m_deviceDbVersion);
+    report.SetVariable("CALC_UNIT_DB_VERSION", project.m_unitsDbVersion);
+    report.SetVariable("METER", result.m_meter);
+    report.SetVariable("NUM_PAGES", graphs.size() > 1 ? "2" : "1");
+    for (int place = 0; place < 3; ++place) {
+        const std::string name = "GRAPH" + std::to_string(place) + "_VALUE_CAPTION";
+        const bool chosen = static_cast<std::size_t>(place) < graphs.size();
+        report.SetVariable(name, chosen ? Caption(project, graphs[static_cast<std::size_t>(place)], language) : "");
+    }
+    for (std::size_t place = 0; place < graphs.size() && place < 3; ++place)
+        SetTableRows(report, static_cast<int>(place), project, result, graphs[place], separator);
+}

@@ -1,0 +1,143 @@
+// End to end: a water run through the real core server over the sample
+// catalogue, then the report of the first meter as PDF and printed.
+#include "ReportFixtures.h"
+
+#include "app/sizing/CSizingRun.h"
+#include "common/devicedb/CDeviceDatabase.h"
+#include "core/ChildProcess.h"
+#include "core/SizingRequest.h"
+#include "core/server/CoreRegistration.h"
+#include "physical/PhysicalGlobals.h"
+#include "platform/com/ComRuntime.h"
+#include "reports/commands/CReportCommands.h"
+#include "reports/lib/CReport.h"
+#include "support/TestEnvironment.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <sstream>
+
+using namespace zb::test;
+using testing::HasSubstr;
+namespace fs = std::filesystem;
+
+namespace {
+
+UnitValue Value(double value, double internal, const char* unit, int index, double offset)
+{
+    UnitValue result;
+    result.value = value;
+    result.normvalue = internal;
+    result.unitname = unit;
+    result.unitindex = index;
+    result.conversionfactor = 1.0;
+    result.conversionoffset = offset;
+    return result;
+}
+
+CProjectData WaterRunInputs()
+{
+    CProjectData project;
+    project.m_commission.m_customer = "Hydro Works Ltd.";
+    project.m_commission.m_tagNo = "FT-101";
+    project.m_commission.m_reference = "R-17";
+    SubstanceData& s = project.m_substance;
+    s.name = "Water";
+    s.formula = "H2O";
+    s.aggregate = AGGREGATE_LIQUID;
+    s.temperature = Value(20.0, 293.0, "\xC2\xB0""C", 1, 273.0);
+    s.pressure = Value(1.0, 1.0, "bar", 2, 0.0);
+    s.pressurereference = 2;
+    s.density = Value(0.998, 0.998, "kg/l", 3, 0.0);
+    s.densityreference = 2;
+    s.viscosity = Value(1.002, 1.002, "mPa s", 4, 0.0);
+    s.molecularweight = 18.015;
+    static_cast<UnitValue&>(project.m_maxFlow) = Value(1000.0, 1000.0, "kg/h", 5, 0.0);
+    project.m_maxFlow.flowtype = FLOWTYPE_MASS;
+    return project;
+}
+
+std::vector<std::string> Materials()
+{
+    std::vector<std::string> materials;
+    std::istringstream stream(AllMaterials());
+    for (std::string material; std::getline(stream, material, ';');)
+        materials.push_back(material);
+    return materials;
+}
+
+void ExpectInOrder(const std::string& text, const std::vector<std::string>& pieces)
+{
+    std::size_t at = 0;
+    for (const std::string& piece : pieces) {
+        const auto found = text.find(piece, at);
+        ASSERT_NE(found, std::string::npos) << "\"" << piece << "\" missing after offset " << at << " in\n" << text;
+        at = found + piece.size();
+    }
+}
+
+TEST(RealCoreReportTest, WaterRunFirstMeterAsPdfAndPrinted)
+{
+    CoInitialize();
+    RegisterModules();
+    RegisterCoreServer((BinDir() / "zentrobalt-core").string());
+    RecordingMessageBoxes boxes;
+    const zb::MessageBoxServiceOverride boxesInUse(boxes);
+
+    TraceLogger logger;
+    CSizingRun run(logger);
+    zb::ComPtr<IZentrobalt_Core> core;
+    CProjectData project = WaterRunInputs();
+    ASSERT_TRUE(run.Calculate(project, core, Materials(), 300, 200));
+    core = nullptr;
+    boxes.shown.clear();  // graph texts the core may not give; the report draws its own graphs
+    ASSERT_FALSE(project.m_meterResults.empty());
+    project.m_selectedResult = 0;
+    project.m_programVersion = "1.0.0.1";
+    project.m_coreVersion = "1.0.0.2";
+    project.m_deviceDbVersion = "2026.1";
+    project.m_unitsDbVersion = "7.3";
+    if (const char* update = std::getenv("ZB_UPDATE_REPORT_FIXTURE")) {
+        ASSERT_TRUE(project.SaveXml(update));
+    }
+
+    CDeviceDatabase database;
+    ASSERT_GE(database.Connect(BinDir().string() + "/"), 0);
+    const fs::path folder = MakeTempDir("e2e");
+    PdfFilePrintService printer(folder / "printed.pdf");
+    CReportCommands::Services services;
+    services.project = &project;
+    services.database = &database;
+    services.printer = &printer;
+    const fs::path pdf = folder / "report.pdf";
+    services.askSavePath = [&pdf](const std::string&, const std::string&) { return pdf.string(); };
+    CReportCommands commands(services);
+    commands.OnExportPdf();
+    commands.OnFilePrint();
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+
+    // The first table row of page 1, as the report variables give it.
+    CReport variables;
+    SetReportVariables(variables, project, project.m_meterResults[0], CReportCommands::DefaultGraphs(),
+                       ReportLanguage::OfApplication());
+    const std::string meter = project.m_meterResults[0].m_meter;
+    const std::vector<std::string> order = {
+        "Zentrobalt Sizing", "Zentrobalt 1.0.0.1", "Zentrobalt-Coremodule 1.0.0.2", "Customer:", "Hydro Works Ltd.",
+        "Water (H2O)", meter, "Flow range", variables.GetVariable("FLOW_RANGE"),
+        variables.GetVariable("DataTable0.x.1"), variables.GetVariable("DataTable0.y.1"), "Page 1 of 2",
+        "Zentrobalt Sizing", variables.GetVariable("DataTable1.x.1"), "Page 2 of 2"};
+
+    EXPECT_EQ(RunCommand({"qpdf", "--check", pdf.string()}).exitCode, 0);
+    const std::string info = RunCommand({"pdfinfo", pdf.string()}).output;
+    EXPECT_THAT(info, testing::ContainsRegex("Pages: +2\n"));
+    EXPECT_THAT(info, HasSubstr("(A4)"));
+    ExpectInOrder(RunCommand({"pdftotext", "-layout", pdf.string(), "-"}).output, order);
+    const std::string images = RunCommand({"pdfimages", "-list", pdf.string()}).output;
+    EXPECT_THAT(images, testing::ContainsRegex("\n +1 +0 image +480 +131 +rgb"));
+    EXPECT_THAT(images, testing::ContainsRegex("\n +2 +1 image +480 +131 +rgb"));
+
+    ExpectInOrder(RunCommand({"pdftotext", "-layout", (folder / "printed.pdf").string(), "-"}).output, order);
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#include "ReportFixtures.h"
+
+#include <QPrinter>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace zb::test {
+
+namespace {
+
+UnitValue Value(double value, const char* unit)
+{
+    UnitValue result;
+    result.value = value;
+    result.normvalue = value;
+    result.unitname = unit;
+    result.conversionfactor = 1.0;
+    return result;
+}
+
+}  // namespace
+
+DataTable CurveTable(const char* name, double scale, double offset)
+{
+    DataTable table;
+    table.SetName(name);
+    table.SetSize(30, 2);
+    for (int c = 0; c < 30; ++c) {
+        table.Cell(0, c) = 50.0 * c;
+        table.Cell(1, c) = offset + scale * c * c / 100.0;
+    }
+    return table;
+}
+
+CProjectData WaterProject()
+{
+    CProjectData project;
+    project.m_commission.m_customer = "Hydro Works Ltd.\nPlant 7";
+    project.m_commission.m_tagNo = "FT-101";
+    project.m_commission.m_reference = "R-2026-17";
+    project.m_commission.m_paNo = "PA 4711";
+    project.m_commission.m_vkNo = "VK 815";
+    project.m_commission.m_pos = "10";
+    project.m_substance.name = "Water";
+    project.m_substance.formula = "H2O";
+    project.m_substance.concentration = 100.0;
+    project.m_substance.aggregate = 1;
+    project.m_substance.temperature = Value(20.0, "\xC2\xB0""C");
+    project.m_substance.pressure = Value(2.0, "bar");
+    project.m_substance.pressurereference = 1;
+    project.m_substance.density = Value(998.2, "kg/m\xC2\xB3");
+    project.m_substance.densityreference = 2;
+    project.m_substance.viscosity = Value(1.002, "mPa s");
+    static_cast<UnitValue&>(project.m_maxFlow) = Value(1000.0, "kg/h");
+    project.m_maxFlow.flowtype = 1;
+    project.m_velocityUnit = "m/s";
+    project.m_programVersion = "1.0.0.1";
+    project.m_coreVersion = "1.0.0.2";
+    project.m_deviceDbVersion = "2026.1";
+    project.m_unitsDbVersion = "7.3";
+
+    MeterResult result;
+    result.m_meter = "ZB 25 S";
+    result.m_dbId = 25;
+    result.m_minValidFlow = 50.0;
+    result.m_maxValidFlow = 1450.0;
+    result.m_errorTable = CurveTable("error", -0.4, 0.5);
+    result.m_pressureDropTable = CurveTable("pressuredrop", 0.05, 0.0);
+    result.m_velocityTable = CurveTable("velocity", 0.006, 0.0);
+    project.m_meterResults.push_back(result);
+    project.m_selectedResult = 0;
+    project.RememberCalculatedInput();
+    return project;
+}
+
+int RecordingMessageBoxes::Show(std::string_view text, std::string_view caption, unsigned flags)
+{
+    shown.push_back({std::string(text), std::string(caption), flags});
+    return IDOK;
+}
+
+std::vector<std::string> RecordingMessageBoxes::Texts() const
+{
+    std::vector<std::string> texts;
+    for (const ShownMessage& message : shown)
+        texts.push_back(message.text);
+    return texts;
+}
+
+PdfFilePrintService::PdfFilePrintService(const std::filesystem::path& output, bool confirmDialog)
+    : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)), m_confirm(confirmDialog)
+{
+    m_printer->setOutputFormat(QPrinter::PdfFormat);
+    m_printer->setOutputFileName(QString::fromStdString(output.string()));
+}
+
+std::filesystem::path WriteRecordingLauncher(const std::filesystem::path& folder, int exitCode)
+{
+    std::filesystem::create_directories(folder / "attached");
+    const std::filesystem::path script = folder / "xdg-email";
+    std::ofstream(script) << "#!/bin/sh\n"
+                          << "printf '%s\\0' \"$@\" > '" << (folder / "argv").string() << "'\n"
+                          << "previous=\n"
+                          << "for argument in \"$@\"; do\n"
+                          << "  if [ \"$previous\" = --attach ]; then cp \"$argument\" '"
+                          << (folder / "attached").string() << "/'; fi\n"
+                          << "  previous=$argument\n"
+                          << "done\n"
+                          << "exit " << exitCode << "\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    return script;
+}
+
+std::vector<std::string> RecordedArguments(const std::filesystem::path& folder)
+{
+    std::ifstream in(folder / "argv", std::ios::binary);
+    std::vector<std::string> arguments;
+    for (std::string argument; std::getline(in, argument, '\0');)
+        arguments.push_back(argument);
+    return arguments;
+}
+
+ScopedVariable::ScopedVariable(const char* name, const std::optional<std::string>& value) : m_name(name)
+{
+    if (const char* old = std::getenv(name))
+        m_previous = old;
+    if (value)
+        ::setenv(name, value->c_str(), 1);
+    else
+        ::unsetenv(name);
+}
+
+ScopedVariable::~ScopedVariable()
+{
+    if (m_previous)
+        ::setenv(m_name.c_str(), m_previous->c_str(), 1);
+    else
+        ::unsetenv(m_name.c_str());
+}
+
+CommandResult RunCommand(const std::vector<std::string>& arguments)
+{
+    CommandResult result;
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        result.output.append(buffer, static_cast<std::size_t>(got));
+    ::close(pipeFds[0]);
+    int status = 0;
+    if (spawned == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        result.exitCode = WEXITSTATUS(status);
+    return result;
+}
+
+std::vector<std::string> FolderEntries(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace zb::test

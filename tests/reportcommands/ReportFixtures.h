@@ -1,0 +1,82 @@
+#pragma once
+// Shared pieces of the report command tests: a water project with one meter
+// result, a message box service that records, a printer that prints into a
+// PDF file, a recording stand-in for xdg-email, and outside-checker helpers.
+#include "app/model/CProjectData.h"
+#include "platform/ui/MessageBoxService.h"
+#include "reports/lib/ReportPrintService.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zb::test {
+
+// Water at 20 degC and 2 bar gauge, 1000 kg/h; one selected meter "ZB 25 S"
+// whose tables run over 30 flows up to 1450 kg/h.
+CProjectData WaterProject();
+DataTable CurveTable(const char* name, double scale, double offset);
+
+struct ShownMessage {
+    std::string text;
+    std::string caption;
+    unsigned flags = 0;
+};
+
+class RecordingMessageBoxes : public MessageBoxService {
+public:
+    int Show(std::string_view text, std::string_view caption, unsigned flags) override;
+    std::vector<ShownMessage> shown;
+    std::vector<std::string> Texts() const;
+};
+
+// Prints into a PDF file; the dialog answers as told.
+class PdfFilePrintService : public ReportPrintService {
+public:
+    explicit PdfFilePrintService(const std::filesystem::path& output, bool confirmDialog = true);
+    QPrinter& Printer() override { return *m_printer; }
+    bool HasPrinter() const override { return true; }
+    bool ChoosePrinter() override
+    {
+        ++dialogs;
+        return m_confirm;
+    }
+    int dialogs = 0;
+
+private:
+    std::unique_ptr<QPrinter> m_printer;
+    bool m_confirm;
+};
+
+// A launcher script that records its arguments (NUL-separated, in
+// folder/argv), copies each attached file into folder/attached/ and exits
+// with the given code.
+std::filesystem::path WriteRecordingLauncher(const std::filesystem::path& folder, int exitCode);
+std::vector<std::string> RecordedArguments(const std::filesystem::path& folder);
+
+// Sets an environment variable until the end of the scope.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::optional<std::string>& value);
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_previous;
+};
+
+// Runs a command without a shell; its exit code and standard output.
+struct CommandResult {
+    int exitCode = -1;
+    std::string output;
+};
+CommandResult RunCommand(const std::vector<std::string>& arguments);
+
+// The names in a folder, sorted.
+std::vector<std::string> FolderEntries(const std::filesystem::path& folder);
+
+}  // namespace zb::test

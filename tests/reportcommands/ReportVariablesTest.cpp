@@ -1,0 +1,209 @@
+// The report's variables from the project, the selected meter and the graph list.
+#include "ReportFixtures.h"
+
+#include "common/graph/SimpleGraph.h"
+#include "framework/CWinAppEx.h"
+#include "reports/commands/ReportVariables.h"
+#include "reports/lib/CReport.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+using zb::test::WaterProject;
+
+namespace {
+
+ReportLanguage English()
+{
+    return ReportLanguage::OfApplication();
+}
+
+// The texts of the German language, then English again.
+ReportLanguage German()
+{
+    CWinAppEx::Instance()->SetLanguage("de");
+    ReportLanguage language = ReportLanguage::OfApplication();
+    CWinAppEx::Instance()->SetLanguage("en");
+    language.text = [](unsigned id) { return CWinAppEx::Instance()->GetString(id, "de"); };
+    return language;
+}
+
+struct Filled {
+    CReport report;
+    explicit Filled(const CProjectData& project, const GraphList& graphs = {}, const ReportLanguage& language = English())
+    {
+        SetReportVariables(report, project, project.m_meterResults.at(0), graphs, language);
+    }
+    std::string operator[](const std::string& name) const { return report.GetVariable(name); }
+};
+
+TEST(ReportVariablesTest, WaterProjectFillsEveryTextOfTheReport)
+{
+    const Filled v(WaterProject());
+    EXPECT_EQ(v["LANGUAGE"], "en");
+    EXPECT_EQ(v["APP_NAME"], "Zentrobalt");
+    EXPECT_EQ(v["CUSTOMER"], "Hydro Works Ltd.\nPlant 7");
+    EXPECT_EQ(v["TAG_NO"], "FT-101");
+    EXPECT_EQ(v["SUB_NAME"], "Water (H2O)");
+    EXPECT_EQ(v["TEMP_VAL"], "20.0");
+    EXPECT_EQ(v["PRESS_REF"], "gauge");
+    EXPECT_EQ(v["DENS_VAL"], "998.2");
+    EXPECT_EQ(v["DENS_REF"], "operation");
+    EXPECT_EQ(v["FLOW_TYPE"], "Mass flow");
+    EXPECT_EQ(v["FLOW_MAX"], "1000.0");
+    EXPECT_EQ(v["FLOW_REF"], "");
+    EXPECT_EQ(v["FLOW_RANGE"], "50.0 ... 1450.0");
+    EXPECT_EQ(v["PD_UNI"], "bar");
+    EXPECT_EQ(v["VEL_UNI"], "m/s");
+    EXPECT_EQ(v["CALC_CORE_VERSION"], "1.0.0.2");
+    EXPECT_EQ(v["METER"], "ZB 25 S");
+    EXPECT_EQ(v["NUM_PAGES"], "1");
+}
+
+TEST(ReportVariablesTest, ReferencesAndFluidNamesByCase)
+{
+    struct Case {
+        const char* what;
+        int aggregate;
+        int flowType;
+        int volumeReference;
+        int pressureReference;
+        const char* name;
+        const char* formula;
+        double concentration;
+        const char* flowRef;
+        const char* pressRef;
+        const char* flowTypeText;
+        const char* subName;
+    };
+    const Case cases[] = {
+        {"liquid volume flow", 1, 2, 1, 2, "Water", "H2O", 100.0, "", "abs.", "Volume flow", "Water (H2O)"},
+        {"gas norm volume", 2, 2, 1, 1, "Air", "", 100.0, "norm.", "gauge", "Volume flow", "Air"},
+        {"gas operating volume", 2, 2, 2, 1, "", "CO2", 100.0, "operation", "gauge", "Volume flow", "CO2"},
+        {"gas mass flow", 2, 1, 1, 1, "Air", "", 100.0, "", "gauge", "Mass flow", "Air"},
+        {"gas volume without reference", 2, 2, 0, 1, "Air", "", 100.0, "", "gauge", "Volume flow", "Air"},
+        {"codes out of range", 1, 0, 0, 0, " ", "", 100.0, "", "?", "?", "Liquid"},
+        {"formula with concentration", 1, 1, 0, 1, "", "H2SO4", 98.0, "", "gauge", "Mass flow", "H2SO4 98.0 %"},
+        {"name keeps concentration hidden", 1, 1, 0, 1, "Brine", "", 20.0, "", "gauge", "Mass flow", "Brine"},
+        {"nameless gas", 2, 1, 0, 1, "", "", 100.0, "", "gauge", "Mass flow", "Gas"},
+    };
+    for (const Case& c : cases) {
+        CProjectData project = WaterProject();
+        project.m_substance.aggregate = c.aggregate;
+        project.m_maxFlow.flowtype = c.flowType;
+        project.m_maxFlow.volumereference = c.volumeReference;
+        project.m_substance.pressurereference = c.pressureReference;
+        project.m_substance.name = c.name;
+        project.m_substance.formula = c.formula;
+        project.m_substance.concentration = c.concentration;
+        const Filled v(project);
+        EXPECT_EQ(v["FLOW_REF"], c.flowRef) << c.what;
+        EXPECT_EQ(v["PRESS_REF"], c.pressRef) << c.what;
+        EXPECT_EQ(v["FLOW_TYPE"], c.flowTypeText) << c.what;
+        EXPECT_EQ(v["SUB_NAME"], c.subName) << c.what;
+    }
+}
+
+TEST(ReportVariablesTest, GraphListDecidesCaptionsTablesAndPageCount)
+{
+    struct Case {
+        GraphList graphs;
+        const char* pages;
+        std::vector<std::string> captions;  // GRAPH0..2
+        std::vector<std::string> firstY;    // DataTable0..2 .y.1
+    };
+    const Case cases[] = {
+        {{2, 1, 3}, "2", {"Delta p\n[bar]", "Error %", "Velocity\n[m/s]"}, {"0.000000", "0.500", "0.000000"}},
+        {{1}, "1", {"Error %", "", ""}, {"0.500", "", ""}},
+        {{}, "1", {"", "", ""}, {"", "", ""}},
+        {{1, 1, 1}, "2", {"Error %", "Error %", "Error %"}, {"0.500", "0.500", "0.500"}},
+        {{3, 7}, "2", {"Velocity\n[m/s]", "", ""}, {"0.000000", "", ""}},  // an unknown choice has no caption
+    };
+    for (const Case& c : cases) {
+        const Filled v(WaterProject(), c.graphs);
+        EXPECT_EQ(v["NUM_PAGES"], c.pages);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(v["GRAPH" + std::to_string(i) + "_VALUE_CAPTION"], c.captions[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(v["DataTable" + std::to_string(i) + ".y.1"], c.firstY[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(v.report.GetRowCount("DataTable" + std::to_string(i) + ".x") > 0, !c.firstY[static_cast<std::size_t>(i)].empty());
+        }
+    }
+}
+
+TEST(ReportVariablesTest, TableRowsKeepTheLastPointAndLeaveNegativeValuesEmpty)
+{
+    CProjectData project = WaterProject();
+    MeterResult& result = project.m_meterResults[0];
+    // 22 distinct points with step 1; negative error values in the middle.
+    result.m_errorTable.SetSize(22, 2);
+    for (int c = 0; c < 22; ++c) {
+        result.m_errorTable.Cell(0, c) = 100.0 + 10.0 * c;
+        result.m_errorTable.Cell(1, c) = c == 5 ? -1.0 : 1.0 + 0.25 * c;
+    }
+    result.m_graphMode = {2, 0, 0};
+    const Filled v(project, {1});
+    EXPECT_EQ(v.report.GetRowCount("DataTable0.x"), static_cast<int>(kReportTableRows));
+    EXPECT_EQ(v["DataTable0.x.21"], "310");  // the last point survives
+    EXPECT_EQ(v["DataTable0.y.21"], "6.25");
+    EXPECT_EQ(v["DataTable0.x.6"], "150");
+    EXPECT_EQ(v["DataTable0.y.6"], "");  // negative: empty cell beside its flow
+
+    // Mode "user" ends the table at the operating flow, which stays in the last row.
+    project.m_maxFlow.value = 200.0;  // column 10
+    result.m_graphMode = {1, 0, 0};
+    const Filled user(project, {1});
+    const int rows = user.report.GetRowCount("DataTable0.x");
+    EXPECT_EQ(user["DataTable0.x." + std::to_string(rows)], "200");
+}
+
+TEST(ReportVariablesTest, GraphModeOutsideItsRangeCountsAsDefault)
+{
+    CProjectData project = WaterProject();
+    project.m_maxFlow.value = 500.0;
+    MeterResult& result = project.m_meterResults[0];
+    result.m_graphMode = {0, 0, 0};
+    const Filled byDefault(project, {2});
+    result.m_graphMode = {0, 0, 77};
+    const Filled foreign(project, {2});
+    EXPECT_EQ(foreign.report.GetRowCount("DataTable0.x"), byDefault.report.GetRowCount("DataTable0.x"));
+    EXPECT_EQ(StoredGraphMode(result, PRESSUREDROP_GRAPH), 0);
+    result.m_graphMode = {-1, 2, 1};
+    EXPECT_EQ(StoredGraphMode(result, ERROR_GRAPH), 0);
+    EXPECT_EQ(StoredGraphMode(result, VELOCITY_GRAPH), 2);
+    EXPECT_EQ(StoredGraphMode(result, PRESSUREDROP_GRAPH), 1);
+}
+
+TEST(ReportVariablesTest, DecimalsByMagnitude)
+{
+    const std::pair<double, int> cases[] = {{100, 0},   {99.9, 1},   {1, 2},      {0.5, 3}, {-0.05, 4},
+                                            {0.001, 5}, {0.0009, 6}, {0, 6},      {NAN, 6}, {-1e9, 0}};
+    for (const auto& [value, decimals] : cases)
+        EXPECT_EQ(DecimalsForValue(value), decimals) << value;
+}
+
+TEST(ReportVariablesTest, GermanUsesItsCaptionsAndDecimalComma)
+{
+    CProjectData project = WaterProject();
+    project.m_substance.formula = "NaCl";
+    project.m_substance.concentration = 99.99;
+    const Filled v(project, {1, 3}, German());
+    EXPECT_EQ(v["LANGUAGE"], "de");
+    EXPECT_EQ(v["DENS_VAL"], "998,2");
+    EXPECT_EQ(v["SUB_NAME"], "Water (NaCl) 99,99 %");
+    EXPECT_EQ(v["FLOW_TYPE"], "Massedurchfluss");
+    EXPECT_EQ(v["GRAPH0_VALUE_CAPTION"], "Fehler %");
+    EXPECT_EQ(v["GRAPH1_VALUE_CAPTION"], "Geschw.\n[m/s]");
+    EXPECT_EQ(v["DataTable0.y.1"], "0,500");
+}
+
+TEST(ReportVariablesTest, CustomerTextsAreNeverExpandedAgain)
+{
+    CProjectData project = WaterProject();
+    project.m_commission.m_tagNo = "$TAG_NO";
+    project.m_commission.m_reference = "$METER %s %n";
+    const Filled v(project);
+    EXPECT_EQ(v.report.ExpandVariables("$TAG_NO $REFERENCE"), "$TAG_NO $METER %s %n");
+}
+
+}  // namespace
