@@ -76,7 +76,10 @@ int32_t CGraphPicture::GetFontHeight(int32_t index) const
 std::string CGraphPicture::ToString() const
 {
     using zb::graphtext::AppendNumber;
-    std::string text = "F";
+    // About 40 characters a line and 30 plus its text a text record.
+    std::string text;
+    text.reserve(32 + 40 * m_lines.size() + 32 * m_texts.size());
+    text += 'F';
     for (const int32_t height : m_fontHeights)
         AppendNumber(text, height);
     text += '~';

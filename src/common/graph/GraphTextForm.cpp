@@ -1,6 +1,7 @@
 #include "common/graph/GraphTextForm.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 namespace zb::graphtext {
@@ -46,8 +47,10 @@ int32_t ParseInt32(std::string_view field)
 
 void AppendNumber(std::string& text, int32_t value)
 {
-    text += '|';
-    text += std::to_string(value);
+    char digits[16];  // '|', a sign and ten digits
+    digits[0] = '|';
+    const auto end = std::to_chars(digits + 1, digits + sizeof digits, value).ptr;
+    text.append(digits, end);
 }
 
 }  // namespace zb::graphtext
