@@ -31,14 +31,33 @@ std::string WithoutRecordEnds(std::string_view text)
 
 CGraphPicture::CGraphPicture(const CGraphPicture& other)
 {
-    FromString(other.ToString());
+    CopyNormalised(other);
 }
 
 CGraphPicture& CGraphPicture::operator=(const CGraphPicture& other)
 {
     if (this != &other)
-        FromString(other.ToString());
+        CopyNormalised(other);
     return *this;
+}
+
+void CGraphPicture::CopyNormalised(const CGraphPicture& other)
+{
+    Clear();
+    m_fontHeights = other.m_fontHeights;
+    m_lines.reserve(other.m_lines.size());
+    for (const GraphLine& line : other.m_lines) {
+        if (line.penWidth != 0)
+            m_lines.push_back(line);
+    }
+    m_texts.reserve(other.m_texts.size());
+    for (const GraphText& text : other.m_texts) {
+        if (text.font == 0)
+            continue;
+        GraphText copy = text;
+        copy.text = zb::graphtext::TrimTextEnd(text.text);
+        m_texts.push_back(std::move(copy));
+    }
 }
 
 void CGraphPicture::Clear()

@@ -19,14 +19,23 @@ std::string_view TakeField(std::string_view& rest, char separator)
     return field;
 }
 
+namespace {
+constexpr std::string_view kTrimmed = " \n\t\r\b|";
+}  // namespace
+
 std::string_view TrimRecord(std::string_view record)
 {
-    constexpr std::string_view kTrimmed = " \n\t\r\b|";
     const size_t first = record.find_first_not_of(kTrimmed);
     if (first == std::string_view::npos)
         return {};
     const size_t last = record.find_last_not_of(kTrimmed);
     return record.substr(first, last - first + 1);
+}
+
+std::string_view TrimTextEnd(std::string_view text)
+{
+    const size_t last = text.find_last_not_of(kTrimmed);
+    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
 }
 
 int32_t ParseInt32(std::string_view field)

@@ -14,6 +14,9 @@ std::string_view TakeField(std::string_view& rest, char separator);
 // Without blanks, line ends, tabs, backspaces and "|" at both ends.
 std::string_view TrimRecord(std::string_view record);
 
+// What TrimRecord leaves of a text record's text: its end trimmed alike.
+std::string_view TrimTextEnd(std::string_view text);
+
 // atoi's reading (leading white space, a sign, digits up to the first other
 // character; 0 when there are none), held to the int32 range instead of overflowing.
 int32_t ParseInt32(std::string_view field);
