@@ -125,6 +125,9 @@ int CGraphPicture::FromString(std::string_view text)
 {
     using namespace zb::graphtext;
     Clear();
+    // Graph texts run to hundreds of line records of some 35 characters each:
+    // grow the list once instead of step by step.
+    m_lines.reserve(text.size() / 40);
     std::string_view rest = text;
     while (!rest.empty()) {
         std::string_view record = TakeField(rest, '~');

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <limits>
 
 namespace zb::graphtext {
 
@@ -36,22 +35,6 @@ std::string_view TrimTextEnd(std::string_view text)
 {
     const size_t last = text.find_last_not_of(kTrimmed);
     return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
-
-int32_t ParseInt32(std::string_view field)
-{
-    size_t i = 0;
-    while (i < field.size() && (field[i] == ' ' || (field[i] >= '\t' && field[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < field.size() && (field[i] == '+' || field[i] == '-'))
-        negative = field[i++] == '-';
-    constexpr int64_t kLimit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
-    int64_t magnitude = 0;
-    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i)
-        magnitude = std::min(kLimit, magnitude * 10 + (field[i] - '0'));
-    const int64_t value = negative ? -magnitude : std::min(magnitude, kLimit - 1);
-    return static_cast<int32_t>(value);
 }
 
 void AppendNumber(std::string& text, int32_t value)
