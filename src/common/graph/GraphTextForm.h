@@ -18,12 +18,11 @@ std::string_view TrimRecord(std::string_view record);
 // What TrimRecord leaves of a text record's text: its end trimmed alike.
 std::string_view TrimTextEnd(std::string_view text);
 
-// atoi's reading (leading white space, a sign, digits up to the first other
-// character; 0 when there are none), held to the int32 range instead of overflowing.
-inline int32_t ParseInt32(std::string_view field)
+// atoi's reading from p (leading white space, a sign, digits up to the first
+// other character; 0 when there are none), held to the int32 range instead of
+// overflowing; p is left behind the digits.
+inline int32_t ReadInt32(const char*& p, const char* end)
 {
-    const char* p = field.data();
-    const char* const end = p + field.size();
     while (p != end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
         ++p;
     bool negative = false;
@@ -37,20 +36,32 @@ inline int32_t ParseInt32(std::string_view field)
     return static_cast<int32_t>(value);
 }
 
+inline int32_t ParseInt32(std::string_view field)
+{
+    const char* p = field.data();
+    return ReadInt32(p, p + field.size());
+}
+
 // Takes values.size() fields with "|" and reads them; false when the fields
-// run out first. Fields are short: a plain scan beats a search call here.
+// run out first. A field's number ends before its "|" (which is neither
+// white space, sign nor digit), so each is read in place in one pass.
 template <size_t N>
 bool TakeNumbers(std::string_view& rest, std::array<int32_t, N>& values)
 {
+    const char* p = rest.data();
+    const char* const end = p + rest.size();
     for (int32_t& value : values) {
-        if (rest.empty())
+        if (p == end) {
+            rest = {};
             return false;
-        size_t end = 0;
-        while (end < rest.size() && rest[end] != '|')
-            ++end;
-        value = ParseInt32(rest.substr(0, end));
-        rest.remove_prefix(end < rest.size() ? end + 1 : end);
+        }
+        value = ReadInt32(p, end);
+        while (p != end && *p != '|')
+            ++p;
+        if (p != end)
+            ++p;
     }
+    rest = std::string_view(p, static_cast<size_t>(end - p));
     return true;
 }
 
