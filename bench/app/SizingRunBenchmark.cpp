@@ -59,6 +59,8 @@ CProjectData WaterProject()
     return project;
 }
 
+// The core calls of the run alone: the same requests and every result
+// variable the program reads, graph texts included.
 void BM_BareCoreCalls(benchmark::State& state)
 {
     zb::ComPtr<IZentrobalt_Core> core = StartServerCore(state);
@@ -71,27 +73,6 @@ void BM_BareCoreCalls(benchmark::State& state)
     state.counters["results"] = results;
 }
 BENCHMARK(BM_BareCoreCalls)->Unit(benchmark::kMillisecond);
-
-// The bare calls plus the three graph texts per meter that the program reads
-// too: the same calls as the sizing run, without its own work.
-void BM_BareCoreCallsWithGraphTexts(benchmark::State& state)
-{
-    zb::ComPtr<IZentrobalt_Core> core = StartServerCore(state);
-    if (!core)
-        return;
-    const zb::bench::SizingInputs inputs = zb::bench::WaterForEveryMaterial();
-    int32_t results = 0;
-    for (auto _ : state) {
-        results = zb::bench::RunSizingAndReadResults(*core, inputs);
-        Variant text;
-        for (int32_t index = 0; index < results; ++index) {
-            for (const char* name : {"ErrorGraphData", "VelocityGraphData", "PressureDropGraphData"})
-                core->GetResultVariable(index, name, text);
-        }
-    }
-    state.counters["results"] = results;
-}
-BENCHMARK(BM_BareCoreCallsWithGraphTexts)->Unit(benchmark::kMillisecond);
 
 void BM_SizingRun(benchmark::State& state)
 {

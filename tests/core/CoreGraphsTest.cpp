@@ -12,6 +12,8 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComRuntime.h"
 
+#include <QCryptographicHash>
+
 #include <gmock/gmock.h>
 
 #include <cstdlib>
@@ -228,6 +230,37 @@ TEST_F(CoreGraphsTest, GraphTextIsTheResultTableDrawn)
         SimpleGraph simpleGraph;
         simpleGraph.MakeGraph(request);
         EXPECT_EQ(Get(0, graph.data).GetBstr(), simpleGraph.Draw().ToString()) << graph.data;
+    }
+}
+
+// The graph texts of the whole sample catalogue, for water and for air, stay
+// byte for byte what they were: the layout may get faster, never different.
+// The digest covers every result's three texts in reading order.
+TEST_F(CoreGraphsTest, CatalogueGraphTextsStayTheSame)
+{
+    struct Case {
+        const char* what;
+        zb::test::SizingRequest request;
+        int32_t results;
+        const char* sha256;
+    };
+    const Case cases[] = {
+        {"water", zb::test::WaterRequest(), 47, "54b52af7c3026ce7ab0b838008a7e04fa5b93f3f753e9b53505ccf2fe2f3145d"},
+        {"air", zb::test::AirRequest(), 27, "4fc64c0bb5a0b170fd401086dc3acf3b02a51e752550bec353e54a16a78f45e7"},
+    };
+    for (const Case& c : cases) {
+        const HRESULT hr = zb::test::RunSizing(*core, c.request);
+        ASSERT_TRUE(SUCCEEDED(hr)) << c.what;
+        const int32_t results = hr & 0xFFFF;
+        QCryptographicHash digest(QCryptographicHash::Sha256);
+        for (int32_t index = 0; index < results; ++index) {
+            for (const GraphNames& graph : kGraphs) {
+                const std::string text = Get(index, graph.data).GetBstr();
+                digest.addData(QByteArrayView(text.data(), static_cast<qsizetype>(text.size() + 1)));
+            }
+        }
+        EXPECT_EQ(results, c.results) << c.what;
+        EXPECT_EQ(digest.result().toHex().toStdString(), c.sha256) << c.what;
     }
 }
 

@@ -86,6 +86,44 @@ TEST(GraphPicture, CopiesGoThroughTheTextForm)
     EXPECT_EQ(picture.GetFontHeight(-1), 0);
 }
 
+// A copy is made without the text form in between, so it must come out as
+// reading that text would make it, for every kind of record the reader
+// drops or trims.
+TEST(GraphPicture, CopyIsWhatTheTextFormReadsBack)
+{
+    const GraphText texts[] = {
+        {"plain", 1, 2, 0x123456, 1, 6, 90},
+        {"", -5, 7, 0, 2, 0, 0},
+        {" \n\t\r\b|", 3, 4, 0, 3, 2, 0},           // nothing but trimmed characters
+        {"a|b |\t", 3, 4, 0xFFFFFFFF, 4, 0, 0},      // inner "|" stays, the end goes
+        {"  leading", 0, 0, 0, 7, 0, -45},            // font 7 survives, leading blanks stay
+        {"font zero", 9, 9, 0, 0, 0, 0},              // dropped
+        {"m~3/h\b", 1, 1, 0, 1, 0, 0},
+        {"x", INT32_MIN, INT32_MAX, 0x80000000, 255, -1, 0},
+    };
+    CGraphPicture picture;
+    for (int font = 0; font < CGraphPicture::kFontCount; ++font)
+        picture.SetFontHeight(font, font * 7 - 3);
+    picture.AddLine(1, 2, 3, 4, 5, 1);
+    picture.AddLine(1, 2, 3, 4, 5, 256);  // low byte 0: dropped
+    picture.AddLine(INT32_MIN, -1, INT32_MAX, 0, -1, 255);
+    for (const GraphText& text : texts)
+        picture.AddText(text);
+    CGraphPicture read;
+    read.FromString(picture.ToString());
+    const CGraphPicture copy(picture);
+    EXPECT_EQ(copy.ToString(), read.ToString());
+    CGraphPicture assigned;
+    assigned.AddText({"old", 0, 0, 0, 1, 0, 0});
+    assigned = picture;
+    EXPECT_EQ(assigned.ToString(), read.ToString());
+    ASSERT_EQ(copy.Texts().size(), read.Texts().size());
+    for (size_t i = 0; i < copy.Texts().size(); ++i) {
+        EXPECT_EQ(copy.Texts()[i].text, read.Texts()[i].text) << i;
+        EXPECT_EQ(copy.Texts()[i].color, read.Texts()[i].color) << i;
+    }
+}
+
 // A "~" would end the record early and lose the rest of the picture.
 TEST(GraphPicture, TildeInATextCannotBreakTheForm)
 {

@@ -1,4 +1,5 @@
 #include "common/graph/GraphCaption.h"
+#include "common/graph/GraphTexts.h"
 #include "common/graph/SimpleGraph.h"
 #include "graph/GraphTestSupport.h"
 
@@ -173,6 +174,35 @@ TEST(SimpleGraph, HostileDatabaseTextsAreShownNotFormatted)
     EXPECT_EQ(graph.GapLabel(), "%p%x");
     const CGraphPicture picture = graph.Draw();
     EXPECT_TRUE(HasText(picture, "ZB 25%s%s%s"));
+}
+
+// Texts asked through a memory make the same graphs in every language
+// (fallback included), and the memory belongs to one database: asked with
+// another, it answers that database's texts.
+TEST(SimpleGraph, RememberedTextsMakeTheSameGraphs)
+{
+    const DataTable table = MakeResultTable(0, 1000, 51, {PressureDrop, Velocity});
+    GraphTexts texts;
+    const auto draw = [&](GraphRequest request, GraphTexts* remembered) {
+        request.rememberedTexts = remembered;
+        SimpleGraph graph;
+        graph.MakeGraph(request);
+        return graph.Draw().ToString();
+    };
+    for (const int32_t type : {VELOCITY_GRAPH, PRESSUREDROP_GRAPH, ERROR_GRAPH}) {
+        for (const char* language : {"en", "de", "xx"}) {
+            GraphRequest request = Request(type, table);
+            request.language = language;
+            request.limit2 = 800;
+            for (int round = 0; round < 2; ++round)
+                EXPECT_EQ(draw(request, &texts), draw(request, nullptr)) << type << language << round;
+        }
+    }
+    const auto replaced = zb::test::DatabaseWithTexts({{12, "other gap"}});
+    EXPECT_EQ(texts.Get(replaced.get(), 12, "en"), "other gap");
+    EXPECT_EQ(texts.Get(&zb::test::SampleDatabase(), 12, "en"), zb::test::SampleDatabase().GetString(12, "en", "en"));
+    EXPECT_EQ(texts.Get(nullptr, 12, "en"), "");
+    EXPECT_EQ(texts.Get(replaced.get(), 12, "en"), "other gap");
 }
 
 // The error graph's y axis is fixed to -2.5..2.5; its labels keep their

@@ -124,8 +124,10 @@ int32_t RunSizingAndReadResults(IZentrobalt_Core& core, const SizingInputs& inpu
         Fail("the sizing run failed");
     const int32_t results = count & 0xFFFF;
     for (int32_t index = 0; index < results; ++index) {
-        for (const char* name : {"DeviceId", "DeviceDbId", "MinValidFlow", "MaxValidFlow", "ChokedFlowLimitValue",
-                                 "MaxVelocityLimitValue", "ErrorTable", "VelocityTable", "PressureDropTable"}) {
+        for (const char* name :
+             {"DeviceId", "DeviceDbId", "MinValidFlow", "MaxValidFlow", "ChokedFlowLimitValue",
+              "MaxVelocityLimitValue", "ErrorGraphData", "VelocityGraphData", "PressureDropGraphData", "ErrorTable",
+              "VelocityTable", "PressureDropTable"}) {
             if (FAILED(core.GetResultVariable(index, name, var)))
                 Fail(std::string("reading ") + name + " failed");
         }

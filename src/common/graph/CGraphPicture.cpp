@@ -31,14 +31,33 @@ std::string WithoutRecordEnds(std::string_view text)
 
 CGraphPicture::CGraphPicture(const CGraphPicture& other)
 {
-    FromString(other.ToString());
+    CopyNormalised(other);
 }
 
 CGraphPicture& CGraphPicture::operator=(const CGraphPicture& other)
 {
     if (this != &other)
-        FromString(other.ToString());
+        CopyNormalised(other);
     return *this;
+}
+
+void CGraphPicture::CopyNormalised(const CGraphPicture& other)
+{
+    Clear();
+    m_fontHeights = other.m_fontHeights;
+    m_lines.reserve(other.m_lines.size());
+    for (const GraphLine& line : other.m_lines) {
+        if (line.penWidth != 0)
+            m_lines.push_back(line);
+    }
+    m_texts.reserve(other.m_texts.size());
+    for (const GraphText& text : other.m_texts) {
+        if (text.font == 0)
+            continue;
+        GraphText copy = text;
+        copy.text = zb::graphtext::TrimTextEnd(text.text);
+        m_texts.push_back(std::move(copy));
+    }
 }
 
 void CGraphPicture::Clear()
@@ -76,7 +95,10 @@ int32_t CGraphPicture::GetFontHeight(int32_t index) const
 std::string CGraphPicture::ToString() const
 {
     using zb::graphtext::AppendNumber;
-    std::string text = "F";
+    // About 40 characters a line and 30 plus its text a text record.
+    std::string text;
+    text.reserve(32 + 40 * m_lines.size() + 32 * m_texts.size());
+    text += 'F';
     for (const int32_t height : m_fontHeights)
         AppendNumber(text, height);
     text += '~';
@@ -103,6 +125,9 @@ int CGraphPicture::FromString(std::string_view text)
 {
     using namespace zb::graphtext;
     Clear();
+    // Graph texts run to hundreds of line records of some 35 characters each:
+    // grow the list once instead of step by step.
+    m_lines.reserve(text.size() / 40);
     std::string_view rest = text;
     while (!rest.empty()) {
         std::string_view record = TakeField(rest, '~');

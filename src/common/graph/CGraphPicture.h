@@ -51,7 +51,9 @@ public:
     static constexpr int32_t kFontCount = 5;
 
     CGraphPicture() = default;
-    // Copies go through the text form, so a copy is normalised by the reader.
+    // A copy is what the reader makes of the source's text form: lines of pen
+    // width 0 and texts of font 0 dropped, trailing blanks, line ends, tabs,
+    // backspaces and "|" trimmed from texts.
     CGraphPicture(const CGraphPicture& other);
     CGraphPicture& operator=(const CGraphPicture& other);
     CGraphPicture(CGraphPicture&&) noexcept = default;
@@ -82,6 +84,9 @@ public:
     const std::vector<GraphText>& Texts() const { return m_texts; }
 
 private:
+    // FromString(other.ToString()) without the text in between.
+    void CopyNormalised(const CGraphPicture& other);
+
     std::vector<GraphLine> m_lines;
     std::vector<GraphText> m_texts;
     std::array<int32_t, kFontCount> m_fontHeights{};

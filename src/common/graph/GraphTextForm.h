@@ -1,5 +1,6 @@
 #pragma once
 // The field rules of the graph picture's text form.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -14,20 +15,53 @@ std::string_view TakeField(std::string_view& rest, char separator);
 // Without blanks, line ends, tabs, backspaces and "|" at both ends.
 std::string_view TrimRecord(std::string_view record);
 
-// atoi's reading (leading white space, a sign, digits up to the first other
-// character; 0 when there are none), held to the int32 range instead of overflowing.
-int32_t ParseInt32(std::string_view field);
+// What TrimRecord leaves of a text record's text: its end trimmed alike.
+std::string_view TrimTextEnd(std::string_view text);
+
+// atoi's reading from p (leading white space, a sign, digits up to the first
+// other character; 0 when there are none), held to the int32 range instead of
+// overflowing; p is left behind the digits.
+inline int32_t ReadInt32(const char*& p, const char* end)
+{
+    while (p != end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
+        ++p;
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    constexpr int64_t kLimit = int64_t{INT32_MAX} + 1;
+    int64_t magnitude = 0;
+    for (; p != end && *p >= '0' && *p <= '9'; ++p)
+        magnitude = std::min(kLimit, magnitude * 10 + (*p - '0'));
+    const int64_t value = negative ? -magnitude : std::min(magnitude, kLimit - 1);
+    return static_cast<int32_t>(value);
+}
+
+inline int32_t ParseInt32(std::string_view field)
+{
+    const char* p = field.data();
+    return ReadInt32(p, p + field.size());
+}
 
 // Takes values.size() fields with "|" and reads them; false when the fields
-// run out first.
+// run out first. A field's number ends before its "|" (which is neither
+// white space, sign nor digit), so each is read in place in one pass.
 template <size_t N>
 bool TakeNumbers(std::string_view& rest, std::array<int32_t, N>& values)
 {
+    const char* p = rest.data();
+    const char* const end = p + rest.size();
     for (int32_t& value : values) {
-        if (rest.empty())
+        if (p == end) {
+            rest = {};
             return false;
-        value = ParseInt32(TakeField(rest, '|'));
+        }
+        value = ReadInt32(p, end);
+        while (p != end && *p != '|')
+            ++p;
+        if (p != end)
+            ++p;
     }
+    rest = std::string_view(p, static_cast<size_t>(end - p));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "common/devicedb/CDeviceDatabase.h"
 #include "common/graph/GraphCaption.h"
 #include "common/graph/GraphTextMeasure.h"
+#include "common/graph/GraphTexts.h"
 #include "common/logging/TraceLog.h"
 #include "common/logging/TraceLogger.h"
 #include "common/numbertext/FixedFormat.h"
@@ -172,6 +173,8 @@ void SimpleGraph::MakeGraph(const GraphRequest& request)
         CutPressureDropJump();
 
     const auto text = [&request](int32_t id) {
+        if (request.rememberedTexts)
+            return request.rememberedTexts->Get(request.database, id, request.language);
         return request.database ? request.database->GetString(id, request.language.c_str(), "en") : std::string();
     };
     if (mode == 2 && table && table->RowCount() >= 1) {

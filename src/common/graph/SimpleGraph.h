@@ -17,6 +17,7 @@
 
 class CDeviceDatabase;
 class GraphTextMeasure;
+class GraphTexts;
 
 // Graph kinds; the number of each is also the id of its title text.
 inline constexpr int32_t VELOCITY_GRAPH = 1;
@@ -28,6 +29,7 @@ struct GraphRequest {
     int32_t mode = 0;  // 0: GetDefaultGraphMode; 1: up to the operating flow; 2: full range with its line
     const DataTable* values = nullptr;
     CDeviceDatabase* database = nullptr;  // source of the caption texts
+    GraphTexts* rememberedTexts = nullptr;  // when set, the database's texts are asked through it
     std::string flowUnit;
     std::string velocityUnit;
     std::string pressureDropUnit;

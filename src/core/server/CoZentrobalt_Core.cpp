@@ -2,6 +2,7 @@
 
 #include "common/logging/TraceLog.h"
 #include "core/server/CoreGlobals.h"
+#include "core/server/CoreGraphs.h"
 #include "core/server/DatabaseLoader.h"
 #include "core/server/InputVariables.h"
 #include "core/server/ResultVariables.h"
@@ -102,6 +103,7 @@ HRESULT CoZentrobalt_Core::UpdateDatabase(Variant& /*var*/)
         g_dbLoaded = 0;
     }
     const HRESULT hr = zb::DatabaseLoader(g_deviceDatabase, g_dbData, m_logger).Load();
+    zb::CoreGraphs::ForgetTexts();
     std::lock_guard lock(g_coreLock);
     --g_updatesRunning;
     g_dbLoaded = SUCCEEDED(hr) ? 1 : 0;

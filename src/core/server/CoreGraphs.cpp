@@ -1,6 +1,7 @@
 #include "core/server/CoreGraphs.h"
 
 #include "common/graph/CGraphRenderer.h"
+#include "common/graph/GraphTexts.h"
 #include "common/graph/SimpleGraph.h"
 #include "common/logging/TraceLogger.h"
 #include "core/server/FlowDivisor.h"
@@ -78,6 +79,13 @@ std::string UniquePart()
     return text;
 }
 
+// The core serves one call at a time, so one memory of texts serves them all.
+GraphTexts& RememberedTexts()
+{
+    static GraphTexts texts;
+    return texts;
+}
+
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -108,6 +116,7 @@ CGraphPicture CoreGraphs::MakePicture(int kind, const DeviceResult& result)
     request.mode = 0;
     request.values = TableOf(kind, result);
     request.database = m_textSource;
+    request.rememberedTexts = &RememberedTexts();
     request.flowUnit = m_data.QUnitString;
     request.velocityUnit = m_data.VelocityUnitString;
     request.pressureDropUnit = m_data.PressureDropUnitString;
@@ -152,6 +161,11 @@ void CoreGraphs::GetGraphImage(int kind, const DeviceResult& result, Variant& va
     std::vector<uint8_t> pathBytes(path.begin(), path.end());
     pathBytes.push_back(0);
     value = Variant::Bytes(std::move(pathBytes));
+}
+
+void CoreGraphs::ForgetTexts()
+{
+    RememberedTexts().Forget();
 }
 
 std::string CoreGraphs::ImageFileName(const ApplicationData& data, int kind)

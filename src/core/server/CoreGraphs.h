@@ -32,6 +32,10 @@ public:
     // ImageDir, a unique part, "_velocity", "_pressuredrop" or "_error", "." and ImageType.
     static std::string ImageFileName(const ApplicationData& data, int kind);
 
+    // The captions' texts are remembered between requests; a database loaded
+    // again may hold other texts.
+    static void ForgetTexts();
+
 private:
     CGraphPicture MakePicture(int kind, const DeviceResult& result);
 
