@@ -1,6 +1,7 @@
 add_compile_options(-Wall -Wextra -Wpedantic)
-# g++ 12 reports false -Wrestrict overlaps inside std::string when optimising
-# (GCC bug 105329); later compilers do not.
+# g++ 12 reports false -Wrestrict and -Wstringop-overflow problems inside the
+# standard library's inlined string and vector code when optimising (GCC bugs
+# 105329, 106199); later compilers do not.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  add_compile_options(-Wno-restrict)
+  add_compile_options(-Wno-restrict -Wno-stringop-overflow)
 endif()

@@ -413,7 +413,9 @@ void CJpegEncoder::ConvertStrip(const uint8_t* pixels, int unitTop, int16_t* lum
     };
     // Both chroma values from one sum; the three biases are whole multiples
     // of 65536 and come off after the shift.
-    const auto& [redToChroma, greenToChroma, blueToChroma] = m_chromaPairs;
+    const auto& redToChroma = m_chromaPairs[0];
+    const auto& greenToChroma = m_chromaPairs[1];
+    const auto& blueToChroma = m_chromaPairs[2];
     constexpr int32_t kBiasAndCentre = 3 * (kChromaBias >> 16) + 128;
     const auto chromaOf = [&](const uint8_t* p, int16_t& cbOut, int16_t& crOut) {
         const uint64_t sum = redToChroma[p[2]] + greenToChroma[p[1]] + blueToChroma[p[0]];
