@@ -131,8 +131,8 @@ void PdfCommand(benchmark::State& state)
         benchmark::DoNotOptimize(bench.commands->OutputReport(false, true, path, false));
 }
 
-// The same without the logo: its decoding, once per page, is the report
-// library's part of the building.
+// The same without the logo: the logo is decoded once per process, so both
+// should take about the same time.
 void BuildReportWithoutLogo(benchmark::State& state)
 {
     Bench& bench = Shared();

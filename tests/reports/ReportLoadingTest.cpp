@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sys/stat.h>
 
 namespace {
@@ -154,6 +155,63 @@ TEST(ReportLoadingTest, PicturesFromResourcesByNumber)
     CReport withoutResolver;
     ASSERT_TRUE(withoutResolver.LoadFromFile(path));
     EXPECT_EQ(PictureOf(withoutResolver).GetPicture(), nullptr);
+}
+
+TEST(ReportLoadingTest, AResourcePictureIsDecodedOnce)
+{
+    const QByteArray logo = EncodedImage(30, 10, "JPG");
+    const std::string path = zb::test::WriteTemplateFile(
+        "<report><page><picture filename='$#146.jpg'/></page><page><picture filename='$$#146.jpg'/>"
+        "<picture filename='$#9.jpg'/><picture filename='$#9.jpg'/></page></report>");
+    const auto pictureOn = [](const CReport& report, std::size_t page) {
+        return dynamic_cast<const CReportPicture&>(*report.GetTemplatePages().at(page)->GetChildren().at(0))
+            .GetPicture();
+    };
+
+    std::map<int, int> asked;
+    CReport report;
+    report.SetResourceResolver([&](int number) {
+        ++asked[number];
+        return number == 146 ? logo : QByteArray();
+    });
+    ASSERT_TRUE(report.LoadFromFile(path));
+    EXPECT_EQ(asked, (std::map<int, int>{{9, 1}, {146, 1}}));
+    ASSERT_NE(pictureOn(report, 0), nullptr);
+    EXPECT_EQ(pictureOn(report, 0), pictureOn(report, 1));
+    EXPECT_EQ(report.GetUnloadedPictures(), (std::vector<std::string>{"$#9.jpg", "$#9.jpg"}));
+
+    // A later report supplying the same bytes gets the same decoded picture;
+    // one whose resolver supplies other bytes gets its own.
+    CReport again;
+    again.SetResourceResolver([&](int) { return logo; });
+    ASSERT_TRUE(again.LoadFromFile(path));
+    EXPECT_EQ(pictureOn(again, 0), pictureOn(report, 0));
+    const QByteArray otherLogo = EncodedImage(20, 5, "JPG");
+    CReport other;
+    other.SetResourceResolver([&](int) { return otherLogo; });
+    ASSERT_TRUE(other.LoadFromFile(path));
+    ASSERT_NE(pictureOn(other, 0), nullptr);
+    EXPECT_EQ(pictureOn(other, 0)->size(), QSize(20, 5));
+}
+
+TEST(ReportLoadingTest, AFilePictureIsReadOnceUntilItChanges)
+{
+    const std::filesystem::path folder = zb::test::MakeTempDir("read-once");
+    const auto write = [&](const QByteArray& bytes) {
+        std::ofstream(folder / "p.png", std::ios::binary | std::ios::trunc).write(bytes.constData(), bytes.size());
+    };
+    write(EncodedImage(8, 4, "PNG"));
+    std::ofstream(folder / "report.xml")
+        << "<report><page><picture filename='p.png'/><picture filename='p.png'/></page></report>";
+    CReport report;
+    ASSERT_TRUE(report.LoadFromFile((folder / "report.xml").string()));
+    ASSERT_NE(PictureOf(report, 0).GetPicture(), nullptr);
+    EXPECT_EQ(PictureOf(report, 0).GetPicture(), PictureOf(report, 1).GetPicture());
+
+    write(EncodedImage(16, 4, "PNG"));
+    auto& second = dynamic_cast<CReportPicture&>(*report.GetTemplatePages().at(0)->GetChildren().at(1));
+    ASSERT_EQ(second.LoadPicture(), 1);
+    EXPECT_EQ(second.GetPicture()->size(), QSize(16, 4));
 }
 
 TEST(ReportLoadingTest, PicturesBesideTheTemplate)

@@ -48,6 +48,7 @@ void CReport::RemoveAll()
     m_variables.clear();
     m_rowCounts.clear();
     m_fonts.clear();
+    m_pictureCache.Clear();
 }
 
 bool CReport::LoadFromFile(const std::string& path)

@@ -5,6 +5,7 @@
 #include "reports/lib/CReportFont.h"
 #include "reports/lib/CReportPage.h"
 #include "reports/lib/ReportForward.h"
+#include "reports/lib/ReportPictureCache.h"
 #include "reports/lib/ReportPrintRange.h"
 
 #include <QByteArray>
@@ -84,6 +85,9 @@ public:
     using ResourceResolver = std::function<QByteArray(int number)>;
     void SetResourceResolver(ResourceResolver resolver) { m_resourceResolver = std::move(resolver); }
     QByteArray LoadResourceData(int number) const;
+    // Pictures already loaded for this report's elements; emptied with the
+    // report's pages.
+    ReportPictureCache& GetPictureCache() { return m_pictureCache; }
 
     // Why the last load failed (empty after a successful load).
     const std::string& GetLoadError() const { return m_loadError; }
@@ -103,6 +107,7 @@ private:
     std::string m_baseFolder;
     char m_decimalSeparator = '.';
     ResourceResolver m_resourceResolver;
+    ReportPictureCache m_pictureCache;
     std::string m_loadError;
     std::vector<std::string> m_droppedElements;
     std::vector<std::string> m_unloadedPictures;

@@ -5,6 +5,7 @@
 #include "reports/lib/CReport.h"
 #include "reports/lib/CReportPage.h"
 #include "reports/lib/ReportFile.h"
+#include "reports/lib/ReportResourcePictures.h"
 #include "reports/lib/ReportValueForms.h"
 #include "reports/lib/ReportXml.h"
 
@@ -16,6 +17,9 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -73,6 +77,39 @@ QImage ToRgb888(const QImage& image)
     painter.drawImage(0, 0, image);
     painter.end();
     return flat;
+}
+
+std::shared_ptr<const QImage> DecodePicture(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) {
+        return nullptr;
+    }
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid() && qint64{size.width()} * size.height() > kMaxPicturePixels) {
+        return nullptr;
+    }
+    QImage image;
+    if (!reader.read(&image) || image.isNull() || image.width() < 1 || image.height() < 1 ||
+        qint64{image.width()} * image.height() > kMaxPicturePixels) {
+        return nullptr;
+    }
+    return std::make_shared<const QImage>(ToRgb888(image));
+}
+
+// A file picture's source is its path, size and modification time, so a file
+// replaced between two reads is not taken for the one read before. Empty for
+// anything but an existing regular file (never kept).
+std::string FileSource(const std::string& path)
+{
+    struct stat status {};
+    if (path.empty() || ::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return {};
+    }
+    return "file " + path + '\n' + std::to_string(status.st_size) + ' ' + std::to_string(status.st_mtim.tv_sec) +
+           '.' + std::to_string(status.st_mtim.tv_nsec);
 }
 
 }  // namespace
@@ -158,7 +195,7 @@ std::unique_ptr<CReportItem> CReportPicture::Clone() const
 int CReportPicture::LoadPicture()
 {
     m_picture.reset();
-    const CReport* report = OwnerReport();
+    CReport* report = OwnerReport();
     if (!m_fileName.empty() && m_fileName[0] == '$') {
         const std::size_t nameStart = m_fileName.find_first_not_of('$');
         const std::string name = nameStart == std::string::npos ? std::string() : m_fileName.substr(nameStart);
@@ -166,37 +203,40 @@ int CReportPicture::LoadPicture()
         if (report == nullptr || !ResourceNumber(name, number)) {
             return 0;
         }
-        const QByteArray bytes = report->LoadResourceData(number);
-        return bytes.isEmpty() ? 0 : LoadFromMemory(bytes);
+        const std::string source = "resource " + std::to_string(number);
+        if (const auto* kept = report->GetPictureCache().Find(source); kept != nullptr) {
+            m_picture = *kept;
+        } else {
+            const QByteArray bytes = report->LoadResourceData(number);
+            if (!bytes.isEmpty()) {
+                m_picture = ReportResourcePictures::Decode(bytes, DecodePicture);
+            }
+            report->GetPictureCache().Add(source, m_picture);
+        }
+        return m_picture != nullptr ? 1 : 0;
     }
     const std::string path = report != nullptr ? report->GetBaseFolder() + m_fileName : m_fileName;
-    std::string content;
-    if (!ReadRegularFile(path, kMaxPictureFileBytes, content)) {
-        return 0;
+    const std::string source = FileSource(path);
+    if (report != nullptr && !source.empty()) {
+        if (const auto* kept = report->GetPictureCache().Find(source); kept != nullptr) {
+            m_picture = *kept;
+            return m_picture != nullptr ? 1 : 0;
+        }
     }
-    return LoadFromMemory(QByteArray(content.data(), static_cast<qsizetype>(content.size())));
+    std::string content;
+    if (ReadRegularFile(path, kMaxPictureFileBytes, content)) {
+        m_picture = DecodePicture(QByteArray(content.data(), static_cast<qsizetype>(content.size())));
+    }
+    if (report != nullptr && !source.empty()) {
+        report->GetPictureCache().Add(source, m_picture);
+    }
+    return m_picture != nullptr ? 1 : 0;
 }
 
 int CReportPicture::LoadFromMemory(const QByteArray& bytes)
 {
-    m_picture.reset();
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (size.isValid() && qint64{size.width()} * size.height() > kMaxPicturePixels) {
-        return 0;
-    }
-    QImage image;
-    if (!reader.read(&image) || image.isNull() || image.width() < 1 || image.height() < 1 ||
-        qint64{image.width()} * image.height() > kMaxPicturePixels) {
-        return 0;
-    }
-    m_picture = std::make_shared<const QImage>(ToRgb888(image));
-    return 1;
+    m_picture = DecodePicture(bytes);
+    return m_picture != nullptr ? 1 : 0;
 }
 
 int CReportPicture::GetPictureSize(std::int32_t& width, std::int32_t& height) const

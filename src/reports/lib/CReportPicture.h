@@ -1,7 +1,7 @@
 #pragma once
-// A picture placed by an anchor point and a box. The image is decoded once,
-// when the template is read, into one RGB888 image that every copy of the
-// element shares.
+// A picture placed by an anchor point and a box. The image is decoded when
+// the template is read into one RGB888 image that every copy of the element,
+// and every element of the report naming the same source, shares.
 #include "reports/lib/CReportItem.h"
 
 #include <QImage>
@@ -31,7 +31,8 @@ public:
 
     // Loads the picture that the file name names: "$#146.jpg" is RCDATA
     // resource 146 (through the report's resource resolver), any other name a
-    // file beside the template. 1 when a picture was loaded.
+    // file beside the template. 1 when a picture was loaded. A source the
+    // report loaded before is not read again.
     int LoadPicture();
     int LoadFromMemory(const QByteArray& bytes);
     // The picture's size in pixels; 1 when a picture is loaded.
