@@ -29,17 +29,19 @@ endfunction()
 # process runs with its own temporary registry and XDG folders (see tests/support).
 # With ZB_TEST_SHARDS at 0 CTest lists every test on its own (one process each);
 # a number N runs the program as N shards instead, which spares a sanitizer
-# build hundreds of process starts.
+# build hundreds of process starts. PER_TEST keeps one process per test for a
+# program whose tests change process-wide state (the application's language,
+# the registered modules) on purpose.
 set(ZB_TEST_SHARDS 0 CACHE STRING "Run each test program as this many CTest shards (0: one entry per test)")
 function(zb_add_test_suite name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "PER_TEST" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE zb_test_support ${ARG_LIBS} GTest::gmock)
-  if(ZB_TEST_SHARDS GREATER 0)
+  if(ZB_TEST_SHARDS GREATER 0 AND NOT ARG_PER_TEST)
     math(EXPR last "${ZB_TEST_SHARDS} - 1")
     foreach(index RANGE ${last})
       add_test(NAME ${name}_shard${index} COMMAND ${name})

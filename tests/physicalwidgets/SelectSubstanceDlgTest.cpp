@@ -32,7 +32,6 @@ using zb::test::RecordingMessageBoxes;
 constexpr int kCelsius = 1;
 constexpr int kBar = 2;
 constexpr int kGauge = 1;
-constexpr int kAbsolute = 2;
 
 std::string Text(const QWidget* control)
 {
