@@ -350,8 +350,14 @@ void CSkinnedWindow::PaintFrame(QPainter& painter) const
         const BorderElement& element = b[static_cast<size_t>(piece)];
         return m_skin.ImageRect(m_active ? element.activeRect : element.inactiveRect);
     };
+    // A piece without a picture draws nothing; its place keeps the window's own pixels.
+    auto hasPicture = [&](int piece) {
+        const BorderElement& element = b[static_cast<size_t>(piece)];
+        return element.width > 0 && element.height > 0 &&
+               !(m_active ? element.activeRect : element.inactiveRect).IsEmpty();
+    };
     auto corner = [&](int piece, int x, int y) {
-        if (b[static_cast<size_t>(piece)].width > 0 && b[static_cast<size_t>(piece)].height > 0)
+        if (hasPicture(piece))
             painter.drawImage(QPoint(x, y), m_skin.image, source(piece));
     };
     corner(TOPLEFT, 0, 0);
@@ -359,6 +365,8 @@ void CSkinnedWindow::PaintFrame(QPainter& painter) const
     corner(BOTTOMLEFT, 0, height - b[BOTTOMLEFT].height);
     corner(BOTTOMRIGHT, width - b[BOTTOMRIGHT].width, height - b[BOTTOMRIGHT].height);
     for (const int edge : {TOP, BOTTOM, LEFT, RIGHT}) {
+        if (!hasPicture(edge))
+            continue;
         const QRect pieceSource = source(edge);
         ForEachEdgeCopy(edge, [&](QRect target, QRect part) {
             painter.drawImage(target.topLeft(), m_skin.image, part.translated(pieceSource.topLeft()));

@@ -263,6 +263,7 @@ TEST_F(SkinnedWindowTest, IconAndRightClickOpenTheWindowMenu)
     MouseTo(window, QEvent::MouseButtonRelease, {100, 10}, {}, Qt::RightButton);
     QMenu* menu = skinned->WindowMenu();
     ASSERT_NE(nullptr, menu);
+    SaveScreenshot(menu->grab().toImage(), "window-menu");
     EXPECT_EQ((QStringList{"&Restore", "&Move", "&Size", "Mi&nimize", "Ma&ximize", "&Close"}),
               MenuTexts(*menu, false));
     EXPECT_EQ((QStringList{"&Move", "&Size", "Mi&nimize", "Ma&ximize", "&Close"}), MenuTexts(*menu, true));
@@ -336,6 +337,23 @@ TEST_F(SkinnedWindowTest, ChildWindowsWearTheFrameInsideTheirParent)
     EXPECT_EQ(QMargins(), child->contentsMargins());
     EXPECT_TRUE(child->mask().isEmpty());
     EXPECT_TRUE(child->isVisible());
+}
+
+TEST_F(SkinnedWindowTest, APieceWithoutPictureDrawsNothingButKeepsItsPlace)
+{
+    const std::string noPicture =
+        R"(<borderelement name="TOP" width="10" height="20" activex="-1" activey="0" inactivex="-1" inactivey="0"/>)";
+    ASSERT_EQ(1, CSkinManager::GetInstance()->LoadSkinFromMemory("nopicture", SkinXml({}, noPicture),
+                                                                 MakeBitmapFile8(SkinPicture())));
+    QWidget plain;
+    plain.setStyleSheet(QStringLiteral("background: white"));
+    plain.resize(100, 60);
+    plain.show();
+    ASSERT_EQ(1, App().AttachWindow(&plain, "nopicture", false, false));
+    const QImage image = plain.grab().toImage();
+    EXPECT_EQ(kTopLeftColor, image.pixel(1, 1) | 0xFF000000u);
+    EXPECT_EQ(qRgb(255, 255, 255), image.pixel(50, 10) | 0xFF000000u);  // not the bitmap's corner
+    EXPECT_TRUE(plain.mask().contains(QPoint(50, 0)));
 }
 
 }  // namespace
