@@ -595,17 +595,21 @@ void CSkinnedWindow::SizeByHand(QPoint cursor)
 {
     const QPoint moved = cursor - m_sizingStart;
     const QSize smallest = m_window.minimumSize().expandedTo(QSize(1, 1));
-    const QSize largest = m_window.maximumSize();
-    QRect geometry = m_sizingGeometry;
-    auto clampLength = [](int length, int low, int high) { return std::clamp(length, low, std::max(low, high)); };
+    const QSize largest = m_window.maximumSize().expandedTo(smallest);
+    const int width = m_sizingEdges & Qt::LeftEdge    ? m_sizingGeometry.width() - moved.x()
+                      : m_sizingEdges & Qt::RightEdge ? m_sizingGeometry.width() + moved.x()
+                                                      : m_sizingGeometry.width();
+    const int height = m_sizingEdges & Qt::TopEdge      ? m_sizingGeometry.height() - moved.y()
+                       : m_sizingEdges & Qt::BottomEdge ? m_sizingGeometry.height() + moved.y()
+                                                        : m_sizingGeometry.height();
+    const QSize size(std::clamp(width, smallest.width(), largest.width()),
+                     std::clamp(height, smallest.height(), largest.height()));
+    // The edges not dragged stay where they are.
+    QRect geometry(m_sizingGeometry.topLeft(), size);
     if (m_sizingEdges & Qt::LeftEdge)
-        geometry.setLeft(geometry.right() + 1 - clampLength(geometry.width() - moved.x(), smallest.width(), largest.width()));
-    if (m_sizingEdges & Qt::RightEdge)
-        geometry.setWidth(clampLength(geometry.width() + moved.x(), smallest.width(), largest.width()));
+        geometry.moveRight(m_sizingGeometry.right());
     if (m_sizingEdges & Qt::TopEdge)
-        geometry.setTop(geometry.bottom() + 1 - clampLength(geometry.height() - moved.y(), smallest.height(), largest.height()));
-    if (m_sizingEdges & Qt::BottomEdge)
-        geometry.setHeight(clampLength(geometry.height() + moved.y(), smallest.height(), largest.height()));
+        geometry.moveBottom(m_sizingGeometry.bottom());
     m_window.setGeometry(geometry);
 }
 

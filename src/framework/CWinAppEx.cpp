@@ -343,11 +343,11 @@ uint64_t CWinAppEx::FindOtherInstance(bool titleWithoutDirectory)
     const std::string title = IdentificationTitle();
     const QString channel = zb::InstanceChannel::NameFor(title);
     // An instance that already listens is the one every other instance finds.
-    const uint64_t found =
-        m_instanceChannel.IsListening() ? 0 : zb::InstanceChannel::AskRunningInstance(channel, title).value_or(0);
+    const uint64_t found = m_instanceChannel.IsListeningOn(channel)
+                               ? 0
+                               : zb::InstanceChannel::AskRunningInstance(channel, title).value_or(0);
     m_logger.SetSourcePosition(__LINE__, __FILE_NAME__)
-        .Trace("::FindWindow('%s')=0x%08X", title.c_str(),
-               static_cast<unsigned>(found));
+        .Trace("::FindWindow('%s')=0x%08X", title.c_str(), static_cast<unsigned>(found));
     if (!m_instanceChannel.Listen(channel, [this] { return BringMainWindowForward(); }) && found == 0) {
         m_logger.SetSourcePosition(__LINE__, __FILE_NAME__)
             .Error("RegisterWindowMessage('IsOtherInstanceRunningCheck')=0");

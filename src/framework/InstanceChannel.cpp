@@ -55,17 +55,21 @@ std::optional<uint64_t> InstanceChannel::AskRunningInstance(const QString& name,
 bool InstanceChannel::Listen(const QString& name, Answer answer)
 {
     m_answer = std::move(answer);
-    if (IsListening())
+    if (IsListeningOn(name))
         return true;
     m_server = std::make_unique<QLocalServer>();
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(name)) {
         // A socket file left by an instance that ended without closing it.
-        if (m_server->serverError() != QAbstractSocket::AddressInUseError || IsAnswering(name))
+        if (m_server->serverError() != QAbstractSocket::AddressInUseError || IsAnswering(name)) {
+            m_server.reset();
             return false;
+        }
         QLocalServer::removeServer(name);
-        if (!m_server->listen(name))
+        if (!m_server->listen(name)) {
+            m_server.reset();
             return false;
+        }
     }
     QObject::connect(m_server.get(), &QLocalServer::newConnection, m_server.get(), [this] { Serve(); });
     return true;

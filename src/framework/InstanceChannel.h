@@ -25,10 +25,10 @@ public:
     // Asks the instance listening under the name; nothing when none answers.
     static std::optional<uint64_t> AskRunningInstance(const QString& name, const std::string& identificationTitle);
 
-    // Starts listening under the name; false when another instance already
-    // does or the socket cannot be made.
+    // Listens under the name (instead of any other); false when another
+    // instance already does or the socket cannot be made.
     bool Listen(const QString& name, Answer answer);
-    bool IsListening() const { return m_server && m_server->isListening(); }
+    bool IsListeningOn(const QString& name) const { return m_server && m_server->serverName() == name; }
 
 private:
     void Serve();

@@ -113,7 +113,8 @@ TEST_F(SkinManagerTest, ReadsTheDefinitionInTheBitmapsRowOrder)
         R"(<borderelement name="TOP" width="10" height="20" activex="-1" activey="0" inactivex="8" inactivey="0"/>)";
     ASSERT_EQ(1, manager->LoadSkinFromMemory("nopicture", SkinXml({}, noPicture), bitmap));
     EXPECT_EQ(QRegion(0, 0, 10, 20), manager->FindSkin("nopicture")->borders[TOP].region);
-    ASSERT_EQ(1, manager->LoadSkinFromMemory("nopicture8", SkinXml({}, noPicture), zb::test::MakeBitmapFile8(SkinPicture())));
+    ASSERT_EQ(1, manager->LoadSkinFromMemory("nopicture8", SkinXml({}, noPicture),
+                                             zb::test::MakeBitmapFile8(SkinPicture())));
     EXPECT_EQ(QRegion(0, 0, 10, 20), manager->FindSkin("nopicture8")->borders[TOP].region);
 
     ASSERT_EQ(1, manager->LoadSkinFromMemory("normal", SkinXml("captionbold=\"yes\""), bitmap));

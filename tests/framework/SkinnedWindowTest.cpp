@@ -326,11 +326,17 @@ TEST_F(SkinnedWindowTest, ChildWindowsWearTheFrameInsideTheirParent)
     MouseTo(*child, QEvent::MouseMove, corner, cornerGlobal + QPoint(20, 10));
     MouseTo(*child, QEvent::MouseButtonRelease, corner, cornerGlobal + QPoint(20, 10));
     EXPECT_EQ(QRect(50, 45, 178, 134), child->geometry());
+    const QPoint topLeft(1, 1);
+    const QPoint topLeftGlobal = child->mapToGlobal(topLeft);
+    MouseTo(*child, QEvent::MouseButtonPress, topLeft, topLeftGlobal);
+    MouseTo(*child, QEvent::MouseMove, topLeft, topLeftGlobal + QPoint(10, 5));
+    MouseTo(*child, QEvent::MouseButtonRelease, topLeft, topLeftGlobal + QPoint(10, 5));
+    EXPECT_EQ(QRect(60, 50, 168, 129), child->geometry());
 
     DoubleClick(*child, {60, 10});
     EXPECT_EQ(parent.rect(), child->geometry());
     DoubleClick(*child, {60, 10});
-    EXPECT_EQ(QRect(50, 45, 178, 134), child->geometry());
+    EXPECT_EQ(QRect(60, 50, 168, 129), child->geometry());
 
     EXPECT_EQ(1, App().DetachWindow(child));
     EXPECT_FALSE(child->isWindow());
