@@ -62,6 +62,15 @@ protected:
         QApplication::sendEvent(&target, &event);
     }
 
+    // Presses at a point, moves the mouse by an offset and releases it there.
+    void Drag(QWidget& target, QPoint at, QPoint by)
+    {
+        const QPoint global = target.mapToGlobal(at);
+        MouseTo(target, QEvent::MouseButtonPress, at, global);
+        MouseTo(target, QEvent::MouseMove, at, global + by);
+        MouseTo(target, QEvent::MouseButtonRelease, at, global + by);
+    }
+
     void DoubleClick(QWidget& target, QPoint at)
     {
         MouseTo(target, QEvent::MouseButtonPress, at);
@@ -313,24 +322,12 @@ TEST_F(SkinnedWindowTest, ChildWindowsWearTheFrameInsideTheirParent)
     EXPECT_EQ(kTopLeftColor, image.pixel(20 + 1, 30 + 1) | 0xFF000000u);
     EXPECT_EQ(kLeftColor, image.pixel(20 + 1, 30 + 60) | 0xFF000000u);
 
-    // Dragged by its caption and sized by its corner within the parent.
-    const QPoint grip(60, 10);
-    const QPoint global = child->mapToGlobal(grip);
-    MouseTo(*child, QEvent::MouseButtonPress, grip, global);
-    MouseTo(*child, QEvent::MouseMove, grip, global + QPoint(30, 15));
-    MouseTo(*child, QEvent::MouseButtonRelease, grip, global + QPoint(30, 15));
+    // Dragged by its caption and sized by its corners within the parent.
+    Drag(*child, {60, 10}, {30, 15});
     EXPECT_EQ(QPoint(50, 45), child->pos());
-    const QPoint corner(156, 122);
-    const QPoint cornerGlobal = child->mapToGlobal(corner);
-    MouseTo(*child, QEvent::MouseButtonPress, corner, cornerGlobal);
-    MouseTo(*child, QEvent::MouseMove, corner, cornerGlobal + QPoint(20, 10));
-    MouseTo(*child, QEvent::MouseButtonRelease, corner, cornerGlobal + QPoint(20, 10));
+    Drag(*child, {156, 122}, {20, 10});
     EXPECT_EQ(QRect(50, 45, 178, 134), child->geometry());
-    const QPoint topLeft(1, 1);
-    const QPoint topLeftGlobal = child->mapToGlobal(topLeft);
-    MouseTo(*child, QEvent::MouseButtonPress, topLeft, topLeftGlobal);
-    MouseTo(*child, QEvent::MouseMove, topLeft, topLeftGlobal + QPoint(10, 5));
-    MouseTo(*child, QEvent::MouseButtonRelease, topLeft, topLeftGlobal + QPoint(10, 5));
+    Drag(*child, {1, 1}, {10, 5});
     EXPECT_EQ(QRect(60, 50, 168, 129), child->geometry());
 
     DoubleClick(*child, {60, 10});
