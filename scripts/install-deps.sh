@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries the program links
   libsqlite3-dev libtinyxml2-dev zlib1g-dev qt6-base-dev qt6-qpa-plugins libfontconfig-dev
+  # the lock-key panes read the X server's keyboard indicators (XKB in libX11)
+  libx11-dev
   # fonts the program and its tests rely on
   fonts-liberation2 fonts-urw-base35
   # outside checkers used by tests and by building the databases

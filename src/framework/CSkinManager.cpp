@@ -171,7 +171,7 @@ int CSkinManager::AttachWindow(QWidget* window, const std::string& skinName, boo
 {
     DetachWindow(window);
     const SkinDefinition* skin = FindSkin(skinName);
-    if (!window || !window->isWindow() || !skin)
+    if (!window || !skin)
         return 0;
     // A window that is destroyed only leaves the table; there is nothing left to restore.
     auto forget = [this, window] { m_windows.erase(window); };

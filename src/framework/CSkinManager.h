@@ -1,8 +1,8 @@
 #pragma once
 // The process-wide registry of skins and of the windows that wear them. A
 // skin is a "skindefinition" XML text with a Windows bitmap, from built-in
-// resources (ResourceData.h) or from files; AttachWindow gives a top-level
-// window the skin's frame (see CSkinnedWindow). Definitions that cannot be
+// resources (ResourceData.h) or from files; AttachWindow gives a window
+// (top-level or child) the skin's frame (see CSkinnedWindow). Definitions that cannot be
 // drawn, malformed XML and bad bitmaps are refused with a log line.
 #include "framework/SkinDefinition.h"
 

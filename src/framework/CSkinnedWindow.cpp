@@ -2,6 +2,7 @@
 
 #include "common/logging/TraceLogger.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QIcon>
 #include <QMenuBar>
@@ -85,6 +86,7 @@ CSkinnedWindow::CSkinnedWindow(QWidget& window, std::string skinName, const Skin
       m_skin(skin),
       m_logger(logger),
       m_style(StyleOf(window)),
+      m_isChild(!window.isWindow()),
       m_showPinButtons(showPinButtons),
       m_showRollupButton(showRollupButton),
       m_savedFlags(window.windowFlags()),
@@ -104,7 +106,8 @@ CSkinnedWindow::CSkinnedWindow(QWidget& window, std::string skinName, const Skin
     // added around the client area and the menu bar, which keep their sizes.
     const bool visible = window.isVisible();
     const QSize clientSize = window.size();
-    window.setWindowFlag(Qt::FramelessWindowHint, true);
+    if (!m_isChild)
+        window.setWindowFlag(Qt::FramelessWindowHint, true);
     window.setContentsMargins(L(), T(), R(), B());
     window.setMouseTracking(true);
     window.installEventFilter(this);
@@ -124,9 +127,11 @@ void CSkinnedWindow::Restore()
 {
     if (m_rolledUp)
         SetRolledUp(false);
+    m_windowMenu.reset();
     m_window.removeEventFilter(this);
     const bool visible = m_window.isVisible();
-    m_window.setWindowFlags(m_savedFlags);
+    if (!m_isChild)
+        m_window.setWindowFlags(m_savedFlags);
     m_window.setContentsMargins(m_savedMargins);
     m_window.setMouseTracking(m_savedMouseTracking);
     m_window.setMinimumSize(m_savedMinimumSize);
@@ -345,8 +350,14 @@ void CSkinnedWindow::PaintFrame(QPainter& painter) const
         const BorderElement& element = b[static_cast<size_t>(piece)];
         return m_skin.ImageRect(m_active ? element.activeRect : element.inactiveRect);
     };
+    // A piece without a picture draws nothing; its place keeps the window's own pixels.
+    auto hasPicture = [&](int piece) {
+        const BorderElement& element = b[static_cast<size_t>(piece)];
+        return element.width > 0 && element.height > 0 &&
+               !(m_active ? element.activeRect : element.inactiveRect).IsEmpty();
+    };
     auto corner = [&](int piece, int x, int y) {
-        if (b[static_cast<size_t>(piece)].width > 0 && b[static_cast<size_t>(piece)].height > 0)
+        if (hasPicture(piece))
             painter.drawImage(QPoint(x, y), m_skin.image, source(piece));
     };
     corner(TOPLEFT, 0, 0);
@@ -354,6 +365,8 @@ void CSkinnedWindow::PaintFrame(QPainter& painter) const
     corner(BOTTOMLEFT, 0, height - b[BOTTOMLEFT].height);
     corner(BOTTOMRIGHT, width - b[BOTTOMRIGHT].width, height - b[BOTTOMRIGHT].height);
     for (const int edge : {TOP, BOTTOM, LEFT, RIGHT}) {
+        if (!hasPicture(edge))
+            continue;
         const QRect pieceSource = source(edge);
         ForEachEdgeCopy(edge, [&](QRect target, QRect part) {
             painter.drawImage(target.topLeft(), m_skin.image, part.translated(pieceSource.topLeft()));
@@ -450,10 +463,18 @@ bool CSkinnedWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove:
         OnMouseMove(*static_cast<QMouseEvent*>(event));
         return false;
-    case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            return OnLeftButtonDown(*static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonPress: {
+        auto& mouse = *static_cast<QMouseEvent*>(event);
+        if (mouse.button() == Qt::LeftButton)
+            return OnLeftButtonDown(mouse);
+        if (mouse.button() == Qt::RightButton && HitTest(mouse.position().toPoint()) == hit::CAPTION) {
+            OpenWindowMenu(mouse.globalPosition().toPoint());
+            return true;
+        }
         return false;
+    }
+    case QEvent::MouseButtonDblClick:
+        return OnDoubleClick(*static_cast<QMouseEvent*>(event));
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             OnLeftButtonUp(*static_cast<QMouseEvent*>(event));
@@ -465,8 +486,14 @@ bool CSkinnedWindow::eventFilter(QObject* watched, QEvent* event)
 
 void CSkinnedWindow::OnMouseMove(QMouseEvent& event)
 {
+    const QPoint cursor = event.globalPosition().toPoint();
     if (m_dragging) {
-        m_window.move(event.globalPosition().toPoint() - m_dragOffset);
+        const QPoint position = cursor - m_dragOffset;
+        m_window.move(m_isChild ? m_window.parentWidget()->mapFromGlobal(position) : position);
+        return;
+    }
+    if (m_sizingEdges) {
+        SizeByHand(cursor);
         return;
     }
     const int code = HitTest(event.position().toPoint());
@@ -485,23 +512,28 @@ void CSkinnedWindow::OnMouseMove(QMouseEvent& event)
 
 bool CSkinnedWindow::OnLeftButtonDown(QMouseEvent& event)
 {
+    if (m_dragging || m_sizingEdges) {
+        // A move or size begun from the window menu ends with this click.
+        m_dragging = false;
+        m_sizingEdges = {};
+        return true;
+    }
     const int code = HitTest(event.position().toPoint());
+    const QPoint cursor = event.globalPosition().toPoint();
     std::array<int, 8> states{};
     if (code == hit::CAPTION) {
         m_window.activateWindow();
-        if (!m_window.isMaximized()) {
-            QWindow* handle = m_window.windowHandle();
-            if (!handle || !handle->startSystemMove()) {
-                // The window system leaves the move to us.
-                m_dragging = true;
-                m_dragOffset = event.globalPosition().toPoint() - m_window.pos();
-            }
-        }
+        if (m_isChild)
+            m_window.raise();
+        if (!m_window.isMaximized())
+            StartMove(cursor);
+    } else if (code == hit::SYSMENU) {
+        const SkinRect icon = GetButtonRect(ICON);
+        OpenWindowMenu(m_window.mapToGlobal(QPoint(icon.left, icon.bottom)));
     } else if (const int button = ButtonOfHitCode(code); button >= 0) {
         states[static_cast<size_t>(button)] = BUTTON_PRESSED;
     } else if (IsSizingCode(code)) {
-        if (QWindow* handle = m_window.windowHandle())
-            handle->startSystemResize(EdgesOfHitCode(code));
+        StartSizing(EdgesOfHitCode(code), cursor);
     } else {
         return false;  // client area, menu bar and plain borders: the window's own handling
     }
@@ -521,6 +553,111 @@ void CSkinnedWindow::OnLeftButtonUp(QMouseEvent& event)
     }
     SetButtonStates({});
     m_dragging = false;
+    m_sizingEdges = {};
+}
+
+bool CSkinnedWindow::OnDoubleClick(QMouseEvent& event)
+{
+    if (event.button() != Qt::LeftButton || HitTest(event.position().toPoint()) != hit::CAPTION)
+        return false;
+    m_dragging = false;
+    if (m_window.isMaximized()) {
+        ShowNormal();
+    } else if (m_style.maximizeBox) {
+        Unroll();
+        ShowMaximized();
+    }
+    return true;
+}
+
+void CSkinnedWindow::StartMove(QPoint cursor)
+{
+    QWindow* handle = m_isChild ? nullptr : m_window.windowHandle();
+    if (handle && handle->startSystemMove())
+        return;
+    // The window system leaves the move to us.
+    m_dragging = true;
+    const QPoint position = m_isChild ? m_window.parentWidget()->mapToGlobal(m_window.pos()) : m_window.pos();
+    m_dragOffset = cursor - position;
+}
+
+void CSkinnedWindow::StartSizing(Qt::Edges edges, QPoint cursor)
+{
+    QWindow* handle = m_isChild ? nullptr : m_window.windowHandle();
+    if (handle && handle->startSystemResize(edges))
+        return;
+    m_sizingEdges = edges;
+    m_sizingStart = cursor;
+    m_sizingGeometry = m_window.geometry();
+}
+
+void CSkinnedWindow::SizeByHand(QPoint cursor)
+{
+    const QPoint moved = cursor - m_sizingStart;
+    const QSize smallest = m_window.minimumSize().expandedTo(QSize(1, 1));
+    const QSize largest = m_window.maximumSize().expandedTo(smallest);
+    const int width = m_sizingEdges & Qt::LeftEdge    ? m_sizingGeometry.width() - moved.x()
+                      : m_sizingEdges & Qt::RightEdge ? m_sizingGeometry.width() + moved.x()
+                                                      : m_sizingGeometry.width();
+    const int height = m_sizingEdges & Qt::TopEdge      ? m_sizingGeometry.height() - moved.y()
+                       : m_sizingEdges & Qt::BottomEdge ? m_sizingGeometry.height() + moved.y()
+                                                        : m_sizingGeometry.height();
+    const QSize size(std::clamp(width, smallest.width(), largest.width()),
+                     std::clamp(height, smallest.height(), largest.height()));
+    // The edges not dragged stay where they are.
+    QRect geometry(m_sizingGeometry.topLeft(), size);
+    if (m_sizingEdges & Qt::LeftEdge)
+        geometry.moveRight(m_sizingGeometry.right());
+    if (m_sizingEdges & Qt::TopEdge)
+        geometry.moveBottom(m_sizingGeometry.bottom());
+    m_window.setGeometry(geometry);
+}
+
+void CSkinnedWindow::OpenWindowMenu(QPoint at)
+{
+    const bool maximized = m_window.isMaximized();
+    const bool minimized = m_window.isMinimized();
+    const bool canSize = m_style.thickFrame && !maximized && !m_rolledUp;
+    m_windowMenu = std::make_unique<QMenu>();
+    auto add = [this](const char* text, bool enabled, std::function<void()> action) {
+        QAction* item = m_windowMenu->addAction(QString::fromLatin1(text));
+        item->setEnabled(enabled);
+        // Run after the menu has closed, as a command from a window menu does.
+        QObject::connect(item, &QAction::triggered, this,
+                         [this, action = std::move(action)] {
+                             QMetaObject::invokeMethod(this, action, Qt::QueuedConnection);
+                         });
+    };
+    add("&Restore", maximized || minimized, [this] { ShowNormal(); Unroll(); });
+    add("&Move", !maximized, [this] { StartMove(QCursor::pos()); });
+    add("&Size", canSize, [this] {
+        const QPoint corner = m_window.mapToGlobal(QPoint(m_window.width() - 1, m_window.height() - 1));
+        QCursor::setPos(corner);
+        StartSizing(Qt::BottomEdge | Qt::RightEdge, corner);
+    });
+    add("Mi&nimize", m_style.minimizeBox && !minimized, [this] { Unroll(); m_window.showMinimized(); });
+    add("Ma&ximize", m_style.maximizeBox && !maximized, [this] { Unroll(); ShowMaximized(); });
+    m_windowMenu->addSeparator();
+    add("&Close", m_style.sysMenu, [this] { m_window.close(); });
+    m_windowMenu->popup(at);
+}
+
+void CSkinnedWindow::ShowMaximized()
+{
+    // A child fills its parent; a top-level window is the window system's to place.
+    if (m_isChild && !m_window.isMaximized()) {
+        m_normalGeometry = m_window.geometry();
+        m_window.setGeometry(m_window.parentWidget()->rect());
+    }
+    m_window.showMaximized();
+}
+
+void CSkinnedWindow::ShowNormal()
+{
+    const bool wasMaximized = m_window.isMaximized();
+    m_window.showNormal();
+    if (m_isChild && wasMaximized && m_normalGeometry.isValid())
+        m_window.setGeometry(m_normalGeometry);
 }
 
 void CSkinnedWindow::RunButtonAction(int index)
@@ -536,10 +673,10 @@ void CSkinnedWindow::RunButtonAction(int index)
         break;
     case MAX:
         Unroll();
-        m_window.showMaximized();
+        ShowMaximized();
         break;
     case RESTORE:
-        m_window.showNormal();
+        ShowNormal();
         Unroll();
         break;
     case PIN1:
@@ -590,6 +727,13 @@ void CSkinnedWindow::SetRolledUp(bool rolledUp)
 
 void CSkinnedWindow::SetPinned(bool pinned)
 {
+    if (m_isChild) {
+        m_pinned = pinned;
+        if (pinned)
+            m_window.raise();
+        RepaintFrame();
+        return;
+    }
     const bool visible = m_window.isVisible();
     m_window.setWindowFlag(Qt::WindowStaysOnTopHint, pinned);
     m_pinned = pinned;

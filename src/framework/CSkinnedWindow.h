@@ -1,19 +1,23 @@
 #pragma once
-// The frame a skin gives to one attached top-level window. The window becomes
-// frameless; its contents margins make room for the skin's pieces (the menu
-// bar and the client area keep their sizes, and the menu bar is drawn by Qt
-// itself), and the frame is painted after the window's own painting: corners,
-// tiled edges, caption text, icon and caption buttons. The window's shape is
-// the client area plus the opaque pixels of the pieces. The buttons close,
-// minimise, maximise, restore, pin on top and roll up.
+// The frame a skin gives to one attached window, a top-level window or a
+// child widget (whose frame is drawn inside its parent). A top-level window
+// becomes frameless; the contents margins make room for the skin's pieces
+// (the menu bar and the client area keep their sizes, and the menu bar is
+// drawn by Qt itself), and the frame is painted after the window's own
+// painting: corners, tiled edges, caption text, icon and caption buttons. The
+// window's shape is the client area plus the opaque pixels of the pieces. The
+// buttons close, minimise, maximise, restore, pin on top and roll up; a
+// double-click on the caption maximises and restores; the icon and a right
+// click on the caption open the window menu.
 //
 // What a Linux window system decides: a press on the caption hands the move
-// to the window manager (startSystemMove), and only where it declines is the
-// window moved by hand, which Wayland does not allow; a press on an edge
-// hands the sizing to it (startSystemResize), and where it declines the edge
-// does not size. Pinning is the stays-on-top hint, which a window manager may
-// ignore. The window manager's own frame lies outside the widget, so no frame
-// metrics are needed to keep the client size.
+// to the window manager (startSystemMove), a press on an edge hands the
+// sizing to it (startSystemResize); where it declines, and always for a child
+// widget, the frame moves and sizes the window itself (Wayland allows neither
+// for a top-level window). Pinning is the stays-on-top hint, which a window
+// manager may ignore; pinning a child raises it above its siblings. The window
+// manager's own frame lies outside the widget, so no frame metrics are
+// needed to keep the client size.
 //
 // Hit-test codes follow the Windows numbers, so the behaviour reads the same:
 // HTCAPTION 2, HTSYSMENU 3, HTSIZE 4 (RESTORE), HTMINBUTTON 8, HTMAXBUTTON 9,
@@ -22,13 +26,16 @@
 #include "framework/SkinDefinition.h"
 
 #include <QMargins>
+#include <QMenu>
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QRegion>
 #include <QSize>
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,6 +99,9 @@ public:
     bool IsRolledUp() const { return m_rolledUp; }
     int ButtonState(int index) const { return m_buttonStates.at(static_cast<size_t>(index)); }
     int MenuHeight() const { return m_menuHeight; }
+    bool IsChild() const { return m_isChild; }
+    // The window menu while it is open; null otherwise.
+    QMenu* WindowMenu() const { return m_windowMenu && m_windowMenu->isVisible() ? m_windowMenu.get() : nullptr; }
 
     // Where a button is shown in window coordinates; empty when it is not.
     SkinRect GetButtonRect(int index) const;
@@ -126,6 +136,13 @@ private:
     void OnMouseMove(QMouseEvent& event);
     bool OnLeftButtonDown(QMouseEvent& event);
     void OnLeftButtonUp(QMouseEvent& event);
+    bool OnDoubleClick(QMouseEvent& event);
+    void StartMove(QPoint cursor);
+    void StartSizing(Qt::Edges edges, QPoint cursor);
+    void SizeByHand(QPoint cursor);
+    void OpenWindowMenu(QPoint at);
+    void ShowMaximized();
+    void ShowNormal();
     void RunButtonAction(int index);
     void SetRolledUp(bool rolledUp);
     void Unroll();
@@ -138,6 +155,7 @@ private:
     QMetaObject::Connection m_destroyedConnection;
     FrameStyle m_style;
 
+    bool m_isChild = false;
     bool m_active = true;
     bool m_showPinButtons = false;
     bool m_pinned = false;
@@ -145,6 +163,11 @@ private:
     bool m_rolledUp = false;
     bool m_dragging = false;
     QPoint m_dragOffset;
+    Qt::Edges m_sizingEdges;  // sizing by hand while not empty
+    QPoint m_sizingStart;     // cursor, global
+    QRect m_sizingGeometry;   // the window when sizing began
+    QRect m_normalGeometry;   // a maximised child's place before
+    std::unique_ptr<QMenu> m_windowMenu;
     int m_savedHeight = 0;
     int m_menuHeight = 0;
     std::array<int, 8> m_buttonStates{};

@@ -49,6 +49,7 @@ CWinAppEx::~CWinAppEx()
 {
     CSkinManager::GetInstance()->SetLogger(nullptr);
     CSkinManager::DestroyInstance();
+    FreeLanguageLibrary();
     m_splash.reset();
     m_translator.reset();
     RemoveTempFiles();
@@ -108,9 +109,29 @@ int CWinAppEx::SetLanguage(const char* codeOrName)
         m_translator->SetLanguage(language.code);
         return 0;
     }
-    // Per-language resource libraries do not exist here: only the default
-    // language's own texts can serve.
-    return m_language == m_defaultLanguage ? 0 : 2;
+    const std::string libraryPath = GetAppDirectory() + m_appName + "_" + m_language + ".so";
+    FreeLanguageLibrary();
+    if (m_language == m_defaultLanguage)
+        return 0;  // the program's own texts serve
+    auto library = zb::LanguageLibrary::Load(libraryPath);
+    if (!library)
+        return 2;
+    const zb::FileVersion programVersion = GetFileVersionValue(GetModulePath().c_str());
+    const zb::FileVersion libraryVersion = GetFileVersionValue(libraryPath.c_str());
+    if (CompareVersions(programVersion, libraryVersion, m_versionCompareDepth) != 0)
+        return 11;  // freed on leaving
+    m_languageLibrary = std::move(library);
+    return 0;
+}
+
+void CWinAppEx::FreeLanguageLibrary()
+{
+    m_languageLibrary.reset();
+}
+
+std::string CWinAppEx::GetLanguageLibraryPath() const
+{
+    return m_languageLibrary ? m_languageLibrary->Path() : std::string();
 }
 
 std::string CWinAppEx::GetLanguage() const
@@ -130,8 +151,10 @@ std::string CWinAppEx::GetString(unsigned id) const
 
 std::string CWinAppEx::GetString(unsigned id, std::string_view language) const
 {
-    if (!m_useTranslator)
-        return "?";
+    if (!m_useTranslator) {
+        const auto text = m_languageLibrary ? m_languageLibrary->String(id) : std::nullopt;
+        return text.value_or("?");
+    }
     return m_translator->GetString(static_cast<int>(id), language);
 }
 
@@ -169,6 +192,8 @@ void CWinAppEx::TranslateDialog(unsigned dialogId, QWidget* window) const
 {
     if (m_useTranslator)
         m_translator->TranslateDialog(static_cast<int>(dialogId), window);
+    else if (m_languageLibrary && window)
+        m_languageLibrary->TranslateDialog(dialogId, *window);
 }
 
 void CWinAppEx::TranslateMenu(unsigned menuId, QWidget* menu) const
@@ -304,4 +329,41 @@ int CWinAppEx::AttachWindow(QWidget* window, const std::string& skinName, bool s
 int CWinAppEx::DetachWindow(QWidget* window)
 {
     return CSkinManager::GetInstance()->DetachWindow(window);
+}
+
+std::string CWinAppEx::IdentificationTitle() const
+{
+    const std::string name = ExecutableBaseName();
+    return m_titleWithoutDirectory ? name : GetAppDirectory() + name;
+}
+
+uint64_t CWinAppEx::FindOtherInstance(bool titleWithoutDirectory)
+{
+    m_titleWithoutDirectory = titleWithoutDirectory;
+    const std::string title = IdentificationTitle();
+    const QString channel = zb::InstanceChannel::NameFor(title);
+    // An instance that already listens is the one every other instance finds.
+    const uint64_t found = m_instanceChannel.IsListeningOn(channel)
+                               ? 0
+                               : zb::InstanceChannel::AskRunningInstance(channel, title).value_or(0);
+    m_logger.SetSourcePosition(__LINE__, __FILE_NAME__)
+        .Trace("::FindWindow('%s')=0x%08X", title.c_str(), static_cast<unsigned>(found));
+    if (!m_instanceChannel.Listen(channel, [this] { return BringMainWindowForward(); }) && found == 0) {
+        m_logger.SetSourcePosition(__LINE__, __FILE_NAME__)
+            .Error("RegisterWindowMessage('IsOtherInstanceRunningCheck')=0");
+    }
+    return found;
+}
+
+uint64_t CWinAppEx::BringMainWindowForward()
+{
+    QWidget* window = m_mainWindow;
+    if (!window)
+        return 0;
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return static_cast<uint64_t>(window->winId());
 }

@@ -11,8 +11,12 @@
 #include "framework/CSplashScreen.h"
 #include "framework/CTranslator.h"
 #include "framework/FileVersion.h"
+#include "framework/InstanceChannel.h"
+#include "framework/LanguageLibrary.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QWidget>
 
 #include <cstdint>
 #include <filesystem>
@@ -21,8 +25,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-class QWidget;
 
 class CWinAppEx : public QApplication {
 public:
@@ -50,10 +52,15 @@ public:
     const std::vector<std::string>& GetArguments() const { return m_arguments; }
 
     // Language: a code or English name (any case, blanks around ignored),
-    // null for the user's locale; anything unknown is English. Returns 0, or
-    // with the translator off 2 for a language other than the default one
-    // (this platform has no per-language resource libraries).
+    // null for the user's locale; anything unknown is English. With the
+    // translator off, a language other than the default one loads the
+    // language library <program dir>/<application name>_<code>.so
+    // (LanguageResources.h): 2 when it cannot be loaded, 11 when its file
+    // version differs from the program's at the version-compare depth;
+    // otherwise 0.
     int SetLanguage(const char* codeOrName);
+    // The loaded language library's path; empty when the program's own texts serve.
+    std::string GetLanguageLibraryPath() const;
     std::string GetLanguage() const;
     std::string GetDefaultLanguage() const;
     // The decimal separator of the current language, for DoubleToText and
@@ -61,8 +68,9 @@ public:
     char DecimalSeparator() const { return m_decimalSeparator; }
 
     // Texts by number: the translator's text in the current (or given)
-    // language, empty when the table lacks the number; "?" with the
-    // translator off (there are no string resources on this platform).
+    // language, empty when the table lacks the number; with the translator
+    // off the language library's string, "?" when there is none (the program
+    // itself carries no string resources).
     std::string GetString(unsigned id) const;
     std::string GetString(unsigned id, std::string_view language) const;
     std::string GetStringByName(std::string_view name) const;
@@ -72,7 +80,8 @@ public:
     static std::string GetAppString(unsigned id, std::string_view language);
     static std::string GetAppStringByName(std::string_view name, std::string_view language);
 
-    // Nothing while the translator is off.
+    // With the translator off only TranslateDialog does something: the
+    // language library's texts of the form, when one is loaded.
     void TranslateDialog(unsigned dialogId, QWidget* window) const;
     void TranslateMenu(unsigned menuId, QWidget* menu) const;
     void TranslateControl(unsigned dialogId, QWidget* control) const;
@@ -97,6 +106,18 @@ public:
 
     static const char* GetRevision() { return "248"; }
     static const char* GetRevisionDate() { return "03/09/09 22:09:00"; }
+
+    // The window the single-instance check brings forward.
+    void SetMainWindow(QWidget* window) { m_mainWindow = window; }
+    QWidget* GetMainWindow() const { return m_mainWindow; }
+
+    // Single-instance check: asks a running instance with the same
+    // identification title (the program directory and executable name, or
+    // the name alone with the flag) to bring its main window to the front,
+    // and gives that window's id, 0 when there is none. From then on this
+    // instance answers such requests itself.
+    uint64_t FindOtherInstance(bool titleWithoutDirectory);
+    std::string IdentificationTitle() const;
 
     // Splash window.
     void ShowSplashScreen() { m_splash->Show(); }
@@ -126,6 +147,8 @@ public:
 
 private:
     void RemoveTempFiles();
+    void FreeLanguageLibrary();
+    uint64_t BringMainWindowForward();
 
     TraceLogger m_logger;
     TraceLogger m_skinLogger;
@@ -137,7 +160,11 @@ private:
     char m_decimalSeparator = '.';
     std::string m_appName;
     int m_versionCompareDepth = 4;
+    std::unique_ptr<zb::LanguageLibrary> m_languageLibrary;
     std::unique_ptr<CTranslator> m_translator;
+    bool m_titleWithoutDirectory = false;
+    zb::InstanceChannel m_instanceChannel;
+    QPointer<QWidget> m_mainWindow;
     std::vector<std::string> m_arguments;
     std::filesystem::path m_tempDirectory;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// File versions: four 16-bit parts. ELF files carry no version resource, so
-// the running program's version is the build's and any other file has 0.0.0.0.
+// File versions: four 16-bit parts. Every program and library of the build
+// carries its version in an ELF note of its own (owner "Zentrobalt", type 1,
+// see cmake/VersionNote.c); a file without one has 0.0.0.0.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,8 +18,8 @@ struct FileVersion {
 // The version the build gave this program.
 FileVersion BuildFileVersion();
 
-// The build's version for the running executable, 0.0.0.0 for an empty path
-// and for every other file.
+// The version note of the file; the build's version for the running
+// executable; 0.0.0.0 for an empty path and for a file without a note.
 FileVersion FileVersionOf(std::string_view path);
 
 // "%d.%d.%d.%d".

@@ -197,8 +197,13 @@ bool ParseSkinElements(const tinyxml2::XMLDocument& document, SkinDefinition& sk
         }
     }
     for (BorderElement& piece : skin.borders) {
-        if (piece.width > 0 && piece.height > 0)
-            piece.region = zb::ColorKeyRegion(skin.image.copy(skin.ImageRect(piece.activeRect)), kTransparentKey);
+        if (piece.width <= 0 || piece.height <= 0)
+            continue;
+        // A piece without a picture (negative x) is drawn from nothing, so
+        // nothing of it is transparent: its shape is its whole rectangle.
+        piece.region = piece.activeRect.IsEmpty()
+                           ? QRegion(0, 0, piece.width, piece.height)
+                           : zb::ColorKeyRegion(skin.image.copy(skin.ImageRect(piece.activeRect)), kTransparentKey);
     }
     return true;
 }

@@ -108,6 +108,15 @@ TEST_F(SkinManagerTest, ReadsTheDefinitionInTheBitmapsRowOrder)
     EXPECT_EQ(QRegion(0, 0, 8, 20) - QRegion(0, 0, 1, 1), topDown->borders[TOPLEFT].region);
     EXPECT_EQ(QRegion(0, 0, 10, 20), topDown->borders[TOP].region);
 
+    // A piece without a picture is its whole rectangle, in either row order.
+    const std::string noPicture =
+        R"(<borderelement name="TOP" width="10" height="20" activex="-1" activey="0" inactivex="8" inactivey="0"/>)";
+    ASSERT_EQ(1, manager->LoadSkinFromMemory("nopicture", SkinXml({}, noPicture), bitmap));
+    EXPECT_EQ(QRegion(0, 0, 10, 20), manager->FindSkin("nopicture")->borders[TOP].region);
+    ASSERT_EQ(1, manager->LoadSkinFromMemory("nopicture8", SkinXml({}, noPicture),
+                                             zb::test::MakeBitmapFile8(SkinPicture())));
+    EXPECT_EQ(QRegion(0, 0, 10, 20), manager->FindSkin("nopicture8")->borders[TOP].region);
+
     ASSERT_EQ(1, manager->LoadSkinFromMemory("normal", SkinXml("captionbold=\"yes\""), bitmap));
     EXPECT_EQ(QFont::Normal, manager->FindSkin("normal")->caption.font.weight());
 }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 
@@ -45,17 +46,47 @@ protected:
     QRgb Pixel(int x, int y) { return window.grab().toImage().pixel(x, y) | 0xFF000000u; }
 
     // Mouse events straight to the window, as the window system delivers them.
-    void Mouse(QEvent::Type type, QPoint at, QPoint global = {})
+    void Mouse(QEvent::Type type, QPoint at, QPoint global = {}) { MouseTo(window, type, at, global); }
+
+    void MouseTo(QWidget& target, QEvent::Type type, QPoint at, QPoint global = {},
+                 Qt::MouseButton which = Qt::LeftButton)
     {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, at, global.isNull() ? window.mapToGlobal(at) : global, button,
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : which;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(which);
+        QMouseEvent event(type, at, global.isNull() ? target.mapToGlobal(at) : global, button,
                           type == QEvent::MouseMove && !pressed ? Qt::NoButton : held, Qt::NoModifier);
         if (type == QEvent::MouseButtonPress)
             pressed = true;
         if (type == QEvent::MouseButtonRelease)
             pressed = false;
-        QApplication::sendEvent(&window, &event);
+        QApplication::sendEvent(&target, &event);
+    }
+
+    // Presses at a point, moves the mouse by an offset and releases it there.
+    void Drag(QWidget& target, QPoint at, QPoint by)
+    {
+        const QPoint global = target.mapToGlobal(at);
+        MouseTo(target, QEvent::MouseButtonPress, at, global);
+        MouseTo(target, QEvent::MouseMove, at, global + by);
+        MouseTo(target, QEvent::MouseButtonRelease, at, global + by);
+    }
+
+    void DoubleClick(QWidget& target, QPoint at)
+    {
+        MouseTo(target, QEvent::MouseButtonPress, at);
+        MouseTo(target, QEvent::MouseButtonRelease, at);
+        MouseTo(target, QEvent::MouseButtonDblClick, at);
+        MouseTo(target, QEvent::MouseButtonRelease, at);
+    }
+
+    static QStringList MenuTexts(const QMenu& menu, bool enabledOnly)
+    {
+        QStringList texts;
+        for (const QAction* action : menu.actions()) {
+            if (!action->isSeparator() && (action->isEnabled() || !enabledOnly))
+                texts << action->text();
+        }
+        return texts;
     }
 
     void Click(QPoint at)
@@ -222,6 +253,110 @@ TEST_F(SkinnedWindowTest, DetachingGivesTheWindowBackItsOwnFrame)
     EXPECT_EQ(QMargins(), window.contentsMargins());
     EXPECT_TRUE(window.mask().isEmpty());
     EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(SkinnedWindowTest, CaptionDoubleClickMaximisesAndRestores)
+{
+    DoubleClick(window, {100, 10});
+    EXPECT_TRUE(window.isMaximized());
+    EXPECT_TRUE(skinned->GetButtonRect(MAX).IsEmpty());
+    DoubleClick(window, {100, 10});
+    EXPECT_FALSE(window.isMaximized());
+    DoubleClick(window, {100, 80});  // the client area's own
+    EXPECT_FALSE(window.isMaximized());
+}
+
+TEST_F(SkinnedWindowTest, IconAndRightClickOpenTheWindowMenu)
+{
+    MouseTo(window, QEvent::MouseButtonPress, {100, 10}, {}, Qt::RightButton);
+    MouseTo(window, QEvent::MouseButtonRelease, {100, 10}, {}, Qt::RightButton);
+    QMenu* menu = skinned->WindowMenu();
+    ASSERT_NE(nullptr, menu);
+    SaveScreenshot(menu->grab().toImage(), "window-menu");
+    EXPECT_EQ((QStringList{"&Restore", "&Move", "&Size", "Mi&nimize", "Ma&ximize", "&Close"}),
+              MenuTexts(*menu, false));
+    EXPECT_EQ((QStringList{"&Move", "&Size", "Mi&nimize", "Ma&ximize", "&Close"}), MenuTexts(*menu, true));
+    menu->actions().at(4)->trigger();
+    menu->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isMaximized());
+
+    Click({8, 8});  // the icon
+    menu = skinned->WindowMenu();
+    ASSERT_NE(nullptr, menu);
+    EXPECT_EQ((QStringList{"&Restore", "Mi&nimize", "&Close"}), MenuTexts(*menu, true));
+    menu->actions().at(0)->trigger();
+    menu->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(window.isMaximized());
+}
+
+TEST_F(SkinnedWindowTest, ChildWindowsWearTheFrameInsideTheirParent)
+{
+    QWidget parent;
+    parent.resize(400, 300);
+    auto* child = new QWidget(&parent);
+    child->setGeometry(20, 30, 150, 100);
+    parent.show();
+    ASSERT_EQ(1, App().AttachWindow(child, "test", false, false));
+    CSkinnedWindow* frame = CSkinManager::GetInstance()->FindWindow(child);
+    ASSERT_NE(nullptr, frame);
+    EXPECT_TRUE(frame->IsChild());
+    EXPECT_FALSE(child->isWindow());
+    EXPECT_TRUE(child->isVisible());
+    EXPECT_EQ(QSize(150 + kL + kR, 100 + kT + kB), child->size());
+
+    struct Case {
+        QPoint point;
+        int code;
+    };
+    const Case cases[] = {
+        {{60, 10}, hit::CAPTION}, {{149, 9}, hit::CLOSE},       {{1, 60}, hit::LEFT},
+        {{60, 60}, hit::CLIENT},  {{156, 122}, hit::BOTTOMRIGHT}, {{200, 10}, hit::NOWHERE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.code, frame->HitTest(c.point)) << c.point.x() << "," << c.point.y();
+
+    const QImage image = parent.grab().toImage();
+    SaveScreenshot(image, "skinned-child");
+    EXPECT_EQ(kTopLeftColor, image.pixel(20 + 1, 30 + 1) | 0xFF000000u);
+    EXPECT_EQ(kLeftColor, image.pixel(20 + 1, 30 + 60) | 0xFF000000u);
+
+    // Dragged by its caption and sized by its corners within the parent.
+    Drag(*child, {60, 10}, {30, 15});
+    EXPECT_EQ(QPoint(50, 45), child->pos());
+    Drag(*child, {156, 122}, {20, 10});
+    EXPECT_EQ(QRect(50, 45, 178, 134), child->geometry());
+    Drag(*child, {1, 1}, {10, 5});
+    EXPECT_EQ(QRect(60, 50, 168, 129), child->geometry());
+
+    DoubleClick(*child, {60, 10});
+    EXPECT_EQ(parent.rect(), child->geometry());
+    DoubleClick(*child, {60, 10});
+    EXPECT_EQ(QRect(60, 50, 168, 129), child->geometry());
+
+    EXPECT_EQ(1, App().DetachWindow(child));
+    EXPECT_FALSE(child->isWindow());
+    EXPECT_EQ(QMargins(), child->contentsMargins());
+    EXPECT_TRUE(child->mask().isEmpty());
+    EXPECT_TRUE(child->isVisible());
+}
+
+TEST_F(SkinnedWindowTest, APieceWithoutPictureDrawsNothingButKeepsItsPlace)
+{
+    const std::string noPicture =
+        R"(<borderelement name="TOP" width="10" height="20" activex="-1" activey="0" inactivex="-1" inactivey="0"/>)";
+    ASSERT_EQ(1, CSkinManager::GetInstance()->LoadSkinFromMemory("nopicture", SkinXml({}, noPicture),
+                                                                 MakeBitmapFile8(SkinPicture())));
+    QWidget plain;
+    plain.setStyleSheet(QStringLiteral("background: white"));
+    plain.resize(100, 60);
+    plain.show();
+    ASSERT_EQ(1, App().AttachWindow(&plain, "nopicture", false, false));
+    const QImage image = plain.grab().toImage();
+    EXPECT_EQ(kTopLeftColor, image.pixel(1, 1) | 0xFF000000u);
+    EXPECT_EQ(qRgb(255, 255, 255), image.pixel(50, 10) | 0xFF000000u);  // not the bitmap's corner
+    EXPECT_TRUE(plain.mask().contains(QPoint(50, 0)));
 }
 
 }  // namespace

@@ -125,6 +125,24 @@ TEST_F(WinAppExTest, KnowsItsDirectoryAndVersion)
     EXPECT_EQ(0, major + minor + build + revision);
 }
 
+TEST_F(WinAppExTest, ReadsTheVersionNoteOfAnyFile)
+{
+    const std::string folder = CWinAppEx::GetAppDirectory();
+    EXPECT_EQ(ZB_VERSION_TEXT, app.GetFileVersionString((folder + "ZbLanguageTest_de.so").c_str()));
+    EXPECT_EQ("0.9.0.0", app.GetFileVersionString((folder + "ZbLanguageOld_de.so").c_str()));
+    uint16_t major = 9, minor = 9, build = 9, revision = 9;
+    CWinAppEx::GetFileVersion((folder + "ZbLanguageOld_de.so").c_str(), major, minor, build, revision);
+    EXPECT_EQ(0, major);
+    EXPECT_EQ(9, minor);
+    EXPECT_EQ(0, build + revision);
+    // ELF files without our note, and a library cut short.
+    EXPECT_EQ("0.0.0.0", app.GetFileVersionString("/bin/sh"));
+    const std::filesystem::path cut = app.PrivateTempDirectory() / "cut.so";
+    std::filesystem::copy_file(folder + "ZbLanguageOld_de.so", cut);
+    std::filesystem::resize_file(cut, 200);
+    EXPECT_EQ("0.0.0.0", app.GetFileVersionString(cut.c_str()));
+}
+
 TEST(CompareVersions, ComparesTheRequestedParts)
 {
     struct Case {

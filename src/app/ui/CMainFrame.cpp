@@ -8,6 +8,7 @@
 #include "app/ui/CZentrobaltView.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/DocumentDialogService.h"
+#include "framework/CLockKeyPanes.h"
 #include "framework/ControlIds.h"
 #include "platform/ui/MessageBoxService.h"
 #include "reports/commands/CReportCommands.h"
@@ -41,6 +42,8 @@ CMainFrame::CMainFrame(CDeviceDatabase& database, QPrinter& printer, QWidget* pa
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
     connect(m_wndToolBar, &CMainToolBar::command, this, &CMainFrame::OnCommand);
     statusBar()->showMessage(QString::fromStdString(ProgramText(57345)));
+    // The indicator texts of the program's own resources, in every language.
+    new CLockKeyPanes(*statusBar(), {QStringLiteral("UF"), QStringLiteral("NUM"), QStringLiteral("RF")});
 
     m_view = new CZentrobaltView(m_database, this);
     setCentralWidget(m_view);

@@ -576,8 +576,7 @@ std::string TraceLog::DefaultFileName() const
 
 std::string TraceLog::Banner(std::string_view kind) const
 {
-    // An executable on this platform has no version resource: every
-    // deliverable carries the build's version.
+    // Every deliverable carries the build's version (its ELF note says the same).
     return "TraceLog " + std::string(kind) + " PID=" + std::to_string(::getpid()) + " '" + m_executablePath +
            "' " ZB_VERSION_TEXT " TIME " + UserLocaleDateTime();
 }

@@ -1,0 +1,45 @@
+# Gives every program and shared library of the build its four-part file
+# version as an ELF note (cmake/VersionNote.c). The version is the project's,
+# or the target's own ZB_FILE_VERSION property. Call once, after every target
+# has been made.
+function(zb_add_version_notes)
+  zb_binary_targets(targets ${PROJECT_SOURCE_DIR})
+  foreach(target IN LISTS targets)
+    get_target_property(version ${target} ZB_FILE_VERSION)
+    if(NOT version)
+      set(version ${ZB_VERSION_TEXT})
+    endif()
+    string(REPLACE "." "_" note zb_version_note_${version})
+    if(NOT TARGET ${note})
+      string(REPLACE "." ";" parts ${version})
+      list(GET parts 0 major)
+      list(GET parts 1 minor)
+      list(GET parts 2 build)
+      list(GET parts 3 revision)
+      add_library(${note} OBJECT ${PROJECT_SOURCE_DIR}/cmake/VersionNote.c)
+      target_compile_definitions(${note} PRIVATE ZB_NOTE_MAJOR=${major} ZB_NOTE_MINOR=${minor}
+        ZB_NOTE_BUILD=${build} ZB_NOTE_REVISION=${revision})
+      # A sanitizer would pad the note with a red zone and break its layout.
+      target_compile_options(${note} PRIVATE -fno-sanitize=all)
+    endif()
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${note}>)
+  endforeach()
+endfunction()
+
+# The executables and shared libraries made in a folder and the folders below it.
+function(zb_binary_targets result folder)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  set(binaries)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
+      list(APPEND binaries ${target})
+    endif()
+  endforeach()
+  get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(child IN LISTS children)
+    zb_binary_targets(below ${child})
+    list(APPEND binaries ${below})
+  endforeach()
+  set(${result} ${binaries} PARENT_SCOPE)
+endfunction()
