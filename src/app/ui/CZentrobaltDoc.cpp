@@ -114,14 +114,18 @@ bool CZentrobaltDoc::FileOpen()
     const auto path = zb::CurrentDocumentDialogService().OpenFileName(m_owner, QString::fromLatin1(kFilter));
     if (!path)
         return false;
-    m_modified = false;  // already asked
-    return OpenFile(*path);
+    return OpenAsked(*path);
 }
 
 bool CZentrobaltDoc::OpenFile(const QString& path)
 {
-    if (!SaveModified())
-        return false;
+    return SaveModified() && OpenAsked(path);
+}
+
+bool CZentrobaltDoc::OpenAsked(const QString& path)
+{
+    // A file that cannot be opened leaves the project and its modified mark
+    // as they were: it stays until the project is saved or replaced.
     if (!OnOpenDocument(path)) {
         if (!QFileInfo::exists(path))
             m_recentFiles.Remove(path.toStdString());
