@@ -5,6 +5,7 @@
 #include "app/ui/CZentrobaltView.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/DocumentDialogService.h"
+#include "app/ui/QtTranslations.h"
 #include "platform/ui/MessageBoxService.h"
 
 #include <QFileInfo>
@@ -162,8 +163,7 @@ bool CZentrobaltDoc::DoSave(const QString& pathGiven, bool replace)
         if (!path.endsWith(QLatin1String(kExtension), Qt::CaseInsensitive))
             path += QLatin1String(kExtension);
         if (replace && QFileInfo::exists(path)) {
-            const std::string question =
-                QFileInfo(path).fileName().toStdString() + " already exists.\nDo you want to replace it?";
+            const std::string question = ReplaceFileQuestion(QFileInfo(path).fileName()).toStdString();
             if (Ask(question, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
                 return false;
         }
