@@ -488,6 +488,14 @@ TEST_F(WholeRoadTest, OpeningAFileAndSwitchingPagesLeavesItUnmodified)
     ASSERT_TRUE(m_frame->Document()->FileOpen());
     ASSERT_EQ(g_projectData.m_commission.m_customer, "Line one\r\nLine two");
     ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_view->DataPage()));
+    // Picking the flow type and state shown is no change either.
+    for (const int list : {1018, 1001}) {
+        auto* combo = static_cast<QComboBox*>(m_view->DataPage()->Control(list));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+        QCoreApplication::sendEvent(combo, &press);  // the user opens the list ...
+        combo->hidePopup();
+        emit combo->activated(combo->currentIndex());  // ... and picks the entry shown
+    }
     m_view->OnShowPreselection();
     EXPECT_FALSE(m_frame->Document()->IsModified());
     EXPECT_EQ(g_projectData.m_commission.m_customer, "Line one\r\nLine two");

@@ -7,6 +7,7 @@
 #include "physical/UnitTable.h"
 #include "physical/UnitsFixture.h"
 
+#include <QKeyEvent>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -285,10 +286,14 @@ TEST_F(ProcessInputTest, PickingTheShownEntryAgainChangesNothing)
                 list->setCurrentIndex(shown);
             }
         }
-        // The user's click comes in a later event than anything before it.
-        QCoreApplication::processEvents();
+        if (!programFlipsFirst)
+            QCoreApplication::processEvents();
         for (const auto& [name, list] : lists) {
             SCOPED_TRACE(std::string(name) + (programFlipsFirst ? " after the program's selection" : ""));
+            // The user opens the list and picks the entry shown.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+            QCoreApplication::sendEvent(list, &press);
+            list->hidePopup();
             emit list->activated(list->currentIndex());
             EXPECT_EQ(REFERENCE_STANDARD, ProcessInputForm::Selected(p.m_volumeReferenceList));
             EXPECT_EQ("500", Text(p.m_maxFlowField));
