@@ -14,6 +14,8 @@
 #include "support/TestEnvironment.h"
 
 #include <QAction>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -94,7 +96,12 @@ TEST_F(MainWindowTextsTest, ExactlyOnePageButtonIsDownTheCurrentPages)
 TEST_F(MainWindowTextsTest, GermanShowsTheTablesAndQtsOwnGermanAndLabelsFit)
 {
     Start("de");
-    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes").toStdString(), "&Ja");
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Zentrobalt"), ReplaceFileQuestion("a.zbt"),
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(question.button(QMessageBox::Yes)->text().toStdString(), "&Ja");
+    EXPECT_EQ(question.button(QMessageBox::No)->text().toStdString(), "&Nein");
+    if (const char* keep = std::getenv("ZB_KEEP_GERMAN_BOX"))
+        question.grab().save(QString::fromUtf8(keep));
     EXPECT_NE(ReplaceFileQuestion(QStringLiteral("a.zbt")).toStdString().find("a.zbt"), std::string::npos);
     EXPECT_EQ(ReplaceFileQuestion(QStringLiteral("a.zbt")).toStdString().find("already exists"), std::string::npos);
     EXPECT_EQ(m_frame->MenuAction(ID_FILE_PRINT_DIALOG)->text().toStdString(), "&Drucken");
