@@ -12,6 +12,8 @@ packages=(
   libsqlite3-dev libtinyxml2-dev zlib1g-dev qt6-base-dev qt6-qpa-plugins libfontconfig-dev
   # the lock-key panes read the X server's keyboard indicators (XKB in libX11)
   libx11-dev
+  # Qt's own texts (dialogs, message-box buttons) in the program's language
+  qt6-translations-l10n
   # fonts the program and its tests rely on
   fonts-liberation2 fonts-urw-base35
   # outside checkers used by tests and by building the databases

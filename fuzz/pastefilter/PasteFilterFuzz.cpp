@@ -1,6 +1,7 @@
 // Text pasted into a number field, at any selection of any text: what is
-// inserted keeps the field to digits, one leading sign and one separator, and
-// never grows it beyond its length limit.
+// taken is all of the pasted number or nothing, keeps the field to digits,
+// one leading sign and one separator, and never grows it beyond its length
+// limit.
 #include "physical/controls/NumericFilter.h"
 
 #include <algorithm>
@@ -47,25 +48,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int32_t start = length ? data[2] % (length + 1) : 0;
     const int32_t end = start + (length - start ? data[3] % (length - start + 1) : 0);
 
-    const FilteredInsertion result = FilterInsertedText(field, start, end, pasted, options);
+    const WholeInsertion result = CheckWholeInsertion(field, start, end, pasted, options);
+    Check(result.accepted != result.inserted.empty());
+    if (!result.accepted)
+        return 0;
+    Check(pasted.find(result.inserted) != std::u16string::npos);
     std::u16string after = field;
     after.replace(static_cast<size_t>(start), static_cast<size_t>(end - start), result.inserted);
 
     int separators = 0;
-    for (size_t k = 0; k < result.inserted.size(); ++k) {
-        const char16_t c = result.inserted[k];
+    int signs = 0;
+    for (size_t k = 0; k < after.size(); ++k) {
+        const char16_t c = after[k];
         Check(IsFieldCharacter(c, options.decimalSeparator));
         Check(!(options.integerOnly && c == options.decimalSeparator));
-        if (c == u'+' || c == u'-')
-            Check(start == 0 && k == 0);
+        if (c == u'+' || c == u'-') {
+            Check(k == 0);
+            ++signs;
+        }
         separators += c == options.decimalSeparator;
     }
-    Check(separators <= 1);
-    // At the limit only a character that replaces a selection still goes in.
-    if (options.maxLength > 0) {
-        const size_t kept = field.size() - static_cast<size_t>(end - start);
-        Check(after.size() <= std::max(static_cast<size_t>(options.maxLength),
-                                       kept + std::min<size_t>(1, result.inserted.size())));
-    }
+    Check(separators <= 1 && signs <= 1);
+    if (options.maxLength > 0)
+        Check(after.size() <= static_cast<size_t>(options.maxLength));
     return 0;
 }

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -168,22 +166,22 @@ TEST(CAppSettingsTest, UnwritableTargetAnswersFalse)
 
 TEST(CAppSettingsTest, UnwritableFolderKeepsTheValueInMemoryAndTheOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    const fs::path folder = zb::test::MakeTempDir("readonly");
+    const fs::path folder = zb::test::MakeTempDir("settings-old");
     const fs::path file = folder / "Zentrobalt.cfg";
     CAppSettings settings;
     settings.m_language = "en";
     ASSERT_TRUE(settings.Save(file));
     const std::string before = ReadFile(file);
 
-    chmod(folder.c_str(), 0500);
+    // A folder under a regular file, which no one can write, root included.
+    const fs::path regular = folder / "regular";
+    WriteFile(regular, "x");
     settings.m_language = "de";
-    EXPECT_FALSE(settings.Save(file));
-    chmod(folder.c_str(), 0700);
+    EXPECT_FALSE(settings.Save(regular / "zentrobalt" / "Zentrobalt.cfg"));
 
     EXPECT_EQ(settings.m_language, "de");
     EXPECT_EQ(ReadFile(file), before);
+    EXPECT_EQ(ReadFile(regular), "x");
 }
 
 }  // namespace

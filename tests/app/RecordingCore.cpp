@@ -73,11 +73,18 @@ bool RecordingCore::Dead()
     return dieAtCall >= 0 && static_cast<int>(calls.size()) > dieAtCall;
 }
 
+HRESULT RecordingCore::DeathAnswer() const
+{
+    // As over a real connection: the call that finds the server gone says
+    // why, every later one that it is disconnected.
+    return static_cast<int>(calls.size()) == dieAtCall + 1 ? dyingAnswer : RPC_E_DISCONNECTED;
+}
+
 HRESULT RecordingCore::SetInputVariable(const std::string& szVar, Variant& var)
 {
     Record({"SetInputVariable", szVar, var, -1});
     if (Dead())
-        return RPC_E_SERVER_DIED;
+        return DeathAnswer();
     return failingInputs.count(szVar) ? E_FAIL : S_OK;
 }
 
@@ -85,7 +92,7 @@ HRESULT RecordingCore::GetResultVariable(int32_t iIdx, const std::string& szVar,
 {
     Record({"GetResultVariable", szVar, Variant(), iIdx});
     if (Dead())
-        return RPC_E_SERVER_DIED;
+        return DeathAnswer();
     if (auto failing = failingResults.find({iIdx, szVar}); failing != failingResults.end())
         return failing->second;
     auto answer = resultOverrides.find({iIdx, szVar});
@@ -96,19 +103,19 @@ HRESULT RecordingCore::GetResultVariable(int32_t iIdx, const std::string& szVar,
 HRESULT RecordingCore::UpdateDatabase(Variant&)
 {
     Record({"UpdateDatabase", "", Variant(), -1});
-    return Dead() ? RPC_E_SERVER_DIED : S_OK;
+    return Dead() ? DeathAnswer() : S_OK;
 }
 
 HRESULT RecordingCore::CalculateRaw(Variant&)
 {
     Record({"CalculateRaw", "", Variant(), -1});
-    return Dead() ? RPC_E_SERVER_DIED : calculateAnswer;
+    return Dead() ? DeathAnswer() : calculateAnswer;
 }
 
 HRESULT RecordingCore::ClearResults(Variant&)
 {
     Record({"ClearResults", "", Variant(), -1});
-    return Dead() ? RPC_E_SERVER_DIED : clearAnswer;
+    return Dead() ? DeathAnswer() : clearAnswer;
 }
 
 }  // namespace zb::test

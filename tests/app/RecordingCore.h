@@ -50,14 +50,17 @@ public:
     // Answers for single result variables: (index, name) -> HRESULT or value.
     std::map<std::pair<int32_t, std::string>, HRESULT> failingResults;
     std::map<std::pair<int32_t, std::string>, Variant> resultOverrides;
-    // From this call on (counted from 0) every call answers RPC_E_SERVER_DIED.
+    // From this call on (counted from 0) every call fails: that call with
+    // dyingAnswer, the later ones with RPC_E_DISCONNECTED.
     int dieAtCall = -1;
+    HRESULT dyingAnswer = RPC_E_SERVER_DIED;
     bool released = false;
     // Calls made while the wait cursor showed.
     int callsUnderWaitCursor = 0;
 
 private:
     bool Dead();
+    HRESULT DeathAnswer() const;
     void Record(Call call);
 
     std::atomic<uint32_t> m_references{1};

@@ -381,9 +381,16 @@ TEST_F(SizingRunTest, OnlyTheLow16BitsCountTheResults)
 
 TEST_F(SizingRunTest, ACoreThatDiesEndsTheRunWithOneBoxAndIsCreatedAgain)
 {
-    // Dying during the inputs, at CalculateRaw and while reading the results.
-    for (int dieAt : {10, 27, 40}) {
-        SCOPED_TRACE(dieAt);
+    // Dying during the inputs, at CalculateRaw and while reading the results;
+    // a garbled reply ends the connection alike.
+    const struct {
+        int dieAt;
+        HRESULT answer;
+    } cases[] = {{10, RPC_E_SERVER_DIED}, {27, RPC_E_SERVER_DIED}, {40, RPC_E_SERVER_DIED},
+                 {10, RPC_E_INVALID_DATAPACKET}, {40, RPC_E_INVALID_DATAPACKET}};
+    for (const auto& [dieAt, answer] : cases) {
+        SCOPED_TRACE(dieAt * 100000 + (answer & 0xFFFF));
+        m_fake.dyingAnswer = answer;
         m_boxes.boxes.clear();
         m_fake.calls.clear();
         m_replacement.calls.clear();

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 
-#include <unistd.h>
 
 namespace {
 
@@ -88,18 +87,17 @@ TEST_F(CoreRegistrationTest, UnregisteringLeavesTheRegistryAsItWas)
     EXPECT_EQ(zb::test::DumpHive(kRoot), before);
 }
 
-TEST_F(CoreRegistrationTest, AReadOnlyRegistryMakesBothDirectionsFail)
+TEST_F(CoreRegistrationTest, AnUnwritableRegistryMakesBothDirectionsFail)
 {
     ASSERT_TRUE(RegisterCoreServer("/opt/zentrobalt/bin/zentrobalt-core"));
-    const auto folder = Registry::Directory();
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
-    if (::access(folder.c_str(), W_OK) == 0) {
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    }
+    // A folder where the hive's lock file goes: the hive still reads, and
+    // no one can write it, root included.
+    const std::filesystem::path lock = Registry::HiveFile(kRoot).string() + ".lock";
+    std::filesystem::remove(lock);
+    std::filesystem::create_directories(lock / "held");
     EXPECT_FALSE(UnregisterCoreServer());
     EXPECT_FALSE(RegisterCoreServer("/elsewhere/zentrobalt-core"));
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    std::filesystem::remove_all(lock);
     EXPECT_EQ(Default(kClassKey + "\\LocalServer32"), "/opt/zentrobalt/bin/zentrobalt-core");
 }
 

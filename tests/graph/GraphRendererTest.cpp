@@ -169,7 +169,8 @@ TEST(GraphCtrl, PaintsButtonFaceAndThePicture)
     EXPECT_EQ(empty.pixel(5, 5), face);
 
     control.SetPicture(&picture);
-    EXPECT_EQ(control.Picture(), &picture);
+    ASSERT_NE(control.Picture(), nullptr);
+    EXPECT_EQ(control.Picture()->ToString(), picture.ToString());
     const QImage shown = control.grab().toImage();
     EXPECT_NE(shown.pixel(5, 5), face);  // the picture's window-coloured area
     const QString path = QString::fromStdString((zb::test::ScratchDir() / "graphctrl.png").string());

@@ -19,6 +19,7 @@
 #include "core/ChildProcess.h"
 #include "core/RecordingMessageBoxService.h"
 #include "core/SizingRequest.h"
+#include "core/proxy/ZentrobaltCoreProxy.h"
 #include "core/server/CoreRegistration.h"
 #include "common/numbertext/NumberText.h"
 #include "support/TestEnvironment.h"
@@ -38,7 +39,10 @@
 #include <QScreen>
 
 #include <fstream>
+#include <functional>
 #include <set>
+
+#include <signal.h>
 
 #include <gtest/gtest.h>
 
@@ -61,9 +65,12 @@ public:
     int Show(std::string_view text, std::string_view, unsigned) override
     {
         texts.emplace_back(text);
+        if (whileShown)
+            whileShown();
         return answer;
     }
     std::vector<std::string> texts;
+    std::function<void()> whileShown;  // what happens on screen while the box is up
     int answer = IDOK;
 };
 
@@ -281,7 +288,8 @@ TEST_F(WholeRoadTest, ResultPanesShowTheSelectedMetersCurvesInTheirModes)
     for (const auto& t : tabs) {
         SCOPED_TRACE(t.tab);
         m_meters->Tabs()->setCurrentIndex(t.tab);
-        EXPECT_EQ(m_meters->Graph()->Picture(), &(result.*t.picture));
+        ASSERT_NE(m_meters->Graph()->Picture(), nullptr);
+        EXPECT_EQ(m_meters->Graph()->Picture()->ToString(), (result.*t.picture).ToString());
         MeterResult copy = result;
         DrawResultGraph(copy, *CurveOfTab(t.tab), g_projectData, &TestApp().DeviceDatabase(), "en", '.');
         EXPECT_EQ((result.*t.picture).ToString(), (copy.*t.picture).ToString());
@@ -424,6 +432,95 @@ TEST_F(WholeRoadTest, AFailedSaveSaysSoAndStaysModified)
     ASSERT_EQ(m_boxes.texts.size(), 1u);
     EXPECT_EQ(m_boxes.texts[0], "Unable to save data.");
     EXPECT_TRUE(m_frame->Document()->IsModified());
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// The run drops the results that the panes show before the core tells it
+// anything; a repaint under the box of a dead core draws nothing stale.
+TEST_F(WholeRoadTest, PanesRepaintedUnderTheBoxOfADeadCoreShowNoDroppedResult)
+{
+    SizeWater();
+    ASSERT_GE(ClickMarkedRow(), 0);
+    ASSERT_NE(m_meters->Graph()->Picture(), nullptr);
+    const pid_t server = static_cast<zb::ZentrobaltCoreProxy*>(g_IZbt.Get())->Channel().ServerProcessId();
+    ASSERT_EQ(::kill(server, SIGKILL), 0);
+    ASSERT_TRUE(zb::test::WaitUntilProcessEnds(server, std::chrono::seconds(10)));
+
+    bool graphShown = true;
+    int listRows = -1;
+    m_boxes.whileShown = [&] {
+        m_meters->repaint();
+        m_meters->Graph()->repaint();
+        m_frame->grab();
+        graphShown = m_meters->Graph()->Picture() != nullptr;
+        listRows = m_meters->ResultList()->topLevelItemCount();
+    };
+    QTest::mouseClick(m_meters->MaterialBoxes().front(), Qt::LeftButton);
+    m_boxes.whileShown = nullptr;
+    ASSERT_EQ(m_boxes.texts.size(), 1u);
+    EXPECT_EQ(m_boxes.texts[0], "The core-module is not initialized.");
+    EXPECT_FALSE(graphShown);
+    EXPECT_EQ(listRows, 0);
+    EXPECT_EQ(m_meters->DetailsList()->topLevelItemCount(), 0);
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+}  // namespace
+
+namespace {
+
+// The project as a file whose customer text has the CR LF line ends of older files.
+fs::path SavedWithCrLfCustomerText()
+{
+    g_projectData.m_commission.m_customer = "Line one\r\nLine two";
+    const fs::path file = zb::test::MakeTempDir("crlf") / "older.zbt";
+    EXPECT_TRUE(g_projectData.SaveXml(file));
+    return file;
+}
+
+TEST_F(WholeRoadTest, OpeningAFileAndSwitchingPagesLeavesItUnmodified)
+{
+    QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
+    TypeWater(*m_view->DataPage());
+    m_view->OnShowPreselection();
+    m_dialogs.path = QString::fromStdString(SavedWithCrLfCustomerText().string());
+    m_frame->Document()->SetModifiedFlag(false);
+    ASSERT_TRUE(m_frame->Document()->FileOpen());
+    ASSERT_EQ(g_projectData.m_commission.m_customer, "Line one\r\nLine two");
+    ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_view->DataPage()));
+    // Picking the flow type and state shown is no change either.
+    for (const int list : {1018, 1001}) {
+        auto* combo = static_cast<QComboBox*>(m_view->DataPage()->Control(list));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+        QCoreApplication::sendEvent(combo, &press);  // the user opens the list ...
+        combo->hidePopup();
+        emit combo->activated(combo->currentIndex());  // ... and picks the entry shown
+    }
+    m_view->OnShowPreselection();
+    EXPECT_FALSE(m_frame->Document()->IsModified());
+    EXPECT_EQ(g_projectData.m_commission.m_customer, "Line one\r\nLine two");
+}
+
+TEST_F(WholeRoadTest, AFailedOpenKeepsTheProjectAndItsModifiedMark)
+{
+    QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
+    const int32_t meterType = g_projectData.m_meterType;
+    m_frame->Document()->SetModifiedFlag(true);
+    const fs::path broken = zb::test::MakeTempDir("broken") / "broken.zbt";
+    std::ofstream(broken) << "not a project";
+    m_dialogs.path = QString::fromStdString(broken.string());
+    for (const bool throughDialog : {true, false}) {
+        SCOPED_TRACE(throughDialog);
+        m_boxes.answer = IDNO;  // do not save the changes first
+        EXPECT_FALSE(throughDialog ? m_frame->Document()->FileOpen() : m_frame->Document()->OpenFile(*m_dialogs.path));
+        EXPECT_TRUE(m_frame->Document()->IsModified());
+        EXPECT_EQ(g_projectData.m_meterType, meterType);
+    }
+    // Closing later still asks.
+    m_boxes.texts.clear();
+    m_boxes.answer = IDCANCEL;
+    EXPECT_FALSE(m_frame->Document()->SaveModified());
+    EXPECT_EQ(m_boxes.texts.size(), 1u);
     m_frame->Document()->SetModifiedFlag(false);
 }
 

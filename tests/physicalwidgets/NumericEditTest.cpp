@@ -59,49 +59,54 @@ TEST(NumericEditTest, EditingKeysStillWork)
     EXPECT_EQ("-7", edit.text().toStdString());
 }
 
-TEST(NumericEditTest, PastedDroppedAndComposedTextIsFiltered)
+TEST(NumericEditTest, PastedDroppedAndComposedTextIsTakenOnlyWhenWhollyANumber)
 {
     const LanguageScope language("de");
     DroppableEdit edit;
     edit.setText("5");
     edit.setCursorPosition(1);
 
-    QGuiApplication::clipboard()->setText(QStringLiteral("1.25 bar"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("1.000,5"));
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ("5", edit.text().toStdString());
+    QGuiApplication::clipboard()->setText(QStringLiteral("1,25"));
     QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ("51,25", edit.text().toStdString());
 
     edit.selectAll();
-    QGuiApplication::clipboard()->setText(QStringLiteral("-nan"));
-    edit.InsertFiltered(QGuiApplication::clipboard()->text());
-    EXPECT_EQ("-", edit.text().toStdString());
+    edit.InsertWhole(QStringLiteral("1e30"));
+    EXPECT_EQ("51,25", edit.text().toStdString());
 
-    // The context menu's paste goes through the filter as well.
+    // The context menu's paste goes the same way.
     edit.clear();
-    QGuiApplication::clipboard()->setText(QStringLiteral("x9.5"));
     std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
     ASSERT_NE(nullptr, CNumericEdit::PasteAction(*menu));
 
     QMimeData dropped;
-    dropped.setText(QStringLiteral("7.7e3"));
     edit.setText("1");
-    QDropEvent drop(QPointF(1, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-    // Without a drag in progress the application routes no drop; hand it over directly.
-    edit.Drop(&drop);
-    EXPECT_EQ("7,731", edit.text().toStdString());
+    for (const char* text : {"7.7e3", "7,7"}) {
+        dropped.setText(QString::fromLatin1(text));
+        QDropEvent drop(QPointF(1, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        // Without a drag in progress the application routes no drop; hand it over directly.
+        edit.Drop(&drop);
+    }
+    EXPECT_EQ("7,71", edit.text().toStdString());
 
     edit.setText("2");
     edit.setCursorPosition(1);
-    QInputMethodEvent commit;
-    commit.setCommitString(QStringLiteral("0.5x"));
-    QApplication::sendEvent(&edit, &commit);
-    EXPECT_EQ("20,5", edit.text().toStdString());
+    for (const char* text : {"0.5", "05"}) {
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromLatin1(text));
+        QApplication::sendEvent(&edit, &commit);
+    }
+    EXPECT_EQ("205", edit.text().toStdString());
 }
 
 TEST(NumericEditTest, ContextMenuPasteIsFiltered)
 {
     CNumericEdit edit;
     edit.show();
-    QGuiApplication::clipboard()->setText(QStringLiteral("x9,5"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("9.5"));
     // The menu runs its own loop: trigger its paste as soon as it shows.
     QTimer::singleShot(0, [] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());

@@ -76,7 +76,7 @@ TEST(NumericFilterTest, TypedCharacters)
     }
 }
 
-TEST(NumericFilterTest, InsertedTextIsTypedCharacterByCharacter)
+TEST(NumericFilterTest, TextArrivingWholeIsTakenOnlyWhenWhollyANumberInTheFieldsForm)
 {
     const struct {
         const char* what;
@@ -84,24 +84,32 @@ TEST(NumericFilterTest, InsertedTextIsTypedCharacterByCharacter)
         int start, end;
         std::u16string pasted;
         NumericFilterOptions options;
-        std::u16string inserted;
+        std::u16string inserted;  // empty: refused
         bool limitReached;
     } cases[] = {
-        {"comma number under English", u"", 0, 0, u"-1,5", Options(u'.'), u"-1.5", false},
-        {"point number under German", u"", 0, 0, u"1.013", Options(u','), u"1,013", false},
-        {"words and blanks dropped", u"", 0, 0, u" 12 kg\n", Options(u'.'), u"12", false},
-        {"nan and infinity leave nothing", u"", 0, 0, u"nan inf", Options(u'.'), u"", false},
-        {"exponent loses its letter", u"", 0, 0, u"1e999", Options(u'.'), u"1999", false},
-        {"one separator and a leading sign only", u"", 0, 0, u"1-2.3.4", Options(u'.'), u"12.34", false},
-        {"sign not at the start", u"5", 1, 1, u"-3", Options(u'.'), u"3", false},
-        {"separator already in the text", u"1.5", 3, 3, u".25", Options(u'.'), u"25", false},
+        {"number in English", u"", 0, 0, u"-1.5", Options(u'.'), u"-1.5", false},
+        {"number in German", u"", 0, 0, u"1,013", Options(u','), u"1,013", false},
+        {"blanks around it left out", u"", 0, 0, u" 12\n", Options(u'.'), u"12", false},
+        {"comma number under English", u"", 0, 0, u"-1,5", Options(u'.'), u"", false},
+        {"grouped number under German", u"", 0, 0, u"1.000,5", Options(u','), u"", false},
+        {"point number under German", u"", 0, 0, u"1.013", Options(u','), u"", false},
+        {"exponent", u"", 0, 0, u"1e30", Options(u'.'), u"", false},
+        {"words", u"", 0, 0, u"12 kg", Options(u'.'), u"", false},
+        {"nan and infinity", u"", 0, 0, u"nan", Options(u'.'), u"", false},
+        {"lone sign", u"", 0, 0, u"-", Options(u'.'), u"", false},
+        {"sign not at the start of the field", u"5", 1, 1, u"-3", Options(u'.'), u"", false},
+        {"second separator in the field", u"1.5", 3, 3, u".25", Options(u'.'), u"", false},
         {"selection with the separator replaced", u"1.5", 1, 3, u".25", Options(u'.'), u".25", false},
-        {"characters outside the basic plane", u"", 0, 0, u"4\U0001F600" u"2", Options(u'.'), u"42", false},
-        {"length limit", u"12", 2, 2, u"3456", Options(u'.', true, false, 4), u"34", true},
+        {"digits appended", u"5", 1, 1, u"1,25", Options(u','), u"1,25", false},
+        {"integer field", u"", 0, 0, u"2.5", Options(u'.', true, true), u"", false},
+        {"characters outside the basic plane", u"", 0, 0, u"4\U0001F600" u"2", Options(u'.'), u"", false},
+        {"length limit", u"12", 2, 2, u"3456", Options(u'.', true, false, 4), u"", true},
+        {"within the length limit", u"12", 2, 2, u"34", Options(u'.', true, false, 4), u"34", false},
     };
     for (const auto& c : cases) {
-        const FilteredInsertion result = FilterInsertedText(c.text, c.start, c.end, c.pasted, c.options);
+        const WholeInsertion result = CheckWholeInsertion(c.text, c.start, c.end, c.pasted, c.options);
         EXPECT_EQ(c.inserted, result.inserted) << c.what;
+        EXPECT_EQ(!c.inserted.empty(), result.accepted) << c.what;
         EXPECT_EQ(c.limitReached, result.limitReached) << c.what;
     }
 }

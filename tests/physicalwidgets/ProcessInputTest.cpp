@@ -7,6 +7,7 @@
 #include "physical/UnitTable.h"
 #include "physical/UnitsFixture.h"
 
+#include <QKeyEvent>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -251,6 +252,54 @@ TEST_F(ProcessInputTest, OnlyUserActionsConvert)
     EXPECT_EQ("", Text(p.m_temperatureField));
     EXPECT_EQ(AGGREGATE_GAS, p.m_substance.aggregate);
     EXPECT_FALSE(p.m_compressibilityField->isHidden());
+}
+
+// A gas volume flow at standard reference: opening a list and picking the
+// entry it shows, also after the program itself selected it, changes nothing.
+TEST_F(ProcessInputTest, PickingTheShownEntryAgainChangesNothing)
+{
+    CProcessInput& p = input;
+    p.ConnectUserActions();
+    ProcessInputForm::Choose(p.m_stateList, AGGREGATE_GAS);
+    ProcessInputForm::Choose(p.m_flowTypeList, FLOWTYPE_VOLUME);
+    ProcessInputForm::Choose(p.m_volumeReferenceList, REFERENCE_STANDARD);
+    const struct {
+        CNumericEdit* field;
+        const char* text;
+    } values[] = {{p.m_temperatureField, "20"}, {p.m_pressureField, "10"}, {p.m_densityField, "0.717"},
+                  {p.m_compressibilityField, "1"}, {p.m_maxFlowField, "500"}};
+    for (const auto& v : values) {
+        v.field->setText(QString::fromLatin1(v.text));
+        emit v.field->focusLost();
+    }
+    const double massFlow = p.m_maxFlow.normvalue;
+    ASSERT_GT(massFlow, 0.0);
+    const std::pair<const char*, QComboBox*> lists[] = {
+        {"flow type", p.m_flowTypeList},           {"state", p.m_stateList},
+        {"volume reference", p.m_volumeReferenceList}, {"flow unit", p.m_flowUnitList},
+        {"density reference", p.m_densityReferenceList}, {"pressure reference", p.m_pressureReferenceList}};
+    for (const bool programFlipsFirst : {false, true}) {
+        if (programFlipsFirst) {
+            for (const auto& [name, list] : lists) {
+                const int shown = list->currentIndex();
+                list->setCurrentIndex(shown == 0 ? 1 : 0);
+                list->setCurrentIndex(shown);
+            }
+        }
+        if (!programFlipsFirst)
+            QCoreApplication::processEvents();
+        for (const auto& [name, list] : lists) {
+            SCOPED_TRACE(std::string(name) + (programFlipsFirst ? " after the program's selection" : ""));
+            // The user opens the list and picks the entry shown.
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+            QCoreApplication::sendEvent(list, &press);
+            list->hidePopup();
+            emit list->activated(list->currentIndex());
+            EXPECT_EQ(REFERENCE_STANDARD, ProcessInputForm::Selected(p.m_volumeReferenceList));
+            EXPECT_EQ("500", Text(p.m_maxFlowField));
+            EXPECT_DOUBLE_EQ(massFlow, p.m_maxFlow.normvalue);
+        }
+    }
 }
 
 TEST_F(ProcessInputTest, WritingBackUnitsAndReferences)

@@ -81,6 +81,8 @@ TEST(FrameCommandsTest, ToolbarAndMenuCommandsMakeTheReport)
             return dialog.result();
         });
         frame.OnCommand(ID_TOOLBAR_PRINT);
+        // Printed in the printer's resolution, not the screen's.
+        EXPECT_GE(printer.resolution(), 300);
         EXPECT_EQ(RunCommand({"qpdf", "--check", (folder / "printed.pdf").string()}).exitCode, 0);
         EXPECT_THAT(RunCommand({"pdfinfo", (folder / "printed.pdf").string()}).output, testing::ContainsRegex("Pages: +1\n"));
     }

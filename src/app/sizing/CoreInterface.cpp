@@ -26,5 +26,7 @@ HRESULT CreateCoreObject(zb::ComPtr<IZentrobalt_Core>& core)
 
 bool IsCoreGone(HRESULT hr)
 {
-    return hr == RPC_E_DISCONNECTED || hr == RPC_E_SERVER_DIED || hr == RPC_E_TIMEOUT;
+    // A garbled reply ends the connection as well: the server is ended with it.
+    return hr == RPC_E_DISCONNECTED || hr == RPC_E_SERVER_DIED || hr == RPC_E_TIMEOUT ||
+           hr == RPC_E_INVALID_DATAPACKET;
 }

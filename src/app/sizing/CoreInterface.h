@@ -11,6 +11,6 @@ extern zb::ComPtr<IZentrobalt_Core> g_IZbt;
 // failing HRESULT is answered.
 HRESULT CreateCoreObject(zb::ComPtr<IZentrobalt_Core>& core);
 
-// True for the answers of a call whose server process has gone: every later
-// call on that object fails alike.
+// True for the answers of a call whose server process has gone or was ended
+// (it hung or sent a garbled reply): every later call on that object fails alike.
 bool IsCoreGone(HRESULT hr);

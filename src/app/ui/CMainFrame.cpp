@@ -4,6 +4,7 @@
 #include "app/ui/CAboutDlg.h"
 #include "app/ui/CChooseGraphs.h"
 #include "app/ui/CMainToolBar.h"
+#include "app/ui/QtTranslations.h"
 #include "app/ui/CZentrobaltDoc.h"
 #include "app/ui/CZentrobaltView.h"
 #include "app/ui/CommandIds.h"
@@ -69,8 +70,7 @@ CMainFrame::CMainFrame(CDeviceDatabase& database, QPrinter& printer, QWidget* pa
         const QString path = QFileInfo(*chosen).suffix().isEmpty() ? *chosen + "." + QString::fromStdString(suffix)
                                                                   : *chosen;
         if (QFileInfo::exists(path)) {
-            const std::string question =
-                QFileInfo(path).fileName().toStdString() + " already exists.\nDo you want to replace it?";
+            const std::string question = ReplaceFileQuestion(QFileInfo(path).fileName()).toStdString();
             if (zb::CurrentMessageBoxService().Show(question, AppTitle().toStdString(), MB_YESNO | MB_ICONEXCLAMATION) !=
                 IDYES)
                 return std::string();
@@ -114,7 +114,9 @@ void CMainFrame::CreateMenu()
     AddCommand(m_fileMenu, "&Save\tCtrl+S", ID_FILE_SAVE, {QKeySequence(Qt::CTRL | Qt::Key_S)});
     AddCommand(m_fileMenu, "Save &as...", ID_FILE_SAVE_AS);
     m_fileMenu->addSeparator();
-    AddCommand(m_fileMenu, "&Print", ID_FILE_PRINT_DIALOG);
+    // The item runs the print dialog, and the table gives its text under the
+    // print command's number.
+    zb::SetCommandId(AddCommand(m_fileMenu, "&Print", ID_FILE_PRINT_DIALOG), ID_FILE_PRINT);
     AddCommand(m_fileMenu, "Print s&etup", ID_FILE_PRINT_SETUP);
     m_recentSeparator = m_fileMenu->addSeparator();
     m_fileMenu->addSeparator();
@@ -188,6 +190,14 @@ void CMainFrame::UpdateTitle()
 }
 
 void CMainFrame::OnCommand(int commandId)
+{
+    RunCommand(commandId);
+    // A page that refused the switch stays shown, and its button stays down.
+    if (const int shown = m_view->CommandOfPage(m_view->GetCurrentPage()))
+        m_wndToolBar->CheckButton(shown);
+}
+
+void CMainFrame::RunCommand(int commandId)
 {
     switch (commandId) {
     case ID_FILE_NEW:

@@ -42,6 +42,7 @@ protected:
 
 private:
     void CreateMenu();
+    void RunCommand(int commandId);
     QAction* AddCommand(QMenu* menu, const char* text, int commandId, const QList<QKeySequence>& keys = {});
     void UpdateRecentFiles();
     void UpdateTitle();

@@ -11,7 +11,7 @@
 
 namespace {
 
-enum class Kind { Push, PageGroup, OwnCheck, Separator };
+enum class Kind { Push, Page, Separator };
 
 struct Entry {
     int command;
@@ -25,15 +25,15 @@ const Entry kEntries[] = {
     {ID_TOOLBAR_OPEN, 136, 133, Kind::Push},
     {ID_TOOLBAR_SAVE, 131, 134, Kind::Push},
     {0, 0, 0, Kind::Separator},
-    {ID_SHOW_PRESELECTION, 132, 135, Kind::PageGroup},
-    {ID_SHOW_DATA, 132, 136, Kind::PageGroup},
-    {ID_SHOW_METERS, 134, 137, Kind::PageGroup},
+    {ID_SHOW_PRESELECTION, 132, 135, Kind::Page},
+    {ID_SHOW_DATA, 132, 136, Kind::Page},
+    {ID_SHOW_METERS, 134, 137, Kind::Page},
     {0, 0, 0, Kind::Separator},
     {ID_TOOLBAR_PRINT, 137, 138, Kind::Push},
     {ID_TOOLBAR_PDF, 149, 139, Kind::Push},
     {ID_TOOLBAR_EMAIL, 148, 140, Kind::Push},
     {0, 0, 0, Kind::Separator},
-    {ID_SHOW_SETTINGS, 130, 141, Kind::OwnCheck},
+    {ID_SHOW_SETTINGS, 130, 141, Kind::Page},
     {0, 0, 0, Kind::Separator},
     {ID_TOOLBAR_HELP, 133, 142, Kind::Push},
 };
@@ -62,11 +62,13 @@ void CMainToolBar::Setup()
         }
         QAction* action = addAction(QIcon(ToolbarIcon(entry.icon)), QString::fromStdString(ProgramText(entry.text)));
         zb::SetCommandId(action, entry.command);
-        action->setCheckable(entry.kind == Kind::PageGroup || entry.kind == Kind::OwnCheck);
-        if (entry.kind == Kind::PageGroup)
+        // One page button, settings included, is down: the page shown.
+        action->setCheckable(entry.kind == Kind::Page);
+        if (entry.kind == Kind::Page)
             pages->addAction(action);
+        // At least the classic button size; a longer label widens its button.
         if (auto* button = qobject_cast<QToolButton*>(widgetForAction(action)))
-            button->setFixedSize(60, 65);
+            button->setMinimumSize(60, 65);
         const int command = entry.command;
         connect(action, &QAction::triggered, this, [this, command] { emit this->command(command); });
         m_actions[entry.command] = action;

@@ -1,7 +1,7 @@
 #pragma once
-// The large-button toolbar: fifteen entries (push buttons, the three page
-// buttons as one exclusive group, settings as its own check button) with our
-// own 32 x 35 icons and the translated texts 132 to 142 below them.
+// The large-button toolbar: fifteen entries (push buttons, and the page
+// buttons with settings as one exclusive group) with our own 32 x 35 icons
+// and the translated texts 132 to 142 below them.
 #include <QToolBar>
 
 #include <map>
@@ -16,7 +16,7 @@ public:
     void Setup();
     // The action of a command number, or null.
     QAction* Action(int commandId) const;
-    // Checks the button of the command (16132 to 16134 uncheck each other).
+    // Checks the button of the command; the other page buttons go up.
     void CheckButton(int commandId);
 
 signals:

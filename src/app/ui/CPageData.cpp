@@ -8,6 +8,7 @@
 #include "framework/ControlIds.h"
 #include "physical/controls/CNumericEdit.h"
 #include "physical/controls/CSelectSubstanceDlg.h"
+#include "physical/controls/ChoiceChange.h"
 #include "platform/ui/MessageBoxService.h"
 
 #include <QComboBox>
@@ -21,6 +22,13 @@
 #include <QPushButton>
 
 namespace {
+
+std::string WithLineFeeds(std::string text)
+{
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.erase(at, 1);
+    return text;
+}
 
 constexpr int kDialogId = 140;
 constexpr int kCalculateMeters = 1067;
@@ -69,7 +77,7 @@ CPageData::CPageData(QWidget* parent)
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         connect(edit, &QLineEdit::textEdited, this, &CPageData::modelChanged);
     for (QComboBox* list : findChildren<QComboBox*>())
-        connect(list, &QComboBox::activated, this, &CPageData::modelChanged);
+        ConnectChoiceChange(list, this, [this] { emit modelChanged(); });
     connect(m_customer, &QPlainTextEdit::textChanged, this, [this] {
         if (m_customer->hasFocus())
             emit modelChanged();
@@ -124,7 +132,7 @@ void CPageData::ConnectController()
     c.m_molecularWeightLabel = label(1042);
     c.m_molecularWeightUnitLabel = label(1201);
     // A new state forgets the chosen device; connected first, so it sees the old state.
-    connect(c.m_stateList, &QComboBox::activated, this, [this] {
+    ConnectChoiceChange(c.m_stateList, this, [this] {
         if (CProcessInput::SelectedItemData(m_processInput.m_stateList) != m_processInput.m_substance.aggregate)
             g_projectData.m_deviceId = 0;
     });
@@ -363,8 +371,12 @@ void CPageData::WriteCustomerControls()
 void CPageData::ReadCustomerControls()
 {
     CommissionData& c = g_projectData.m_commission;
-    // The customer text is limited like its edit on the form.
-    c.m_customer = m_customer->toPlainText().left(511).toStdString();
+    // The customer text is limited like its edit on the form. The edit gives
+    // its lines back with LF alone; a text from a file with CR LF that reads
+    // back the same stays as it is, so that viewing it changes nothing.
+    const std::string shown = m_customer->toPlainText().left(511).toStdString();
+    if (shown != WithLineFeeds(c.m_customer))
+        c.m_customer = shown;
     c.m_tagNo = m_tagNo->text().toStdString();
     c.m_reference = m_reference->text().toStdString();
     c.m_paNo = m_paNo->text().toStdString();

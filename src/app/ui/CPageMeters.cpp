@@ -233,6 +233,12 @@ void CPageMeters::Calculate()
         if (box->isChecked())
             materials.push_back(box->property(kMaterialNameProperty).toString().toStdString());
     m_calculating = true;
+    // The run drops every result first; nothing on screen may show one after that.
+    {
+        const QSignalBlocker blocker(m_resultList);
+        m_resultList->clear();
+    }
+    ClearPanes();
     m_run.Calculate(g_projectData, g_IZbt, materials, m_graph->width(), m_graph->height());
     FillResultList();
     m_calculating = false;

@@ -85,6 +85,7 @@ bool CZentrobalt::InitInstance()
 
     g_appSettings.Load();
     SetLanguage(g_appSettings.m_language.c_str());
+    m_qtTexts.Load(GetLanguage());
 
     HRESULT hr = CoInitialize();
     if (FAILED(hr)) {

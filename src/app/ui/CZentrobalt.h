@@ -5,6 +5,7 @@
 // box and make InitInstance answer false; ExitInstance then accepts whatever
 // was opened so far.
 #include "common/devicedb/CDeviceDatabase.h"
+#include "app/ui/QtTranslations.h"
 #include "common/logging/TraceLogger.h"
 #include "framework/CWinAppEx.h"
 #include "platform/ui/MessageBoxService.h"
@@ -46,6 +47,7 @@ private:
     std::unique_ptr<zb::MessageBoxServiceOverride> m_boxesInstalled;
     CDeviceDatabase m_deviceDatabase;
     QPrinter m_printer;
+    QtTranslations m_qtTexts;
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::string m_databaseDirectory;
     bool m_comInitialised = false;

@@ -5,6 +5,7 @@
 #include "app/ui/CZentrobaltView.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/DocumentDialogService.h"
+#include "app/ui/QtTranslations.h"
 #include "platform/ui/MessageBoxService.h"
 
 #include <QFileInfo>
@@ -114,14 +115,18 @@ bool CZentrobaltDoc::FileOpen()
     const auto path = zb::CurrentDocumentDialogService().OpenFileName(m_owner, QString::fromLatin1(kFilter));
     if (!path)
         return false;
-    m_modified = false;  // already asked
-    return OpenFile(*path);
+    return OpenAsked(*path);
 }
 
 bool CZentrobaltDoc::OpenFile(const QString& path)
 {
-    if (!SaveModified())
-        return false;
+    return SaveModified() && OpenAsked(path);
+}
+
+bool CZentrobaltDoc::OpenAsked(const QString& path)
+{
+    // A file that cannot be opened leaves the project and its modified mark
+    // as they were: it stays until the project is saved or replaced.
     if (!OnOpenDocument(path)) {
         if (!QFileInfo::exists(path))
             m_recentFiles.Remove(path.toStdString());
@@ -158,8 +163,7 @@ bool CZentrobaltDoc::DoSave(const QString& pathGiven, bool replace)
         if (!path.endsWith(QLatin1String(kExtension), Qt::CaseInsensitive))
             path += QLatin1String(kExtension);
         if (replace && QFileInfo::exists(path)) {
-            const std::string question =
-                QFileInfo(path).fileName().toStdString() + " already exists.\nDo you want to replace it?";
+            const std::string question = ReplaceFileQuestion(QFileInfo(path).fileName()).toStdString();
             if (Ask(question, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
                 return false;
         }

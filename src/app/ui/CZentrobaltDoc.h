@@ -45,6 +45,8 @@ signals:
     void documentChanged();
 
 private:
+    // Opens the file once the user was asked about the changes.
+    bool OpenAsked(const QString& path);
     bool DoSave(const QString& path, bool replace);
     // The view's initial update after New and Open.
     void UpdateView();

@@ -15,7 +15,10 @@ CGraphCtrl::CGraphCtrl(QWidget* parent) : QWidget(parent)
 
 void CGraphCtrl::SetPicture(const CGraphPicture* picture)
 {
-    m_picture = picture;
+    if (picture)
+        m_picture = *picture;
+    else
+        m_picture.reset();
     update();
 }
 

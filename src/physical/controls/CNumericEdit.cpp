@@ -60,23 +60,24 @@ void CNumericEdit::SelectionRange(int& start, int& end) const
     }
 }
 
-void CNumericEdit::InsertFiltered(const QString& text)
+void CNumericEdit::InsertWhole(const QString& text)
 {
     if (isReadOnly())
         return;
     int start = 0;
     int end = 0;
     SelectionRange(start, end);
-    const FilteredInsertion filtered = FilterInsertedText(View(this->text()), start, end, View(text), FilterOptions());
-    if (filtered.limitReached)
+    const WholeInsertion checked = CheckWholeInsertion(View(this->text()), start, end, View(text), FilterOptions());
+    if (!checked.accepted) {
         QApplication::beep();
-    if (!filtered.inserted.empty() || start != end)
-        insert(ToQString(filtered.inserted));
+        return;
+    }
+    insert(ToQString(checked.inserted));
 }
 
 void CNumericEdit::PasteFiltered()
 {
-    InsertFiltered(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+    InsertWhole(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
 }
 
 void CNumericEdit::keyPressEvent(QKeyEvent* event)
@@ -93,7 +94,7 @@ void CNumericEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (typed.size() > 1) {
-        InsertFiltered(typed);
+        InsertWhole(typed);
         event->accept();
         return;
     }
@@ -136,12 +137,13 @@ void CNumericEdit::inputMethodEvent(QInputMethodEvent* event)
         start = cursorPosition() + event->replacementStart();
         end = start + event->replacementLength();
     }
-    const FilteredInsertion filtered =
-        FilterInsertedText(View(text()), start, end, View(event->commitString()), FilterOptions());
-    if (filtered.limitReached)
+    const WholeInsertion checked =
+        CheckWholeInsertion(View(text()), start, end, View(event->commitString()), FilterOptions());
+    if (!checked.accepted)
         QApplication::beep();
     QInputMethodEvent replaced(event->preeditString(), event->attributes());
-    replaced.setCommitString(ToQString(filtered.inserted), event->replacementStart(), event->replacementLength());
+    if (checked.accepted)
+        replaced.setCommitString(ToQString(checked.inserted), event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&replaced);
 }
 
@@ -150,7 +152,7 @@ void CNumericEdit::mouseReleaseEvent(QMouseEvent* event)
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
         deselect();
-        InsertFiltered(clipboard->text(QClipboard::Selection));
+        InsertWhole(clipboard->text(QClipboard::Selection));
         event->accept();
         return;
     }
@@ -164,6 +166,7 @@ void CNumericEdit::dropEvent(QDropEvent* event)
         return;
     }
     int position = cursorPositionAt(event->position().toPoint());
+    QString remaining = text();
     const bool moveWithin = event->source() == this && event->dropAction() == Qt::MoveAction && hasSelectedText();
     if (moveWithin) {
         const int start = selectionStart();
@@ -172,13 +175,22 @@ void CNumericEdit::dropEvent(QDropEvent* event)
             event->ignore();  // dropped onto itself
             return;
         }
-        del();
+        remaining.remove(start, length);
         if (position > start)
             position -= length;
     }
+    // Checked before anything moves, so that a refused drop loses nothing.
+    if (!CheckWholeInsertion(View(remaining), position, position, View(event->mimeData()->text()), FilterOptions())
+             .accepted) {
+        QApplication::beep();
+        event->ignore();
+        return;
+    }
+    if (moveWithin)
+        del();
     deselect();
     setCursorPosition(position);
-    InsertFiltered(event->mimeData()->text());
+    InsertWhole(event->mimeData()->text());
     event->setDropAction(moveWithin ? Qt::MoveAction : Qt::CopyAction);
     event->accept();
 }

@@ -3,7 +3,7 @@
 // typed. Typed characters pass the filter of NumericFilter.h with the
 // current language's decimal separator (never the process locale); text
 // that is pasted, dropped, middle-clicked in or committed by an input
-// method is filtered to the same characters. Texts set by the program are
+// method is taken only when it is wholly a number in that form. Texts set by the program are
 // taken as they are. Tells when it loses the focus, so that a page can
 // recompute what depends on it.
 #include <QLineEdit>
@@ -35,8 +35,9 @@ public:
 
     NumericFilterOptions FilterOptions() const;
 
-    // Inserts text in place of the selection as if it had been typed.
-    void InsertFiltered(const QString& text);
+    // Puts text that arrives whole in place of the selection when it is
+    // wholly a number in the field's form; otherwise beeps and changes nothing.
+    void InsertWhole(const QString& text);
 
     // The paste entry of a standard context menu; null when it has none.
     static QAction* PasteAction(const QMenu& menu);

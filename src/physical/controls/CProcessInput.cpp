@@ -6,6 +6,7 @@
 #include "physical/UnitTable.h"
 #include "physical/controls/AppText.h"
 #include "physical/controls/CNumericEdit.h"
+#include "physical/controls/ChoiceChange.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -695,15 +696,15 @@ void CProcessInput::ConnectUserActions()
           m_convPressureReferenceList, m_convDensityReferenceList, m_convDensityUnitList, m_convViscosityUnitList,
           m_convTemperatureUnitList, m_convPressureUnitList})
         if (list)
-            QObject::connect(list, &QComboBox::activated, list, [this] { ReadAndConvert(); });
+            ConnectChoiceChange(list, list, [this] { ReadAndConvert(); });
     for (CNumericEdit* field : {m_temperatureField, m_pressureField, m_densityField, m_viscosityField,
                                 m_compressibilityField, m_maxFlowField})
         if (field)
             QObject::connect(field, &CNumericEdit::focusLost, field, [this] { ReadAndConvert(); });
     if (m_flowTypeList)
-        QObject::connect(m_flowTypeList, &QComboBox::activated, m_flowTypeList, [this] { OnFlowTypeChanged(1); });
+        ConnectChoiceChange(m_flowTypeList, m_flowTypeList, [this] { OnFlowTypeChanged(1); });
     if (m_stateList)
-        QObject::connect(m_stateList, &QComboBox::activated, m_stateList, [this] {
+        ConnectChoiceChange(m_stateList, m_stateList, [this] {
             if (SelectedItemData(m_stateList) == m_substance.aggregate)
                 return;
             Reset();

@@ -49,31 +49,61 @@ TypedCharResult FilterTypedChar(std::u16string_view text, int32_t selectionStart
     return {TypedCharVerdict::Insert, c};
 }
 
-FilteredInsertion FilterInsertedText(std::u16string_view text, int32_t selectionStart, int32_t selectionEnd,
-                                     std::u16string_view inserted, const NumericFilterOptions& options)
+namespace {
+
+bool IsBlank(char16_t c)
 {
-    FilteredInsertion result;
-    const int32_t length = static_cast<int32_t>(text.size());
-    int32_t start = std::clamp(std::min(selectionStart, selectionEnd), 0, length);
-    const int32_t end = std::clamp(std::max(selectionStart, selectionEnd), 0, length);
-    // The text as it stands after each accepted character, with the
-    // selection gone after the first one.
-    std::u16string current(text);
-    int32_t selectionLength = end - start;
-    for (const char16_t c : inserted) {
-        if (IsControlCharacter(c))
-            continue;
-        const TypedCharResult typed = FilterTypedChar(current, start, start + selectionLength, c, options);
-        if (typed.verdict == TypedCharVerdict::Beep) {
-            result.limitReached = true;
-            break;
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == 0xA0;
+}
+
+std::u16string_view TrimBlanks(std::u16string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Digits, one optional separator and a sign only in front; at least one digit.
+bool IsNumberInFieldForm(std::u16string_view text, const NumericFilterOptions& options)
+{
+    if (!text.empty() && IsSign(text.front()))
+        text.remove_prefix(1);
+    bool digit = false;
+    bool separator = false;
+    for (const char16_t c : text) {
+        if (c >= u'0' && c <= u'9') {
+            digit = true;
+        } else if (c == options.decimalSeparator && !options.integerOnly && !separator) {
+            separator = true;
+        } else {
+            return false;
         }
-        if (typed.verdict == TypedCharVerdict::Drop)
-            continue;
-        current.replace(static_cast<size_t>(start), static_cast<size_t>(selectionLength), 1, typed.character);
-        result.inserted += typed.character;
-        ++start;
-        selectionLength = 0;
     }
-    return result;
+    return digit;
+}
+
+}  // namespace
+
+WholeInsertion CheckWholeInsertion(std::u16string_view text, int32_t selectionStart, int32_t selectionEnd,
+                                   std::u16string_view inserted, const NumericFilterOptions& options)
+{
+    const std::u16string_view number = TrimBlanks(inserted);
+    if (!IsNumberInFieldForm(number, options))
+        return {};
+    const int32_t length = static_cast<int32_t>(text.size());
+    const int32_t start = std::clamp(std::min(selectionStart, selectionEnd), 0, length);
+    const int32_t end = std::clamp(std::max(selectionStart, selectionEnd), 0, length);
+    std::u16string result(text.substr(0, static_cast<size_t>(start)));
+    result += number;
+    result += text.substr(static_cast<size_t>(end));
+    if (options.maxLength > 0 && static_cast<int32_t>(result.size()) > options.maxLength)
+        return {{}, false, true};
+    // The whole field must stay a number's beginning: a sign only at its
+    // front and one separator at most (it may still be empty of digits
+    // around the inserted part, as typing allows).
+    if (!IsNumberInFieldForm(result, options))
+        return {};
+    return {std::u16string(number), true, false};
 }

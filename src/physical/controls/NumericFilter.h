@@ -1,7 +1,7 @@
 #pragma once
 // The character filter of the number fields, without a window: which typed
-// character a field accepts, and what is left of text that arrives another
-// way (pasted, dropped, committed by an input method).
+// character a field accepts, and whether text that arrives another way
+// (pasted, dropped, committed by an input method) is taken.
 //
 // A field holds digits, one sign as its first character and one decimal
 // separator; a typed "," or "." becomes the separator. Nothing else is
@@ -42,12 +42,17 @@ constexpr bool IsControlCharacter(char16_t c)
 TypedCharResult FilterTypedChar(std::u16string_view text, int32_t selectionStart, int32_t selectionEnd, char16_t c,
                                 const NumericFilterOptions& options);
 
-struct FilteredInsertion {
-    std::u16string inserted;    // what goes in place of the selection
-    bool limitReached = false;  // characters were left out for the length limit
+struct WholeInsertion {
+    std::u16string inserted;    // what goes in place of the selection; empty when refused
+    bool accepted = false;      // the text is taken
+    bool limitReached = false;  // refused because the field would grow past its maximum length
 };
 
-// Text inserted in place of the selection, filtered as if its characters had
-// been typed one after the other; control characters are left out.
-FilteredInsertion FilterInsertedText(std::u16string_view text, int32_t selectionStart, int32_t selectionEnd,
-                                     std::u16string_view inserted, const NumericFilterOptions& options);
+// Text that arrives whole (pasted, dropped, committed by an input method) in
+// place of the selection. It is taken only when, without the blanks around
+// it, it is a number in the field's own form (digits with at most one of the
+// field's separator, a sign only at its front) and the field's text stays in
+// that form; anything else is refused whole, so that no text is taken with
+// another meaning than it was written with.
+WholeInsertion CheckWholeInsertion(std::u16string_view text, int32_t selectionStart, int32_t selectionEnd,
+                                   std::u16string_view inserted, const NumericFilterOptions& options);

@@ -9,7 +9,8 @@ class PrinterPrintService : public ReportPrintService {
 public:
     explicit PrinterPrintService(QPrinter& printer, QWidget* owner = nullptr) : m_printer(printer), m_owner(owner) {}
 
-    QPrinter& Printer() override { return m_printer; }
+    // The printer, set to print in its own resolution.
+    QPrinter& Printer() override;
     // A named printer, or a file the printer writes.
     bool HasPrinter() const override;
     // The print dialog without page range, selection or print to file.
