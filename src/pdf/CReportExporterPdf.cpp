@@ -185,7 +185,10 @@ CPdfHtmlText* CReportExporterPdf::PrepareHtmlRuns(CReportHtmlText* element, cons
             style.m_face = font->GetTypeface();
             style.m_bold = font->IsBold();
             style.m_italic = font->IsItalic();
-            style.m_size = font->IsPoints() ? font->GetSize() : TruncToInt(ToPoints(font->GetSize()) + 0.5);
+            // A size in template units is the cell height, as in print.
+            const CPdfFont* metrics = GetFont(font->GetTypeface(), font->IsBold(), font->IsItalic());
+            const double cellPerEm = metrics && metrics->GetCellHeight() > 0 ? metrics->GetCellHeight() / 1000.0 : 1.0;
+            style.m_size = font->IsPoints() ? font->GetSize() : TruncToInt(ToPoints(font->GetSize()) / cellPerEm + 0.5);
         }
     }
     runs->Parse(zb::Utf8ToCp1252(markup));
