@@ -288,8 +288,9 @@ std::shared_ptr<CPdfFont> CReportExporterPdf::WriteFont(const std::string& face,
     m_output.AppendLine(Format("/StemV %d", font->m_stemV));
     m_output.AppendLine(Format("/ItalicAngle %d", font->m_italicAngle));
     m_output.AppendLine(Format("/CapHeight %d", font->m_capHeight));
-    m_output.AppendLine(Format("/Ascent %d", font->m_ascent));
-    m_output.AppendLine(Format("/Descent %d", font->m_descent));
+    // The cell the text was placed in, so that readers box each word as printing does.
+    m_output.AppendLine(Format("/Ascent %d", font->m_cellAscent));
+    m_output.AppendLine(Format("/Descent %d", -font->m_cellDescent));
     m_output.EndObject(true);
     return font;
 }

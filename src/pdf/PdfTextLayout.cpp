@@ -66,7 +66,8 @@ PrintedFontSize SizeAsPrinted(const CReportFont* definition, const CPdfFont& fon
         printed.cell = definition->GetSize();
         printed.em = printed.cell / cellPerEm;
     } else {
-        printed.em = (definition ? definition->GetSize() : 10) * kUnitsPerPoint;
+        // Printing makes the font in whole logical units (tenths of a millimetre).
+        printed.em = std::round((definition ? definition->GetSize() : 10) * kUnitsPerPoint);
         printed.cell = std::round(printed.em * cellPerEm);
     }
     printed.ascent = std::round(printed.em * ascentPerEm);

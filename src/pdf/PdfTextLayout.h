@@ -11,8 +11,8 @@ class CReportFont;
 
 // A report font at zoom 1, in template units: the em that printing gives it
 // (a size in template units is the height of the character cell, a size in
-// points the em), and the ascent and height of its cell, which place the
-// baselines. Without a definition the size is 10 points.
+// points the em in whole template units), and the ascent and height of its
+// cell, which place the baselines. Without a definition the size is 10 points.
 struct PrintedFontSize {
     double em = 0;
     double ascent = 0;

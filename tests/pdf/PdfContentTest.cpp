@@ -72,8 +72,9 @@ TEST(PdfContent, TextIsMeasuredBeforeEscaping)
     const std::string& page = pages[0];
     // The first baseline lies the font's cell ascent (32 units at 10 pt) below the top.
     EXPECT_NE(page.find("BT\n0.000000 832.819000 Td\n(\\(\\(\\(\\(\\( \\(\\(\\(\\(\\()'\nET\nQ\n"), std::string::npos) << page;
-    // Right-aligned: box 170.079 pt, "a\c" 13.33 pt wide (16.11 with the escape).
-    EXPECT_NE(page.find("BT\n156.749000 804.472000 Td\n(a\\\\c)'\n"), std::string::npos) << page;
+    // 10 pt is printed as an em of 35 units (9.921 pt). Right-aligned: box
+    // 170.079 pt, "a\c" 13.225 pt wide (15.98 with the escape).
+    EXPECT_NE(page.find("BT\n156.854000 804.472000 Td\n(a\\\\c)'\n"), std::string::npos) << page;
     // A text that expands to nothing writes nothing at all.
     EXPECT_EQ(Count(page, "W n\n"), 3u) << page;
     // A size in template units is the cell's height: 254 units give an em of
