@@ -115,6 +115,27 @@ TEST(PdfHtmlText, WordsAreSplitAndLaidOut)
     }
 }
 
+// Lines that start below the box are dropped before they are measured.
+TEST(PdfHtmlText, LayoutStopsAtTheBottomOfTheBox)
+{
+    CPdfHtmlText html;
+    html.m_defaultStyle.m_size = 10;
+    html.Parse("one<br>two<br>three<br>four");
+    int measured = 0;
+    ASSERT_TRUE(html.LayoutLines(
+        75, 40,
+        [](const std::string& text, const CPdfHtmlRun* run, void* count) {
+            ++*static_cast<int*>(count);
+            return Measure(text, run, nullptr);
+        },
+        &measured));
+    std::vector<std::string> texts;
+    for (const CPdfHtmlRun& r : html.Runs())
+        texts.push_back(r.m_text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"one", "two"}));  // lines at 0 and 20 of a box 40 high
+    EXPECT_LE(measured, 3 + 3);  // the third line's run once, and the second pass
+}
+
 TEST(PdfHtmlText, TagReader)
 {
     std::string source = "before< Font  size='3' >after", tag, attributes, text;

@@ -248,8 +248,6 @@ TEST_F(ReportCommandsTest, ExportedAndPrintedPagesAgree)
         ASSERT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
         EXPECT_EQ(RunCommand({"qpdf", "--check", savePath}).exitCode, 0) << code;
 
-        fs::copy_file(savePath, "/tmp/x/" + code + ".pdf", fs::copy_options::overwrite_existing); // TEMP
-        fs::copy_file(folder / (code + "-printed.pdf"), "/tmp/x/" + code + "-printed.pdf", fs::copy_options::overwrite_existing); // TEMP
         const std::vector<PlacedWord> exported = PlacedWords(savePath);
         std::vector<PlacedWord> printed = PlacedWords(folder / (code + "-printed.pdf"));
         ASSERT_GT(exported.size(), 100u) << code;
