@@ -275,7 +275,7 @@ bool CPdfHtmlText::LayoutLines(std::int32_t width, std::int32_t height, MeasureF
             x += size.width;
     }
     // Passes 2 and 3, line by line.
-    std::int64_t baseline = 0;
+    std::int64_t nextTop = 0;
     for (auto first = m_runs.begin(); first != m_runs.end();) {
         auto end = std::next(first);
         while (end != m_runs.end() && end->m_line == first->m_line)
@@ -301,10 +301,16 @@ bool CPdfHtmlText::LayoutLines(std::int32_t width, std::int32_t height, MeasureF
             }
         }
 
-        std::int32_t lineHeight = 0;
+        // The line is as high as its highest run, whose ascent places the baseline.
+        auto highest = first;
         for (auto run = first; run != end; ++run)
-            lineHeight = std::max(lineHeight, run->m_y);
-        baseline += lineHeight;
+            if (run->m_y > highest->m_y)
+                highest = run;
+        const std::int32_t lineHeight = highest->m_y;
+        const std::int32_t ascent = measure(highest->m_text, &*highest, context).ascent;
+        const std::int64_t lineTop = nextTop;
+        nextTop += lineHeight;
+        const std::int64_t baseline = ascent < 0 ? nextTop : lineTop + ascent;
         const std::int64_t lastRight = std::int64_t{last->m_x} + measure(last->m_text, &*last, context).width;
         const std::int64_t freeSpace = width - lastRight;
         const std::int64_t shift = first->m_align == CPdfHtmlRun::ALIGN_LEFT     ? 0

@@ -14,6 +14,7 @@
 struct PdfRunSize {
     std::int32_t width = 0;
     std::int32_t height = 0;
+    std::int32_t ascent = -1;  // of the baseline below the run's top; -1: the whole height
 };
 
 class CPdfHtmlText : public CReportHtmlPdfRuns {

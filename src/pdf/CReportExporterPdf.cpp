@@ -4,6 +4,7 @@
 #include "pdf/CPdfTtfFont.h"
 #include "pdf/CPdfType1Font.h"
 #include "pdf/PdfFormat.h"
+#include "pdf/PdfTextLayout.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/text/Cp1252.h"
 #include "reports/lib/CReport.h"
@@ -418,6 +419,8 @@ PdfRunSize CReportExporterPdf::MeasureHtmlRun(const std::string& text, const CPd
     const CPdfFont* font = exporter->GetFont(run->m_face, run->m_bold, run->m_italic);
     if (!font)
         return {};
-    return {TruncToInt(font->GetTextWidth(text, run->m_size) * 254.0 / 72.0 + 0.5),
-            TruncToInt(run->m_size * 254.0 / 72.0 + 0.5)};
+    // Lines as printing sets them: a cell high, the baseline a cell ascent down.
+    const PrintedFontSize printed = SizeOfPoints(run->m_size, *font);
+    return {TruncToInt(font->GetTextWidth(text, ToPoints(1) * printed.em) * 254.0 / 72.0 + 0.5),
+            TruncToInt(printed.cell), TruncToInt(printed.ascent)};
 }

@@ -245,7 +245,8 @@ void CReportExporterPdf::ExportHtmlText(CReportItem* element)
         AppendContent(Point(right, bottom, pageHeight, "l"));
         AppendContent(Point(right, y, pageHeight, "l"));
         AppendContent("W n");
-        AppendContent("/" + font->m_resourceName + " " + FormatNumber(run.m_size) + " Tf");
+        AppendContent("/" + font->m_resourceName + " " + FormatNumber(ToPoints(1) * SizeOfPoints(run.m_size, *font).em)
+                      + " Tf");
         AppendContent("BT");
         AppendContent(Point(ClampReportValue(std::int64_t{x} + run.m_x), ClampReportValue(std::int64_t{y} + run.m_y),
                             pageHeight, "Td"));

@@ -3,12 +3,18 @@
 #include "pdf/CPdfFont.h"
 #include "reports/lib/CReportFont.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 namespace {
 
 constexpr double kUnitsPerPoint = 254.0 / 72.0;
+
+double CellAscentPerEm(const CPdfFont& font)
+{
+    return font.GetCellHeight() > 0 ? font.m_cellAscent / 1000.0 : 0.9;
+}
 
 std::string_view TrimmedRight(std::string_view text)
 {
@@ -59,20 +65,24 @@ void BreakParagraph(std::string_view paragraph, const CPdfFont& font, double siz
 
 PrintedFontSize SizeAsPrinted(const CReportFont* definition, const CPdfFont& font)
 {
+    if (!definition || definition->IsPoints())
+        return SizeOfPoints(definition ? definition->GetSize() : 10, font);
     const double cellPerEm = font.GetCellHeight() > 0 ? font.GetCellHeight() / 1000.0 : 1.1;
-    const double ascentPerEm = font.GetCellHeight() > 0 ? font.m_cellAscent / 1000.0 : 0.9;
     PrintedFontSize printed;
-    if (definition && !definition->IsPoints()) {
-        printed.cell = definition->GetSize();
-        printed.em = printed.cell / cellPerEm;
-    } else {
-        // Printing makes the font in whole logical units (tenths of a millimetre).
-        printed.em = std::round((definition ? definition->GetSize() : 10) * kUnitsPerPoint);
-        printed.cell = std::round(printed.em * cellPerEm);
-    }
-    printed.ascent = std::round(printed.em * ascentPerEm);
-    if (printed.cell < 1)
-        printed.cell = 1;
+    printed.cell = std::max(1, definition->GetSize());
+    printed.em = printed.cell / cellPerEm;
+    printed.ascent = std::round(printed.em * CellAscentPerEm(font));
+    return printed;
+}
+
+PrintedFontSize SizeOfPoints(double points, const CPdfFont& font)
+{
+    const double cellPerEm = font.GetCellHeight() > 0 ? font.GetCellHeight() / 1000.0 : 1.1;
+    PrintedFontSize printed;
+    // Printing makes the font in whole logical units (tenths of a millimetre).
+    printed.em = std::round(points * kUnitsPerPoint);
+    printed.cell = std::max(1.0, std::round(printed.em * cellPerEm));
+    printed.ascent = std::round(printed.em * CellAscentPerEm(font));
     return printed;
 }
 

@@ -19,6 +19,8 @@ struct PrintedFontSize {
     double cell = 1;
 };
 PrintedFontSize SizeAsPrinted(const CReportFont* definition, const CPdfFont& font);
+// The same for a size in points.
+PrintedFontSize SizeOfPoints(double points, const CPdfFont& font);
 
 // The lines of a single-byte text: a line feed, a carriage return or both
 // end a line; with wrap, each paragraph is broken greedily at blanks so that

@@ -143,7 +143,8 @@ TEST(PdfContent, HtmlRunsWithoutAFontAreLeftOut)
     EXPECT_NE(page.find("(Shown "), std::string::npos) << page;
     EXPECT_EQ(page.find("hidden"), std::string::npos) << page;
     // The faces of the runs join the font table: bold Arial is there.
-    EXPECT_NE(page.find("/F3 10.000000 Tf\nBT\n36.283000 831.969000 Td\n(red)'"), std::string::npos) << page;
+    // 10 pt is 35 units (9.921 pt); the baseline lies the cell's ascent below the top.
+    EXPECT_NE(page.find("/F3 9.921000 Tf\nBT\n36.000000 832.819000 Td\n(red)'"), std::string::npos) << page;
     EXPECT_NE(page.find("1.000000 0.000000 0.000000 rg\n"), std::string::npos) << page;
     EXPECT_EQ(Count(page, "BT\n"), Count(page, " Tf\n"));
 }

@@ -133,7 +133,7 @@ TEST(PdfHtmlText, LayoutStopsAtTheBottomOfTheBox)
     for (const CPdfHtmlRun& r : html.Runs())
         texts.push_back(r.m_text);
     EXPECT_EQ(texts, (std::vector<std::string>{"one", "two"}));  // lines at 0 and 20 of a box 40 high
-    EXPECT_LE(measured, 3 + 3);  // the third line's run once, and the second pass
+    EXPECT_LE(measured, 3 + 2 * 2);  // the third line's run once; then each line's last and highest run
 }
 
 TEST(PdfHtmlText, TagReader)
