@@ -10,7 +10,8 @@
 // - beside it, hostile templates drawn as a page and exported as PDF, each
 //   under 2 s: HtmlText4MiB, a template at the 4 MiB limit holding one HTML
 //   text; HtmlTextWithoutBlanks, a million characters without a blank;
-//   MultilineText4000Words, a wrapped text of 4,000 words.
+//   MultilineText4000Words, a wrapped text of 4,000 words; MultilineText4MiB,
+//   one at the template's size limit.
 #include "app/model/CProjectData.h"
 #include "common/devicedb/CDeviceDatabase.h"
 #include "framework/CWinAppEx.h"
@@ -205,6 +206,15 @@ void MultilineText4000Words(benchmark::State& state)
                          R"(fontname="Body" multiline="TRUE">)" + words + "</text></page>");
 }
 
+void MultilineText4MiB(benchmark::State& state)
+{
+    std::string words;
+    while (words.size() < 4 * 1024 * 1024 - 400)
+        words += "word flowmeter ";
+    DrawAndExport(state, R"(<page width="2100" height="2970"><text x="100" y="100" width="1600" height="2400" )"
+                         R"(fontname="Body" multiline="TRUE">)" + words + "</text></page>");
+}
+
 BENCHMARK(BuildReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildReportWithoutLogo)->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawPages)->Unit(benchmark::kMillisecond);
@@ -213,5 +223,6 @@ BENCHMARK(PdfCommand)->Unit(benchmark::kMillisecond);
 BENCHMARK(HtmlText4MiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(HtmlTextWithoutBlanks)->Unit(benchmark::kMillisecond);
 BENCHMARK(MultilineText4000Words)->Unit(benchmark::kMillisecond);
+BENCHMARK(MultilineText4MiB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
