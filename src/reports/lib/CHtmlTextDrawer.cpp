@@ -338,7 +338,7 @@ std::size_t CHtmlTextDrawer::FittingPrefix(std::string_view word, std::int64_t a
 void CHtmlTextDrawer::BeginLine()
 {
     if (m_measuring) {
-        if (m_stopAtBottom && std::int64_t{m_nextLineTop - m_rect.bottom} * m_ySign >= 0) {
+        if (m_stopAtBottom && (std::int64_t{m_nextLineTop} - m_rect.bottom) * m_ySign >= 0) {
             m_linesExhausted = true;  // lines below the box are never seen
             return;
         }
