@@ -6,11 +6,17 @@
 //   ReplayPages: the same pages replayed from a QPicture recorded once (the
 //   same primitives and fonts without the model); drawing should take at
 //   most twice the replay;
-// - PdfCommand: the PDF command without dialogs (under 100 ms).
+// - PdfCommand: the PDF command without dialogs (under 100 ms);
+// - beside it, hostile templates drawn as a page and exported as PDF, each
+//   under 2 s: HtmlText4MiB, a template at the 4 MiB limit holding one HTML
+//   text; HtmlTextWithoutBlanks, a million characters without a blank;
+//   MultilineText4000Words, a wrapped text of 4,000 words; MultilineText4MiB,
+//   one at the template's size limit.
 #include "app/model/CProjectData.h"
 #include "common/devicedb/CDeviceDatabase.h"
 #include "framework/CWinAppEx.h"
 #include "framework/ResourceData.h"
+#include "pdf/CReportExporterPdf.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/paths/ProgramPaths.h"
 #include "platform/ui/MessageBoxService.h"
@@ -23,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -147,10 +154,75 @@ void BuildReportWithoutLogo(benchmark::State& state)
     }
 }
 
+// Loads the page element as a template, draws its page and exports it.
+void DrawAndExport(benchmark::State& state, const std::string& page)
+{
+    Bench& bench = Shared();
+    const std::filesystem::path templatePath = bench.folder / "hostile.xml";
+    std::ofstream(templatePath) << "<report>" << page
+                                << "<font fontname=\"Body\" typeface=\"Arial\" fontsize=\"10pt\"/></report>";
+    const std::string pdf = (bench.folder / "hostile.pdf").string();
+    QImage image = PageImage();
+    for (auto _ : state) {
+        CReport report;
+        if (!report.LoadFromFile(templatePath.string())) {
+            state.SkipWithError(report.GetLoadError().c_str());
+            return;
+        }
+        report.BuildPrintPages();
+        zb::DeviceContext dc(&image);
+        report.RenderPage(&dc, 0, false, 1.0, false);
+        CReportExporterPdf exporter;
+        benchmark::DoNotOptimize(exporter.Export(&report, pdf));
+    }
+}
+
+std::string HtmlPage(const std::string& markup)
+{
+    return R"(<page width="2100" height="2970"><htmltext x="100" y="100" width="1600" height="2000" fontname="Body">)"
+        + markup + "</htmltext></page>";
+}
+
+void HtmlText4MiB(benchmark::State& state)
+{
+    const std::string piece = "word &lt;b&gt;bold&lt;/b&gt; text ";
+    std::string markup;
+    while (markup.size() + piece.size() < 4 * 1024 * 1024 - 300)
+        markup += piece;
+    DrawAndExport(state, HtmlPage(markup));
+}
+
+void HtmlTextWithoutBlanks(benchmark::State& state)
+{
+    DrawAndExport(state, HtmlPage(std::string(1000000, 'x')));
+}
+
+void MultilineText4000Words(benchmark::State& state)
+{
+    std::string words;
+    for (int i = 0; i < 4000; ++i)
+        words += (i % 7 == 0 ? "flowmeter " : "word ");
+    DrawAndExport(state, R"(<page width="2100" height="2970"><text x="100" y="100" width="1600" height="2400" )"
+                         R"(fontname="Body" multiline="TRUE">)" + words + "</text></page>");
+}
+
+void MultilineText4MiB(benchmark::State& state)
+{
+    std::string words;
+    while (words.size() < 4 * 1024 * 1024 - 400)
+        words += "word flowmeter ";
+    DrawAndExport(state, R"(<page width="2100" height="2970"><text x="100" y="100" width="1600" height="2400" )"
+                         R"(fontname="Body" multiline="TRUE">)" + words + "</text></page>");
+}
+
 BENCHMARK(BuildReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildReportWithoutLogo)->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawPages)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReplayPages)->Unit(benchmark::kMillisecond);
 BENCHMARK(PdfCommand)->Unit(benchmark::kMillisecond);
+BENCHMARK(HtmlText4MiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(HtmlTextWithoutBlanks)->Unit(benchmark::kMillisecond);
+BENCHMARK(MultilineText4000Words)->Unit(benchmark::kMillisecond);
+BENCHMARK(MultilineText4MiB)->Unit(benchmark::kMillisecond);
 
 }  // namespace

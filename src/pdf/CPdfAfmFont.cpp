@@ -124,7 +124,10 @@ bool CPdfAfmFont::ParseAfm(std::istream& text)
     if (m_weight == "Bold")
         m_flags += 0x40000;
     SetWidths();
-    m_defaultWidth = m_widths.front();  // the space's width for codes outside the table
+    if (m_ascent - m_descent > 0) {
+        m_cellAscent = m_ascent;
+        m_cellDescent = -m_descent;
+    }
     m_encoding = ENCODING_WINANSI;
     return true;
 }
@@ -253,19 +256,29 @@ const AfmCharMetric* CPdfAfmFont::FindConvertedGlyph(std::int32_t winCode) const
 
 void CPdfAfmFont::SetWidths()
 {
-    m_widths.assign(static_cast<size_t>(m_lastChar - m_firstChar + 1), 0);
+    // A glyph the font lacks takes the default width (the space's), never
+    // the width of whatever other glyph sits under its number.
+    std::vector<bool> missing(static_cast<size_t>(m_lastChar - m_firstChar + 1), false);
+    m_widths.assign(missing.size(), 0);
     for (std::int32_t c = m_firstChar; c <= m_lastChar; ++c) {
         const char16_t unicode = WinAnsiToUnicode(static_cast<std::uint8_t>(c));
         const std::string name = GetGlyphName(unicode);
-        std::int32_t width = 0;
-        if (name != ".notdef") {
-            const AfmCharMetric* record = FindGlyph(unicode, name);
-            if (!record)
-                record = FindConvertedGlyph(c);
-            width = record ? record->width : 0;
-        }
-        m_widths[static_cast<size_t>(c - m_firstChar)] = width;
+        const size_t index = static_cast<size_t>(c - m_firstChar);
+        if (name == ".notdef")
+            continue;
+        const AfmCharMetric* record = name.empty() ? FindGlyph(unicode, name) : FindGlyph(-1, name);
+        if (!record)
+            record = FindConvertedGlyph(c);
+        // (A converted PFM gives a glyph it has no width for width 0.)
+        if (record && record->width != 0)
+            m_widths[index] = record->width;
+        else
+            missing[index] = true;
     }
+    m_defaultWidth = missing.front() ? 0 : m_widths.front();
+    for (size_t index = 0; index < missing.size(); ++index)
+        if (missing[index])
+            m_widths[index] = m_defaultWidth;
 }
 
 std::string CPdfAfmFont::GetGlyphName(std::uint16_t unicode)

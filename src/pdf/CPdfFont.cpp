@@ -19,15 +19,17 @@ std::string CPdfFont::GetEncodingName(std::int32_t encoding)
 double CPdfFont::GetTextWidth(std::string_view text, double fontSize) const
 {
     std::int64_t sum = 0;
-    for (const char c : text) {
-        const std::int32_t code = static_cast<unsigned char>(c);
-        const std::int64_t index = std::int64_t{code} - m_firstChar;
-        if (code >= m_firstChar && code <= m_lastChar && index < static_cast<std::int64_t>(m_widths.size()))
-            sum += m_widths[static_cast<size_t>(index)];
-        else
-            sum += m_defaultWidth;
-    }
+    for (const char c : text)
+        sum += GetCodeWidth(static_cast<unsigned char>(c));
     return static_cast<double>(sum) / 1000.0 * fontSize;
+}
+
+std::int32_t CPdfFont::GetCodeWidth(unsigned char code) const
+{
+    const std::int64_t index = std::int64_t{code} - m_firstChar;
+    if (code >= m_firstChar && code <= m_lastChar && index < static_cast<std::int64_t>(m_widths.size()))
+        return m_widths[static_cast<size_t>(index)];
+    return m_defaultWidth;
 }
 
 void CPdfFont::Clear()

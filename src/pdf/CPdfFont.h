@@ -32,6 +32,12 @@ public:
 
     // Width in points of single-byte (Windows-1252) text at fontSize.
     double GetTextWidth(std::string_view text, double fontSize) const;
+    // Width of one code in thousandths of an em.
+    std::int32_t GetCodeWidth(unsigned char code) const;
+
+    // The character cell (ascent plus descent) that a font height in cell
+    // units stands for, as printing measures it, in thousandths of an em.
+    std::int32_t GetCellHeight() const { return m_cellAscent + m_cellDescent; }
 
     // Frees the width table.
     virtual void Clear();
@@ -51,4 +57,7 @@ public:
     std::int32_t m_ascent = 0;
     std::int32_t m_descent = 0;
     std::int32_t m_defaultWidth = 0;
+    // The cell above and below the baseline (both positive), thousandths of an em.
+    std::int32_t m_cellAscent = 900;
+    std::int32_t m_cellDescent = 200;
 };

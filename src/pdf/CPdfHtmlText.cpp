@@ -84,6 +84,14 @@ void CPdfHtmlText::ClearRuns()
 
 bool CPdfHtmlText::NextTag(std::string& source, std::string& tag, std::string& attributes, std::string& text)
 {
+    std::string_view rest = source;
+    const bool result = NextTag(rest, tag, attributes, text);
+    source.erase(0, source.size() - rest.size());
+    return result;
+}
+
+bool CPdfHtmlText::NextTag(std::string_view& source, std::string& tag, std::string& attributes, std::string& text)
+{
     tag.clear();
     attributes.clear();
     text.clear();
@@ -91,14 +99,14 @@ bool CPdfHtmlText::NextTag(std::string& source, std::string& tag, std::string& a
         return false;
     const size_t lt = source.find('<');
     const size_t gt = source.find('>');
-    if (lt == std::string::npos || gt == std::string::npos || gt < lt) {
-        text = std::move(source);
-        source.clear();
+    if (lt == std::string_view::npos || gt == std::string_view::npos || gt < lt) {
+        text = source;
+        source = {};
         return true;
     }
     text = source.substr(0, lt);
-    const std::string inner = TrimWhiteSpace(std::string_view(source).substr(lt + 1, gt - lt - 1));
-    source.erase(0, gt + 1);
+    const std::string inner = TrimWhiteSpace(source.substr(lt + 1, gt - lt - 1));
+    source.remove_prefix(gt + 1);
     const size_t blank = inner.find(' ');
     tag = ToLower(inner.substr(0, blank));
     if (blank != std::string::npos)
@@ -135,7 +143,8 @@ bool CPdfHtmlText::Parse(const std::string& markup)
     m_runs.push_back(first);
     auto current = std::prev(m_runs.end());
 
-    std::string source = markup, tag, attributes, text;
+    std::string_view source = markup;
+    std::string tag, attributes, text;
     while (NextTag(source, tag, attributes, text)) {
         current->m_text = text;
         if (tag.empty())
@@ -153,8 +162,7 @@ bool CPdfHtmlText::Parse(const std::string& markup)
         } else if (tag == "u" || tag == "/u") {
             added->m_underline = tag == "u";
         } else if (tag == "p") {
-            if (!current->m_text.empty())
-                current->m_breakAfter = 1;
+            current->m_breakAfter = 1;  // also after a closing tag's empty run
             paragraphs.push_back({current->m_align, {}, 0, 0});
             if (attributes.starts_with("align")) {
                 std::string align = attributes.substr(std::min<size_t>(6, attributes.size()));
@@ -197,8 +205,9 @@ void CPdfHtmlText::RemoveEmptyRuns()
             ++run;
             continue;
         }
-        if (run->m_breakAfter) {
-            if (run == m_runs.begin() || std::prev(run)->m_breakAfter) {
+        // Breaks before any text add no space, as in print.
+        if (run->m_breakAfter && run != m_runs.begin()) {
+            if (std::prev(run)->m_breakAfter) {
                 ++run;  // stays as an empty line
                 continue;
             }
@@ -230,33 +239,43 @@ bool CPdfHtmlText::SplitWords()
     return true;
 }
 
-bool CPdfHtmlText::LayoutLines(std::int32_t width, std::int32_t /*height*/, MeasureFunction measure, void* context)
+bool CPdfHtmlText::LayoutLines(std::int32_t width, std::int32_t height, MeasureFunction measure, void* context)
 {
     if (!measure)
         return false;
-    // Pass 1: lines.
+    // Pass 1: lines, down to the first line that starts below the box (with
+    // a height): the runs from there on are never seen and are dropped.
     std::int64_t x = 0;
     std::int32_t line = 0;
-    for (CPdfHtmlRun& run : m_runs) {
-        const PdfRunSize size = measure(run.m_text, &run, context);
-        if (x + size.width > width && x != 0) {
-            x = 0;
-            ++line;
+    std::int64_t lineTop = 0;
+    std::int32_t lineHeight = 0;
+    const auto endLine = [&] {
+        x = 0;
+        ++line;
+        lineTop += lineHeight;
+        lineHeight = 0;
+    };
+    for (auto run = m_runs.begin(); run != m_runs.end(); ++run) {
+        const PdfRunSize size = measure(run->m_text, &*run, context);
+        if (x + size.width > width && x != 0)
+            endLine();
+        if (height > 0 && lineTop >= height) {
+            m_runs.erase(run, m_runs.end());
+            break;
         }
-        run.m_line = line;
-        run.m_x = ClampToInt(x);
-        run.m_y = size.height;
+        run->m_line = line;
+        run->m_x = ClampToInt(x);
+        run->m_y = size.height;
+        lineHeight = std::max(lineHeight, size.height);
         // A break ends the line also after a run that wrapped, so that a
         // paragraph or <br> never runs on into the next text.
-        if (run.m_breakAfter) {
-            x = 0;
-            ++line;
-        } else {
+        if (run->m_breakAfter)
+            endLine();
+        else
             x += size.width;
-        }
     }
     // Passes 2 and 3, line by line.
-    std::int64_t baseline = 0;
+    std::int64_t nextTop = 0;
     for (auto first = m_runs.begin(); first != m_runs.end();) {
         auto end = std::next(first);
         while (end != m_runs.end() && end->m_line == first->m_line)
@@ -282,10 +301,16 @@ bool CPdfHtmlText::LayoutLines(std::int32_t width, std::int32_t /*height*/, Meas
             }
         }
 
-        std::int32_t lineHeight = 0;
+        // The line is as high as its highest run, whose ascent places the baseline.
+        auto highest = first;
         for (auto run = first; run != end; ++run)
-            lineHeight = std::max(lineHeight, run->m_y);
-        baseline += lineHeight;
+            if (run->m_y > highest->m_y)
+                highest = run;
+        const std::int32_t lineHeight = highest->m_y;
+        const std::int32_t ascent = measure(highest->m_text, &*highest, context).ascent;
+        const std::int64_t lineTop = nextTop;
+        nextTop += lineHeight;
+        const std::int64_t baseline = ascent < 0 ? nextTop : lineTop + ascent;
         const std::int64_t lastRight = std::int64_t{last->m_x} + measure(last->m_text, &*last, context).width;
         const std::int64_t freeSpace = width - lastRight;
         const std::int64_t shift = first->m_align == CPdfHtmlRun::ALIGN_LEFT     ? 0

@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <string_view>
 
 struct PdfRunSize {
     std::int32_t width = 0;
     std::int32_t height = 0;
+    std::int32_t ascent = -1;  // of the baseline below the run's top; -1: the whole height
 };
 
 class CPdfHtmlText : public CReportHtmlPdfRuns {
@@ -25,13 +27,15 @@ public:
 
     bool Parse(const std::string& markup);
     bool SplitWords();
-    // Lines within width (template units); height is not used, the renderer
-    // clips. False when measure is null.
+    // Lines within width (template units); runs on lines that start below a
+    // height above 0 are dropped. False when measure is null.
     bool LayoutLines(std::int32_t width, std::int32_t height, MeasureFunction measure, void* context);
 
     // Takes the next piece off the front of source: the text before the next
     // tag, the tag (lower-cased) and its attributes. False when source is empty.
     static bool NextTag(std::string& source, std::string& tag, std::string& attributes, std::string& text);
+    // The same over a view, which loses what was read (no copy of the rest).
+    static bool NextTag(std::string_view& source, std::string& tag, std::string& attributes, std::string& text);
 
     void ClearRuns();
 

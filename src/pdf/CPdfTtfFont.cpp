@@ -245,6 +245,8 @@ bool CPdfTtfFont::ParseTtfData(std::span<const std::uint8_t> file, const std::st
     m_sTypoDescender = ReadShort(&os2[70]);
     if (m_sTypoDescender > 0)
         m_sTypoDescender = static_cast<std::int16_t>(-m_sTypoDescender);
+    m_usWinAscent = os2.size() >= 78 ? ReadUShort(&os2[74]) : 0;
+    m_usWinDescent = os2.size() >= 78 ? ReadUShort(&os2[76]) : 0;
     if (m_os2Version >= 2) {
         if (os2.size() < 90)
             return Defect(path, "OS/2 table too short for its version");
@@ -423,6 +425,16 @@ void CPdfTtfFont::SetDescriptorValues()
     m_ascent = Scale(m_sTypoAscender, m_unitsPerEm);
     m_descent = Scale(m_sTypoDescender, m_unitsPerEm);
     m_capHeight = Scale(m_os2CapHeight, m_unitsPerEm);
+    // Printing takes a font's cell from the Windows metrics, else from hhea.
+    std::int64_t cellAscent = m_usWinAscent, cellDescent = m_usWinDescent;
+    if (cellAscent + cellDescent <= 0) {
+        cellAscent = m_ascender;
+        cellDescent = -std::int64_t{m_descender};
+    }
+    if (cellAscent + cellDescent > 0) {
+        m_cellAscent = static_cast<std::int32_t>((cellAscent * 1000 + m_unitsPerEm / 2) / m_unitsPerEm);
+        m_cellDescent = static_cast<std::int32_t>((cellDescent * 1000 + m_unitsPerEm / 2) / m_unitsPerEm);
+    }
     m_fontBBox = {Scale(m_xMin, m_unitsPerEm), Scale(m_yMax, m_unitsPerEm), Scale(m_xMax, m_unitsPerEm),
                   Scale(m_yMin, m_unitsPerEm)};
     m_stemV = 80;

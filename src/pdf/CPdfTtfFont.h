@@ -93,4 +93,5 @@ private:
     std::uint16_t m_os2Version = 0;
     std::int16_t m_xAvgCharWidth = 0, m_sTypoAscender = 0, m_sTypoDescender = 0;
     std::int32_t m_os2CapHeight = 0;
+    std::int32_t m_usWinAscent = 0, m_usWinDescent = 0;
 };

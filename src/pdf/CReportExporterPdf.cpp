@@ -4,6 +4,7 @@
 #include "pdf/CPdfTtfFont.h"
 #include "pdf/CPdfType1Font.h"
 #include "pdf/PdfFormat.h"
+#include "pdf/PdfTextLayout.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/text/Cp1252.h"
 #include "reports/lib/CReport.h"
@@ -185,7 +186,10 @@ CPdfHtmlText* CReportExporterPdf::PrepareHtmlRuns(CReportHtmlText* element, cons
             style.m_face = font->GetTypeface();
             style.m_bold = font->IsBold();
             style.m_italic = font->IsItalic();
-            style.m_size = font->IsPoints() ? font->GetSize() : TruncToInt(ToPoints(font->GetSize()) + 0.5);
+            // A size in template units is the cell height, as in print.
+            const CPdfFont* metrics = GetFont(font->GetTypeface(), font->IsBold(), font->IsItalic());
+            const double cellPerEm = metrics && metrics->GetCellHeight() > 0 ? metrics->GetCellHeight() / 1000.0 : 1.0;
+            style.m_size = font->IsPoints() ? font->GetSize() : TruncToInt(ToPoints(font->GetSize()) / cellPerEm + 0.5);
         }
     }
     runs->Parse(zb::Utf8ToCp1252(markup));
@@ -285,8 +289,9 @@ std::shared_ptr<CPdfFont> CReportExporterPdf::WriteFont(const std::string& face,
     m_output.AppendLine(Format("/StemV %d", font->m_stemV));
     m_output.AppendLine(Format("/ItalicAngle %d", font->m_italicAngle));
     m_output.AppendLine(Format("/CapHeight %d", font->m_capHeight));
-    m_output.AppendLine(Format("/Ascent %d", font->m_ascent));
-    m_output.AppendLine(Format("/Descent %d", font->m_descent));
+    // The cell the text was placed in, so that readers box each word as printing does.
+    m_output.AppendLine(Format("/Ascent %d", font->m_cellAscent));
+    m_output.AppendLine(Format("/Descent %d", -font->m_cellDescent));
     m_output.EndObject(true);
     return font;
 }
@@ -414,6 +419,8 @@ PdfRunSize CReportExporterPdf::MeasureHtmlRun(const std::string& text, const CPd
     const CPdfFont* font = exporter->GetFont(run->m_face, run->m_bold, run->m_italic);
     if (!font)
         return {};
-    return {TruncToInt(font->GetTextWidth(text, run->m_size) * 254.0 / 72.0 + 0.5),
-            TruncToInt(run->m_size * 254.0 / 72.0 + 0.5)};
+    // Lines as printing sets them: a cell high, the baseline a cell ascent down.
+    const PrintedFontSize printed = SizeOfPoints(run->m_size, *font);
+    return {TruncToInt(font->GetTextWidth(text, ToPoints(1) * printed.em) * 254.0 / 72.0 + 0.5),
+            TruncToInt(printed.cell), TruncToInt(printed.ascent)};
 }

@@ -3,6 +3,7 @@
 #include "pdf/CReportExporterPdf.h"
 
 #include "pdf/PdfFormat.h"
+#include "pdf/PdfTextLayout.h"
 #include "platform/text/Cp1252.h"
 #include "reports/lib/CReport.h"
 #include "reports/lib/CReportColumn.h"
@@ -15,7 +16,9 @@
 #include "reports/lib/CReportText.h"
 #include "reports/lib/ReportValueForms.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -141,19 +144,15 @@ void CReportExporterPdf::ExportText(CReportItem* element)
         return;
     const auto* textElement = static_cast<const CReportText*>(element);
     const CReport* report = element->GetParentPage()->GetOwner();
-    // Lines are measured and wrapped before escaping, so that an escaping
-    // backslash takes no room.
-    std::string remaining = ExpandLineBreaks(zb::Utf8ToCp1252(report->ExpandVariables(textElement->GetText())));
-    if (remaining.empty())
+    const std::string text = zb::Utf8ToCp1252(report->ExpandTemplateText(textElement->GetText()));
+    if (text.empty())
         return;
 
     const CPdfFont* font = nullptr;
-    double size = 10.0;
     const CReportFont* definition = report->FindFont(textElement->GetFontName());
     if (!definition) {
         m_logger.SetSourcePosition(__LINE__, __FILE_NAME__).Warn("'%s' font not found", textElement->GetFontName().c_str());
     } else {
-        size = definition->IsPoints() ? definition->GetSize() : ToPoints(definition->GetSize());
         font = GetFont(definition->GetTypeface(), definition->IsBold(), definition->IsItalic());
         if (!font)
             m_logger.SetSourcePosition(__LINE__, __FILE_NAME__)
@@ -167,6 +166,8 @@ void CReportExporterPdf::ExportText(CReportItem* element)
             .Error("'%s' could not select a font", textElement->GetFontName().c_str());
         return;
     }
+    const PrintedFontSize printed = SizeAsPrinted(definition, *font);
+    const double size = ToPoints(1) * printed.em;
 
     const std::int32_t pageHeight = element->GetParentPage()->GetHeight();
     const std::int32_t x = textElement->GetX(), y = textElement->GetY();
@@ -185,29 +186,21 @@ void CReportExporterPdf::ExportText(CReportItem* element)
     AppendContent("W n");
     AppendContent("/" + font->m_resourceName + " " + FormatNumber(size) + " Tf");
 
+    // Lines as printing lays them out: the first baseline one cell ascent
+    // below the top, each further line one cell lower; lines that start
+    // below the box are never seen.
     const double boxWidth = ToPoints(width);
     const double radians = textElement->GetAngle() * 3.14159265359 / 180.0;
-    for (int lineNumber = 1; !remaining.empty(); ++lineNumber) {
-        const size_t lineFeed = remaining.find('\n');
-        std::string line = remaining.substr(0, lineFeed);
-        remaining = lineFeed == std::string::npos ? std::string() : remaining.substr(lineFeed + 1);
-        if (textElement->IsMultiline()) {
-            bool cut = false;
-            for (size_t blank = line.find_last_of(' ');
-                 font->GetTextWidth(line, size) > boxWidth && blank != std::string::npos && blank > 0;
-                 blank = line.find_last_of(' ')) {
-                if (!cut && !remaining.empty())
-                    remaining.insert(0, "\n");
-                cut = true;
-                remaining.insert(0, line.substr(blank));
-                line.erase(blank);
-            }
-            if (line.starts_with(' '))
-                line.erase(0, 1);
-        }
-        const double lineWidth = font->GetTextWidth(line, size);
-        const std::int32_t offset = textElement->GetAlignOffset(TruncToInt(lineWidth), TruncToInt(boxWidth));
-        const double dy = -size * lineNumber;
+    const std::vector<std::string> lines =
+        TextLines(text, textElement->IsMultiline(), *font, size, boxWidth,
+                  static_cast<std::size_t>(std::max(height, 0) / printed.cell) + 1);
+    for (size_t index = 0; index < lines.size(); ++index) {
+        const std::string& line = lines[index];
+        const double free = boxWidth - font->GetTextWidth(line, size);
+        const double offset = textElement->GetAlign() == CReportText::RIGHT    ? free
+                              : textElement->GetAlign() == CReportText::CENTER ? free / 2
+                                                                               : 0.0;
+        const double dy = -ToPoints(1) * (printed.ascent + printed.cell * static_cast<double>(index));
         AppendContent("BT");
         if (textElement->GetAngle() == 0.0) {
             AppendContent(FormatNumber(PageX(x, true) + offset) + " " + FormatNumber(PageY(y, pageHeight, true) + dy)
@@ -229,6 +222,8 @@ void CReportExporterPdf::ExportHtmlText(CReportItem* element)
     if (!Renderable(element) || !element->GetParentPage()->GetOwner())
         return;
     auto* html = static_cast<CReportHtmlText*>(element);
+    if (html->GetWidth() < 1 || html->GetHeight() < 1)
+        return;  // as in print: an empty box shows nothing
     const CReport* report = element->GetParentPage()->GetOwner();
     CPdfHtmlText* runs = PrepareHtmlRuns(html, report->ExpandVariables(html->GetMarkup()));
     runs->SplitWords();
@@ -250,11 +245,12 @@ void CReportExporterPdf::ExportHtmlText(CReportItem* element)
         AppendContent(Point(right, bottom, pageHeight, "l"));
         AppendContent(Point(right, y, pageHeight, "l"));
         AppendContent("W n");
-        AppendContent("/" + font->m_resourceName + " " + FormatNumber(run.m_size) + " Tf");
+        AppendContent("/" + font->m_resourceName + " " + FormatNumber(ToPoints(1) * SizeOfPoints(run.m_size, *font).em)
+                      + " Tf");
         AppendContent("BT");
         AppendContent(Point(ClampReportValue(std::int64_t{x} + run.m_x), ClampReportValue(std::int64_t{y} + run.m_y),
                             pageHeight, "Td"));
-        AppendContent("(" + EscapeString(run.m_text) + ")'");
+        AppendContent("(" + EscapeStringLiteral(run.m_text) + ")'");
         AppendContent("ET");
         AppendContent("Q");
     }
@@ -289,7 +285,7 @@ void CReportExporterPdf::ExportTable(CReportItem* element)
     const auto* table = static_cast<const CReportTable*>(element);
     if (table->GetRowHeight() < 1)
         return;
-    const std::int32_t rows = table->GetHeight() / table->GetRowHeight();
+    const std::int32_t rows = table->GetShownRows();
     const std::int32_t first = table->GetFirstRow();
     for (std::int32_t r = first; r < first + rows; ++r) {
         const std::int32_t top = ClampReportValue(std::int64_t{r - first} * table->GetRowHeight() + table->GetY());

@@ -65,19 +65,23 @@ TEST(PdfContent, TextIsMeasuredBeforeEscaping)
     // with a backslash each.
     const std::vector<std::string> pages = Contents(R"(
         <text x="0" y="0" width="142" height="100" fontname="Body" multiline="TRUE">((((( (((((</text>
-        <text x="0" y="100" width="600" height="100" fontname="Body" align="RIGHT">a\b</text>
+        <text x="0" y="100" width="600" height="100" fontname="Body" align="RIGHT">a\\c</text>
         <text x="0" y="400" width="600" height="100" fontname="Body">$EMPTY</text>
         <text x="100" y="500" width="600" height="100" fontname="Pt" angle="900">up</text>)",
                                                     {{"EMPTY", ""}});
     const std::string& page = pages[0];
-    EXPECT_NE(page.find("BT\n0.000000 831.890000 Td\n(\\(\\(\\(\\(\\( \\(\\(\\(\\(\\()'\nET\nQ\n"), std::string::npos) << page;
-    // Right-aligned: box 170 pt, "a\b" 13.9 pt wide (16.68 with the escape): offset 170 - 13.
-    EXPECT_NE(page.find("BT\n157.000000 803.543000 Td\n(a\\\\b)'\n"), std::string::npos) << page;
+    // The first baseline lies the font's cell ascent (32 units at 10 pt) below the top.
+    EXPECT_NE(page.find("BT\n0.000000 832.819000 Td\n(\\(\\(\\(\\(\\( \\(\\(\\(\\(\\()'\nET\nQ\n"), std::string::npos) << page;
+    // 10 pt is printed as an em of 35 units (9.921 pt). Right-aligned: box
+    // 170.079 pt, "a\c" 13.225 pt wide (15.98 with the escape).
+    EXPECT_NE(page.find("BT\n156.854000 804.472000 Td\n(a\\\\c)'\n"), std::string::npos) << page;
     // A text that expands to nothing writes nothing at all.
     EXPECT_EQ(Count(page, "W n\n"), 3u) << page;
-    // Turned by 90 degrees: the matrix, then one font size down the line.
-    EXPECT_NE(page.find("/F1 72.000000 Tf\nBT\n0.000000 1.000000 -1.000000 0.000000 28.346000 700.157000 Tm\n"
-                        "0.000000 -72.000000 Td\n(up)'\n"),
+    // A size in template units is the cell's height: 254 units give an em of
+    // 254 / 1.117 units (64.458 pt) and a cell ascent of 206 units.
+    // Turned by 90 degrees: the matrix, then the ascent down the line.
+    EXPECT_NE(page.find("/F1 64.458000 Tf\nBT\n0.000000 1.000000 -1.000000 0.000000 28.346000 700.157000 Tm\n"
+                        "0.000000 -58.394000 Td\n(up)'\n"),
               std::string::npos)
         << page;
 }
@@ -93,7 +97,8 @@ TEST(PdfContent, MultilineTextBreaksAtTheLastBlankThatFits)
             lines.push_back(line);
     // "alpha beta gamma" is 82.8 pt wide, the box 85.04 pt.
     EXPECT_EQ(lines, (std::vector<std::string>{"(alpha beta gamma)'", "(delta epsilon)'", "()'", "(zeta)'"}));
-    EXPECT_NE(page.find("0.000000 801.890000 Td\n(zeta)'"), std::string::npos) << page;
+    // Lines one cell (39 units at 10 pt) apart.
+    EXPECT_NE(page.find("0.000000 799.654000 Td\n(zeta)'"), std::string::npos) << page;
 }
 
 TEST(PdfContent, TableRowsPerPageAndCellVariables)
@@ -138,7 +143,8 @@ TEST(PdfContent, HtmlRunsWithoutAFontAreLeftOut)
     EXPECT_NE(page.find("(Shown "), std::string::npos) << page;
     EXPECT_EQ(page.find("hidden"), std::string::npos) << page;
     // The faces of the runs join the font table: bold Arial is there.
-    EXPECT_NE(page.find("/F3 10.000000 Tf\nBT\n36.283000 831.969000 Td\n(red)'"), std::string::npos) << page;
+    // 10 pt is 35 units (9.921 pt); the baseline lies the cell's ascent below the top.
+    EXPECT_NE(page.find("/F3 9.921000 Tf\nBT\n36.000000 832.819000 Td\n(red)'"), std::string::npos) << page;
     EXPECT_NE(page.find("1.000000 0.000000 0.000000 rg\n"), std::string::npos) << page;
     EXPECT_EQ(Count(page, "BT\n"), Count(page, " Tf\n"));
 }

@@ -61,6 +61,10 @@ TEST(PdfHtmlText, ParseBuildsStyledRuns)
         {"a</font>b", {{"a"}, {"b", 0, 0, 0, 0}}},
         {"a > b < c", {{"a > b < c"}}},
         {"a <B>b</B >", {{"a "}, {"b", 1}}},
+        // A paragraph starts a line also after a closing tag; breaks before any text add nothing.
+        {"<b>Title</b><p>Paragraph text</p>", {{"Title", 1, 1}, {"Paragraph text", 0, 1}}},
+        {"<p>a</p><p>b</p>", {{"a", 0, 1}, {"", 0, 1}, {"b", 0, 1}}},
+        {"<br><br>a", {{"a"}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Parsed(c.markup), c.runs) << c.markup;
@@ -98,8 +102,9 @@ TEST(PdfHtmlText, WordsAreSplitAndLaidOut)
         {"aaa", 0, 0, 20}, {" bbb", 0, 30, 20},  // " ccc" does not fit 75
         {"ccc", 1, 0, 40},                        // its leading blank removed; its break still ends the line
         {"dd", 2, 55, 60},                        // right-aligned
-        {"e", 3, 32, 80},                         // centred: (75 - 10) / 2
-        {"verylongword", 4, 0, 100},              // too long, alone on its line
+        {"", 3, 0, 80},                           // between two paragraphs, as printed
+        {"e", 4, 32, 100},                        // centred: (75 - 10) / 2
+        {"verylongword", 5, 0, 120},              // too long, alone on its line
     };
     EXPECT_EQ(placed.size(), expected.size());
     for (size_t i = 0; i < std::min(placed.size(), expected.size()); ++i) {
@@ -108,6 +113,27 @@ TEST(PdfHtmlText, WordsAreSplitAndLaidOut)
         EXPECT_EQ(placed[i].x, expected[i].x) << i;
         EXPECT_EQ(placed[i].y, expected[i].y) << i;
     }
+}
+
+// Lines that start below the box are dropped before they are measured.
+TEST(PdfHtmlText, LayoutStopsAtTheBottomOfTheBox)
+{
+    CPdfHtmlText html;
+    html.m_defaultStyle.m_size = 10;
+    html.Parse("one<br>two<br>three<br>four");
+    int measured = 0;
+    ASSERT_TRUE(html.LayoutLines(
+        75, 40,
+        [](const std::string& text, const CPdfHtmlRun* run, void* count) {
+            ++*static_cast<int*>(count);
+            return Measure(text, run, nullptr);
+        },
+        &measured));
+    std::vector<std::string> texts;
+    for (const CPdfHtmlRun& r : html.Runs())
+        texts.push_back(r.m_text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"one", "two"}));  // lines at 0 and 20 of a box 40 high
+    EXPECT_LE(measured, 3 + 2 * 2);  // the third line's run once; then each line's last and highest run
 }
 
 TEST(PdfHtmlText, TagReader)

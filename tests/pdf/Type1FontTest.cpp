@@ -49,6 +49,10 @@ TEST(Type1Font, PfmWidthsSurviveTheConversion)
         for (const int code : {0x80, 0x83, 0x88, 0x95, 0x98, 0xAF})
             EXPECT_NE(converted.m_widths[static_cast<size_t>(code - 32)], 0) << name << " " << code;
         EXPECT_EQ(converted.m_defaultWidth, PfmWidth(pfm, 32));
+        // Glyphs the font lacks take the default width, not that of the glyph
+        // under the same standard code (quotesingle's for (c), ellipsis's for 1/4).
+        for (const int code : {0xA9, 0xBC})
+            EXPECT_EQ(converted.m_widths[static_cast<size_t>(code - 32)], converted.m_defaultWidth) << name << " " << code;
     }
 }
 

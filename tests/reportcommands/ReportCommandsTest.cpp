@@ -10,7 +10,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <fstream>
+#include <regex>
 
 using testing::HasSubstr;
 using namespace zb::test;
@@ -174,6 +176,96 @@ TEST_F(ReportCommandsTest, LanguageChoosesCaptions)
         ExpectInOrder(text, expected);
         for (const char* english : {"Customer:", "Physical data", "Page 1"})
             EXPECT_THAT(text, testing::Not(HasSubstr(english))) << code;
+    }
+}
+
+// Words of a PDF as pdftotext -bbox places them, in points from the top left.
+struct PlacedWord {
+    int page = 0;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    std::string text;
+};
+
+std::vector<PlacedWord> PlacedWords(const fs::path& pdf)
+{
+    const std::string html = RunCommand({"pdftotext", "-bbox", "-enc", "UTF-8", pdf.string(), "-"}).output;
+    static const std::regex word(
+        R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    std::vector<PlacedWord> words;
+    int page = 0;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        if (!m[1].matched) {
+            ++page;
+            continue;
+        }
+        words.push_back({page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
+    }
+    return words;
+}
+
+// The largest distance between two boxes' left, right and bottom edges. (The
+// top edge is left out: for a font that is not embedded, poppler takes the
+// ascent of its built-in stand-in, Helvetica's for Arial, not the file's.)
+double EdgeDistance(const PlacedWord& a, const PlacedWord& b)
+{
+    return std::max({std::abs(a.xMin - b.xMin), std::abs(a.xMax - b.xMax), std::abs(a.yMax - b.yMax)});
+}
+
+// The report exported as PDF and the same report printed into a PDF file
+// place every word within half a millimetre of each other, and no number of
+// the value tables crosses the rule between their columns.
+TEST_F(ReportCommandsTest, ExportedAndPrintedPagesAgree)
+{
+    constexpr double kHalfMillimetre = 72.0 / 25.4 / 2.0;
+    const auto points = [](double units) { return units * 72.0 / 254.0; };
+    // The rules between the value tables' columns: x 1410 + left border 250,
+    // 3 wide; their spans down the page (+ top border 150) on pages 1 and 2.
+    const double ruleLeft = points(1660 - 1.5), ruleRight = points(1660 + 1.5);
+    const std::vector<std::pair<int, std::pair<double, double>>> rules = {
+        {1, {points(1750), points(2690)}}, {2, {points(500), points(1440)}}, {2, {points(1700), points(2640)}}};
+    const auto crossesRule = [&](const PlacedWord& word) {
+        for (const auto& [page, span] : rules)
+            if (word.page == page && word.yMax > span.first && word.yMin < span.second && word.xMin < ruleRight
+                && word.xMax > ruleLeft)
+                return true;
+        return false;
+    };
+    for (const std::string code : {"en", "de"}) {
+        services.language = [code] {
+            CWinAppEx::Instance()->SetLanguage(code.c_str());
+            ReportLanguage language = ReportLanguage::OfApplication();
+            CWinAppEx::Instance()->SetLanguage("en");
+            language.text = [code](unsigned id) { return CWinAppEx::Instance()->GetString(id, code); };
+            return language;
+        };
+        PdfFilePrintService printing(folder / (code + "-printed.pdf"));
+        services.printer = &printing;
+        commands.reset();
+        savePath = (folder / (code + ".pdf")).string();
+        Commands().OnExportPdf();
+        Commands().OnFilePrint();
+        ASSERT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+        EXPECT_EQ(RunCommand({"qpdf", "--check", savePath}).exitCode, 0) << code;
+
+        const std::vector<PlacedWord> exported = PlacedWords(savePath);
+        std::vector<PlacedWord> printed = PlacedWords(folder / (code + "-printed.pdf"));
+        ASSERT_GT(exported.size(), 100u) << code;
+        EXPECT_EQ(exported.size(), printed.size()) << code;
+        for (const PlacedWord& word : exported) {
+            const PlacedWord* nearest = nullptr;
+            for (const PlacedWord& candidate : printed)
+                if (candidate.page == word.page && candidate.text == word.text
+                    && (!nearest || EdgeDistance(candidate, word) < EdgeDistance(*nearest, word)))
+                    nearest = &candidate;
+            ASSERT_NE(nearest, nullptr) << code << " page " << word.page << " \"" << word.text << "\" not printed";
+            EXPECT_LE(EdgeDistance(*nearest, word), kHalfMillimetre)
+                << code << " page " << word.page << " \"" << word.text << "\" at " << word.xMin << " " << word.yMin
+                << " " << word.xMax << " " << word.yMax << ", printed at " << nearest->xMin << " " << nearest->yMin
+                << " " << nearest->xMax << " " << nearest->yMax;
+            EXPECT_FALSE(crossesRule(word))
+                << code << " \"" << word.text << "\" crosses the column rule: " << word.xMin << " " << word.xMax;
+        }
     }
 }
 

@@ -100,6 +100,7 @@ PdfFilePrintService::PdfFilePrintService(const std::filesystem::path& output, bo
     : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)), m_confirm(confirmDialog)
 {
     m_printer->setOutputFormat(QPrinter::PdfFormat);
+    m_printer->setFullPage(true);  // a file has no edge that a printer cannot reach
     m_printer->setOutputFileName(QString::fromStdString(output.string()));
 }
 

@@ -95,8 +95,9 @@ TEST_F(HtmlTextDrawerTest, WordBreaking)
     EXPECT_EQ(lines[1].endX - lines[1].startX, 7 * m_charWidth);
     // A box narrower than one character still takes one character per line.
     EXPECT_EQ(Layout("abc", {0, 0, 1, -700}).size(), 3u);
-    // Many lines are laid out without recursion.
-    EXPECT_EQ(Layout(std::string(5000, 'w'), {0, 0, 1, -700}).size(), 5000u);
+    // Many lines are laid out without recursion; lines below the box are not.
+    EXPECT_EQ(Layout(std::string(5000, 'w'), {0, 0, 1, -5000 * m_cell}).size(), 5000u);
+    EXPECT_EQ(Layout(std::string(5000, 'w'), {0, 0, 1, -10 * m_cell}).size(), 10u);
 }
 
 TEST_F(HtmlTextDrawerTest, LinesStackDownwardFromTheTop)

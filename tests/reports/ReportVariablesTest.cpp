@@ -72,4 +72,24 @@ TEST(ReportVariablesTest, ExpansionIsOnePassLeftToRight)
     }
 }
 
+// The template's escapes belong to its own text; a value prints as typed.
+TEST(ReportVariablesTest, EscapesApplyOnlyToTheTemplatesText)
+{
+    CReport report;
+    report.SetVariable("FOLDER", "C:\\new\\temp");
+    report.SetVariable("A", "1");
+    const struct {
+        const char* text;
+        const char* expanded;
+    } cases[] = {
+        {"Folder: $FOLDER\\nnext", "Folder: C:\\new\\temp\nnext"},
+        {"$A\\t$A", "1\t1"},
+        {"\\$A", "\\1"},  // an escape cannot reach into a value
+        {"a\\\\nb", "a\\\nb"},  // a double backslash then n: a backslash and a line feed
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(report.ExpandTemplateText(c.text), c.expanded) << c.text;
+    }
+}
+
 }  // namespace

@@ -120,6 +120,8 @@ void CHtmlTextDrawer::Draw(zb::DeviceContext* dc, zb::Rect& rect, bool calculate
     m_current.align = kAlignLeft;
     m_lines.clear();
 
+    // The size asked for needs every line; a drawing stops at the box's bottom.
+    m_stopAtBottom = !calculateOnly;
     m_measuring = true;
     RunPass();
     if (calculateOnly) {
@@ -336,6 +338,10 @@ std::size_t CHtmlTextDrawer::FittingPrefix(std::string_view word, std::int64_t a
 void CHtmlTextDrawer::BeginLine()
 {
     if (m_measuring) {
+        if (m_stopAtBottom && (std::int64_t{m_nextLineTop} - m_rect.bottom) * m_ySign >= 0) {
+            m_linesExhausted = true;  // lines below the box are never seen
+            return;
+        }
         m_lineHeight = 0;
         m_lineAscent = 0;
         m_currentX = 0;
@@ -358,7 +364,9 @@ void CHtmlTextDrawer::BeginLine()
 
 void CHtmlTextDrawer::AddText(std::string_view text)
 {
-    // One iteration per word or per line, never a recursion per line.
+    // One iteration per word or per line, never a recursion per line; the
+    // next blank is searched once per word, not once per line of a long word.
+    std::size_t blank = text.find(' ');
     while (!text.empty()) {
         if (!m_lineOpen) {
             BeginLine();
@@ -368,7 +376,6 @@ void CHtmlTextDrawer::AddText(std::string_view text)
         }
         const std::int32_t leftLimit = m_measuring ? 0 : m_rect.left;
         const std::int32_t rightLimit = m_measuring ? m_rect.right - m_rect.left : m_rect.right;
-        const std::size_t blank = text.find(' ');
         std::string_view word = text.substr(0, blank);
         const std::size_t fitting = FittingPrefix(word, std::int64_t{rightLimit} - m_currentX);
         if (fitting < word.size()) {
@@ -378,6 +385,9 @@ void CHtmlTextDrawer::AddText(std::string_view text)
                 const std::size_t length = fitting > 0 ? fitting : CharacterLength(word, 0);
                 OutputRun(text.substr(0, length));
                 text.remove_prefix(length);
+                if (blank != std::string_view::npos) {
+                    blank -= length;
+                }
             }
             NewLine();
             continue;
@@ -385,6 +395,7 @@ void CHtmlTextDrawer::AddText(std::string_view text)
         if (blank != std::string_view::npos) {
             word = text.substr(0, blank + 1);
             text.remove_prefix(blank + 1);
+            blank = text.find(' ');
         } else {
             text = {};
         }

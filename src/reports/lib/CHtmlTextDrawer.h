@@ -88,6 +88,7 @@ private:
     double m_zoom = 1.0;
     bool m_lineOpen = false;
     bool m_linesExhausted = false;
+    bool m_stopAtBottom = false;
     std::int32_t m_lineHeight = 0;
     std::int32_t m_lineAscent = 0;
     std::int32_t m_currentX = 0;

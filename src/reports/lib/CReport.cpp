@@ -161,8 +161,23 @@ std::int32_t CReport::GetRowCount(const std::string& base) const
 
 std::string CReport::ExpandVariables(const std::string& text) const
 {
+    return Expand(text, false);
+}
+
+std::string CReport::ExpandTemplateText(const std::string& text) const
+{
+    return Expand(text, true);
+}
+
+std::string CReport::Expand(const std::string& text, bool unescapeTemplate) const
+{
     std::string output;
+    std::string literal;
     std::string pending;
+    const auto flushLiteral = [&] {
+        output += unescapeTemplate ? UnescapeReportText(std::move(literal)) : literal;
+        literal.clear();
+    };
     bool inName = false;
     for (const char c : text) {
         if (!inName) {
@@ -170,16 +185,18 @@ std::string CReport::ExpandVariables(const std::string& text) const
                 inName = true;
                 pending.clear();
             } else {
-                output += c;
+                literal += c;
             }
         } else if (IsNameCharacter(c)) {
             pending += c;
         } else {
+            flushLiteral();
             output += GetVariable(pending);
-            output += c;
+            literal += c;
             inName = false;
         }
     }
+    flushLiteral();
     if (inName) {
         output += GetVariable(pending);
     }

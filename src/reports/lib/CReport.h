@@ -44,6 +44,9 @@ public:
     std::int32_t GetRowCount(const std::string& base) const;
     // Replaces every "$name" once, left to right; values are not expanded again.
     std::string ExpandVariables(const std::string& text) const;
+    // The same for a text body: the template's own backslash escapes are
+    // applied, the variables' values are kept as they stand.
+    std::string ExpandTemplateText(const std::string& text) const;
 
     const CReportFont* FindFont(const std::string& fontName) const;
     // Makes the named font for the dc; false when no font has the name or it
@@ -99,6 +102,8 @@ public:
     void NoteUnloadedPicture(std::string fileName);
 
 private:
+    std::string Expand(const std::string& text, bool unescapeTemplate) const;
+
     std::vector<std::unique_ptr<CReportFont>> m_fonts;
     std::map<std::string, std::string> m_variables;
     std::map<std::string, std::int32_t> m_rowCounts;

@@ -139,6 +139,18 @@ std::int32_t CReportTable::GetRowsPerPage() const
     return std::max(m_height / m_rowHeight, 1);
 }
 
+std::int32_t CReportTable::GetShownRows() const
+{
+    const std::int32_t rows = GetRowsPerPage();
+    const CReportPage* page = GetParentPage();
+    if (page == nullptr || page->GetHeight() <= 0 || m_rowHeight < 1) {
+        return rows;  // no bottom to stop at
+    }
+    const std::int64_t room = std::int64_t{page->GetHeight()} - GetY();
+    const std::int64_t startingAbove = room <= 0 ? 0 : (room + m_rowHeight - 1) / m_rowHeight;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(rows, startingAbove));
+}
+
 std::string CReportTable::ColumnKey(const CReportColumn& column) const
 {
     return m_name.empty() ? column.GetName() : m_name + "." + column.GetName();
@@ -149,15 +161,12 @@ void CReportTable::Draw(zb::DeviceContext* dc, double zoom, int showMarkers, int
     if (dc == nullptr || IsDisplayed() == 0 || m_width <= 0 || m_height <= 0) {
         return;
     }
-    // Rows that start below the page, or below the device, are never seen:
-    // a table of a billion rows draws no more than fit.
-    const CReportPage* page = GetParentPage();
-    const std::int64_t pageBottom = page != nullptr ? page->GetHeight() : kReportValueLimit;
+    // Rows that start below the device are never seen either.
     const std::int32_t deviceBottom = dc->GetDeviceCaps(zb::VERTRES);
-    const std::int32_t rows = GetRowsPerPage();
+    const std::int32_t rows = GetShownRows();
     for (std::int32_t i = 0; i < rows; ++i) {
         const std::int64_t top = std::int64_t{GetY()} + std::int64_t{i} * m_rowHeight;
-        if (top >= pageBottom || dc->LPtoDP(zb::Point{0, ScaleY(ClampReportValue(top), zoom)}).y > deviceBottom) {
+        if (dc->LPtoDP(zb::Point{0, ScaleY(ClampReportValue(top), zoom)}).y > deviceBottom) {
             break;
         }
         const std::int64_t bottom = top + m_rowHeight;

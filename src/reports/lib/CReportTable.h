@@ -32,6 +32,9 @@ public:
 
     // Rows on one page: height / rowheight, but at least one.
     std::int32_t GetRowsPerPage() const;
+    // The rows drawn on a print page: the rows per page that start above the
+    // page's bottom (all of them on a page without height).
+    std::int32_t GetShownRows() const;
     // A multipage table with a row height of at least 1.
     bool IsPaged() const { return m_multipage && m_rowHeight >= 1; }
     // The variable base of a column: "table.column", or the column name alone.

@@ -147,7 +147,7 @@ void CReportText::Draw(zb::DeviceContext* dc, double zoom, int showMarkers, int 
         return;
     }
     ComputeCorners(zoom);
-    const std::string text = UnescapeReportText(report->ExpandVariables(m_text));
+    const std::string text = report->ExpandTemplateText(m_text);
     if (!text.empty()) {  // an empty table cell, say, draws nothing
         DrawBody(*dc, *report, text, zoom);
     }
