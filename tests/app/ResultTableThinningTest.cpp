@@ -59,7 +59,7 @@ TEST(ResultTableThinningTest, PicksThePointsOfATable)
     };
     for (const Case& c : cases) {
         std::vector<double> x = {99.0}, y = {99.0};
-        ThinTable(c.mode, c.maxFlow, c.table, x, y, c.points);
+        ThinTable(c.mode, c.maxFlow, c.table, DBL_MAX, DBL_MAX, x, y, c.points);
         EXPECT_EQ(x, c.flows) << c.name;
         ASSERT_EQ(y.size(), x.size()) << c.name;
         for (size_t i = 0; i < x.size(); ++i)
@@ -74,7 +74,7 @@ TEST(ResultTableThinningTest, TablesWithoutTheTwoRowsGiveEmptyLists)
     tables[2].SetSize(10, 1);  // flows but no curve
     for (const DataTable& table : tables) {
         std::vector<double> x = {1.0}, y = {1.0};
-        ThinTable(2, 100.0, table, x, y, 20);
+        ThinTable(2, 100.0, table, DBL_MAX, DBL_MAX, x, y, 20);
         EXPECT_TRUE(x.empty());
         EXPECT_TRUE(y.empty());
     }
@@ -84,16 +84,52 @@ TEST(ResultTableThinningTest, PositiveRangeOfARow)
 {
     DataTable table = ResultTable(5, [](int c) { return c - 1.5; });  // -1.5 -0.5 0.5 1.5 2.5
     double smallest = 0, largest = 0;
-    GetPositiveRange(table, 1, smallest, largest);
+    GetPositiveRange(table, 1, DBL_MAX, DBL_MAX, smallest, largest);
     EXPECT_EQ(smallest, 0.5);
     EXPECT_EQ(largest, 2.5);
 
     const DataTable negative = ResultTable(3, [](int) { return -1.0; });
     for (int row : {1, 2, -1}) {
-        GetPositiveRange(negative, row, smallest, largest);
+        GetPositiveRange(negative, row, DBL_MAX, DBL_MAX, smallest, largest);
         EXPECT_EQ(smallest, DBL_MAX);
         EXPECT_EQ(largest, -DBL_MAX);
     }
+}
+
+// A flow at or above either limit has no value: the walks end before it,
+// whichever limit comes first, and a later operating point is not visited.
+TEST(ResultTableThinningTest, TablesEndBeforeTheFlowLimits)
+{
+    const DataTable table = ResultTable(101, [](int c) { return 1.0 + c; });
+    struct Case {
+        const char* name;
+        int mode;
+        double maxFlow;
+        double choked;
+        double velocity;
+        std::vector<double> flows;
+    };
+    const Case cases[] = {
+        {"velocity limit on a grid flow", 2, 0.0, DBL_MAX, 100.0, Flows({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})},
+        {"choked flow between grid flows", 2, 0.0, 95.0, 400.0, Flows({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})},
+        {"operating point beyond a limit", 1, 500.0, DBL_MAX, 95.0, Flows({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})},
+        {"operating point before a limit", 1, 50.0, 95.0, DBL_MAX, Flows({0, 1, 2, 3, 4, 5})},
+        {"limit at the first flow", 2, 0.0, 0.0, DBL_MAX, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> x, y;
+        ThinTable(c.mode, c.maxFlow, table, c.choked, c.velocity, x, y, 20);
+        EXPECT_EQ(x, c.flows) << c.name;
+        EXPECT_EQ(y.size(), x.size()) << c.name;
+    }
+
+    double smallest = 0, largest = 0;
+    GetPositiveRange(table, 1, 95.0, 400.0, smallest, largest);
+    EXPECT_EQ(smallest, 1.0);
+    EXPECT_EQ(largest, 10.0);
+    GetPositiveRange(table, 1, DBL_MAX, 0.0, smallest, largest);
+    EXPECT_EQ(smallest, DBL_MAX);
+    EXPECT_EQ(largest, -DBL_MAX);
 }
 
 }  // namespace
