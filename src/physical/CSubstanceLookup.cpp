@@ -336,7 +336,8 @@ double CSubstanceLookup::BoilingPressure(const std::string& table, double concen
     // The boiling pressure rises with the temperature and falls with what is
     // dissolved: the largest of the rows around the point bounds it there.
     const std::string sql = "SELECT * FROM " + Quote(table) +
-                            " WHERE (gew_vol>=?) AND (gew_vol<=?) AND (temp>=?) AND (temp<=?) ORDER BY druck DESC LIMIT 1";
+                            " WHERE (gew_vol>=?) AND (gew_vol<=?) AND (temp>=?) AND (temp<=?)"
+                            " ORDER BY druck DESC LIMIT 1";
     double pressure = 0.0;
     FirstValue(sql, {lowConcentration, highConcentration, lowTemperature, highTemperature}, "druck", pressure);
     return pressure;

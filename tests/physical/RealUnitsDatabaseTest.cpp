@@ -165,10 +165,12 @@ TEST_F(RealUnitsDatabaseTest, EveryFluidAnswersInsideItsRangesAndRefusesOutside)
                           std::vector<int32_t>{IDS_PRESSURE_OUT_OF_RANGE})
                     << row.medium << " " << outside;
             if (liquid) {
-                for (const double temperature : {t[0], mid[0], t[1]})
-                    EXPECT_EQ(calculate(temperature, BoilingPressure(table, temperature) - 0.001, mid[2]).status.stringIds,
+                for (const double temperature : {t[0], mid[0], t[1]}) {
+                    const double boiling = BoilingPressure(table, temperature) - 0.001;
+                    EXPECT_EQ(calculate(temperature, boiling, mid[2]).status.stringIds,
                               std::vector<int32_t>{IDS_PRESSURE_OUT_OF_RANGE})
                         << row.medium << " boiling at " << temperature;
+                }
                 for (const double outside : {c[0] - 0.01, c[1] + 0.01})
                     EXPECT_EQ(calculate(mid[0], mid[1], outside).status.stringIds,
                               std::vector<int32_t>{IDS_CONCENTRATION_OUT_OF_RANGE})
