@@ -464,8 +464,8 @@ PASCAL = {"bar": 1.0e5, "mbar": 100.0, "Pa": 1.0, "kPa": 1.0e3, "MPa": 1.0e6, "p
           "kgf/cm²": 98066.5, "atm": 101325.0, "mmHg": 133.322387415, "mmH2O": 9.80665}
 PASCAL_SECOND = {"mPa.s": 1.0e-3, "Pa.s": 1.0, "cP": 1.0e-3, "P": 0.1, "µPa.s": 1.0e-6}
 SQUARE_METRE_PER_SECOND = {"cSt": 1.0e-6, "St": 1.0e-4, "mm²/s": 1.0e-6, "m²/s": 1.0}
-KILOGRAM_PER_CUBIC_METRE = {"kg/dm³": 1000.0, "kg/m³": 1.0, "g/cm³": 1000.0, "g/l": 1.0, "lb/ft³": 16.01846337396014,
-                            "lb/gal": 119.82642731689663, "kg/l": 1000.0}
+KILOGRAM_PER_CUBIC_METRE = {"kg/dm³": 1000.0, "kg/m³": 1.0, "g/cm³": 1000.0, "g/l": 1.0,
+                            "lb/ft³": 16.01846337396014, "lb/gal": 119.82642731689663, "kg/l": 1000.0}
 KILOGRAM_PER_SECOND = {"kg/h": 1.0 / 3600.0, "kg/min": 1.0 / 60.0, "kg/s": 1.0, "t/h": 1000.0 / 3600.0,
                        "lb/h": 0.45359237 / 3600.0, "lb/min": 0.45359237 / 60.0, "g/h": 1.0e-3 / 3600.0}
 CUBIC_METRE_PER_SECOND = {"m³/h": 1.0 / 3600.0, "l/h": 1.0e-3 / 3600.0, "l/min": 1.0e-3 / 60.0, "l/s": 1.0e-3,
