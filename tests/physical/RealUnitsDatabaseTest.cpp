@@ -55,17 +55,23 @@ std::string Number(double x)
     return text;
 }
 
+// Water at a temperature in degrees C and a pressure in bar.
+SubstanceLookupInput Water(const char* temperature, const char* pressure, int32_t reference)
+{
+    SubstanceLookupInput input;
+    input.fluidName = "Water";
+    input.temperatureText = temperature;
+    input.temperatureUnit = kCelsius;
+    input.pressureText = pressure;
+    input.pressureUnit = kBar;
+    input.pressureReference = reference;
+    return input;
+}
+
 TEST_F(RealUnitsDatabaseTest, WaterAtTwentyDegreesAndAtmosphericPressure)
 {
     CSubstanceLookup lookup(s_database->GetSession());
-    SubstanceLookupInput input;
-    input.fluidName = "Water";
-    input.temperatureText = "20";
-    input.temperatureUnit = kCelsius;
-    input.pressureText = "0";
-    input.pressureUnit = kBar;
-    input.pressureReference = kGauge;
-    const SubstanceLookupResult result = lookup.Calculate(input);
+    const SubstanceLookupResult result = lookup.Calculate(Water("20", "0", kGauge));
     EXPECT_EQ(StatusText(result.status), "Calculation successful");
     EXPECT_NEAR(result.density, 998.2, 0.05);
     EXPECT_NEAR(result.viscosity, 1.0016, 0.00005);
@@ -78,15 +84,7 @@ TEST_F(RealUnitsDatabaseTest, WaterAtTwentyDegreesAndAtmosphericPressure)
 TEST_F(RealUnitsDatabaseTest, WaterThatWouldBoilIsRefused)
 {
     CSubstanceLookup lookup(s_database->GetSession());
-    SubstanceLookupInput input;
-    input.fluidName = "Water";
-    input.temperatureText = "150";
-    input.temperatureUnit = kCelsius;
-    input.pressureUnit = kBar;
-
-    input.pressureText = "1";
-    input.pressureReference = kGauge;
-    SubstanceLookupResult result = lookup.Calculate(input);
+    SubstanceLookupResult result = lookup.Calculate(Water("150", "1", kGauge));
     EXPECT_EQ(result.status.stringIds, std::vector<int32_t>{IDS_PRESSURE_OUT_OF_RANGE});
     ASSERT_EQ(result.status.numbers.size(), 3u);
     EXPECT_NEAR(result.status.numbers[0], 4.7616, 0.0001);
@@ -95,9 +93,7 @@ TEST_F(RealUnitsDatabaseTest, WaterThatWouldBoilIsRefused)
     EXPECT_FALSE(result.status.acceptEnabled);
     EXPECT_TRUE(result.densityText.empty());
 
-    input.pressureText = "6";
-    input.pressureReference = kAbsolute;
-    result = lookup.Calculate(input);
+    result = lookup.Calculate(Water("150", "6", kAbsolute));
     EXPECT_EQ(StatusText(result.status), "Calculation successful");
     EXPECT_TRUE(result.status.acceptEnabled);
     EXPECT_NEAR(result.density, 917.0, 0.1);
