@@ -6,7 +6,6 @@
 #include "core/server/FlowDivisor.h"
 
 #include <algorithm>
-#include <cfloat>
 
 namespace zb {
 namespace {
@@ -15,17 +14,14 @@ constexpr double kStandardPressure = 1.013;  // bar
 constexpr double kZeroCelsius = 273.0;       // K
 
 // Divides rows 1 on by the factor; a factor <= 0 or exactly 1 changes nothing.
-// A point without a value keeps its mark: a factor above 1 would make it finite.
 // A table from a module's bytes may carry rows without columns: it has no cells.
 void DivideCurves(DataTable& table, double factor)
 {
     if (factor <= 0.0 || factor == 1.0 || table.ColumnCount() <= 0)
         return;
     for (int32_t row = 1; row < table.RowCount(); ++row) {
-        for (double& value : table.Row(row)) {
-            if (value != -DBL_MAX)
-                value /= factor;
-        }
+        for (double& value : table.Row(row))
+            value = DividedKeepingMark(value, factor);
     }
 }
 
