@@ -25,7 +25,8 @@ std::int32_t OperatingColumn(const DataTable& table, std::int32_t columns, doubl
 std::int32_t ColumnsBeforeLimits(const DataTable& table, double chokedFlowLimit, double maxVelocityLimit)
 {
     std::int32_t column = 0;
-    while (column < table.ColumnCount() && IsBeforeFlowLimits(table.Cell(0, column), chokedFlowLimit, maxVelocityLimit))
+    while (column < table.ColumnCount() &&
+           IsBeforeFlowLimits(table.Cell(0, column), chokedFlowLimit, maxVelocityLimit))
         ++column;
     return column;
 }
@@ -36,11 +37,6 @@ std::string ValueText(double value)
 }
 
 }  // namespace
-
-bool IsBeforeFlowLimits(double x, double chokedFlowLimit, double maxVelocityLimit)
-{
-    return x < chokedFlowLimit && x < maxVelocityLimit;
-}
 
 void ThinTable(std::int32_t graphMode, double maxFlow, const DataTable& table, double chokedFlowLimit,
                double maxVelocityLimit, std::vector<double>& x, std::vector<double>& y, std::int32_t maxPoints)

@@ -3,14 +3,10 @@
 // positive values of one curve. The meters page (data pane and details list)
 // and the report variables both use them; they need no window.
 #include "common/datatable/DataTable.h"
+#include "common/graph/SimpleGraph.h"
 
 #include <cstdint>
 #include <vector>
-
-// Whether a curve has a value at flow x: below the choked-flow limit and the
-// maximum-velocity limit (each DBL_MAX when there is none), as the graph
-// draws it.
-bool IsBeforeFlowLimits(double x, double chokedFlowLimit, double maxVelocityLimit);
 
 // Picks at most about maxPoints points of a result table (flows in row 0,
 // the curve in row 1) into x and y, which are emptied first. The table ends
