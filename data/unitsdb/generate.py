@@ -11,7 +11,10 @@ Contents:
     gallon 231 cubic inches, the standard atmosphere 101325 Pa);
   * the substances in English and German with their validity ranges and one
     property table each (density kg/m3, dynamic viscosity mPa.s,
-    compressibility factor) over a full grid.
+    compressibility factor) over a full grid. A gas table's pressure column
+    is its second axis; a liquid table's holds the least pressure at which
+    the liquid of that row does not boil (its boiling pressure rounded up), so
+    that the lookup refuses a boiling liquid.
 
 Property sources:
   * water: IAPWS-95 (density) and the IAPWS 2008 release on the viscosity of
@@ -37,7 +40,11 @@ Property sources:
 The IAPWS formulations come from Debian's python3-iapws. Before writing, the
 script checks that the package reproduces the check values printed in the
 IAPWS-95, IAPWS 2008 viscosity and IAPWS-08 releases, that every gas grid
-point lies below the equation's own saturation pressure, and that air,
+point lies below the equation's own saturation pressure (and steam's below
+IAPWS-95's), that every liquid row's boiling pressure is at least IAPWS-95's
+saturation pressure (seawater: below it, its water's chemical potential is
+lowered by the IAPWS-08 saline part), that every unit row's factor and offset
+equal the unit's definition in SI units written out in the check, and that air,
 ammonia and steam stay within 3 % (density) and 6 % (viscosity) of the
 package's reference equations (Lemmon et al. 2000/2004 for air,
 Tillner-Roth et al. 1993 and Fenghour et al. 1995 for ammonia, IAPWS-95 and
@@ -92,7 +99,7 @@ PRESSURE_UNITS = [
     (7, 0.0, GRAVITY * 1.0e4 / BAR_PA, "kgf/cm²", True, 7),
     (8, 0.0, ATM_BAR, "atm", True, 8),
     (9, 0.0, 13595.1 * GRAVITY * 1.0e-3 / BAR_PA, "mmHg", True, 9),   # conventional mercury density
-    (10, 0.0, GRAVITY * 1.0e-3 / BAR_PA, "mmH2O", False, 10),      # not offered
+    (10, 0.0, 1000.0 * GRAVITY * 1.0e-3 / BAR_PA, "mmH2O", False, 10),   # conventional water density; not offered
 ]
 # (ID, a, factor, Dimension, MultiDensity, Pelluvor, Order_ID)
 VISCOSITY_UNITS = [
@@ -133,7 +140,7 @@ FLOW_UNITS = [
     (8, 0.0, 60000.0, "m³/min", "G", "V", True, 13),
     (9, 0.0, CUBIC_FOOT_L, "ft³/h", "G", "V", True, 14),
     (10, 0.0, CUBIC_FOOT_L * 60.0, "ft³/min", "G", "V", True, 15),
-    (11, 0.0, 1.0, "g/h", "LG", "M", False, 16),   # not offered
+    (11, 0.0, 1.0e-3, "g/h", "LG", "M", False, 16),   # not offered
 ]
 
 REVISIONS = [("2024.1", "2024-01-15"), ("2025.1", "2025-03-03"), ("2025.2", "2025-09-22")]
@@ -144,21 +151,35 @@ REVISIONS = [("2024.1", "2024-01-15"), ("2025.1", "2025-03-03"), ("2025.2", "202
 
 WATER_PRESSURE_BAR = 1.01325
 LIQUID_PRESSURE_RANGE = (1.0, 50.0)   # liquids compress by well under 0.3 % up to 50 bar
+TRIPLE_POINT_K = 273.16
+CRITICAL_POINT_K = 647.096
+
+
+@functools.lru_cache(maxsize=None)
+def water_boiling_pressure(t):
+    """bar: IAPWS-95's saturation pressure at t (K); below the triple point
+    the triple point's, which is higher."""
+    return IAPWS95(T=max(t, TRIPLE_POINT_K), x=0.0).P * 10.0
+
+
+def rounded_up(x):
+    """The next value above x with the six decimals a table keeps."""
+    up = (math.floor(x * 1e6) + 1) / 1e6
+    return up if up > x else up + 1e-6
 
 
 @functools.lru_cache(maxsize=None)
 def water_point(t_celsius):
-    """Density kg/m3, viscosity mPa.s and pressure bar of liquid water at t."""
+    """Density kg/m3 and viscosity mPa.s of liquid water at t."""
     t = t_celsius + 273.15
     if IAPWS95._Vapor_Pressure(t) * 10.0 < WATER_PRESSURE_BAR:
         rho = density_at(IAPWS95(), t, WATER_PRESSURE_BAR * BAR_PA, IAPWS95._Liquid_Density(t))
-        pressure = WATER_PRESSURE_BAR
     else:
         state = IAPWS95(T=t, x=0.0)   # it would boil: the saturated liquid
         if state.phase != "Saturated liquid":
             raise ValueError(f"water at {t_celsius} degC is not liquid")
-        rho, pressure = state.rho, state.P * 10.0
-    return rho, _Viscosity(rho, t) * 1000.0, pressure
+        rho = state.rho
+    return rho, _Viscosity(rho, t) * 1000.0
 
 
 def seawater_point(salinity_percent, t_celsius):
@@ -172,11 +193,17 @@ def seawater_point(salinity_percent, t_celsius):
     return rho, mu_water * (1.0 + a * s + b * s * s)
 
 
+def liquid_boiling_pressure(t_celsius):
+    """The pressure column of a liquid row: water's boiling pressure, rounded
+    up; for seawater, whose salt lowers it, a bound the checks prove."""
+    return rounded_up(water_boiling_pressure(t_celsius + 273.15))
+
+
 def water_table():
     rows = []
     for t in range(0, 201):
-        rho, mu, p = water_point(float(t))
-        rows.append((100.0, float(t), p, rho, mu, 1.0))
+        rho, mu = water_point(float(t))
+        rows.append((100.0, float(t), liquid_boiling_pressure(float(t)), rho, mu, 1.0))
     return rows
 
 
@@ -188,7 +215,7 @@ def seawater_table():
     for s in SEAWATER_SALINITIES:
         for t in range(0, 41):
             rho, mu = seawater_point(s, float(t))
-            rows.append((s, float(t), WATER_PRESSURE_BAR, rho, mu, 1.0))
+            rows.append((s, float(t), liquid_boiling_pressure(float(t)), rho, mu, 1.0))
     return rows
 
 
@@ -377,16 +404,18 @@ def reference_state(equation, t, p, density_guess):
     return rho, mu
 
 
-def check_gases():
+def check_gases(gases=GASES):
     problems = []
     references = {"Air": Air, "Ammonia": NH3, "Steam": IAPWS95}
-    for gas in GASES:
+    for gas in gases:
         temps, pressures = gas.grid()
         for t in temps:
             tk = t + 273.15
             psat = gas.saturation_pressure(tk)
             if psat is not None and max(pressures) * BAR_PA >= 0.95 * psat:
                 problems.append(f"{gas.key}: {max(pressures)} bar at {t} degC is not safely gaseous")
+            if gas.key == "Steam" and tk < CRITICAL_POINT_K and max(pressures) >= water_boiling_pressure(tk):
+                problems.append(f"Steam: {max(pressures)} bar at {t} degC condenses by IAPWS-95")
             reference = references.get(gas.key)
             if reference is None:
                 continue
@@ -398,6 +427,83 @@ def check_gases():
                 if not close(gas.viscosity(tk, p * BAR_PA), mu * 1000.0, 0.06):
                     problems.append(f"{gas.key} viscosity at {t} degC, {p} bar: "
                                     f"{gas.viscosity(tk, p * BAR_PA):.6f} vs {mu * 1000.0:.6f}")
+    return problems
+
+
+def check_liquids(fluids):
+    """Every state the lookup answers for a liquid is liquid: at or above its
+    row's pressure column, which must lie above the boiling pressure. Between
+    rows the lookup takes the largest of the rows around the point, and the
+    boiling pressure rises with the temperature."""
+    problems = []
+    for key, _, _, aggregate, _, _, (pressures, _, temperatures), rows in fluids:
+        if aggregate not in (3, 6):
+            continue
+        if temperatures[1] + 273.15 >= CRITICAL_POINT_K:
+            problems.append(f"{key}: no liquid at {temperatures[1]} degC")
+        for c, t, boiling, *_ in property_rows(rows):
+            tk = t + 273.15
+            if boiling <= water_boiling_pressure(tk):
+                problems.append(f"{key} at {t} degC boils at {boiling} bar")
+            if key != "Seawater" or c == 0.0:
+                continue
+            # Salt lowers the chemical potential of the water, so the
+            # seawater boils below pure water.
+            for p in (boiling, pressures[1]):
+                saline = SeaWater._saline(tk, p / 10.0, c / 100.0)
+                if saline["g"] - c / 100.0 * saline["gs"] >= 0.0:
+                    problems.append(f"{key} {c} % at {t} degC, {p} bar may boil above pure water")
+    return problems
+
+
+# Unit definitions in SI units as the standards state them (NIST SP 811,
+# appendix B), not from the constants the unit tables are built with.
+KELVIN = {"°C": (1.0, 273.15), "K": (1.0, 0.0), "°F": (5.0 / 9.0, 459.67 * 5.0 / 9.0), "°R": (5.0 / 9.0, 0.0),
+          "°Ré": (1.25, 273.15)}
+PASCAL = {"bar": 1.0e5, "mbar": 100.0, "Pa": 1.0, "kPa": 1.0e3, "MPa": 1.0e6, "psi": 6894.757293168361,
+          "kgf/cm²": 98066.5, "atm": 101325.0, "mmHg": 133.322387415, "mmH2O": 9.80665}
+PASCAL_SECOND = {"mPa.s": 1.0e-3, "Pa.s": 1.0, "cP": 1.0e-3, "P": 0.1, "µPa.s": 1.0e-6}
+SQUARE_METRE_PER_SECOND = {"cSt": 1.0e-6, "St": 1.0e-4, "mm²/s": 1.0e-6, "m²/s": 1.0}
+KILOGRAM_PER_CUBIC_METRE = {"kg/dm³": 1000.0, "kg/m³": 1.0, "g/cm³": 1000.0, "g/l": 1.0,
+                            "lb/ft³": 16.01846337396014, "lb/gal": 119.82642731689663, "kg/l": 1000.0}
+KILOGRAM_PER_SECOND = {"kg/h": 1.0 / 3600.0, "kg/min": 1.0 / 60.0, "kg/s": 1.0, "t/h": 1000.0 / 3600.0,
+                       "lb/h": 0.45359237 / 3600.0, "lb/min": 0.45359237 / 60.0, "g/h": 1.0e-3 / 3600.0}
+CUBIC_METRE_PER_SECOND = {"m³/h": 1.0 / 3600.0, "l/h": 1.0e-3 / 3600.0, "l/min": 1.0e-3 / 60.0, "l/s": 1.0e-3,
+                          "US gal/min": 3.785411784e-3 / 60.0, "m³/min": 1.0 / 60.0,
+                          "ft³/h": 0.028316846592 / 3600.0, "ft³/min": 0.028316846592 / 60.0}
+
+
+def unit_rows():
+    """(table, dimension, a, factor, (SI factor, SI offset) or None, the
+    internal unit in SI, its offset in SI) for every unit row."""
+    rows = []
+    for _, a, factor, dimension, *_ in TEMPERATURE_UNITS:   # internal: degC + 273
+        rows.append(("temperature", dimension, a, factor, KELVIN.get(dimension), 1.0, 0.15))
+    for _, a, factor, dimension, *_ in PRESSURE_UNITS:   # internal: bar
+        rows.append(("pressure", dimension, a, factor, (PASCAL.get(dimension), 0.0), 1.0e5, 0.0))
+    for _, a, factor, dimension, kinematic, *_ in VISCOSITY_UNITS:   # internal: mPa.s, or mm2/s times kg/l
+        definitions, internal = (SQUARE_METRE_PER_SECOND, 1.0e-6) if kinematic else (PASCAL_SECOND, 1.0e-3)
+        rows.append(("viscosity", dimension, a, factor, (definitions.get(dimension), 0.0), internal, 0.0))
+    for _, a, factor, dimension, *_ in DENSITY_UNITS:   # internal: kg/l
+        rows.append(("density", dimension, a, factor, (KILOGRAM_PER_CUBIC_METRE.get(dimension), 0.0), 1000.0, 0.0))
+    for _, a, factor, dimension, _, flow_type, *_ in FLOW_UNITS:   # internal: kg/h or l/h
+        definitions, internal = ((KILOGRAM_PER_SECOND, 1.0 / 3600.0) if flow_type == "M"
+                                 else (CUBIC_METRE_PER_SECOND, 1.0e-3 / 3600.0))
+        rows.append(("flow", dimension, a, factor, (definitions.get(dimension), 0.0), internal, 0.0))
+    return rows
+
+
+def check_units(rows):
+    problems = []
+    for table, dimension, a, factor, definition, internal, internal_offset in rows:
+        if definition is None or definition[0] is None:
+            problems.append(f"{table} unit {dimension}: no definition to check it against")
+            continue
+        expected_factor = definition[0] / internal
+        expected_a = (definition[1] - internal_offset) / internal
+        if not (close(factor, expected_factor, 1e-9) and close(a, expected_a, 1e-9)):
+            problems.append(f"{table} unit {dimension}: {factor!r} x + {a!r} instead of "
+                            f"{expected_factor!r} x + {expected_a!r}")
     return problems
 
 
@@ -458,7 +564,7 @@ def substances():
     return out
 
 
-def render_sql():
+def render_sql(fluids):
     out = ["-- Unit-and-substance database of Zentrobalt (Units.mdb).\n"
            "-- Written by generate.py in this folder; edit the generator, not this file.\n"
            "BEGIN TRANSACTION;\n\n"]
@@ -481,7 +587,6 @@ def render_sql():
     languages = [(1, "EN"), (2, "DE")]
     out.append(table_sql("Mas_Language", [("ID", INT), ("Description", TEXT)], languages))
 
-    fluids = substances()
     medium_ids = {}
     for _, names, *_ in fluids:
         for name in names:
@@ -519,11 +624,12 @@ def main():
     parser.add_argument("--output", type=Path, default=Path(__file__).resolve().parent / "units.sql")
     args = parser.parse_args()
 
-    problems = check_releases() + check_gases()
+    fluids = substances()
+    problems = check_releases() + check_gases() + check_liquids(fluids) + check_units(unit_rows())
     if problems:
         print("Refusing to write:\n  " + "\n  ".join(problems), file=sys.stderr)
         return 1
-    sql = render_sql()
+    sql = render_sql(fluids)
     if args.check:
         if not args.output.exists() or args.output.read_text(encoding="utf-8") != sql:
             print(f"{args.output} is out of date: run generate.py", file=sys.stderr)

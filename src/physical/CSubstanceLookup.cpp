@@ -243,8 +243,19 @@ SubstanceLookupResult CSubstanceLookup::Calculate(const SubstanceLookupInput& in
             return result;
         }
     }
+    const double maxPressure = GetColumnDouble(&ranges, "MaxPress");
     const std::string table = CutText(ranges.GetString("Table_Name"));
     ranges.Close();
+
+    // A boiling liquid is outside the liquid's valid region.
+    if (result.stateBits & SUBSTANCE_LIQUID) {
+        const double boiling = BoilingPressure(table, input.concentration, temperature);
+        if (!(pressure >= boiling)) {
+            status.stringIds = {IDS_PRESSURE_OUT_OF_RANGE};
+            status.numbers = {boiling, maxPressure, pressure};
+            return result;
+        }
+    }
 
     const int complete = InterpolateProperties(table, result.stateBits, input.concentration, temperature, pressure,
                                                result.density, result.viscosity, result.compressibility);
@@ -314,6 +325,22 @@ int CSubstanceLookup::InterpolateProperties(const std::string& table, int32_t st
     viscosity = r.viscosity;
     compressibility = r.compressibility;
     return 1;
+}
+
+double CSubstanceLookup::BoilingPressure(const std::string& table, double concentration, double temperature)
+{
+    const double lowConcentration = FindLowerGridValue(table, "gew_vol", concentration);
+    const double highConcentration = FindUpperGridValue(table, "gew_vol", concentration);
+    const double lowTemperature = FindLowerGridValue(table, "temp", temperature);
+    const double highTemperature = FindUpperGridValue(table, "temp", temperature);
+    // The boiling pressure rises with the temperature and falls with what is
+    // dissolved: the largest of the rows around the point bounds it there.
+    const std::string sql = "SELECT * FROM " + Quote(table) +
+                            " WHERE (gew_vol>=?) AND (gew_vol<=?) AND (temp>=?) AND (temp<=?)"
+                            " ORDER BY druck DESC LIMIT 1";
+    double pressure = 0.0;
+    FirstValue(sql, {lowConcentration, highConcentration, lowTemperature, highTemperature}, "druck", pressure);
+    return pressure;
 }
 
 bool CSubstanceLookup::FirstValue(const std::string& sql, const std::vector<zb::DbValue>& parameters,

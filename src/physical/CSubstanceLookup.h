@@ -97,7 +97,9 @@ public:
     explicit CSubstanceLookup(const zb::Session& session);
 
     // Validates the inputs, looks the fluid up and interpolates its
-    // properties; every failure is told in the status.
+    // properties; every failure is told in the status. A liquid's table
+    // holds in its pressure column, per row, the least pressure at which that
+    // liquid does not boil: a pressure below it is out of range.
     SubstanceLookupResult Calculate(const SubstanceLookupInput& input);
 
     // 1 when the four corners were found and the point was interpolated;
@@ -131,6 +133,8 @@ public:
     const GridPoint* Grid() const { return m_grid; }
 
 private:
+    // The largest boiling pressure of the liquid table's rows around the point.
+    double BoilingPressure(const std::string& table, double concentration, double temperature);
     double FindGridValue(const std::string& table, const std::string& column, double x, bool lower);
     // The first row's value of column from a query; false when the query fails.
     bool FirstValue(const std::string& sql, const std::vector<zb::DbValue>& parameters, const std::string& column,

@@ -239,6 +239,29 @@ TEST_F(ProjectDocumentTest, AResultIsSavedOnlyWhileItBelongsToTheInputs)
     }
 }
 
+// A limit saved with six decimals can read back just above the table flow it
+// was: it must be that flow again, or the reloaded walks would show the flow
+// at the limit. A limit between table flows stays as read.
+TEST_F(ProjectDocumentTest, ALimitThatWasATableFlowReadsBackAsThatFlow)
+{
+    CProjectData project = SampleProject();
+    MeterResult& result = project.m_meterResults[static_cast<size_t>(project.m_selectedResult)];
+    result.m_pressureDropTable.SetSize(3, 2);
+    result.m_pressureDropTable.Cell(0, 0) = 94.3863;
+    result.m_pressureDropTable.Cell(0, 1) = 128.3138736;  // written as 128.313874
+    result.m_pressureDropTable.Cell(0, 2) = 162.4999996;  // written as 162.500000
+    result.m_maxVelocityLimit = 128.3138736;
+    result.m_chokedFlowLimit = 140.0000004;
+    ASSERT_TRUE(project.SaveXml(File("limits.zbt")));
+    ASSERT_NE(ReadFile(File("limits.zbt")).find("maxvelocitylimit=\"128.313874\""), std::string::npos);
+
+    CProjectData loaded;
+    ASSERT_TRUE(loaded.LoadXml(File("limits.zbt")));
+    ASSERT_EQ(loaded.m_meterResults.size(), 1u);
+    EXPECT_EQ(loaded.m_meterResults[0].m_maxVelocityLimit, 128.3138736);
+    EXPECT_EQ(loaded.m_meterResults[0].m_chokedFlowLimit, 140.0);
+}
+
 TEST_F(ProjectDocumentTest, AFailedSaveLeavesTheLastGoodFile)
 {
     const CProjectData project = SampleProject();

@@ -4,6 +4,9 @@
 
 #include "app/sizing/CSizingRun.h"
 #include "app/sizing/CoreInterface.h"
+#include "app/sizing/ResultCurves.h"
+#include "app/sizing/ResultTableThinning.h"
+#include "common/graph/SimpleGraph.h"
 #include "core/ChildProcess.h"
 #include "core/RecordingMessageBoxService.h"
 #include "core/SizingRequest.h"
@@ -65,6 +68,46 @@ CProjectData AirProject()
     s.molecularweight = 28.96;
     project.m_maxFlow.value = project.m_maxFlow.normvalue = 100.0;
     return project;
+}
+
+// Air at 20 degC and 6 bar abs as the fluid lookup gives it (operating
+// density and compressibility factor), 100 m3/h at standard conditions.
+CProjectData StandardAirProject()
+{
+    CProjectData project = AirProject();
+    SubstanceData& s = project.m_substance;
+    s.pressure.value = s.pressure.normvalue = 6.0;
+    s.density = zb::test::MakeValue(7.1550725, 0.0071550725, "kg/m³", 3, 0.001, 0.0, 0);
+    s.densityreference = 2;
+    s.viscosity.value = s.viscosity.normvalue = 0.0182099;
+    s.compressibilityfactor = 0.9963984;
+    const double standardDensity = (1.013 / 6.0) * 0.0071550725 * (293.0 / 273.0) * 0.9963984;  // kg/l
+    static_cast<UnitValue&>(project.m_maxFlow) =
+        zb::test::MakeValue(100.0, 100.0 * 1000.0 * standardDensity, "m³/h", 7, 1000.0, 0.0, 0);
+    project.m_maxFlow.flowtype = FLOWTYPE_VOLUME;
+    project.m_maxFlow.volumereference = 1;
+    return project;
+}
+
+// What the data pane and the details list show of a curve: the thinned
+// rows and the range of its positive values, and the graph drawn afresh.
+struct CurveRows {
+    std::vector<double> x, y;
+    double smallest = 0.0, largest = 0.0;
+    std::string graph;
+};
+
+CurveRows RowsOf(const CProjectData& project, MeterResult result, int tab)
+{
+    const CurveTab& curve = *CurveOfTab(tab);
+    const DataTable& table = result.*curve.table;
+    CurveRows rows;
+    ThinTable(EffectiveGraphMode(curve, 0, project), project.m_maxFlow.value, table, result.m_chokedFlowLimit,
+              result.m_maxVelocityLimit, rows.x, rows.y, 20);
+    GetPositiveRange(table, 1, result.m_chokedFlowLimit, result.m_maxVelocityLimit, rows.smallest, rows.largest);
+    DrawResultGraph(result, curve, project, nullptr, "en", '.');
+    rows.graph = (result.*curve.picture).ToString();
+    return rows;
 }
 
 // The graph text that the core answers directly, or nothing when it has none.
@@ -158,6 +201,56 @@ TEST_F(SizingThroughCoreServerTest, ResultsEqualTheCoresOwnAnswersAndSurviveTheD
         zb::test::ExpectSameResult(project.m_meterResults[static_cast<size_t>(project.m_selectedResult)],
                                    reloaded.m_meterResults[0], "reloaded");
         EXPECT_FALSE(reloaded.InputChanged());
+    }
+}
+
+// The modules keep values beyond the velocity and choked-flow limits in the
+// tables; what the program shows of them ends where the graph ends, before
+// and after a save.
+TEST_F(SizingThroughCoreServerTest, AirRowsEndAtTheFlowLimitsAndSurviveTheDocument)
+{
+    CProjectData project = StandardAirProject();
+    ASSERT_TRUE(m_run.Calculate(project, m_core, SplitMaterials(zb::test::AllMaterials()), 300, 200));
+    const auto found = std::find_if(project.m_meterResults.begin(), project.m_meterResults.end(),
+                                    [](const MeterResult& r) { return r.m_meter == "TM Dual 8 316L"; });
+    ASSERT_NE(found, project.m_meterResults.end());
+    project.m_selectedResult = static_cast<int32_t>(found - project.m_meterResults.begin());
+    const MeterResult& result = *found;
+    EXPECT_NEAR(result.m_minValidFlow, 8.5, 0.1);
+    EXPECT_NEAR(result.m_maxValidFlow, 94.4, 0.1);
+    EXPECT_NEAR(result.m_maxVelocityLimit, 128.3, 0.15);
+    EXPECT_NEAR(result.m_chokedFlowLimit, 162.5, 0.15);
+
+    const CurveRows pressureDrop = RowsOf(project, result, 0);
+    const CurveRows velocity = RowsOf(project, result, 1);
+    ASSERT_EQ(pressureDrop.x.size(), 7u);
+    EXPECT_NEAR(pressureDrop.x.back(), 94.39, 0.1);
+    EXPECT_NEAR(pressureDrop.y.back(), 1.092, 0.002);
+    // The table's next flow is the first at or above the velocity limit.
+    const DataTable& table = result.m_pressureDropTable;
+    int32_t next = 0;
+    while (next < table.ColumnCount() && table.Cell(0, next) <= pressureDrop.x.back())
+        ++next;
+    ASSERT_LT(next, table.ColumnCount());
+    EXPECT_GE(table.Cell(0, next), result.m_maxVelocityLimit);
+    EXPECT_EQ(pressureDrop.largest, pressureDrop.y.back());
+    ASSERT_FALSE(velocity.x.empty());
+    EXPECT_EQ(velocity.x.back(), pressureDrop.x.back());
+    EXPECT_NEAR(velocity.largest, 100.0, 0.5);
+
+    const fs::path file = zb::test::MakeTempDir("zbt") / "air.zbt";
+    ASSERT_TRUE(project.SaveXml(file));
+    CProjectData reloaded;
+    ASSERT_TRUE(reloaded.LoadXml(file));
+    ASSERT_EQ(reloaded.m_meterResults.size(), 1u);
+    const MeterResult& again = reloaded.m_meterResults[0];
+    for (const auto& [tab, before] : {std::pair{0, pressureDrop}, std::pair{1, velocity}}) {
+        const CurveRows after = RowsOf(reloaded, again, tab);
+        EXPECT_EQ(after.x, before.x) << tab;
+        EXPECT_EQ(after.y, before.y) << tab;
+        EXPECT_EQ(after.smallest, before.smallest) << tab;
+        EXPECT_EQ(after.largest, before.largest) << tab;
+        EXPECT_EQ(after.graph, before.graph) << tab;
     }
 }
 

@@ -128,6 +128,13 @@ TEST_F(ResultVariablesTest, FlowsAndLimitsAreDividedByTheFlowDivisorWhenRead)
     EXPECT_EQ(results[0].ChokedFlowLimitValue, 3000.0);
 }
 
+TEST_F(ResultVariablesTest, AFlowWithoutAValueKeepsItsMark)
+{
+    data.QFactor = 2.0;
+    results[0].PressureDropTable.Cell(0, 1) = -DBL_MAX;
+    EXPECT_EQ(Table("PressureDropTable").Cell(0, 1), -DBL_MAX);
+}
+
 TEST_F(ResultVariablesTest, AZeroDivisorGivesMissingValuesNotInfinities)
 {
     struct Case {

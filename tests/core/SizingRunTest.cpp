@@ -79,6 +79,25 @@ TEST(SizingRunConditionsTest, UnitFactorsDivideTheCurvesButNotTheFlows)
     }
 }
 
+// MPa or atm as the pressure unit divide by more than 1: a point without a
+// value must stay -DBL_MAX, not become a finite value.
+TEST(SizingRunConditionsTest, UnitFactorsKeepThePointsWithoutAValue)
+{
+    for (double factor : {10.0, 1.01325, 0.5}) {
+        ApplicationData data;
+        data.PressureDropFactor = factor;
+        data.VelocityFactor = factor;
+        DeviceResult result = FakeModule::MakeResult(data, DeviceResult());
+        result.PressureDropTable.Cell(1, 1) = -DBL_MAX;
+        result.VelocityTable.Cell(1, 0) = -DBL_MAX;
+        SizingRun::ApplyPressureDropFactor(data, result);
+        SizingRun::ApplyVelocityFactor(data, result);
+        EXPECT_EQ(result.PressureDropTable.Cell(1, 1), -DBL_MAX) << factor;
+        EXPECT_EQ(result.VelocityTable.Cell(1, 0), -DBL_MAX) << factor;
+        EXPECT_EQ(result.PressureDropTable.Cell(0, 1), 2000.0) << factor;
+    }
+}
+
 TEST(SizingRunConditionsTest, UnitFactorsLeaveTablesWithoutCellsAlone)
 {
     struct Shape {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -29,10 +30,23 @@ protected:
     }
     static void TearDownTestSuite() { s_database.reset(); }
 
+public:
+    static const zb::Session& Session() { return s_database->GetSession(); }
+
     static std::unique_ptr<CSubstanceDatabase> s_database;
 };
 
 std::unique_ptr<CSubstanceDatabase> RealUnitsDatabaseTest::s_database;
+
+// The least pressure at which a liquid's table lets it be liquid at a grid
+// temperature (its boiling pressure rounded up).
+double BoilingPressure(const std::string& table, double temperature)
+{
+    CDynamicRecordSetOleDb rows;
+    EXPECT_TRUE(rows.Execute(RealUnitsDatabaseTest::Session(),
+                             "SELECT druck FROM [" + table + "] WHERE temp = ? ORDER BY druck DESC", {temperature}));
+    return rows.MoveNext() ? rows.GetDouble("druck") : -1.0;
+}
 
 std::string Number(double x)
 {
@@ -41,22 +55,48 @@ std::string Number(double x)
     return text;
 }
 
+// Water at a temperature in degrees C and a pressure in bar.
+SubstanceLookupInput Water(const char* temperature, const char* pressure, int32_t reference)
+{
+    SubstanceLookupInput input;
+    input.fluidName = "Water";
+    input.temperatureText = temperature;
+    input.temperatureUnit = kCelsius;
+    input.pressureText = pressure;
+    input.pressureUnit = kBar;
+    input.pressureReference = reference;
+    return input;
+}
+
 TEST_F(RealUnitsDatabaseTest, WaterAtTwentyDegreesAndAtmosphericPressure)
 {
     CSubstanceLookup lookup(s_database->GetSession());
-    SubstanceLookupInput input;
-    input.fluidName = "Water";
-    input.temperatureText = "20";
-    input.temperatureUnit = kCelsius;
-    input.pressureText = "0";
-    input.pressureUnit = kBar;
-    input.pressureReference = kGauge;
-    const SubstanceLookupResult result = lookup.Calculate(input);
+    const SubstanceLookupResult result = lookup.Calculate(Water("20", "0", kGauge));
     EXPECT_EQ(StatusText(result.status), "Calculation successful");
     EXPECT_NEAR(result.density, 998.2, 0.05);
     EXPECT_NEAR(result.viscosity, 1.0016, 0.00005);
     EXPECT_EQ(result.compressibility, 1.0);
     EXPECT_NE(s_database->GetRevision(), "?");
+}
+
+// Water boils at 4.76 bar abs at 150 degC: below that it is steam, not the
+// saturated liquid.
+TEST_F(RealUnitsDatabaseTest, WaterThatWouldBoilIsRefused)
+{
+    CSubstanceLookup lookup(s_database->GetSession());
+    SubstanceLookupResult result = lookup.Calculate(Water("150", "1", kGauge));
+    EXPECT_EQ(result.status.stringIds, std::vector<int32_t>{IDS_PRESSURE_OUT_OF_RANGE});
+    ASSERT_EQ(result.status.numbers.size(), 3u);
+    EXPECT_NEAR(result.status.numbers[0], 4.7616, 0.0001);
+    EXPECT_EQ(result.status.numbers[1], 50.0);
+    EXPECT_NEAR(result.status.numbers[2], 2.013, 1e-12);
+    EXPECT_FALSE(result.status.acceptEnabled);
+    EXPECT_TRUE(result.densityText.empty());
+
+    result = lookup.Calculate(Water("150", "6", kAbsolute));
+    EXPECT_EQ(StatusText(result.status), "Calculation successful");
+    EXPECT_TRUE(result.status.acceptEnabled);
+    EXPECT_NEAR(result.density, 917.0, 0.1);
 }
 
 // Every fluid of both languages at the centre and the corners of its ranges,
@@ -81,6 +121,7 @@ TEST_F(RealUnitsDatabaseTest, EveryFluidAnswersInsideItsRangesAndRefusesOutside)
             const double t[] = {ranges.GetDouble("MinTemp"), ranges.GetDouble("MaxTemp")};
             const bool liquid = row.aggregate == 3 || row.aggregate == 6;
             EXPECT_EQ(liquid, c[1] > 0.0) << row.medium << ": gases check no concentration";
+            const std::string table = ranges.GetString("Table_Name");
             ++fluids;
 
             auto calculate = [&](double temperature, double pressure, double concentration) {
@@ -94,10 +135,15 @@ TEST_F(RealUnitsDatabaseTest, EveryFluidAnswersInsideItsRangesAndRefusesOutside)
                 input.concentration = concentration;
                 return lookup.Calculate(input);
             };
+            // A liquid's lowest pressure is where it stops boiling.
+            const auto lowestPressure = [&](double temperature) {
+                return liquid ? std::max(p[0], BoilingPressure(table, temperature)) : p[0];
+            };
             for (int corner = 0; corner < 5; ++corner) {
                 const bool centre = corner == 4;
                 const double temperature = centre ? (t[0] + t[1]) / 2 : t[corner & 1];
-                const double pressure = centre ? (p[0] + p[1]) / 2 : p[(corner >> 1) & 1];
+                const double pressure = centre ? (p[0] + p[1]) / 2
+                                               : ((corner >> 1) & 1 ? p[1] : lowestPressure(temperature));
                 const double concentration = centre ? (c[0] + c[1]) / 2 : c[(corner >> 1) & 1];
                 const auto result = calculate(temperature, pressure, concentration);
                 EXPECT_EQ(StatusText(result.status), "Calculation successful")
@@ -115,6 +161,12 @@ TEST_F(RealUnitsDatabaseTest, EveryFluidAnswersInsideItsRangesAndRefusesOutside)
                           std::vector<int32_t>{IDS_PRESSURE_OUT_OF_RANGE})
                     << row.medium << " " << outside;
             if (liquid) {
+                for (const double temperature : {t[0], mid[0], t[1]}) {
+                    const double boiling = BoilingPressure(table, temperature) - 0.001;
+                    EXPECT_EQ(calculate(temperature, boiling, mid[2]).status.stringIds,
+                              std::vector<int32_t>{IDS_PRESSURE_OUT_OF_RANGE})
+                        << row.medium << " boiling at " << temperature;
+                }
                 for (const double outside : {c[0] - 0.01, c[1] + 0.01})
                     EXPECT_EQ(calculate(mid[0], mid[1], outside).status.stringIds,
                               std::vector<int32_t>{IDS_CONCENTRATION_OUT_OF_RANGE})
@@ -185,6 +237,32 @@ TEST_F(RealUnitsDatabaseTest, EveryUnitConvertsToTheInternalUnitAndBack)
         ASSERT_TRUE(found) << k.what;
         unit.value = k.value;
         EXPECT_NEAR(UnitValue::ToNormValue(unit, &density), k.internal, 1e-7 * std::fabs(k.internal)) << k.what;
+    }
+}
+
+// Rows that are not offered are data too: their factors are the units' own.
+TEST_F(RealUnitsDatabaseTest, UnitsNotOfferedHaveTheirDefinedFactors)
+{
+    const struct {
+        const char* table;
+        const char* factorColumn;
+        const char* dimension;
+        double factor;
+    } units[] = {
+        {"Key_MDB_Factor_UPressure", "Factor_UPress", "mmH2O", 9.80665e-5},
+        {"Key_MDB_Factor_UFlowRate", "Factor_UFlowRate", "g/h", 1e-3},
+        {"Key_MDB_Factor_UViscosity", "Factor_UViscosity", "µPa.s", 1e-3},
+        {"Key_MDB_Factor_UDensity", "Factor_UDensity", "kg/l", 1.0},
+    };
+    for (const auto& unit : units) {
+        CDynamicRecordSetOleDb rows;
+        ASSERT_TRUE(rows.Execute(Session(),
+                                 std::string("SELECT * FROM ") + unit.table + " WHERE Dimension = ? AND Pelluvor = 0",
+                                 {std::string(unit.dimension)}))
+            << unit.dimension;
+        ASSERT_TRUE(rows.MoveNext()) << unit.dimension;
+        EXPECT_NEAR(rows.GetDouble(unit.factorColumn), unit.factor, 1e-9 * unit.factor) << unit.dimension;
+        EXPECT_EQ(rows.GetDouble("a"), 0.0) << unit.dimension;
     }
 }
 

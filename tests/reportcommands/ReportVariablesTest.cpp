@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cfloat>
 #include <cmath>
 
 using zb::test::WaterProject;
@@ -131,17 +132,25 @@ TEST(ReportVariablesTest, GraphListDecidesCaptionsTablesAndPageCount)
     }
 }
 
-TEST(ReportVariablesTest, TableRowsKeepTheLastPointAndLeaveNegativeValuesEmpty)
+// The water project with an error table of 22 distinct points: flows
+// 100 + 10 c, errors 1 + c / 4 except -1 in the negative column; mode nominal.
+CProjectData WithErrorTable(int negativeColumn)
 {
     CProjectData project = WaterProject();
     MeterResult& result = project.m_meterResults[0];
-    // 22 distinct points with step 1; negative error values in the middle.
     result.m_errorTable.SetSize(22, 2);
     for (int c = 0; c < 22; ++c) {
         result.m_errorTable.Cell(0, c) = 100.0 + 10.0 * c;
-        result.m_errorTable.Cell(1, c) = c == 5 ? -1.0 : 1.0 + 0.25 * c;
+        result.m_errorTable.Cell(1, c) = c == negativeColumn ? -1.0 : 1.0 + 0.25 * c;
     }
     result.m_graphMode = {2, 0, 0};
+    return project;
+}
+
+TEST(ReportVariablesTest, TableRowsKeepTheLastPointAndLeaveNegativeValuesEmpty)
+{
+    CProjectData project = WithErrorTable(5);
+    MeterResult& result = project.m_meterResults[0];
     const Filled v(project, {1});
     EXPECT_EQ(v.report.GetRowCount("DataTable0.x"), static_cast<int>(kReportTableRows));
     EXPECT_EQ(v["DataTable0.x.21"], "310");  // the last point survives
@@ -155,6 +164,22 @@ TEST(ReportVariablesTest, TableRowsKeepTheLastPointAndLeaveNegativeValuesEmpty)
     const Filled user(project, {1});
     const int rows = user.report.GetRowCount("DataTable0.x");
     EXPECT_EQ(user["DataTable0.x." + std::to_string(rows)], "200");
+}
+
+// A flow at or above the velocity or choked-flow limit has no value: the
+// table ends before it, as the graph does.
+TEST(ReportVariablesTest, TableRowsEndBeforeTheFlowLimits)
+{
+    CProjectData project = WithErrorTable(-1);
+    MeterResult& result = project.m_meterResults[0];
+    for (const auto& [choked, velocity] : {std::pair{DBL_MAX, 150.0}, std::pair{145.0, 300.0}}) {
+        result.m_chokedFlowLimit = choked;
+        result.m_maxVelocityLimit = velocity;
+        const Filled v(project, {1});
+        EXPECT_EQ(v.report.GetRowCount("DataTable0.x"), 5) << choked;
+        EXPECT_EQ(v["DataTable0.x.5"], "140") << choked;
+        EXPECT_EQ(v["DataTable0.y.5"], "2.00") << choked;
+    }
 }
 
 TEST(ReportVariablesTest, GraphModeOutsideItsRangeCountsAsDefault)

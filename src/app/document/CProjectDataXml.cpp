@@ -141,6 +141,24 @@ void ReadSubstance(const XMLElement* substance, SubstanceData& data, FlowValue& 
     CProjectData::ReadValueElement(substance->FirstChildElement("maxflow"), maxFlow);
 }
 
+// Limits are saved with six decimals, so a limit that was a table flow reads
+// back within half a unit of the last decimal of it: it takes that flow again,
+// and the table walks cut at the same column as before the save.
+double SnappedToTableFlow(double limit, const MeterResult& result)
+{
+    if (limit == DBL_MAX)
+        return limit;
+    const std::string limitText = FormatDocumentDouble(limit);
+    for (const DataTable* table : {&result.m_pressureDropTable, &result.m_velocityTable, &result.m_errorTable}) {
+        for (std::int32_t column = 0; table->RowCount() > 0 && column < table->ColumnCount(); ++column) {
+            const double flow = table->Cell(0, column);
+            if (FormatDocumentDouble(flow) == limitText)
+                return flow;
+        }
+    }
+    return limit;
+}
+
 // False when the result is broken (a table without data or graph text, or of
 // an unknown type): such a result is dropped.
 bool ReadResult(const XMLElement* element, MeterResult& result)
@@ -183,6 +201,8 @@ bool ReadResult(const XMLElement* element, MeterResult& result)
             valid = false;
         }
     }
+    result.m_chokedFlowLimit = SnappedToTableFlow(result.m_chokedFlowLimit, result);
+    result.m_maxVelocityLimit = SnappedToTableFlow(result.m_maxVelocityLimit, result);
     return valid;
 }
 

@@ -10,15 +10,25 @@ namespace {
 
 constexpr std::int32_t kUserMode = 1;
 
-// The first column whose flow lies within a thousandth of the maximum flow; -1
-// when there is none.
-std::int32_t OperatingColumn(const DataTable& table, double maxFlow)
+// The first column whose flow lies within a thousandth of the maximum flow,
+// among the first `columns`; -1 when there is none.
+std::int32_t OperatingColumn(const DataTable& table, std::int32_t columns, double maxFlow)
 {
-    for (std::int32_t column = 0; column < table.ColumnCount(); ++column) {
+    for (std::int32_t column = 0; column < columns; ++column) {
         if (std::fabs(table.Cell(0, column) - maxFlow) < maxFlow / 1000.0)
             return column;
     }
     return -1;
+}
+
+// The number of leading columns whose flow lies before both limits.
+std::int32_t ColumnsBeforeLimits(const DataTable& table, double chokedFlowLimit, double maxVelocityLimit)
+{
+    std::int32_t column = 0;
+    while (column < table.ColumnCount() &&
+           IsBeforeFlowLimits(table.Cell(0, column), chokedFlowLimit, maxVelocityLimit))
+        ++column;
+    return column;
 }
 
 std::string ValueText(double value)
@@ -28,16 +38,19 @@ std::string ValueText(double value)
 
 }  // namespace
 
-void ThinTable(std::int32_t graphMode, double maxFlow, const DataTable& table, std::vector<double>& x,
-               std::vector<double>& y, std::int32_t maxPoints)
+void ThinTable(std::int32_t graphMode, double maxFlow, const DataTable& table, double chokedFlowLimit,
+               double maxVelocityLimit, std::vector<double>& x, std::vector<double>& y, std::int32_t maxPoints)
 {
     x.clear();
     y.clear();
-    if (table.ColumnCount() < 1 || table.RowCount() < 2)
+    if (table.RowCount() < 2)
+        return;
+    const std::int32_t columns = ColumnsBeforeLimits(table, chokedFlowLimit, maxVelocityLimit);
+    if (columns < 1)
         return;
 
-    const std::int32_t operating = OperatingColumn(table, maxFlow);
-    const std::int32_t last = graphMode == kUserMode && operating > 0 ? operating : table.ColumnCount() - 1;
+    const std::int32_t operating = OperatingColumn(table, columns, maxFlow);
+    const std::int32_t last = graphMode == kUserMode && operating > 0 ? operating : columns - 1;
     const double quotient = static_cast<double>(last - 1) / static_cast<double>(maxPoints < 1 ? 1 : maxPoints);
     const std::int32_t step = std::max<std::int32_t>(1, static_cast<std::int32_t>(quotient + 0.5));
 
@@ -64,13 +77,15 @@ void ThinTable(std::int32_t graphMode, double maxFlow, const DataTable& table, s
     }
 }
 
-void GetPositiveRange(const DataTable& table, std::int32_t row, double& smallest, double& largest)
+void GetPositiveRange(const DataTable& table, std::int32_t row, double chokedFlowLimit, double maxVelocityLimit,
+                      double& smallest, double& largest)
 {
     smallest = DBL_MAX;
     largest = -DBL_MAX;
     if (row < 0 || row >= table.RowCount())
         return;
-    for (std::int32_t column = 0; column < table.ColumnCount(); ++column) {
+    const std::int32_t columns = ColumnsBeforeLimits(table, chokedFlowLimit, maxVelocityLimit);
+    for (std::int32_t column = 0; column < columns; ++column) {
         const double value = table.Cell(row, column);
         if (value > 0.0) {
             smallest = std::min(smallest, value);

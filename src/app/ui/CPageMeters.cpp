@@ -354,7 +354,8 @@ void CPageMeters::FillGrid(const MeterResult& result)
         const std::int32_t mode = EffectiveGraphMode(*curve, result.m_graphMode[curve->modeEntry], g_projectData);
         std::vector<double> x;
         std::vector<double> y;
-        ThinTable(mode, g_projectData.m_maxFlow.value, result.*curve->table, x, y, 20);
+        ThinTable(mode, g_projectData.m_maxFlow.value, result.*curve->table, result.m_chokedFlowLimit,
+                  result.m_maxVelocityLimit, x, y, 20);
         const char separator = Separator();
         m_grid->setRowCount(static_cast<int>(x.size()));
         for (size_t i = 0; i < x.size(); ++i) {
@@ -387,10 +388,10 @@ void CPageMeters::ShowAccuracy(const MeterResult* result)
         item->setText(0, Utf8(ProgramText(keyId)));
         item->setText(1, Utf8(value));
     };
-    const auto range = [separator](const DataTable& table, const std::string& unit) {
+    const auto range = [separator, result](const DataTable& table, const std::string& unit) {
         double smallest = 0.0;
         double largest = 0.0;
-        GetPositiveRange(table, 1, smallest, largest);
+        GetPositiveRange(table, 1, result->m_chokedFlowLimit, result->m_maxVelocityLimit, smallest, largest);
         return RangeText(DoubleToText(smallest, separator), DoubleToText(largest, separator), unit);
     };
     addRow(177, range(result->m_pressureDropTable, g_projectData.m_substance.pressure.unitname));

@@ -88,6 +88,11 @@ int32_t GetDefaultGraphMode(int32_t type, int32_t flag)
     return flag != 0 && type != ERROR_GRAPH ? 1 : 2;
 }
 
+bool IsBeforeFlowLimits(double x, double chokedFlowLimit, double maxVelocityLimit)
+{
+    return x < chokedFlowLimit && x < maxVelocityLimit;
+}
+
 SimpleGraph::SimpleGraph()
 {
     Reset();
@@ -163,7 +168,7 @@ void SimpleGraph::MakeGraph(const GraphRequest& request)
             curve.reserve(static_cast<size_t>(columns));
             for (int32_t c = 0; c < columns; ++c) {
                 const double x = table->Cell(0, c);
-                const bool beforeLimits = x < request.limit1 && x < request.limit2;
+                const bool beforeLimits = IsBeforeFlowLimits(x, request.limit1, request.limit2);
                 curve.push_back({x, beforeLimits ? table->Cell(r, c) : -DBL_MAX});
             }
             m_curves.push_back(std::move(curve));

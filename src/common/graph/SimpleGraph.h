@@ -45,6 +45,11 @@ struct GraphRequest {
 // 1 when the flag is set and the graph is not the error graph, else 2.
 int32_t GetDefaultGraphMode(int32_t type, int32_t flag);
 
+// Whether a curve has a value at flow x: below the choked-flow limit and the
+// maximum-velocity limit (each DBL_MAX when there is none). Tables that show
+// a curve's values end where the graph's curve does.
+bool IsBeforeFlowLimits(double x, double chokedFlowLimit, double maxVelocityLimit);
+
 struct GraphPoint {
     double x = 0.0;
     double y = 0.0;

@@ -22,4 +22,9 @@ double MissingIfNotFinite(double value)
     return std::isfinite(value) ? value : -DBL_MAX;
 }
 
+double DividedKeepingMark(double value, double divisor)
+{
+    return value == -DBL_MAX ? value : MissingIfNotFinite(value / divisor);
+}
+
 }  // namespace zb

@@ -15,4 +15,8 @@ double FlowDensity(const ApplicationData& data);
 // finite (a zero density or QFactor as divisor); the value itself otherwise.
 double MissingIfNotFinite(double value);
 
+// value / divisor, except that the mark of a point without a value stays the
+// mark (a divisor above 1 would make it finite); what is not finite is marked.
+double DividedKeepingMark(double value, double divisor);
+
 }  // namespace zb

@@ -143,7 +143,7 @@ std::optional<std::vector<uint8_t>> ResultVariables::ConvertTableForUser(int kin
     if (copy.RowCount() > 0 && copy.ColumnCount() > 0) {
         const double divisor = FlowDivisor(m_data);
         for (double& flow : copy.Row(0))
-            flow = MissingIfNotFinite(flow / divisor);
+            flow = DividedKeepingMark(flow, divisor);
     }
     std::vector<uint8_t> bytes(copy.SerializedSize());
     size_t size = bytes.size();

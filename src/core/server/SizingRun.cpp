@@ -21,7 +21,7 @@ void DivideCurves(DataTable& table, double factor)
         return;
     for (int32_t row = 1; row < table.RowCount(); ++row) {
         for (double& value : table.Row(row))
-            value /= factor;
+            value = DividedKeepingMark(value, factor);
     }
 }
 

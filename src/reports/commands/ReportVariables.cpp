@@ -124,7 +124,8 @@ void SetTableRows(CReport& report, int place, const CProjectData& project, const
 
     std::vector<double> x;
     std::vector<double> y;
-    ThinTable(mode, project.m_maxFlow.value, *source.table, x, y, kThinPoints);
+    ThinTable(mode, project.m_maxFlow.value, *source.table, result.m_chokedFlowLimit, result.m_maxVelocityLimit, x, y,
+              kThinPoints);
     FitTableRows(x, y);
     if (x.empty())
         return;
