@@ -1,6 +1,6 @@
-#include "ChildProcess.h"
-#include "SampleDatabase.h"
-#include "SizingRequest.h"
+#include "support/ChildProcess.h"
+#include "support/SampleDatabase.h"
+#include "support/SizingRequest.h"
 #include "support/TestEnvironment.h"
 
 #include "common/datatable/DataTable.h"
@@ -223,10 +223,10 @@ TEST_F(CoreGraphsTest, GraphTextIsTheResultTableDrawn)
         request.pressureDropUnit = "bar";
         request.titleArgument = Get(0, "DeviceId").GetBstr();
         request.language = "en";
-        request.limit1 = Get(0, "ChokedFlowLimitValue").GetR8();
-        request.limit2 = Get(0, "MaxVelocityLimitValue").GetR8();
+        request.chokedFlowLimit = Get(0, "ChokedFlowLimitValue").GetR8();
+        request.velocityLimit = Get(0, "MaxVelocityLimitValue").GetR8();
         request.operatingFlow = 1000.0;
-        request.flag = -1;  // a liquid
+        request.isLiquid = -1;  // a liquid
         SimpleGraph simpleGraph;
         simpleGraph.MakeGraph(request);
         EXPECT_EQ(Get(0, graph.data).GetBstr(), simpleGraph.Draw().ToString()) << graph.data;

@@ -1,6 +1,6 @@
 // The document type's shell registration as installed: a valid .desktop
 // file, and *.zbt known to the MIME database of the install prefix.
-#include "core/ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "support/TestEnvironment.h"
 
 #include <QMimeDatabase>

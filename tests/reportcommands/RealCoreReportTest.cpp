@@ -4,8 +4,8 @@
 
 #include "app/sizing/CSizingRun.h"
 #include "common/devicedb/CDeviceDatabase.h"
-#include "core/ChildProcess.h"
-#include "core/SizingRequest.h"
+#include "support/ChildProcess.h"
+#include "support/SizingRequest.h"
 #include "core/server/CoreRegistration.h"
 #include "physical/PhysicalGlobals.h"
 #include "platform/com/ComRuntime.h"

@@ -4,6 +4,7 @@
 #include "app/sizing/CoreInterface.h"
 #include "app/sizing/WaitCursor.h"
 #include "platform/text/AsciiCase.h"
+#include "platform/text/Placeholder.h"
 #include "platform/ui/MessageBoxService.h"
 
 #include <cmath>
@@ -20,16 +21,6 @@ constexpr unsigned kResultNotRetrieved = 159;  // "Result variable '%s' could no
 constexpr unsigned kCouldNotClear = 183;       // "Could not clear variables."
 constexpr unsigned kInputNotSet = 188;         // "Input parameter '%s' was not set."
 constexpr unsigned kCalculationFailed = 198;   // "The core module returned an error from the calculation."
-
-// The message with its first "%s" replaced by the argument; the text is never
-// used as a printf format.
-std::string FillMessage(std::string message, const std::string& argument)
-{
-    const size_t at = message.find("%s");
-    if (at != std::string::npos)
-        message.replace(at, 2, argument);
-    return message;
-}
 
 std::string Caption(unsigned kindId)
 {
@@ -59,9 +50,9 @@ std::vector<Input> ProcessInputs(const CProjectData& project, ImageSize image)
     const SubstanceData& substance = project.m_substance;
     const FlowValue& maxFlow = project.m_maxFlow;
     std::vector<Input> inputs = {
-        {"IsVolumeFlow", Variant::Bool(maxFlow.flowtype == 2)},
-        {"IsStandardVolumeFlow", Variant::Bool(maxFlow.volumereference == 1)},
-        {"IsLiquid", Variant::Bool((substance.aggregate & 1) != 0)},
+        {"IsVolumeFlow", Variant::Bool(maxFlow.flowtype == FLOWTYPE_VOLUME)},
+        {"IsStandardVolumeFlow", Variant::Bool(maxFlow.volumereference == REFERENCE_STANDARD)},
+        {"IsLiquid", Variant::Bool((substance.aggregate & AGGREGATE_LIQUID) != 0)},
         {"Qmax", Variant::R8(maxFlow.normvalue)},
         {"QmaxTransformed", Variant::R8(maxFlow.normvalue)},
         {"rho", Variant::R8(substance.density.normvalue)},
@@ -117,7 +108,7 @@ CSizingRun::CSizingRun(TraceLogger& logger, CoreFactory createCore)
 
 void CSizingRun::Warn(unsigned messageId, const std::string& name) const
 {
-    zb::CurrentMessageBoxService().Show(FillMessage(ProgramText(messageId), name), Caption(kWarningText),
+    zb::CurrentMessageBoxService().Show(zb::FillPlaceholder(ProgramText(messageId), name), Caption(kWarningText),
                                         MB_OK | MB_ICONWARNING);
 }
 

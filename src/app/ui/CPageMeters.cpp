@@ -16,6 +16,7 @@
 #include "common/recordset/CDynamicRecordSetOleDb.h"
 #include "framework/CWinAppEx.h"
 #include "framework/ControlIds.h"
+#include "platform/text/Placeholder.h"
 #include "platform/ui/MessageBoxService.h"
 
 #include <QCheckBox>
@@ -346,9 +347,7 @@ void CPageMeters::FillGrid(const MeterResult& result)
     m_grid->setColumnCount(2);
     const CurveTab* curve = CurveOfTab(m_tab->currentIndex());
     const std::string flowHeading = ProgramText(182);
-    std::string flow = flowHeading;
-    if (const size_t at = flow.find("%s"); at != std::string::npos)
-        flow.replace(at, 2, g_projectData.m_maxFlow.unitname);
+    const std::string flow = zb::FillPlaceholder(flowHeading, g_projectData.m_maxFlow.unitname);
     m_grid->setHorizontalHeaderLabels({Utf8(flow), Utf8(curve ? ValueHeading(*curve, g_projectData) : "y")});
     if (curve) {
         const std::int32_t mode = EffectiveGraphMode(*curve, result.m_graphMode[curve->modeEntry], g_projectData);

@@ -270,8 +270,13 @@ int CProcessInput::FillPressureReferences()
     if (!m_pressureReferenceList)
         return 0;
     for (QComboBox* list : {m_pressureReferenceList, m_convPressureReferenceList})
-        FillList(list, {{IDS_GAUGE, PRESSURE_GAUGE}, {IDS_ABSOLUTE, PRESSURE_ABSOLUTE}});
+        FillPressureReferenceList(list);
     return 1;
+}
+
+void CProcessInput::FillPressureReferenceList(QComboBox* list)
+{
+    FillList(list, {{IDS_GAUGE, PRESSURE_GAUGE}, {IDS_ABSOLUTE, PRESSURE_ABSOLUTE}});
 }
 
 int CProcessInput::FillDensityReferences()

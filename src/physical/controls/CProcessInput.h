@@ -46,6 +46,8 @@ public:
     int FillViscosityUnits();
     int FillFlowUnits();
     int FillPressureReferences();
+    // Gauge and absolute, with their codes as item data; nothing selected.
+    static void FillPressureReferenceList(QComboBox* list);
     int FillDensityReferences();
     int FillFlowTypes();
     int FillVolumeReferences();

@@ -60,8 +60,6 @@ constexpr int IDC_CALCULATE = 1042;
 
 // Message strings.
 constexpr unsigned IDS_APP_NAME = 9;
-constexpr unsigned IDS_GAUGE = 10;
-constexpr unsigned IDS_ABSOLUTE = 11;
 constexpr unsigned IDS_COLUMN_FORMULA = 18;
 constexpr unsigned IDS_COLUMN_SUBSTANCE = 143;
 constexpr unsigned IDS_WARNING = 152;
@@ -262,9 +260,7 @@ bool CSelectSubstanceDlg::OnInitDialog()
         app->TranslateDialog(IDD, this);
 
     FillUnitList(m_temperatureUnitList, true, m_temperatureUnit);
-    m_pressureReferenceList->clear();
-    m_pressureReferenceList->addItem(AppQString(IDS_GAUGE), QVariant(1));
-    m_pressureReferenceList->addItem(AppQString(IDS_ABSOLUTE), QVariant(2));
+    CProcessInput::FillPressureReferenceList(m_pressureReferenceList);
     const int reference = m_pressureReferenceList->findData(QVariant(static_cast<int>(m_pressureReference)));
     m_pressureReferenceList->setCurrentIndex(reference >= 0 ? reference : 0);
     FillUnitList(m_pressureUnitList, false, m_pressureUnit);

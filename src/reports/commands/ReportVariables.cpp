@@ -5,6 +5,8 @@
 #include "common/graph/SimpleGraph.h"
 #include "common/numbertext/FixedFormat.h"
 #include "common/numbertext/NumberText.h"
+#include "platform/text/Placeholder.h"
+#include "platform/text/Trim.h"
 #include "reports/lib/CReport.h"
 
 #include <cmath>
@@ -39,23 +41,6 @@ std::string ByCode(const ReportLanguage& language, std::int32_t code, unsigned f
     return "?";
 }
 
-std::string Trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// The message with its one "%s" replaced by the argument (never formatted
-// with printf: the argument is the user's unit text).
-std::string WithArgument(std::string text, const std::string& argument)
-{
-    if (const auto at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, argument);
-    return text;
-}
-
 std::string FluidName(const SubstanceData& substance, const ReportLanguage& language)
 {
     std::string name = substance.name;
@@ -69,9 +54,9 @@ std::string FluidName(const SubstanceData& substance, const ReportLanguage& lang
         if (substance.concentration != 100.0)
             name += " " + DoubleToText(substance.concentration, language.decimalSeparator) + " %";
     }
-    name = Trimmed(name);
+    name = std::string(zb::Trim(name, " "));
     if (name.empty())
-        name = language.Text((substance.aggregate & 1) ? kLiquid : kGas);
+        name = language.Text((substance.aggregate & AGGREGATE_LIQUID) ? kLiquid : kGas);
     return name;
 }
 
@@ -120,7 +105,7 @@ void SetTableRows(CReport& report, int place, const CProjectData& project, const
         return;
     std::int32_t mode = StoredGraphMode(result, source.kind);
     if (mode == 0)
-        mode = GetDefaultGraphMode(source.kind, project.m_substance.aggregate & 1);
+        mode = GetDefaultGraphMode(source.kind, project.m_substance.aggregate & AGGREGATE_LIQUID);
 
     std::vector<double> x;
     std::vector<double> y;
@@ -145,9 +130,9 @@ std::string Caption(const CProjectData& project, std::uint16_t choice, const Rep
     case kGraphChoiceError:
         return language.Text(kErrorCaption);
     case kGraphChoicePressureDrop:
-        return WithArgument(language.Text(kPressureDropCaption), project.m_substance.pressure.unitname);
+        return zb::FillPlaceholder(language.Text(kPressureDropCaption), project.m_substance.pressure.unitname);
     case kGraphChoiceVelocity:
-        return WithArgument(language.Text(kVelocityCaption), project.m_velocityUnit);
+        return zb::FillPlaceholder(language.Text(kVelocityCaption), project.m_velocityUnit);
     default:
         return {};
     }
@@ -212,10 +197,10 @@ void SetReportVariables(CReport& report, const CProjectData& project, const Mete
     report.SetVariable("FLOW_MAX", number(flow.value));
     report.SetVariable("FLOW_UNI", flow.unitname);
     std::string flowReference;
-    if ((fluid.aggregate & 2) && flow.flowtype == 2) {
-        if (flow.volumereference == 1)
+    if ((fluid.aggregate & AGGREGATE_GAS) && flow.flowtype == FLOWTYPE_VOLUME) {
+        if (flow.volumereference == REFERENCE_STANDARD)
             flowReference = language.Text(kVolumeNorm);
-        else if (flow.volumereference == 2)
+        else if (flow.volumereference == REFERENCE_OPERATING)
             flowReference = language.Text(kVolumeOperating);
     }
     report.SetVariable("FLOW_REF", flowReference);

@@ -1,6 +1,6 @@
-#include "SizingRequest.h"
+#include "support/SizingRequest.h"
 
-#include "SampleDatabase.h"
+#include "support/SampleDatabase.h"
 
 #include <gtest/gtest.h>
 
