@@ -158,10 +158,9 @@ bool CPdfHtmlText::Parse(const std::string& markup)
             current->m_breakAfter = 1;  // also after a closing tag's empty run
             paragraphs.push_back({current->m_align, {}, 0, 0});
             if (attributes.starts_with("align")) {
-                std::string align = attributes.substr(std::min<size_t>(6, attributes.size()));
-                const size_t first = align.find_first_not_of("'\"");
-                const size_t last = align.find_last_not_of("'\"");
-                align = ToUpper(first == std::string::npos ? std::string() : align.substr(first, last - first + 1));
+                const std::string_view value =
+                    std::string_view(attributes).substr(std::min<size_t>(6, attributes.size()));
+                const std::string align = ToUpper(std::string(zb::Trim(value, "'\"")));
                 if (align == "LEFT")
                     added->m_align = CPdfHtmlRun::ALIGN_LEFT;
                 else if (align == "RIGHT")

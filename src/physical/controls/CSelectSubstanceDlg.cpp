@@ -293,8 +293,7 @@ void CSelectSubstanceDlg::FillList()
     const bool byName = m_searchColumn == kSearchByName;
     std::vector<QString> searchValues;
     for (const FluidListRow& row : rows) {
-        const int32_t state = (row.aggregate == 3 || row.aggregate == 6) ? SUBSTANCE_LIQUID : SUBSTANCE_GAS;
-        if ((state & m_stateBits) == 0)
+        if ((SubstanceStateOfAggregate(row.aggregate) & m_stateBits) == 0)
             continue;
         auto* item = new QTreeWidgetItem(m_list, {Q(row.medium), Q(row.formula)});
         item->setData(0, Qt::UserRole, QVariant(static_cast<int>(row.id)));
