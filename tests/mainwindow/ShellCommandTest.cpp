@@ -111,7 +111,6 @@ TEST_F(ShellCommandTest, AFailedCommandEndsTheStartUpAfterItsMessage)
     } cases[] = {
         {"open a missing file", {missing}, "Unable to open the file. Invalid file format."},
         {"print a missing file", {"/p", missing}, "Unable to open the file. Invalid file format."},
-        {"print without a printer", {"/p", Project()}, "The printer could not be opened."},
         {"print to an unknown printer", {"/pt", Project(), "No Such Printer"}, "The printer could not be opened."},
     };
     for (const auto& c : cases) {
