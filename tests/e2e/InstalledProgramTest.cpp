@@ -84,8 +84,9 @@ protected:
 
     void TearDown() override
     {
-        if (s_installed)
+        if (s_installed) {
             EXPECT_TRUE(Snapshot(*s_prefix) == *s_installed) << "the prefix changed";
+        }
     }
 
     static fs::path Prefix() { return *s_prefix; }
