@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     CZentrobalt app(argc, argv);
     if (!app.InitInstance()) {
         app.ExitInstance();
-        return 1;
+        return app.StartUpStatus();
     }
     // The start-up benchmark's probe: quit as soon as the window is up.
     if (std::getenv("ZENTROBALT_QUIT_WHEN_READY"))

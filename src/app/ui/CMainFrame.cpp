@@ -151,6 +151,10 @@ void CMainFrame::CreateMenu()
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     AddCommand(help, "&About Zentrobalt...", ID_APP_ABOUT);
 
+    // F1 asks for help, as the Help button does.
+    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(helpKey, &QShortcut::activated, this, [this] { OnCommand(ID_HELP); });
+
     // Next and previous pane move the focus.
     auto* next = new QShortcut(QKeySequence(Qt::Key_F6), this);
     connect(next, &QShortcut::activated, this, [this] { focusNextChild(); });

@@ -81,11 +81,19 @@ std::string ProgramDirectory()
     return ProgramDirectoryFromExecutable(ExecutablePath());
 }
 
+std::filesystem::path SharedDataDirectory(const std::string& programDirectory)
+{
+    return (std::filesystem::path(programDirectory) / ".." / "share" / kAppFolder / "").lexically_normal();
+}
+
+std::vector<std::filesystem::path> DataSearchDirectories(const std::string& programDirectory)
+{
+    return {programDirectory, SharedDataDirectory(programDirectory)};
+}
+
 std::vector<std::filesystem::path> DataSearchDirectories()
 {
-    const std::filesystem::path programDirectory = ProgramDirectory();
-    return {programDirectory,
-            (programDirectory / ".." / "share" / kAppFolder / "").lexically_normal()};
+    return DataSearchDirectories(ProgramDirectory());
 }
 
 std::filesystem::path ConfigDirectory()

@@ -23,8 +23,12 @@ std::string ProgramDirectoryFromExecutable(std::string_view executablePath);
 // ProgramDirectoryFromExecutable(ExecutablePath()).
 std::string ProgramDirectory();
 
+// The installed data folder of a program directory: ../share/zentrobalt/ beside it.
+std::filesystem::path SharedDataDirectory(const std::string& programDirectory);
+
 // Folders searched, in this order, for read-only data: the program directory,
-// then ../share/zentrobalt beside it.
+// then its shared data folder.
+std::vector<std::filesystem::path> DataSearchDirectories(const std::string& programDirectory);
 std::vector<std::filesystem::path> DataSearchDirectories();
 
 // $XDG_CONFIG_HOME/zentrobalt, by default ~/.config/zentrobalt.
