@@ -2,6 +2,7 @@
 // loads must save, and what it saved must load again into the same file.
 #include "app/model/CProjectData.h"
 #include "platform/ui/MessageBoxService.h"
+#include "../support/ScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,14 +20,7 @@ public:
 
 const std::filesystem::path& Folder()
 {
-    static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fuzz_zbtXXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        if (!made)
-            std::abort();
-        return std::filesystem::path(made);
-    }();
-    return folder;
+    return zb::fuzz::Scratch();
 }
 
 std::string ReadFile(const std::filesystem::path& path)

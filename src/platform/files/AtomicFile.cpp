@@ -1,5 +1,7 @@
 #include "platform/files/AtomicFile.h"
 
+#include "platform/com/UniqueFd.h"
+
 #include <cerrno>
 #include <fstream>
 #include <string>
@@ -11,24 +13,6 @@
 
 namespace zb {
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() { Close(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return m_fd; }
-    bool Close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 bool WriteAll(int fd, std::string_view data)
 {
@@ -47,7 +31,7 @@ bool WriteAll(int fd, std::string_view data)
 // The rename is only durable once the folder entry itself is on disk.
 void SyncDirectory(const std::filesystem::path& folder)
 {
-    const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.Get() >= 0)
         ::fsync(fd.Get());
 }
@@ -82,7 +66,7 @@ mode_t CurrentUmask()
 
 bool RewriteInPlace(const std::filesystem::path& path, std::string_view contents, off_t oldSize)
 {
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
     if (fd.Get() < 0)
         return false;
     // Reserving the space first keeps a full disk from leaving half a file.
@@ -93,7 +77,7 @@ bool RewriteInPlace(const std::filesystem::path& path, std::string_view contents
             return false;
     }
     bool ok = WriteAll(fd.Get(), contents) && ::ftruncate(fd.Get(), size) == 0 && ::fsync(fd.Get()) == 0;
-    return fd.Close() && ok;
+    return ::close(fd.Release()) == 0 && ok;
 }
 
 bool ReplaceByRename(const std::filesystem::path& path, std::string_view contents, mode_t mode)
@@ -102,12 +86,12 @@ bool ReplaceByRename(const std::filesystem::path& path, std::string_view content
     if (folder.empty())
         folder = ".";
     std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
+    UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd.Get() < 0)
         return false;
     // The temporary file stays private until its contents are complete.
     bool ok = WriteAll(fd.Get(), contents) && ::fsync(fd.Get()) == 0 && ::fchmod(fd.Get(), mode) == 0;
-    ok = fd.Close() && ok;
+    ok = ::close(fd.Release()) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());

@@ -9,8 +9,9 @@
 
 namespace zb {
 
-// Far above any file the program writes or reads as a user file.
-inline constexpr std::size_t kMaxUserFileBytes = 16u * 1024u * 1024u;
+// Some hundred times any real project, settings, units or translator file;
+// it also bounds the memory and time a pathological file can cost.
+inline constexpr std::size_t kMaxUserFileBytes = 4u * 1024u * 1024u;
 
 // The whole content of a regular file of at most maxBytes; false for anything
 // else (missing, not regular, too large, a read error).
