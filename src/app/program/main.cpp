@@ -52,7 +52,8 @@ int main(int argc, char** argv)
     // The start-up benchmark's probe: quit as soon as the window is up.
     if (std::getenv("ZENTROBALT_QUIT_WHEN_READY"))
         QTimer::singleShot(0, &app, &CZentrobalt::quit);
-    const int status = CZentrobalt::exec();
+    // A SIGTERM during start-up (say under an open-file message) ends it here.
+    const int status = termination.Requested() ? 0 : CZentrobalt::exec();
     app.ExitInstance();
     return status;
 }

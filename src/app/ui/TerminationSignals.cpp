@@ -58,5 +58,6 @@ void TerminationSignals::OnSignal()
     char bytes[16];
     while (::read(m_sockets[1], bytes, sizeof bytes) > 0) {
     }
-    QCoreApplication::quit();
+    m_requested = true;
+    QCoreApplication::exit(0);
 }
