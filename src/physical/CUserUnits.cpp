@@ -115,7 +115,8 @@ int CUserUnits::Load(const std::string& fileName)
     const std::filesystem::path path = fileName.empty() ? DefaultFile() : std::filesystem::path(fileName);
     std::string text;
     tinyxml2::XMLDocument document;
-    if (!zb::ReadRegularFile(path, zb::kMaxUserFileBytes, text) || zb::ParseXml(document, text) != tinyxml2::XML_SUCCESS) {
+    if (!zb::ReadRegularFile(path, zb::kMaxUserFileBytes, text) ||
+        zb::ParseXml(document, text) != tinyxml2::XML_SUCCESS) {
         zb::CurrentMessageBoxService().Show("Unable to open the file. Invalid file format.", "Error",
                                             MB_OK | MB_ICONERROR);
         return 0;

@@ -40,7 +40,8 @@ int main(int argc, char** argv)
     zb::RemoveStaleTempDirectories();
     // Qt keeps its own settings (the file dialog's) in our folder, not at the
     // top of the user's configuration folder.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(zb::ConfigDirectory().string()));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(zb::ConfigDirectory().string()));
     QCoreApplication::setOrganizationName(QStringLiteral("zentrobalt"));
     QCoreApplication::setApplicationName(QStringLiteral("zentrobalt"));
     CZentrobalt app(argc, argv);

@@ -140,15 +140,16 @@ std::filesystem::path CreatePrivateTempDirectory()
 void RemoveStaleTempDirectories()
 {
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(TempDirectory(), error)) {
-        const std::optional<pid_t> owner = TempFolderOwner(entry.path().filename().string());
+    for (std::filesystem::directory_iterator entry(TempDirectory(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::filesystem::path& path = entry->path();
+        const std::optional<pid_t> owner = TempFolderOwner(path.filename().string());
         struct stat status {};
-        if (!owner || ::lstat(entry.path().c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
-            status.st_uid != ::getuid())
+        if (!owner || ::lstat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
             continue;
         if (::kill(*owner, 0) != 0 && errno == ESRCH) {
             std::error_code ignored;
-            std::filesystem::remove_all(entry.path(), ignored);
+            std::filesystem::remove_all(path, ignored);
         }
     }
 }
