@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes as a project document through LoadXml. A document that
-// loads must save, and what it saved must load again into the same file.
+// loads must save valid UTF-8, and what it saved must load again into the same
+// file.
 #include "app/model/CProjectData.h"
+#include "platform/text/Cp1252.h"
 #include "platform/ui/MessageBoxService.h"
 #include "../support/ScratchFolder.h"
 
@@ -47,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CProjectData reloaded;
     if (!project.SaveXml(first) || !reloaded.LoadXml(first) || !reloaded.SaveXml(second))
         std::abort();
-    if (ReadFile(first) != ReadFile(second))
+    const std::string written = ReadFile(first);
+    if (written != ReadFile(second) || !zb::IsValidUtf8(written))
         std::abort();
     return 0;
 }
