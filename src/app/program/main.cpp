@@ -1,7 +1,10 @@
 // The zentrobalt program: the sizing application's window on the desktop.
 #include "app/ui/CZentrobalt.h"
+#include "app/ui/TerminationSignals.h"
 #include "common/logging/TraceLog.h"
+#include "platform/paths/ProgramPaths.h"
 
+#include <QSettings>
 #include <QTimer>
 
 #include <cstdio>
@@ -34,7 +37,15 @@ int main(int argc, char** argv)
                    stderr);
         return 2;
     }
+    zb::RemoveStaleTempDirectories();
+    // Qt keeps its own settings (the file dialog's) in our folder, not at the
+    // top of the user's configuration folder.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(zb::ConfigDirectory().string()));
+    QCoreApplication::setOrganizationName(QStringLiteral("zentrobalt"));
+    QCoreApplication::setApplicationName(QStringLiteral("zentrobalt"));
     CZentrobalt app(argc, argv);
+    const TerminationSignals termination;
     if (!app.InitInstance()) {
         app.ExitInstance();
         return app.StartUpStatus();
@@ -42,7 +53,8 @@ int main(int argc, char** argv)
     // The start-up benchmark's probe: quit as soon as the window is up.
     if (std::getenv("ZENTROBALT_QUIT_WHEN_READY"))
         QTimer::singleShot(0, &app, &CZentrobalt::quit);
-    const int status = CZentrobalt::exec();
+    // A SIGTERM during start-up (say under an open-file message) ends it here.
+    const int status = termination.Requested() ? 0 : CZentrobalt::exec();
     app.ExitInstance();
     return status;
 }

@@ -119,7 +119,7 @@ bool CZentrobalt::InitInstance()
     }
     g_projectData.m_deviceDbVersion = ResultText(*g_IZbt, "DbVersion");
 
-    if (FAILED(g_substanceDb.Open(DatabaseDirectory())))
+    if (FAILED(g_substanceDb.Open(DatabaseDirectory())) || !g_substanceDb.HasUnitTables())
         return Fail(IDS_ERROR_NO_SUBSTANCE_DB);
     g_projectData.m_unitsDbVersion = g_substanceDb.GetRevision();
     g_substanceDb.SetPlainUnitLabels(g_appSettings.m_convertUnitLabels ? 1 : 0);

@@ -41,7 +41,13 @@ std::filesystem::path StateDirectory();
 std::filesystem::path TempDirectory();
 
 // A new folder with a unique name in TempDirectory(), mode 0700, for the
-// temporary files of one task; empty when it cannot be made.
+// temporary files of one task; empty when it cannot be made. The name,
+// "zentrobalt-<process id>-XXXXXX", tells which process owns it.
 std::filesystem::path CreatePrivateTempDirectory();
+
+// Removes the private temporary folders of this user whose process has ended
+// without removing them (killed or crashed), so that no mailed project or
+// report stays behind. Folders of running processes are left alone.
+void RemoveStaleTempDirectories();
 
 }  // namespace zb

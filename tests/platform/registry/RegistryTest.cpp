@@ -271,6 +271,23 @@ TEST_F(RegistryTest, CorruptHiveReadsAsEmptyAndIsNeverOverwritten)
     }
 }
 
+TEST_F(RegistryTest, AFifoOrADeviceAsHiveIsRefusedAtOnce)
+{
+    ASSERT_TRUE(Registry::SetString(kUser, "K", "v", "x"));
+    const auto file = Registry::HiveFile(kUser);
+    std::filesystem::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_EQ(Registry::QueryString(kUser, "K", "v"), std::nullopt);
+    EXPECT_TRUE(Registry::Problem(kUser).has_value());
+    EXPECT_FALSE(Registry::SetString(kUser, "K", "v", "y"));
+
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink("/dev/zero", file);
+    EXPECT_EQ(Registry::QueryString(kUser, "K", "v"), std::nullopt);
+    EXPECT_FALSE(Registry::SetString(kUser, "K", "v", "y"));
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+}
+
 TEST_F(RegistryTest, ADamagedHiveIsReportedWithFileAndLine)
 {
     const auto file = Registry::HiveFile(kUser);
