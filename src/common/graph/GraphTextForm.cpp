@@ -37,12 +37,10 @@ std::string_view TrimTextEnd(std::string_view text)
     return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
 }
 
-void AppendNumber(std::string& text, int32_t value)
+char* WriteNumber(char* out, int32_t value)
 {
-    char digits[16];  // '|', a sign and ten digits
-    digits[0] = '|';
-    const auto end = std::to_chars(digits + 1, digits + sizeof digits, value).ptr;
-    text.append(digits, end);
+    *out++ = '|';
+    return std::to_chars(out, out + kMaxNumberField - 1, value).ptr;
 }
 
 }  // namespace zb::graphtext

@@ -65,7 +65,10 @@ bool TakeNumbers(std::string_view& rest, std::array<int32_t, N>& values)
     return true;
 }
 
-// Appends "|" and the number in decimal.
-void AppendNumber(std::string& text, int32_t value);
+// The most characters WriteNumber writes: "|", a sign and ten digits.
+inline constexpr size_t kMaxNumberField = 12;
+
+// Writes "|" and the number in decimal at out; answers the end.
+char* WriteNumber(char* out, int32_t value);
 
 }  // namespace zb::graphtext

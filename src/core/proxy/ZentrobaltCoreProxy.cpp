@@ -1,6 +1,18 @@
 #include "core/proxy/ZentrobaltCoreProxy.h"
 
+#include "core/proxy/ResultBlock.h"
+
 namespace zb {
+namespace {
+
+// The connection to the server is gone: the same call made alone would fail too.
+bool IsTransportFailure(HRESULT hr)
+{
+    return hr == RPC_E_SERVER_DIED || hr == RPC_E_DISCONNECTED || hr == RPC_E_TIMEOUT ||
+           hr == RPC_E_INVALID_DATAPACKET;
+}
+
+}  // namespace
 
 ZentrobaltCoreProxy::ZentrobaltCoreProxy(std::unique_ptr<RpcChannel> channel)
     : InterfaceProxy(std::move(channel), IID_IZentrobalt_Core)
@@ -14,37 +26,68 @@ HRESULT ZentrobaltCoreProxy::Call(int32_t dispid, std::vector<Variant> in, Varia
     const HRESULT hr = Invoke(dispid, in, out);
     if (out.size() == 1)
         var = std::move(out[0]);
+    if (FAILED(hr))
+        m_block.DropBlock();
+    return hr;
+}
+
+HRESULT ZentrobaltCoreProxy::ChangingCall(int32_t dispid, std::vector<Variant> in, Variant& var)
+{
+    m_block.Forget();
+    return Call(dispid, std::move(in), var);
+}
+
+HRESULT ZentrobaltCoreProxy::FetchBlock(int32_t first)
+{
+    std::vector<Variant> out;
+    const HRESULT hr = Invoke(DISPID_GetResultBlock, {Variant::I4(first), Variant::I4(m_block.ResultsFrom(first))}, out);
+    if (hr == DISP_E_MEMBERNOTFOUND)
+        m_block.Disable();
+    else if (FAILED(hr) || !m_block.Store(first, std::move(out)))
+        m_block.DropBlock();
     return hr;
 }
 
 HRESULT ZentrobaltCoreProxy::SetInputVariable(const std::string& szVar, Variant& var)
 {
+    m_block.DropBlock();  // the results are read with the inputs in force
     return Call(DISPID_SetInputVariable, {Variant::Bstr(szVar)}, var);
 }
 
 HRESULT ZentrobaltCoreProxy::GetResultVariable(int32_t iIdx, const std::string& szVar, Variant& var)
 {
+    if (m_block.Take(iIdx, szVar, var))
+        return S_OK;
+    if (m_block.WantsBlockAt(iIdx, szVar)) {
+        if (const HRESULT hr = FetchBlock(iIdx); IsTransportFailure(hr))
+            return hr;
+        if (m_block.Take(iIdx, szVar, var))
+            return S_OK;
+    }
     return Call(DISPID_GetResultVariable, {Variant::I4(iIdx), Variant::Bstr(szVar)}, var);
 }
 
 HRESULT ZentrobaltCoreProxy::UpdateDatabase(Variant& var)
 {
-    return Call(DISPID_UpdateDatabase, {}, var);
+    return ChangingCall(DISPID_UpdateDatabase, {}, var);
 }
 
 HRESULT ZentrobaltCoreProxy::CalculateRaw(Variant& var)
 {
-    return Call(DISPID_CalculateRaw, {}, var);
+    const HRESULT hr = ChangingCall(DISPID_CalculateRaw, {}, var);
+    if (SUCCEEDED(hr))
+        m_block.StartRun(hr);
+    return hr;
 }
 
 HRESULT ZentrobaltCoreProxy::ConvertToCustom(Variant& var)
 {
-    return Call(DISPID_ConvertToCustom, {}, var);
+    return ChangingCall(DISPID_ConvertToCustom, {}, var);
 }
 
 HRESULT ZentrobaltCoreProxy::RoundResults(Variant& var)
 {
-    return Call(DISPID_RoundResults, {}, var);
+    return ChangingCall(DISPID_RoundResults, {}, var);
 }
 
 HRESULT ZentrobaltCoreProxy::GetActiveCalculationsCount(Variant& var)
@@ -54,7 +97,7 @@ HRESULT ZentrobaltCoreProxy::GetActiveCalculationsCount(Variant& var)
 
 HRESULT ZentrobaltCoreProxy::ClearResults(Variant& var)
 {
-    return Call(DISPID_ClearResults, {}, var);
+    return ChangingCall(DISPID_ClearResults, {}, var);
 }
 
 HRESULT ZentrobaltCoreProxy::GetDatabaseStatus(Variant& var)
@@ -64,7 +107,7 @@ HRESULT ZentrobaltCoreProxy::GetDatabaseStatus(Variant& var)
 
 HRESULT ZentrobaltCoreProxy::TransformResults(int32_t idx, Variant& var)
 {
-    return Call(DISPID_TransformResults, {Variant::I4(idx)}, var);
+    return ChangingCall(DISPID_TransformResults, {Variant::I4(idx)}, var);
 }
 
 }  // namespace zb

@@ -3,7 +3,13 @@
 // with its dispatch id. Arguments travel in the order of the method's
 // parameters (names as strings, indexes as 32-bit integers, the VARIANT last);
 // the server answers the VARIANT as it is after the call.
+//
+// Reads of the variables the main program takes from every result are
+// answered from a block fetched ahead in one call after a sizing run
+// (ResultBlockCache); any call that may change inputs or results, and any
+// failed call, drops that copy.
 #include "core/proxy/IZentrobalt_Core.h"
+#include "core/proxy/ResultBlockCache.h"
 #include "platform/com/RpcProxy.h"
 
 #include <memory>
@@ -28,6 +34,12 @@ public:
 private:
     // Sends the arguments with the VARIANT last and takes the VARIANT back.
     HRESULT Call(int32_t dispid, std::vector<Variant> in, Variant& var);
+    // Call for a method that may change inputs or results.
+    HRESULT ChangingCall(int32_t dispid, std::vector<Variant> in, Variant& var);
+    // Fetches the block of results from `first` on; a transport failure is answered.
+    HRESULT FetchBlock(int32_t first);
+
+    ResultBlockCache m_block;
 };
 
 }  // namespace zb
