@@ -24,8 +24,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -36,40 +40,62 @@ public:
     int Show(std::string_view, std::string_view, unsigned) override { return IDOK; }
 };
 
-// Seconds from starting the program to its end; the program quits once its
-// window is shown.
-double RunToReady(const std::string& program, bool probe)
+// Seconds from starting the program to its shown window: the program
+// writes a byte to the descriptor it is given once its window is up, then
+// quits (its end is not timed). Negative when it never tells.
+double RunToReady(const std::string& program)
 {
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1.0;
     const auto start = Clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
-        if (probe)
-            ::setenv("ZENTROBALT_QUIT_WHEN_READY", "1", 1);
+        ::close(ready[0]);
+        ::setenv("ZENTROBALT_QUIT_WHEN_READY", std::to_string(ready[1]).c_str(), 1);
         ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool told = child > 0 && ::read(ready[0], &byte, 1) == 1;
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    ::close(ready[0]);
     int status = 0;
-    ::waitpid(child, &status, 0);
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    if (child > 0)
+        ::waitpid(child, &status, 0);
+    return told ? seconds : -1.0;
 }
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// Start to the shown main window, core process included, against a bare Qt
+// window, taken in turn; ratio_to_bare is the ratio of the medians (target:
+// 2.0 at most). Under a display (DISPLAY set) the windows are mapped there,
+// else offscreen.
 void BM_StartToShownWindow(benchmark::State& state)
 {
     zb::bench::PrepareCore();
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("DISPLAY"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const std::string folder = zb::ExecutablePath().substr(0, zb::ExecutablePath().rfind('/') + 1);
-    double program = 0.0;
-    double bare = 0.0;
+    std::vector<double> program;
+    std::vector<double> bare;
     for (auto _ : state) {
-        program += RunToReady(folder + "zentrobalt", true);
-        bare += RunToReady(folder + "bench_bare_window", false);
+        program.push_back(RunToReady(folder + "zentrobalt"));
+        bare.push_back(RunToReady(folder + "bench_bare_window"));
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["program_s"] = program / n;
-    state.counters["bare_qt_s"] = bare / n;
-    state.counters["extra_s"] = (program - bare) / n;
+    if (std::count_if(program.begin(), program.end(), [](double s) { return s < 0; }) > 0)
+        state.SkipWithError("the program did not show its window");
+    state.counters["program_s"] = Median(program);
+    state.counters["bare_qt_s"] = Median(bare);
+    state.counters["ratio_to_bare"] = Median(bare) > 0 ? Median(program) / Median(bare) : 0.0;
 }
-BENCHMARK(BM_StartToShownWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartToShownWindow)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 // The program started in this process, with water entered for the first meter type.
 struct Window {

@@ -7,6 +7,8 @@
 
 #include "core/proxy/CoreMarshalling.h"
 #include "core/server/CoZentrobalt_CoreClassFactory.h"
+#include "core/server/CoreGlobals.h"
+#include "core/server/ResultVariables.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComRuntime.h"
 
@@ -168,5 +170,57 @@ void BM_LargeCatalogueServerToInProcess(benchmark::State& state)
     CompareServerToInProcess(state);
 }
 BENCHMARK(BM_LargeCatalogueServerToInProcess)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+}  // namespace
+
+namespace {
+
+// A result whose three tables have `points` flow points: flows 1 .. points
+// kg/h and smooth curves.
+DeviceResult ResultWithFlowPoints(int32_t points)
+{
+    DeviceResult result;
+    result.deviceIdx = 0;
+    result.MinValidFlow = 1.0;
+    result.MaxValidFlow = points;
+    for (DataTable* table : {&result.ErrorTable, &result.VelocityTable, &result.PressureDropTable}) {
+        const int32_t rows = table == &result.ErrorTable ? 3 : 2;
+        table->SetSize(points, rows);
+        for (int32_t k = 0; k < points; ++k) {
+            table->Cell(0, k) = k + 1.0;
+            for (int32_t row = 1; row < rows; ++row)
+                table->Cell(row, k) = row * 0.1 + 1.0 / (k + 1.0);
+        }
+    }
+    return result;
+}
+
+// Reading a result's tables and graph texts in-process with many flow
+// points; ns_per_point stays flat while reading grows linearly.
+void BM_ReadResultByFlowPoints(benchmark::State& state)
+{
+    zb::bench::PrepareCore();
+    const auto points = static_cast<int32_t>(state.range(0));
+    const std::vector<DeviceResult> results = {ResultWithFlowPoints(points)};
+    ApplicationData data;
+    data.SetDefaults();
+    data.Language = "en";
+    data.PrivateLabel = "TALVEN";
+    data.QFactor = 1.0;
+    data.Qmax = points / 2.0;
+    data.QUnitString = "kg/h";
+    TraceLogger logger;
+    zb::ResultVariables variables(data, g_dbData, results, logger, &g_deviceDatabase);
+    Variant value;
+    const double seconds = SecondsOf([&] {
+        for (auto _ : state) {
+            for (const char* name : {"ErrorTable", "VelocityTable", "PressureDropTable", "ErrorGraphData",
+                                     "VelocityGraphData", "PressureDropGraphData"})
+                variables.Get(0, name, value);
+        }
+    });
+    state.counters["ns_per_point"] = seconds * 1e9 / static_cast<double>(state.iterations()) / points;
+}
+BENCHMARK(BM_ReadResultByFlowPoints)->Unit(benchmark::kMicrosecond)->Arg(100)->Arg(400)->Arg(1600)->Arg(6400);
 
 }  // namespace

@@ -1,12 +1,16 @@
 // The zentrobalt program: the sizing application's window on the desktop.
 #include "app/ui/CZentrobalt.h"
 #include "common/logging/TraceLog.h"
+#include "core/proxy/IZentrobalt_Core.h"
+#include "platform/com/LocalServerActivation.h"
 
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -34,14 +38,25 @@ int main(int argc, char** argv)
                    stderr);
         return 2;
     }
+    // The core server starts while this program sets up its own window system;
+    // the start-up waits for it where it first creates the core object.
+    zb::PrestartLocalServer(CLSID_CoZentrobalt_Core);
     CZentrobalt app(argc, argv);
     if (!app.InitInstance()) {
         app.ExitInstance();
         return 1;
     }
-    // The start-up benchmark's probe: quit as soon as the window is up.
-    if (std::getenv("ZENTROBALT_QUIT_WHEN_READY"))
-        QTimer::singleShot(0, &app, &CZentrobalt::quit);
+    // The start-up benchmark's probe: quit as soon as the window is up, first
+    // writing a byte to the descriptor that the variable names (if any), so
+    // that the time to the window leaves out the time to end.
+    if (const char* probe = std::getenv("ZENTROBALT_QUIT_WHEN_READY")) {
+        QTimer::singleShot(0, &app, [probe] {
+            const int descriptor = std::atoi(probe);
+            if (descriptor > 2)
+                [[maybe_unused]] const auto written = ::write(descriptor, "r", 1);
+            CZentrobalt::quit();
+        });
+    }
     const int status = CZentrobalt::exec();
     app.ExitInstance();
     return status;

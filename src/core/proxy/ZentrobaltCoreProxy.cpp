@@ -44,7 +44,7 @@ HRESULT ZentrobaltCoreProxy::FetchBlock(int32_t first)
     if (hr == DISP_E_MEMBERNOTFOUND)
         m_block.Disable();
     else if (FAILED(hr) || !m_block.Store(first, std::move(out)))
-        m_block.DropBlock();
+        m_block.Forget();  // this run's reads go one by one
     return hr;
 }
 

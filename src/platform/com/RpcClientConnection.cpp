@@ -39,18 +39,33 @@ std::chrono::milliseconds RpcClientConnection::ConfiguredCallTimeout()
     return kDefaultCallTimeout;
 }
 
-HRESULT RpcClientConnection::Launch(std::string_view commandLine, const CLSID& clsid,
-                                    std::shared_ptr<RpcClientConnection>& connection)
+HRESULT RpcClientConnection::Start(std::string_view commandLine, std::shared_ptr<RpcClientConnection>& connection)
 {
     auto started = std::make_shared<RpcClientConnection>();
+    started->m_started = std::chrono::steady_clock::now();
     if (!started->m_process.Start(commandLine))
         return CO_E_SERVER_EXEC_FAILURE;
     started->m_connection = RpcConnection(started->m_process.TakeSocket());
     started->m_callTimeout = ConfiguredCallTimeout();
-    if (FAILED(started->WaitForClass(clsid, kStartTimeout)))
+    connection = std::move(started);
+    return S_OK;
+}
+
+HRESULT RpcClientConnection::Launch(std::string_view commandLine, const CLSID& clsid,
+                                    std::shared_ptr<RpcClientConnection>& connection)
+{
+    std::shared_ptr<RpcClientConnection> started;
+    if (FAILED(Start(commandLine, started)) || FAILED(started->WaitForClass(clsid)))
         return CO_E_SERVER_EXEC_FAILURE;  // dropping `started` ends the program
     connection = std::move(started);
     return S_OK;
+}
+
+HRESULT RpcClientConnection::WaitForClass(const CLSID& clsid)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        m_started + kStartTimeout - std::chrono::steady_clock::now());
+    return SUCCEEDED(WaitForClass(clsid, left)) ? S_OK : CO_E_SERVER_EXEC_FAILURE;
 }
 
 RpcClientConnection::~RpcClientConnection()

@@ -36,6 +36,9 @@ public:
     // longer than the start time limit.
     static HRESULT Launch(std::string_view commandLine, const CLSID& clsid,
                           std::shared_ptr<RpcClientConnection>& connection);
+    // Starts the server without waiting; WaitForClass waits for its class later.
+    // CO_E_SERVER_EXEC_FAILURE when it does not start.
+    static HRESULT Start(std::string_view commandLine, std::shared_ptr<RpcClientConnection>& connection);
 
     RpcClientConnection() = default;
     RpcClientConnection(const RpcClientConnection&) = delete;
@@ -45,6 +48,10 @@ public:
     HRESULT CreateInstance(const CLSID& clsid, const IID& iid, uint32_t& objectId);
     HRESULT Call(uint32_t objectId, int32_t dispid, const std::vector<Variant>& in, std::vector<Variant>& out);
     void ReleaseObject(uint32_t objectId);
+    // S_OK once the server has registered the class; CO_E_SERVER_EXEC_FAILURE
+    // when it ends first or takes longer than the start time limit (counted
+    // from its start).
+    HRESULT WaitForClass(const CLSID& clsid);
 
     // False once a call failed, the server hung up or its process ended.
     bool IsAlive() const;
@@ -63,6 +70,7 @@ private:
     RpcConnection m_connection;
     std::vector<CLSID> m_classes;
     std::chrono::milliseconds m_callTimeout = kDefaultCallTimeout;
+    std::chrono::steady_clock::time_point m_started;
     bool m_failed = false;
 };
 

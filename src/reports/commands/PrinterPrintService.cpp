@@ -4,12 +4,13 @@
 
 bool PrinterPrintService::HasPrinter() const
 {
-    return !m_printer.printerName().isEmpty() || !m_printer.outputFileName().isEmpty();
+    const QPrinter& printer = m_printer.Get();
+    return !printer.printerName().isEmpty() || !printer.outputFileName().isEmpty();
 }
 
 bool PrinterPrintService::ChoosePrinter()
 {
-    QPrintDialog dialog(&m_printer, m_owner);
+    QPrintDialog dialog(&m_printer.Get(), m_owner);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);

@@ -1,21 +1,25 @@
 #pragma once
 // The report print service over the application's own printer, the one that
 // Print setup also changes.
+#include "reports/commands/OnDemandPrinter.h"
 #include "reports/lib/ReportPrintService.h"
 
 class QWidget;
 
 class PrinterPrintService : public ReportPrintService {
 public:
-    explicit PrinterPrintService(QPrinter& printer, QWidget* owner = nullptr) : m_printer(printer), m_owner(owner) {}
+    explicit PrinterPrintService(OnDemandPrinter& printer, QWidget* owner = nullptr)
+        : m_printer(printer), m_owner(owner)
+    {
+    }
 
-    QPrinter& Printer() override { return m_printer; }
+    QPrinter& Printer() override { return m_printer.Get(); }
     // A named printer, or a file the printer writes.
     bool HasPrinter() const override;
     // The print dialog without page range, selection or print to file.
     bool ChoosePrinter() override;
 
 private:
-    QPrinter& m_printer;
+    OnDemandPrinter& m_printer;
     QWidget* m_owner;
 };
