@@ -54,10 +54,11 @@ ComPtr<IZentrobalt_Core> CreateLoadedLocalCore()
 {
     zb::test::ConnectSampleDatabase();
     ComPtr<IZentrobalt_Core> local;
+    // The out pointer is stored at the end of the statement that fills it.
+    const HRESULT created =
+        CoZentrobalt_CoreClassFactory::Instance().CreateInstance(nullptr, IID_IZentrobalt_Core, local.PutVoid());
     Variant unused;
-    if (CoZentrobalt_CoreClassFactory::Instance().CreateInstance(nullptr, IID_IZentrobalt_Core, local.PutVoid()) !=
-            S_OK ||
-        local->UpdateDatabase(unused) != S_OK)
+    if (created != S_OK || local->UpdateDatabase(unused) != S_OK)
         return nullptr;
     return local;
 }
