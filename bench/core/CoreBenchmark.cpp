@@ -8,6 +8,7 @@
 #include "core/proxy/CoreMarshalling.h"
 #include "core/server/CoZentrobalt_CoreClassFactory.h"
 #include "core/server/CoreGlobals.h"
+#include "common/logging/TraceLogger.h"
 #include "core/server/ResultVariables.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComRuntime.h"

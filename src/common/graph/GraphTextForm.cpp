@@ -1,7 +1,6 @@
 #include "common/graph/GraphTextForm.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace zb::graphtext {
 
@@ -35,12 +34,6 @@ std::string_view TrimTextEnd(std::string_view text)
 {
     const size_t last = text.find_last_not_of(kTrimmed);
     return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
-
-char* WriteNumber(char* out, int32_t value)
-{
-    *out++ = '|';
-    return std::to_chars(out, out + kMaxNumberField - 1, value).ptr;
 }
 
 }  // namespace zb::graphtext

@@ -2,6 +2,7 @@
 // The field rules of the graph picture's text form.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -68,7 +69,20 @@ bool TakeNumbers(std::string_view& rest, std::array<int32_t, N>& values)
 // The most characters WriteNumber writes: "|", a sign and ten digits.
 inline constexpr size_t kMaxNumberField = 12;
 
-// Writes "|" and the number in decimal at out; answers the end.
-char* WriteNumber(char* out, int32_t value);
+// Writes "|" and the number in decimal at out; answers the end. Coordinates
+// and pen widths (0 to 9999) make most of a picture's numbers and are
+// written without the general conversion.
+inline char* WriteNumber(char* out, int32_t value)
+{
+    *out++ = '|';
+    if (value < 0 || value > 9999)
+        return std::to_chars(out, out + kMaxNumberField - 1, value).ptr;
+    const int digits = value < 10 ? 1 : value < 100 ? 2 : value < 1000 ? 3 : 4;
+    for (int k = digits - 1; k >= 0; --k) {
+        out[k] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    return out + digits;
+}
 
 }  // namespace zb::graphtext
