@@ -29,6 +29,8 @@ public:
     bool WantsBlockAt(int32_t index, std::string_view name) const;
     // Results from `index` on that a block may hold.
     int32_t ResultsFrom(int32_t index) const { return m_count - index; }
+    // The first result after the block held.
+    int32_t NextAfterBlock() const { return m_first + m_held; }
 
     // Takes a block reply for results from `first` on; false (and nothing
     // held) when the reply does not have the block's form.

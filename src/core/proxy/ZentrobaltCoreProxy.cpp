@@ -12,6 +12,12 @@ bool IsTransportFailure(HRESULT hr)
            hr == RPC_E_INVALID_DATAPACKET;
 }
 
+// The arguments of a block: its first result and the results left from there.
+std::vector<Variant> BlockRequest(int32_t first, int32_t count)
+{
+    return {Variant::I4(first), Variant::I4(count)};
+}
+
 }  // namespace
 
 ZentrobaltCoreProxy::ZentrobaltCoreProxy(std::unique_ptr<RpcChannel> channel)
@@ -21,6 +27,7 @@ ZentrobaltCoreProxy::ZentrobaltCoreProxy(std::unique_ptr<RpcChannel> channel)
 
 HRESULT ZentrobaltCoreProxy::Call(int32_t dispid, std::vector<Variant> in, Variant& var)
 {
+    m_posted = -1;  // the channel drops its reply
     in.push_back(var);
     std::vector<Variant> out;
     const HRESULT hr = Invoke(dispid, in, out);
@@ -40,12 +47,30 @@ HRESULT ZentrobaltCoreProxy::ChangingCall(int32_t dispid, std::vector<Variant> i
 HRESULT ZentrobaltCoreProxy::FetchBlock(int32_t first)
 {
     std::vector<Variant> out;
-    const HRESULT hr = Invoke(DISPID_GetResultBlock, {Variant::I4(first), Variant::I4(m_block.ResultsFrom(first))}, out);
+    HRESULT hr = S_OK;
+    if (m_posted == first) {
+        m_posted = -1;
+        hr = FAILED(m_postFailure) ? m_postFailure : Channel().Collect(out);
+    } else {
+        m_posted = -1;
+        hr = Invoke(DISPID_GetResultBlock, BlockRequest(first, m_block.ResultsFrom(first)), out);
+    }
     if (hr == DISP_E_MEMBERNOTFOUND)
         m_block.Disable();
     else if (FAILED(hr) || !m_block.Store(first, std::move(out)))
         m_block.Forget();  // this run's reads go one by one
+    else
+        PostNextBlock();
     return hr;
+}
+
+void ZentrobaltCoreProxy::PostNextBlock()
+{
+    const int32_t next = m_block.NextAfterBlock();
+    if (m_block.ResultsFrom(next) <= 0)
+        return;
+    m_postFailure = Channel().Post(DISPID_GetResultBlock, BlockRequest(next, m_block.ResultsFrom(next)));
+    m_posted = next;
 }
 
 HRESULT ZentrobaltCoreProxy::SetInputVariable(const std::string& szVar, Variant& var)

@@ -6,8 +6,9 @@
 //
 // Reads of the variables the main program takes from every result are
 // answered from a block fetched ahead in one call after a sizing run
-// (ResultBlockCache); any call that may change inputs or results, and any
-// failed call, drops that copy.
+// (ResultBlockCache); while the block is read, the next one is asked for, so
+// the server makes it meanwhile. Any call that may change inputs or results,
+// and any failed call, drops the copy (and a block asked for is not used).
 #include "core/proxy/IZentrobalt_Core.h"
 #include "core/proxy/ResultBlockCache.h"
 #include "platform/com/RpcProxy.h"
@@ -38,8 +39,12 @@ private:
     HRESULT ChangingCall(int32_t dispid, std::vector<Variant> in, Variant& var);
     // Fetches the block of results from `first` on; a transport failure is answered.
     HRESULT FetchBlock(int32_t first);
+    // Asks for the block after the one held, when the run has more results.
+    void PostNextBlock();
 
     ResultBlockCache m_block;
+    int32_t m_posted = -1;        // first result of the block asked for ahead, or -1
+    HRESULT m_postFailure = S_OK;  // the failure of asking for it
 };
 
 }  // namespace zb
