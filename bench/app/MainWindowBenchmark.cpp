@@ -5,6 +5,7 @@
 #include "setup/CoreBenchmarkSetup.h"
 
 #include "app/model/CProjectData.h"
+#include "app/sizing/CoreInterface.h"
 #include "app/sizing/ResultCurves.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CPageMeters.h"
@@ -13,6 +14,7 @@
 #include "app/ui/CZentrobalt.h"
 #include "app/ui/CZentrobaltView.h"
 #include "common/graph/CGraphCtrl.h"
+#include "core/server/CoZentrobalt_CoreClassFactory.h"
 #include "platform/paths/ProgramPaths.h"
 #include "platform/ui/MessageBoxService.h"
 
@@ -151,6 +153,60 @@ Window& TheWindow()
     return window;
 }
 
+// Passes every call on to the core and keeps the inputs of the last run in
+// the order they were sent.
+class RecordingCore final : public IZentrobalt_Core {
+public:
+    explicit RecordingCore(zb::ComPtr<IZentrobalt_Core> core) : m_core(std::move(core)) {}
+
+    HRESULT QueryInterface(const IID& iid, void** object) override { return m_core->QueryInterface(iid, object); }
+    uint32_t AddRef() override { return ++m_references; }
+    uint32_t Release() override { return --m_references; }  // lives on the stack
+
+    HRESULT SetInputVariable(const std::string& szVar, Variant& var) override
+    {
+        inputs.emplace_back(szVar, var);
+        return m_core->SetInputVariable(szVar, var);
+    }
+    HRESULT GetResultVariable(int32_t iIdx, const std::string& szVar, Variant& var) override
+    {
+        return m_core->GetResultVariable(iIdx, szVar, var);
+    }
+    HRESULT UpdateDatabase(Variant& var) override { return m_core->UpdateDatabase(var); }
+    HRESULT CalculateRaw(Variant& var) override { return m_core->CalculateRaw(var); }
+    HRESULT ConvertToCustom(Variant& var) override { return m_core->ConvertToCustom(var); }
+    HRESULT RoundResults(Variant& var) override { return m_core->RoundResults(var); }
+    HRESULT GetActiveCalculationsCount(Variant& var) override { return m_core->GetActiveCalculationsCount(var); }
+    HRESULT ClearResults(Variant& var) override
+    {
+        inputs.clear();
+        return m_core->ClearResults(var);
+    }
+    HRESULT GetDatabaseStatus(Variant& var) override { return m_core->GetDatabaseStatus(var); }
+    HRESULT TransformResults(int32_t idx, Variant& var) override { return m_core->TransformResults(idx, var); }
+
+    zb::bench::SizingInputs inputs;
+
+private:
+    zb::ComPtr<IZentrobalt_Core> m_core;
+    uint32_t m_references = 1;
+};
+
+// The inputs that "all" sends to the core.
+zb::bench::SizingInputs InputsOfAll(CPageMeters& meters)
+{
+    RecordingCore recorder(g_IZbt);
+    zb::ComPtr<IZentrobalt_Core> server = g_IZbt;
+    g_IZbt = zb::ComPtr<IZentrobalt_Core>(&recorder);
+    meters.OnAllMaterials();
+    g_IZbt = server;
+    return recorder.inputs;
+}
+
+// "all" to the painted result list through the server, against the core run
+// of the same inputs in-process (every result variable the program reads),
+// taken in turn; ratio_to_in_process is the ratio of the medians (target:
+// 2.0 at most).
 void BM_AllToPaintedList(benchmark::State& state)
 {
     CPageMeters* meters = TheWindow().meters;
@@ -158,11 +214,26 @@ void BM_AllToPaintedList(benchmark::State& state)
         state.SkipWithError("the program does not start");
         return;
     }
+    const zb::bench::SizingInputs inputs = InputsOfAll(*meters);
+    zb::ComPtr<IZentrobalt_Core> local;
+    CoZentrobalt_CoreClassFactory::Instance().CreateInstance(nullptr, IID_IZentrobalt_Core, local.PutVoid());
+    Variant unused;
+    local->UpdateDatabase(unused);
+    std::vector<double> program;
+    std::vector<double> inProcess;
     for (auto _ : state) {
+        auto start = Clock::now();
         meters->OnAllMaterials();
         meters->ResultList()->viewport()->repaint();
+        program.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        start = Clock::now();
+        zb::bench::RunSizingAndReadResults(*local, inputs);
+        inProcess.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     }
     state.counters["results"] = static_cast<double>(g_projectData.m_meterResults.size());
+    state.counters["program_ms"] = Median(program) * 1e3;
+    state.counters["in_process_ms"] = Median(inProcess) * 1e3;
+    state.counters["ratio_to_in_process"] = Median(program) / Median(inProcess);
 }
 BENCHMARK(BM_AllToPaintedList)->Unit(benchmark::kMillisecond);
 
