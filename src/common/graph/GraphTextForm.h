@@ -31,8 +31,11 @@ inline int32_t ReadInt32(const char*& p, const char* end)
         negative = *p++ == '-';
     constexpr int64_t kLimit = int64_t{INT32_MAX} + 1;
     int64_t magnitude = 0;
-    for (; p != end && *p >= '0' && *p <= '9'; ++p)
-        magnitude = std::min(kLimit, magnitude * 10 + (*p - '0'));
+    for (; p != end && *p >= '0' && *p <= '9'; ++p) {
+        if (magnitude < kLimit)  // past the limit the digits only move p
+            magnitude = magnitude * 10 + (*p - '0');
+    }
+    magnitude = std::min(magnitude, kLimit);
     const int64_t value = negative ? -magnitude : std::min(magnitude, kLimit - 1);
     return static_cast<int32_t>(value);
 }

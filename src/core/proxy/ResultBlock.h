@@ -26,7 +26,7 @@ inline constexpr std::array<std::string_view, 12> kResultBlockNames = {
     "PressureDropGraphData", "ErrorTable",  "VelocityTable",         "PressureDropTable",
 };
 
-inline constexpr size_t kResultBlockBudget = 256u * 1024;
+inline constexpr size_t kResultBlockBudget = 64u * 1024;
 
 // The position of the name in kResultBlockNames; nothing for another name.
 std::optional<size_t> ResultBlockNameIndex(std::string_view name);
