@@ -131,37 +131,50 @@ void BM_BareSocketPairRoundTrip(benchmark::State& state)
 BENCHMARK(BM_BareSocketPairRoundTrip)->Unit(benchmark::kMillisecond);
 
 // One call to the server and its answer, the unit of the server path's cost,
-// against a bare round trip timed in turn with it: each iteration times a
-// batch of calls and then a batch of bare round trips; ratio_to_bare is the
+// against a bare round trip timed in turn with it. On a shared machine a
+// process may land on a busy processor for a while, so each iteration starts
+// a fresh server and bare peer and times batches of calls and of bare round
+// trips in turn; ratio_to_bare is the median over the iterations of the
 // ratio of the medians (target: 1.15 at most).
 void BM_CallThroughServer(benchmark::State& state)
 {
-    zb::ComPtr<IZentrobalt_Core> core = StartServerCore(state);
-    zb::bench::BareEchoPeer peer;
-    if (!core || !peer.IsRunning()) {
-        if (core)
-            state.SkipWithError("no child process");
-        return;
-    }
     constexpr int kBatch = 50;
-    Variant status;
-    std::vector<double> calls;
-    std::vector<double> bare;
+    constexpr int kBatches = 200;
+    std::vector<double> ratios;
+    std::vector<double> callSeconds;
+    std::vector<double> bareSeconds;
     for (auto _ : state) {
-        calls.push_back(SecondsOf([&] {
-            for (int k = 0; k < kBatch; ++k)
-                core->GetDatabaseStatus(status);
-        }));
-        bare.push_back(SecondsOf([&] {
-            for (int k = 0; k < kBatch; ++k)
-                peer.RoundTrip();
-        }));
+        zb::ComPtr<IZentrobalt_Core> core = StartServerCore(state);
+        zb::bench::BareEchoPeer peer;
+        if (!core || !peer.IsRunning()) {
+            if (core)
+                state.SkipWithError("no child process");
+            return;
+        }
+        Variant status;
+        std::vector<double> calls;
+        std::vector<double> bare;
+        for (int batch = 0; batch < kBatches; ++batch) {
+            calls.push_back(SecondsOf([&] {
+                for (int k = 0; k < kBatch; ++k)
+                    core->GetDatabaseStatus(status);
+            }));
+            bare.push_back(SecondsOf([&] {
+                for (int k = 0; k < kBatch; ++k)
+                    peer.RoundTrip();
+            }));
+        }
+        callSeconds.push_back(Median(calls) / kBatch);
+        bareSeconds.push_back(Median(bare) / kBatch);
+        ratios.push_back(Median(calls) / Median(bare));
     }
-    state.counters["call_us"] = Median(calls) / kBatch * 1e6;
-    state.counters["bare_round_trip_us"] = Median(bare) / kBatch * 1e6;
-    state.counters["ratio_to_bare"] = Median(calls) / Median(bare);
+    state.counters["call_us"] = Median(callSeconds) * 1e6;
+    state.counters["bare_round_trip_us"] = Median(bareSeconds) * 1e6;
+    state.counters["ratio_to_bare"] = Median(ratios);
+    state.counters["ratio_lowest"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_highest"] = *std::max_element(ratios.begin(), ratios.end());
 }
-BENCHMARK(BM_CallThroughServer)->Unit(benchmark::kMillisecond)->Iterations(2000);
+BENCHMARK(BM_CallThroughServer)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 // The same comparison over a catalogue 100 times the size; registered last,
 // since it leaves the process on that catalogue.
