@@ -59,9 +59,20 @@ bool TakeNumbers(std::string_view& rest, std::array<int32_t, N>& values)
             rest = {};
             return false;
         }
-        value = ReadInt32(p, end);
-        while (p != end && *p != '|')
-            ++p;
+        // Up to nine plain digits up to "|" or the end, the usual field, read
+        // at once; any other field as atoi reads it.
+        const char* digit = p;
+        int32_t plain = 0;
+        while (digit != end && digit - p < 9 && *digit >= '0' && *digit <= '9')
+            plain = plain * 10 + (*digit++ - '0');
+        if (digit != p && (digit == end || *digit == '|')) {
+            value = plain;
+            p = digit;
+        } else {
+            value = ReadInt32(p, end);
+            while (p != end && *p != '|')
+                ++p;
+        }
         if (p != end)
             ++p;
     }
