@@ -144,6 +144,7 @@ TEST_F(StartUpTest, TheWindowComesUpAndExitEndsTheCore)
     EXPECT_TRUE(TestApp().MainFrame()->isMaximized());
     EXPECT_TRUE(g_IZbt);
     EXPECT_TRUE(TestApp().DeviceDatabase().GetSession().IsOpen());
+    EXPECT_FALSE(TestApp().PrinterMade());  // made when printing or Print setup needs it
     TestApp().ExitInstance();
     EXPECT_FALSE(g_IZbt);
     // The released core ends on its own.

@@ -2,6 +2,8 @@
 #include "app/ui/CZentrobalt.h"
 #include "app/ui/TerminationSignals.h"
 #include "common/logging/TraceLog.h"
+#include "core/proxy/IZentrobalt_Core.h"
+#include "platform/com/LocalServerActivation.h"
 #include "platform/paths/ProgramPaths.h"
 
 #include <QSettings>
@@ -10,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -44,15 +48,26 @@ int main(int argc, char** argv)
                        QString::fromStdString(zb::ConfigDirectory().string()));
     QCoreApplication::setOrganizationName(QStringLiteral("zentrobalt"));
     QCoreApplication::setApplicationName(QStringLiteral("zentrobalt"));
+    // The core server starts while this program sets up its own window system;
+    // the start-up waits for it where it first creates the core object.
+    zb::PrestartLocalServer(CLSID_CoZentrobalt_Core);
     CZentrobalt app(argc, argv);
     const TerminationSignals termination;
     if (!app.InitInstance()) {
         app.ExitInstance();
         return app.StartUpStatus();
     }
-    // The start-up benchmark's probe: quit as soon as the window is up.
-    if (std::getenv("ZENTROBALT_QUIT_WHEN_READY"))
-        QTimer::singleShot(0, &app, &CZentrobalt::quit);
+    // The start-up benchmark's probe: quit as soon as the window is up, first
+    // writing a byte to the descriptor that the variable names (if any), so
+    // that the time to the window leaves out the time to end.
+    if (const char* probe = std::getenv("ZENTROBALT_QUIT_WHEN_READY")) {
+        QTimer::singleShot(0, &app, [probe] {
+            const int descriptor = std::atoi(probe);
+            if (descriptor > 2)
+                [[maybe_unused]] const auto written = ::write(descriptor, "r", 1);
+            CZentrobalt::quit();
+        });
+    }
     // A SIGTERM during start-up (say under an open-file message) ends it here.
     const int status = termination.Requested() ? 0 : CZentrobalt::exec();
     app.ExitInstance();

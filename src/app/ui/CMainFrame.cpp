@@ -35,7 +35,7 @@ QString AppTitle()
 
 }  // namespace
 
-CMainFrame::CMainFrame(CDeviceDatabase& database, QPrinter& printer, QWidget* parent)
+CMainFrame::CMainFrame(CDeviceDatabase& database, OnDemandPrinter& printer, QWidget* parent)
     : QMainWindow(parent), m_database(database), m_printer(printer)
 {
     m_wndToolBar = new CMainToolBar(this);
@@ -233,7 +233,7 @@ void CMainFrame::RunCommand(int commandId)
         m_reportCommands->OnSendEmail();
         break;
     case ID_FILE_PRINT_SETUP:
-        zb::CurrentDocumentDialogService().PrintSetup(this, m_printer);
+        zb::CurrentDocumentDialogService().PrintSetup(this, m_printer.Get());
         break;
     case ID_APP_EXIT:
         close();

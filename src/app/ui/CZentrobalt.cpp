@@ -163,11 +163,11 @@ bool CZentrobalt::ProcessShellCommand(const CCommandLineInfo& info)
 bool CZentrobalt::SelectPrinter(const std::string& name)
 {
     if (m_printerSelector)
-        return m_printerSelector(m_printer, name);
+        return m_printerSelector(m_printer.Get(), name);
     const QString printerName = QString::fromStdString(name);
     if (name.empty() || !QPrinterInfo::availablePrinterNames().contains(printerName))
         return false;
-    m_printer.setPrinterName(printerName);
+    m_printer.Get().setPrinterName(printerName);
     return true;
 }
 

@@ -11,7 +11,7 @@
 #include "framework/CWinAppEx.h"
 #include "platform/ui/MessageBoxService.h"
 
-#include <QPrinter>
+#include "reports/commands/OnDemandPrinter.h"
 
 #include <functional>
 #include <memory>
@@ -45,8 +45,9 @@ public:
 
     CMainFrame* MainFrame() const { return m_mainFrame.get(); }
     CDeviceDatabase& DeviceDatabase() { return m_deviceDatabase; }
-    // The one printer that printing and Print setup use.
-    QPrinter& Printer() { return m_printer; }
+    // The one printer that printing and Print setup use, made when first needed.
+    QPrinter& Printer() { return m_printer.Get(); }
+    bool PrinterMade() const { return m_printer.IsMade(); }
 
     // Files that ExitInstance removes (folders with their content).
     std::vector<std::string> m_tempFiles;
@@ -61,7 +62,7 @@ private:
     std::unique_ptr<zb::MessageBoxService> m_boxes;
     std::unique_ptr<zb::MessageBoxServiceOverride> m_boxesInstalled;
     CDeviceDatabase m_deviceDatabase;
-    QPrinter m_printer;
+    OnDemandPrinter m_printer;
     QtTranslations m_qtTexts;
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::string m_databaseDirectory;
