@@ -6,6 +6,6 @@
 namespace {
 
 [[maybe_unused]] const auto* const g_environment =
-    ::testing::AddGlobalTestEnvironment(new zb::test::ApplicationEnvironment<CWinAppEx>("test_app"));
+    ::testing::AddGlobalTestEnvironment(new zb::test::TranslatedApplicationEnvironment<CWinAppEx>("test_app"));
 
 }  // namespace

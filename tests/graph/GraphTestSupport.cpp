@@ -1,5 +1,6 @@
 #include "graph/GraphTestSupport.h"
 
+#include "support/TestApplication.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -15,23 +16,8 @@ namespace {
 
 // The graph code measures text, which needs a Qt application; tests never
 // need a display.
-class QtApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        m_application = std::make_unique<QApplication>(m_argc, m_argv);
-    }
-    void TearDown() override { m_application.reset(); }
-
-private:
-    int m_argc = 1;
-    char m_name[16] = "test_graph";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QApplication> m_application;
-};
-
-[[maybe_unused]] const auto* const g_qtEnvironment = ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+[[maybe_unused]] const auto* const g_qtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment<QApplication>("test_graph"));
 
 std::string Directory(const std::filesystem::path& path)
 {

@@ -5,8 +5,10 @@
 
 namespace {
 
-auto* const g_environment = static_cast<zb::test::ApplicationEnvironment<CZentrobalt>*>(
-    ::testing::AddGlobalTestEnvironment(new zb::test::ApplicationEnvironment<CZentrobalt>("test_mainwindow")));
+using Environment = zb::test::TranslatedApplicationEnvironment<CZentrobalt>;
+
+auto* const g_environment =
+    static_cast<Environment*>(::testing::AddGlobalTestEnvironment(new Environment("test_mainwindow")));
 
 }  // namespace
 

@@ -5,28 +5,23 @@
 #include "support/TestApplication.h"
 #include "support/TestEnvironment.h"
 
-#include <QImage>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
-
-#include <sys/stat.h>
 
 namespace zb::test {
 namespace {
 
 std::unique_ptr<CSubstanceDatabase> g_realUnits;
 
-class WidgetEnvironment final : public ApplicationEnvironment<CWinAppEx> {
+class WidgetEnvironment final : public TranslatedApplicationEnvironment<CWinAppEx> {
 public:
-    WidgetEnvironment() : ApplicationEnvironment("test_physicalwidgets") {}
+    WidgetEnvironment() : TranslatedApplicationEnvironment("test_physicalwidgets") {}
 
     void TearDown() override
     {
         g_realUnits.reset();
-        ApplicationEnvironment::TearDown();
+        TranslatedApplicationEnvironment::TearDown();
     }
 };
 
@@ -64,13 +59,6 @@ CSubstanceDatabase& RealUnitsDatabase()
         EXPECT_EQ(S_OK, g_realUnits->Open(BinDir().string() + "/"));
     }
     return *g_realUnits;
-}
-
-void SaveScreenshot(const QImage& image, std::string_view name)
-{
-    if (const char* folder = std::getenv("ZB_SCREENSHOT_DIR"); folder && *folder)
-        image.save(QString::fromUtf8(folder) + '/' + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) +
-                   ".png");
 }
 
 }  // namespace zb::test

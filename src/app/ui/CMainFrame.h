@@ -14,13 +14,13 @@ class CReportCommands;
 class ReportPrintService;
 class CZentrobaltDoc;
 class CZentrobaltView;
-class QPrinter;
+class OnDemandPrinter;
 class QMenu;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    CMainFrame(CDeviceDatabase& database, QPrinter& printer, QWidget* parent = nullptr);
+    CMainFrame(CDeviceDatabase& database, OnDemandPrinter& printer, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     CZentrobaltView* View() const { return m_view; }
@@ -48,7 +48,7 @@ private:
     void UpdateTitle();
 
     CDeviceDatabase& m_database;
-    QPrinter& m_printer;
+    OnDemandPrinter& m_printer;
     CMainToolBar* m_wndToolBar = nullptr;
     CZentrobaltView* m_view = nullptr;
     CZentrobaltDoc* m_document = nullptr;

@@ -13,8 +13,17 @@
 #include <QLabel>
 
 namespace {
+
 constexpr int kDialogId = 141;
+
+// A settings file that could not be written is said so: the choice would
+// otherwise look saved but be lost at the next start.
+void ShowSaveFailed()
+{
+    zb::CurrentMessageBoxService().Show(ProgramText(130), ProgramText(9) + ": " + ProgramText(2), MB_ICONERROR);
 }
+
+}  // namespace
 
 CPageSettings::CPageSettings(QWidget* parent)
     : CPage(kDialogId, parent)
@@ -55,10 +64,16 @@ void CPageSettings::OnLanguageChanged()
     const std::string code = index == 1 ? "de" : "en";
     if (code == g_appSettings.m_language)
         return;
+    const std::string stored = g_appSettings.m_language;
+    g_appSettings.m_language = code;
+    if (!g_appSettings.Save()) {
+        g_appSettings.m_language = stored;
+        m_language->setCurrentIndex(stored == "de" ? 1 : 0);
+        ShowSaveFailed();
+        return;
+    }
     zb::CurrentMessageBoxService().Show(ProgramText(172), ProgramText(9) + ": " + ProgramText(171),
                                         MB_ICONINFORMATION);
-    g_appSettings.m_language = code;
-    g_appSettings.Save();
 }
 
 int CPageSettings::OnPageLeave()
@@ -67,7 +82,12 @@ int CPageSettings::OnPageLeave()
     if (plain == g_appSettings.m_convertUnitLabels)
         return 0;
     g_appSettings.m_convertUnitLabels = plain;
+    if (!g_appSettings.Save()) {
+        g_appSettings.m_convertUnitLabels = !plain;
+        m_plainUnitLabels->setChecked(!plain);
+        ShowSaveFailed();
+        return 0;
+    }
     g_substanceDb.SetPlainUnitLabels(plain ? 1 : 0);
-    g_appSettings.Save();
     return 0;
 }

@@ -1,11 +1,10 @@
 #include "platform/profile/PrivateProfile.h"
 
+#include "platform/files/RegularFile.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/text/Trim.h"
 
 #include <climits>
-#include <fstream>
-#include <iterator>
 
 namespace zb {
 namespace {
@@ -61,10 +60,9 @@ int LeadingInteger(std::string_view text)
 
 PrivateProfile PrivateProfile::Load(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string text;
+    if (!ReadRegularFile(path, kMaxUserFileBytes, text))
         return {};
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return Parse(text);
 }
 
