@@ -3,7 +3,7 @@
 
 #include "common/graph/SimpleGraph.h"
 #include "framework/CWinAppEx.h"
-#include "reports/commands/ReportVariables.h"
+#include "app/reports/ReportVariables.h"
 #include "reports/lib/CReport.h"
 
 #include <gmock/gmock.h>

@@ -15,9 +15,9 @@
 // when sending fails.
 #include "common/logging/TraceLogger.h"
 #include "platform/mapi/CMailSession.h"
-#include "reports/commands/GraphMarker.h"
-#include "reports/commands/ReportLanguage.h"
-#include "reports/commands/ReportVariables.h"
+#include "app/reports/GraphMarker.h"
+#include "app/reports/ReportLanguage.h"
+#include "app/reports/ReportVariables.h"
 
 #include <QByteArray>
 

@@ -6,6 +6,6 @@
 namespace {
 
 [[maybe_unused]] const auto* const g_environment =
-    ::testing::AddGlobalTestEnvironment(new zb::test::TranslatedApplicationEnvironment<CWinAppEx>("test_reportcommands"));
+    ::testing::AddGlobalTestEnvironment(new zb::test::TranslatedApplicationEnvironment<CWinAppEx>("test_appreports"));
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "app/ui/CommandIds.h"
 #include "app/ui/DocumentDialogService.h"
 #include "common/devicedb/CDeviceDatabase.h"
-#include "reports/commands/OnDemandPrinter.h"
+#include "app/reports/OnDemandPrinter.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>

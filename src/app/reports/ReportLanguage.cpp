@@ -1,4 +1,4 @@
-#include "reports/commands/ReportLanguage.h"
+#include "app/reports/ReportLanguage.h"
 
 #include "framework/CWinAppEx.h"
 

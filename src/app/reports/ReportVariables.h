@@ -1,7 +1,7 @@
 #pragma once
 // The report's string variables, filled from the project, one meter result
 // and the graphs chosen for the report's graph places.
-#include "reports/commands/ReportLanguage.h"
+#include "app/reports/ReportLanguage.h"
 
 #include <cstdint>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "common/devicedb/CDeviceDatabase.h"
 #include "framework/CWinAppEx.h"
 #include "platform/paths/ProgramPaths.h"
-#include "reports/commands/CReportCommands.h"
+#include "app/reports/CReportCommands.h"
 #include "support/TestEnvironment.h"
 
 #include <gmock/gmock.h>
