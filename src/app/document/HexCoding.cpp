@@ -1,13 +1,11 @@
 #include "app/document/HexCoding.h"
 
 #include "platform/text/HexDigits.h"
+#include "platform/text/Trim.h"
 
 namespace {
 
-bool IsTrimmedSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
+constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
 
 }  // namespace
 
@@ -28,10 +26,7 @@ std::string HexEncode(const std::uint8_t* bytes, std::size_t length, bool wrapIn
 
 std::vector<std::uint8_t> HexDecode(std::string_view text)
 {
-    while (!text.empty() && IsTrimmedSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsTrimmedSpace(text.back()))
-        text.remove_suffix(1);
+    text = zb::Trim(text, kWhiteSpace);
 
     std::string digits;
     digits.reserve(text.size());
