@@ -9,17 +9,20 @@ function(zb_add_child_folders)
   endforeach()
 endfunction()
 
-# One static library from every .cpp below the current folder, except the
-# folders named in EXCLUDE (relative paths) that build targets of their own.
-function(zb_add_glob_library name)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE;LIBS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  foreach(excluded IN LISTS ARG_EXCLUDE)
-    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${excluded}/")
+# One static library from the .cpp files of the folders named in FOLDERS
+# (relative to the current source folder, "." for the folder itself; not
+# their subfolders). A folder joins a library only by being named, so a new
+# folder never lands in the wrong one unnoticed.
+function(zb_add_folder_library name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;LIBS" ${ARGN})
+  set(sources)
+  foreach(folder IN LISTS ARG_FOLDERS)
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+    if(NOT folder_sources)
+      message(FATAL_ERROR "${name}: no sources in ${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
+    endif()
+    list(APPEND sources ${folder_sources})
   endforeach()
-  if(NOT sources)
-    return()  # folder not written yet
-  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})

@@ -4,6 +4,7 @@
 #include "core/RecordingMessageBoxService.h"
 #include "framework/CWinAppEx.h"
 #include "support/TestEnvironment.h"
+#include "framework/ApplicationTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ TEST_F(ProjectDocumentTest, SaveLoadSaveKeepsEveryFieldAndEveryByte)
     CProjectData loaded;
     loaded.m_programVersion = "program 1";
     loaded.m_unitsDbVersion = "units 7";
-    ASSERT_TRUE(loaded.LoadXml(File("a.zbt")));
+    ASSERT_TRUE(loaded.LoadXml(File("a.zbt"), ApplicationTexts()));
     ExpectSameProject(AsReloaded(project), loaded);
     EXPECT_EQ(loaded.m_selectedResult, 0);
     EXPECT_FALSE(loaded.InputChanged());
@@ -90,7 +91,7 @@ TEST_F(ProjectDocumentTest, TextsSurviveExactly)
         project.m_substance.temperature.unitname = text;
         ASSERT_TRUE(project.SaveXml(File("t.zbt")));
         CProjectData loaded;
-        ASSERT_TRUE(loaded.LoadXml(File("t.zbt")));
+        ASSERT_TRUE(loaded.LoadXml(File("t.zbt"), ApplicationTexts()));
         EXPECT_EQ(loaded.m_commission.m_customer, text);
         EXPECT_EQ(loaded.m_commission.m_pos, text);
         EXPECT_EQ(loaded.m_substance.name, text);
@@ -142,7 +143,7 @@ TEST_F(ProjectDocumentTest, AHandWrittenFileLoadsIntoTheExpectedModel)
 {
     const fs::path fixture = fs::path(ZB_APP_TEST_DATA) / "handwritten.zbt";
     CProjectData loaded;
-    ASSERT_TRUE(loaded.LoadXml(fixture));
+    ASSERT_TRUE(loaded.LoadXml(fixture, ApplicationTexts()));
 
     CProjectData expected;
     expected.m_commission = {"Müller & Co.\r\nHof 1", "FT-7", "R&D", "PA 1", "VK 2", "3"};
@@ -205,7 +206,7 @@ TEST_F(ProjectDocumentTest, NumbersKeepTheDecimalPointInGerman)
     const CProjectData project = SampleProject();
     const bool saved = project.SaveXml(File("de.zbt"));
     CProjectData loaded;
-    const bool read = loaded.LoadXml(File("de.zbt"));
+    const bool read = loaded.LoadXml(File("de.zbt"), ApplicationTexts());
     std::setlocale(LC_ALL, previous.c_str());
     CWinAppEx::Instance()->SetLanguage("en");
 
@@ -233,7 +234,7 @@ TEST_F(ProjectDocumentTest, AResultIsSavedOnlyWhileItBelongsToTheInputs)
         ASSERT_TRUE(project.SaveXml(File("r.zbt"))) << c.name;
         EXPECT_EQ(ReadFile(File("r.zbt")).find("<result") != std::string::npos, c.written) << c.name;
         CProjectData loaded;
-        ASSERT_TRUE(loaded.LoadXml(File("r.zbt"))) << c.name;
+        ASSERT_TRUE(loaded.LoadXml(File("r.zbt"), ApplicationTexts())) << c.name;
         EXPECT_EQ(loaded.m_meterResults.size(), c.written ? 1u : 0u) << c.name;
         EXPECT_EQ(loaded.m_selectedResult, c.written ? 0 : -1) << c.name;
     }
@@ -256,7 +257,7 @@ TEST_F(ProjectDocumentTest, ALimitThatWasATableFlowReadsBackAsThatFlow)
     ASSERT_NE(ReadFile(File("limits.zbt")).find("maxvelocitylimit=\"128.313874\""), std::string::npos);
 
     CProjectData loaded;
-    ASSERT_TRUE(loaded.LoadXml(File("limits.zbt")));
+    ASSERT_TRUE(loaded.LoadXml(File("limits.zbt"), ApplicationTexts()));
     ASSERT_EQ(loaded.m_meterResults.size(), 1u);
     EXPECT_EQ(loaded.m_meterResults[0].m_maxVelocityLimit, 128.3138736);
     EXPECT_EQ(loaded.m_meterResults[0].m_chokedFlowLimit, 140.0);
@@ -407,7 +408,7 @@ TEST_F(ProjectDocumentTest, DocumentsThatAreRefusedOrRead)
         WriteFile(File("case.zbt"), c.contents);
         m_boxes.boxes.clear();
         CProjectData project = SampleProject();
-        const bool loaded = project.LoadXml(File("case.zbt"));
+        const bool loaded = project.LoadXml(File("case.zbt"), ApplicationTexts());
         if (c.outcome == Refused) {
             EXPECT_FALSE(loaded);
             ASSERT_EQ(m_boxes.boxes.size(), 1u);
@@ -429,7 +430,7 @@ TEST_F(ProjectDocumentTest, DocumentsThatAreRefusedOrRead)
 TEST_F(ProjectDocumentTest, AMissingFileIsRefusedWithTheBox)
 {
     CProjectData project = SampleProject();
-    EXPECT_FALSE(project.LoadXml(File("missing.zbt")));
+    EXPECT_FALSE(project.LoadXml(File("missing.zbt"), ApplicationTexts()));
     EXPECT_EQ(m_boxes.boxes.size(), 1u);
     ExpectSameProject(SampleProject(), project);
 }
@@ -441,7 +442,7 @@ TEST_F(ProjectDocumentTest, LoadingOffersTheProjectsUserUnits)
     ASSERT_TRUE(project.SaveXml(File("units.zbt")));
     const int before = g_userUnits.GetCount();
     CProjectData loaded;
-    ASSERT_TRUE(loaded.LoadXml(File("units.zbt")));
+    ASSERT_TRUE(loaded.LoadXml(File("units.zbt"), ApplicationTexts()));
     bool offered = false;
     for (int i = before; i < g_userUnits.GetCount(); ++i)
         offered |= g_userUnits.GetAt(i).name == "* psi from a file" && g_userUnits.GetAt(i).category == 4;

@@ -1,6 +1,5 @@
 #include "app/sizing/ResultCurves.h"
 
-#include "app/model/AppText.h"
 #include "common/graph/SimpleGraph.h"
 
 namespace {
@@ -36,15 +35,15 @@ std::int32_t EffectiveGraphMode(const CurveTab& curve, std::int32_t entry, const
     return GetDefaultGraphMode(curve.kind, project.m_substance.aggregate & 1);
 }
 
-std::string ValueHeading(const CurveTab& curve, const CProjectData& project)
+std::string ValueHeading(const CurveTab& curve, const CProjectData& project, const zb::TextService& texts)
 {
     switch (curve.kind) {
     case PRESSUREDROP_GRAPH:
-        return FillFirst(ProgramText(curve.valueHeadingId), project.m_substance.pressure.unitname);
+        return FillFirst(texts.Text(curve.valueHeadingId), project.m_substance.pressure.unitname);
     case VELOCITY_GRAPH:
-        return FillFirst(ProgramText(curve.valueHeadingId), project.m_velocityUnit);
+        return FillFirst(texts.Text(curve.valueHeadingId), project.m_velocityUnit);
     default:
-        return ProgramText(curve.valueHeadingId);
+        return texts.Text(curve.valueHeadingId);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/ui/CChooseGraphs.h"
 
-#include "app/model/AppText.h"
+#include "common/text/TextIds.h"
+#include "framework/ApplicationTexts.h"
 #include "framework/CWinAppEx.h"
 #include "framework/ControlIds.h"
 #include "platform/ui/MessageBoxService.h"
@@ -129,7 +130,8 @@ void CChooseGraphs::OnOK()
             m_codes->push_back(code);
     }
     if (m_codes->empty()) {
-        zb::CurrentMessageBoxService().Show(ProgramText(194), ProgramText(9) + ": " + ProgramText(2), MB_ICONERROR);
+        const zb::TextService texts = ApplicationTexts();
+        zb::CurrentMessageBoxService().Show(texts.Text(IDS_ERROR_NO_GRAPHS), texts.Caption(IDS_ERROR), MB_ICONERROR);
         return;
     }
     accept();

@@ -1,6 +1,5 @@
 #include "app/ui/CMainFrame.h"
 
-#include "app/model/AppText.h"
 #include "app/ui/CAboutDlg.h"
 #include "app/ui/CChooseGraphs.h"
 #include "app/ui/CMainToolBar.h"
@@ -9,6 +8,8 @@
 #include "app/ui/CZentrobaltView.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/DocumentDialogService.h"
+#include "common/text/TextIds.h"
+#include "framework/ApplicationTexts.h"
 #include "framework/CLockKeyPanes.h"
 #include "framework/ControlIds.h"
 #include "platform/ui/MessageBoxService.h"
@@ -28,7 +29,7 @@ namespace {
 // The first line of the document-template string is the window title.
 QString AppTitle()
 {
-    const std::string templateText = ProgramText(IDR_MAINFRAME);
+    const std::string templateText = ApplicationTexts().Text(IDR_MAINFRAME);
     const std::string title = templateText.substr(0, templateText.find('\n'));
     return QString::fromStdString(title.empty() ? std::string("Zentrobalt") : title);
 }
@@ -42,7 +43,7 @@ CMainFrame::CMainFrame(CDeviceDatabase& database, QPrinter& printer, QWidget* pa
     m_wndToolBar->Setup();
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
     connect(m_wndToolBar, &CMainToolBar::command, this, &CMainFrame::OnCommand);
-    statusBar()->showMessage(QString::fromStdString(ProgramText(57345)));
+    statusBar()->showMessage(QString::fromStdString(ApplicationTexts().Text(AFX_IDS_IDLEMESSAGE)));
     // The indicator texts of the program's own resources, in every language.
     new CLockKeyPanes(*statusBar(), {QStringLiteral("UF"), QStringLiteral("NUM"), QStringLiteral("RF")});
 
@@ -61,6 +62,7 @@ CMainFrame::CMainFrame(CDeviceDatabase& database, QPrinter& printer, QWidget* pa
     CreateMenu();
     m_reportPrinter = std::make_unique<PrinterPrintService>(m_printer, this);
     CReportCommands::Services reports;
+    reports.texts = ApplicationTexts();
     reports.database = &m_database;
     reports.printer = m_reportPrinter.get();
     reports.askSavePath = [this](const std::string& filter, const std::string& suffix) {

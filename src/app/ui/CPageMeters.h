@@ -5,6 +5,7 @@
 #include "app/sizing/CSizingRun.h"
 #include "app/ui/CPage.h"
 #include "common/logging/TraceLogger.h"
+#include "common/text/TextService.h"
 
 #include <vector>
 
@@ -66,6 +67,7 @@ private:
 
     CDeviceDatabase& m_database;
     TraceLogger m_logger;
+    zb::TextService m_texts;
     CSizingRun m_run;
     QTabBar* m_tab = nullptr;
     CGraphCtrl* m_graph = nullptr;

@@ -1,7 +1,8 @@
 #include "app/ui/CPageSettings.h"
 
-#include "app/model/AppText.h"
 #include "app/settings/CAppSettings.h"
+#include "common/text/TextIds.h"
+#include "framework/ApplicationTexts.h"
 #include "framework/CWinAppEx.h"
 #include "framework/ControlIds.h"
 #include "physical/PhysicalGlobals.h"
@@ -42,7 +43,7 @@ int CPageSettings::OnPageEnter()
     m_language->clear();
     m_language->addItem(QStringLiteral("English"));
     m_language->addItem(QStringLiteral("Deutsch"));
-    m_language->setCurrentIndex(ProgramLanguage() == "de" ? 1 : 0);
+    m_language->setCurrentIndex(ApplicationTexts().Language() == "de" ? 1 : 0);
     m_plainUnitLabels->setChecked(g_appSettings.m_convertUnitLabels);
     return 0;
 }
@@ -55,7 +56,8 @@ void CPageSettings::OnLanguageChanged()
     const std::string code = index == 1 ? "de" : "en";
     if (code == g_appSettings.m_language)
         return;
-    zb::CurrentMessageBoxService().Show(ProgramText(172), ProgramText(9) + ": " + ProgramText(171),
+    const zb::TextService texts = ApplicationTexts();
+    zb::CurrentMessageBoxService().Show(texts.Text(IDS_SWITCH_LANGUAGE), texts.Caption(IDS_INFO),
                                         MB_ICONINFORMATION);
     g_appSettings.m_language = code;
     g_appSettings.Save();

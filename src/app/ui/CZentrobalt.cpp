@@ -10,7 +10,9 @@
 #include "app/ui/CommandIds.h"
 #include "app/ui/QtMessageBoxService.h"
 #include "common/logging/TraceLog.h"
+#include "common/text/TextIds.h"
 #include "core/proxy/CoreMarshalling.h"
+#include "framework/ApplicationTexts.h"
 #include "physical/PhysicalGlobals.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/paths/ProgramPaths.h"
@@ -70,7 +72,7 @@ std::string CZentrobalt::DatabaseDirectory() const
 
 bool CZentrobalt::Fail(unsigned messageId)
 {
-    zb::CurrentMessageBoxService().Show(GetString(messageId), GetString(IDS_APP_NAME) + ": " + GetString(IDS_ERROR),
+    zb::CurrentMessageBoxService().Show(GetString(messageId), ApplicationTexts().Caption(IDS_ERROR),
                                         MB_ICONERROR);
     return false;
 }

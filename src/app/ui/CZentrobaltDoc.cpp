@@ -1,11 +1,12 @@
 #include "app/ui/CZentrobaltDoc.h"
 
-#include "app/model/AppText.h"
 #include "app/model/CProjectData.h"
 #include "app/ui/CZentrobaltView.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/DocumentDialogService.h"
 #include "app/ui/QtTranslations.h"
+#include "common/text/TextIds.h"
+#include "framework/ApplicationTexts.h"
 #include "platform/ui/MessageBoxService.h"
 
 #include <QFileInfo>
@@ -24,7 +25,7 @@ std::filesystem::path FsPath(const QString& path)
 
 std::string Caption()
 {
-    const std::string name = ProgramText(IDS_APP_NAME);
+    const std::string name = ApplicationTexts().Text(IDS_APP_NAME);
     return name.empty() ? std::string("Zentrobalt") : name;
 }
 
@@ -49,7 +50,7 @@ bool CZentrobaltDoc::OnNewDocument()
 
 bool CZentrobaltDoc::OnOpenDocument(const QString& path)
 {
-    return g_projectData.LoadXml(FsPath(path));
+    return g_projectData.LoadXml(FsPath(path), ApplicationTexts());
 }
 
 bool CZentrobaltDoc::OnSaveDocument(const QString& path)
@@ -170,7 +171,7 @@ bool CZentrobaltDoc::DoSave(const QString& pathGiven, bool replace)
     }
     if (!OnSaveDocument(path)) {
         // The old file is untouched and the project stays modified.
-        Ask(ProgramText(IDS_ERROR_FILE_SAVE), MB_OK | MB_ICONEXCLAMATION);
+        Ask(ApplicationTexts().Text(IDS_ERROR_FILE_SAVE), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     m_pathName = QFileInfo(path).absoluteFilePath();

@@ -110,9 +110,8 @@ MeterResult* CReportCommands::SelectedResult() const
 
 void CReportCommands::ShowMessage(unsigned textId, unsigned captionId, unsigned flags) const
 {
-    const ReportLanguage language = m_services.language();
-    const std::string caption = language.Text(kAppName) + ": " + language.Text(captionId);
-    zb::CurrentMessageBoxService().Show(language.Text(textId), caption, flags);
+    const zb::TextService& language = m_services.texts;
+    zb::CurrentMessageBoxService().Show(language.Text(textId), language.Caption(captionId), flags);
 }
 
 QByteArray CReportCommands::Resource(int number) const
@@ -144,14 +143,14 @@ bool CReportCommands::OutputReport(bool showPrintDialog, bool pdf, std::string p
     GraphList graphs = DefaultGraphs();
     if (askForGraphs && m_services.chooseGraphs)
         m_services.chooseGraphs(graphs);
-    const ReportLanguage language = m_services.language();
+    const zb::TextService& language = m_services.texts;
     const std::unique_ptr<CReport> report = BuildReport(graphs, language);
     if (!report)
         return false;
     return pdf ? ExportPdf(*report, std::move(pdfPath), language) : PrintReport(*report, showPrintDialog, language);
 }
 
-std::unique_ptr<CReport> CReportCommands::BuildReport(GraphList graphs, const ReportLanguage& language)
+std::unique_ptr<CReport> CReportCommands::BuildReport(GraphList graphs, const zb::TextService& language)
 {
     MeterResult* result = SelectedResult();
     if (!result)
@@ -166,7 +165,7 @@ std::unique_ptr<CReport> CReportCommands::BuildReport(GraphList graphs, const Re
         return nullptr;
     }
     auto report = std::make_unique<CReport>();
-    report->SetDecimalSeparator(language.decimalSeparator);
+    report->SetDecimalSeparator(language.DecimalSeparator());
     report->SetResourceResolver([this](int number) { return Resource(number); });
     if (!report->LoadFromFile(reportFile.string())) {
         m_logger.Error("%s[%d] report template does not load: %s", __FILE_NAME__, __LINE__,
@@ -185,7 +184,7 @@ std::unique_ptr<CReport> CReportCommands::BuildReport(GraphList graphs, const Re
 }
 
 fs::path CReportCommands::WriteTemplateCopy(const fs::path& folder, MeterResult& result, const GraphList& graphs,
-                                            const ReportLanguage& language)
+                                            const zb::TextService& language)
 {
     const QByteArray templateText = Resource(kTemplateResource);
     if (templateText.isEmpty()) {
@@ -208,7 +207,7 @@ fs::path CReportCommands::WriteTemplateCopy(const fs::path& folder, MeterResult&
 }
 
 std::string CReportCommands::GraphXml(MeterResult& result, std::uint16_t choice, const GraphMarkerBox& box,
-                                      const ReportLanguage& language)
+                                      const zb::TextService& language)
 {
     GraphRequest request;
     CGraphPicture* stored = nullptr;
@@ -238,7 +237,7 @@ std::string CReportCommands::GraphXml(MeterResult& result, std::uint16_t choice,
     request.velocityUnit = project.m_velocityUnit;
     request.pressureDropUnit = project.m_substance.pressure.unitname;
     request.titleArgument = result.m_meter;
-    request.language = language.code;
+    request.language = language.Language();
     request.limit1 = result.m_chokedFlowLimit;
     request.limit2 = result.m_maxVelocityLimit;
     request.operatingFlow = project.m_maxFlow.value;
@@ -246,13 +245,13 @@ std::string CReportCommands::GraphXml(MeterResult& result, std::uint16_t choice,
     request.flag = project.m_substance.aggregate & 1;
 
     SimpleGraph graph;
-    graph.SetDecimalSeparator(language.decimalSeparator);
+    graph.SetDecimalSeparator(language.DecimalSeparator());
     graph.MakeGraph(request);
     stored->FromString(graph.Draw().ToString());
     return CGraphRenderer().ToReportXml(box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1, *stored);
 }
 
-bool CReportCommands::PrintReport(CReport& report, bool showPrintDialog, const ReportLanguage& language) const
+bool CReportCommands::PrintReport(CReport& report, bool showPrintDialog, const zb::TextService& language) const
 {
     std::unique_ptr<QtReportPrintService> ownPrinter;
     ReportPrintService* service = m_services.printer;
@@ -272,7 +271,7 @@ bool CReportCommands::PrintReport(CReport& report, bool showPrintDialog, const R
     return false;
 }
 
-bool CReportCommands::ExportPdf(CReport& report, std::string path, const ReportLanguage& language) const
+bool CReportCommands::ExportPdf(CReport& report, std::string path, const zb::TextService& language) const
 {
     if (path.empty()) {
         const std::string filter = QtFileFilter(language.Text(kPdfFilter));
@@ -379,11 +378,11 @@ std::optional<std::string> CReportCommands::ReadBodyTemplate(const std::string& 
     return std::nullopt;
 }
 
-std::string CReportCommands::MailBody(const std::string& sizingData, const ReportLanguage& language) const
+std::string CReportCommands::MailBody(const std::string& sizingData, const zb::TextService& language) const
 {
-    std::optional<std::string> body = ReadBodyTemplate(language.code);
+    std::optional<std::string> body = ReadBodyTemplate(language.Language());
     if (!body) {
-        body = m_services.database ? m_services.database->GetString(kMailBodyText, language.code.c_str(), "en")
+        body = m_services.database ? m_services.database->GetString(kMailBodyText, language.Language().c_str(), "en")
                                    : std::string();
     }
     if (body->find(kSizingDataMarker) != std::string::npos)
@@ -393,7 +392,7 @@ std::string CReportCommands::MailBody(const std::string& sizingData, const Repor
     return *body;
 }
 
-std::string CReportCommands::AttachmentBaseName(const ReportLanguage& language) const
+std::string CReportCommands::AttachmentBaseName(const zb::TextService& language) const
 {
     const std::string name = language.Text(kAppName);
     const bool usable = !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
@@ -416,7 +415,7 @@ void CReportCommands::OnSendEmail()
         ShowMessage(kMailLogonError, kErrorCaption, MB_ICONERROR);
         return;
     }
-    const ReportLanguage language = m_services.language();
+    const zb::TextService& language = m_services.texts;
     CMailMessage message;
     CReport variables;
     SetReportVariables(variables, Project(), *SelectedResult(), {}, language);
@@ -424,7 +423,7 @@ void CReportCommands::OnSendEmail()
 
     message.AddRecipients(language.Text(kRecipientPlaceholder), CMailMessage::kTo);
     message.m_subject = m_services.database
-                            ? m_services.database->GetString(kMailSubjectText, language.code.c_str(), "en")
+                            ? m_services.database->GetString(kMailSubjectText, language.Language().c_str(), "en")
                             : std::string();
     message.m_body = MailBody(sizingData, language);
 

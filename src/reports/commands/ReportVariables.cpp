@@ -30,7 +30,7 @@ constexpr unsigned kPressureDropCaption = 193;
 // Picks the rows of a value table from this many points of a result table.
 constexpr std::int32_t kThinPoints = 14;
 
-std::string ByCode(const ReportLanguage& language, std::int32_t code, unsigned first, unsigned second)
+std::string ByCode(const zb::TextService& language, std::int32_t code, unsigned first, unsigned second)
 {
     if (code == 1)
         return language.Text(first);
@@ -56,7 +56,7 @@ std::string WithArgument(std::string text, const std::string& argument)
     return text;
 }
 
-std::string FluidName(const SubstanceData& substance, const ReportLanguage& language)
+std::string FluidName(const SubstanceData& substance, const zb::TextService& language)
 {
     std::string name = substance.name;
     const std::string& formula = substance.formula;
@@ -67,7 +67,7 @@ std::string FluidName(const SubstanceData& substance, const ReportLanguage& lang
         if (name != formula)
             name += ")";
         if (substance.concentration != 100.0)
-            name += " " + DoubleToText(substance.concentration, language.decimalSeparator) + " %";
+            name += " " + DoubleToText(substance.concentration, language.DecimalSeparator()) + " %";
     }
     name = Trimmed(name);
     if (name.empty())
@@ -139,7 +139,7 @@ void SetTableRows(CReport& report, int place, const CProjectData& project, const
     }
 }
 
-std::string Caption(const CProjectData& project, std::uint16_t choice, const ReportLanguage& language)
+std::string Caption(const CProjectData& project, std::uint16_t choice, const zb::TextService& language)
 {
     switch (choice) {
     case kGraphChoiceError:
@@ -181,15 +181,15 @@ int DecimalsForValue(double value)
 }
 
 void SetReportVariables(CReport& report, const CProjectData& project, const MeterResult& result,
-                        const GraphList& graphs, const ReportLanguage& language)
+                        const GraphList& graphs, const zb::TextService& language)
 {
-    const char separator = language.decimalSeparator;
+    const char separator = language.DecimalSeparator();
     const auto number = [separator](double value) { return DoubleToText(value, separator); };
     const CommissionData& customer = project.m_commission;
     const SubstanceData& fluid = project.m_substance;
     const FlowValue& flow = project.m_maxFlow;
 
-    report.SetVariable("LANGUAGE", language.code);
+    report.SetVariable("LANGUAGE", language.Language());
     report.SetVariable("APP_NAME", "Zentrobalt");
     report.SetVariable("CUSTOMER", customer.m_customer);
     report.SetVariable("TAG_NO", customer.m_tagNo);
