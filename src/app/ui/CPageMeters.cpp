@@ -2,6 +2,7 @@
 
 #include "app/model/CProjectData.h"
 #include "app/sizing/CoreInterface.h"
+#include "app/sizing/MaterialList.h"
 #include "app/sizing/MeterInputCheck.h"
 #include "app/sizing/ResultCurves.h"
 #include "app/sizing/ResultMarking.h"
@@ -12,7 +13,6 @@
 #include "common/graph/CGraphCtrl.h"
 #include "common/logging/TraceLog.h"
 #include "common/numbertext/NumberText.h"
-#include "common/recordset/CDynamicRecordSetOleDb.h"
 #include "common/text/TextIds.h"
 #include "framework/ApplicationTexts.h"
 #include "framework/CWinAppEx.h"
@@ -193,25 +193,20 @@ QWidget* CPageMeters::BuildRightHalf()
 
 void CPageMeters::CreateMaterialBoxes()
 {
-    CDynamicRecordSetOleDb records;
-    const std::string language = m_texts.Language();
-    if (!records.Execute(m_database.GetSession(),
-                         "SELECT MaterialId, MaterialName FROM ZBT_MATERIALS WHERE [Language]=? ORDER BY MaterialId",
-                         {language})) {
+    const auto materials = MaterialsInLanguage(m_database, m_texts.Language());
+    if (!materials) {
         zb::CurrentMessageBoxService().Show("No materials in the Database!", "Fatal Error", MB_ICONERROR);
         return;
     }
-    while (records.MoveNext()) {
-        const std::string name = records.GetString(2);
-        auto* box = new QCheckBox(Utf8(name), m_materialGroup);
-        box->setProperty(kMaterialNameProperty, Utf8(name));
-        zb::SetControlId(box, records.GetInt(1) + kFirstMaterialBox);
+    for (const Material& material : *materials) {
+        auto* box = new QCheckBox(Utf8(material.name), m_materialGroup);
+        box->setProperty(kMaterialNameProperty, Utf8(material.name));
+        zb::SetControlId(box, material.id + kFirstMaterialBox);
         // A click, ticking or unticking, starts a run; ticks made by code do not.
         connect(box, &QCheckBox::clicked, this, &CPageMeters::Calculate);
         m_materialLayout->addWidget(box);
         m_materialBoxes.push_back(box);
     }
-    records.Close();
 }
 
 void CPageMeters::OnAllMaterials()

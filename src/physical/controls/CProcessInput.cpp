@@ -57,21 +57,16 @@ void SelectFirst(QComboBox* list)
 template <class Accessor, class Accept>
 bool FillUnitLists(const zb::TextService& texts, CSubstanceDatabase& database, QComboBox* main, QComboBox* converted, Accept accept)
 {
-    for (QComboBox* list : {main, converted})
-        if (list)
-            list->clear();
-    const HRESULT hr = ListUnitTable<Accessor>(database.GetSession(), [&](const Accessor& row) {
-        if (!accept(row))
-            return;
-        const QString label = QString::fromStdString(database.FormatUnitLabel(row.Dimension));
-        for (QComboBox* list : {main, converted})
-            if (list)
-                list->addItem(label, QVariant(static_cast<int>(row.ID)));
-    });
-    for (QComboBox* list : {main, converted})
-        if (list)
-            list->setCurrentIndex(-1);
-    if (FAILED(hr)) {
+    const std::optional<std::vector<UnitChoice>> choices = UnitChoices<Accessor>(database, accept);
+    for (QComboBox* list : {main, converted}) {
+        if (!list)
+            continue;
+        list->clear();
+        for (const UnitChoice& choice : choices.value_or(std::vector<UnitChoice>{}))
+            list->addItem(QString::fromStdString(choice.label), QVariant(static_cast<int>(choice.id)));
+        list->setCurrentIndex(-1);
+    }
+    if (!choices) {
         ShowUnitTableError(texts, UnitTableWord<Accessor>());
         return false;
     }

@@ -236,12 +236,12 @@ void CSelectSubstanceDlg::SetValues(const std::string& searchColumn, const std::
 bool CSelectSubstanceDlg::FillUnitList(QComboBox* list, bool temperature, int32_t selectedId)
 {
     list->clear();
-    const auto add = [&](const auto& row) {
-        list->addItem(Q(m_database.FormatUnitLabel(row.Dimension)), QVariant(static_cast<int>(row.ID)));
-    };
-    const HRESULT hr = temperature ? ListUnitTable<CFactorUTemperatureAccessor>(m_database.GetSession(), add)
-                                   : ListUnitTable<CFactorUPressureAccessor>(m_database.GetSession(), add);
-    if (FAILED(hr)) {
+    const std::optional<std::vector<UnitChoice>> choices = temperature
+                                                               ? UnitChoices<CFactorUTemperatureAccessor>(m_database)
+                                                               : UnitChoices<CFactorUPressureAccessor>(m_database);
+    for (const UnitChoice& choice : choices.value_or(std::vector<UnitChoice>{}))
+        list->addItem(Q(choice.label), QVariant(static_cast<int>(choice.id)));
+    if (!choices) {
         ShowUnitTableError(m_texts, temperature ? UnitTableWord<CFactorUTemperatureAccessor>()
                                        : UnitTableWord<CFactorUPressureAccessor>());
         return false;
@@ -285,7 +285,7 @@ void CSelectSubstanceDlg::FillList()
     std::vector<FluidListRow> rows;
     if (!m_lookup.QueryFluidList(m_texts.Language(), m_searchColumn, rows)) {
         SubstanceLookupStatus status;
-        status.stringIds = {IDS_UNABLE_TO_OPEN_FLUID_TABLE};
+        status.stringIds = {IDS_ERROR_NO_SUBSTANCE_TABLE};
         ShowStatus(status);
         return;
     }
@@ -375,7 +375,7 @@ void CSelectSubstanceDlg::SetResultTexts(const std::string& density, const std::
 void CSelectSubstanceDlg::ShowStatus(const SubstanceLookupStatus& status)
 {
     const std::string text =
-        FormatLookupStatus(status, [this](int32_t id) { return m_texts.Text(static_cast<unsigned>(id)); },
+        FormatLookupStatus(status, [this](unsigned id) { return m_texts.Text(id); },
                            m_texts.DecimalSeparator());
     m_status->setText(Q(text));
 }

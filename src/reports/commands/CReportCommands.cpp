@@ -6,6 +6,7 @@
 #include "common/graph/CGraphRenderer.h"
 #include "common/graph/SimpleGraph.h"
 #include "common/logging/TraceLog.h"
+#include "common/text/TextIds.h"
 #include "framework/ResourceData.h"
 #include "pdf/CReportExporterPdf.h"
 #include "platform/paths/ProgramPaths.h"
@@ -137,7 +138,7 @@ void CReportCommands::OnExportPdf()
 bool CReportCommands::OutputReport(bool showPrintDialog, bool pdf, std::string pdfPath, bool askForGraphs)
 {
     if (!SelectedResult()) {
-        ShowMessage(kSelectMeterFirst, kInfoCaption, MB_ICONEXCLAMATION);
+        ShowMessage(IDS_SELECT_METER_FIRST, IDS_INFO, MB_ICONEXCLAMATION);
         return false;
     }
     GraphList graphs = DefaultGraphs();
@@ -161,7 +162,7 @@ std::unique_ptr<CReport> CReportCommands::BuildReport(GraphList graphs, const zb
     const fs::path reportFile = folder.IsValid() ? WriteTemplateCopy(folder.Path(), *result, graphs, language)
                                                  : fs::path();
     if (reportFile.empty()) {
-        ShowMessage(kTemplateError, kErrorCaption, MB_ICONERROR);
+        ShowMessage(IDS_ERROR_OPENING_REPORT, IDS_ERROR, MB_ICONERROR);
         return nullptr;
     }
     auto report = std::make_unique<CReport>();
@@ -170,7 +171,7 @@ std::unique_ptr<CReport> CReportCommands::BuildReport(GraphList graphs, const zb
     if (!report->LoadFromFile(reportFile.string())) {
         m_logger.Error("%s[%d] report template does not load: %s", __FILE_NAME__, __LINE__,
                        report->GetLoadError().c_str());
-        ShowMessage(kTemplateError, kErrorCaption, MB_ICONERROR);
+        ShowMessage(IDS_ERROR_OPENING_REPORT, IDS_ERROR, MB_ICONERROR);
         return nullptr;
     }
     for (const std::string& picture : report->GetUnloadedPictures())
@@ -261,12 +262,12 @@ bool CReportCommands::PrintReport(CReport& report, bool showPrintDialog, const z
     }
     WatchedPrintService printer(*service);
     // A printer that cannot start its job is in the error state afterwards.
-    if (report.Print(language.Text(kAppName), showPrintDialog, false, printer) &&
+    if (report.Print(language.Text(IDS_APP_NAME), showPrintDialog, false, printer) &&
         printer.Printer().printerState() != QPrinter::Error)
         return true;
     if (!printer.Cancelled()) {
         m_logger.Error("%s[%d] printing could not start", __FILE_NAME__, __LINE__);
-        ShowMessage(kPrinterError, kErrorCaption, MB_ICONERROR);
+        ShowMessage(IDS_ERROR_OPENING_PRINTER, IDS_ERROR, MB_ICONERROR);
     }
     return false;
 }
@@ -274,7 +275,7 @@ bool CReportCommands::PrintReport(CReport& report, bool showPrintDialog, const z
 bool CReportCommands::ExportPdf(CReport& report, std::string path, const zb::TextService& language) const
 {
     if (path.empty()) {
-        const std::string filter = QtFileFilter(language.Text(kPdfFilter));
+        const std::string filter = QtFileFilter(language.Text(IDS_PDF_FILE_FILTER));
         path = m_services.askSavePath ? m_services.askSavePath(filter, "pdf") : AskSavePathWithDialog(filter, "pdf");
     }
     if (path.empty())
@@ -283,7 +284,7 @@ bool CReportCommands::ExportPdf(CReport& report, std::string path, const zb::Tex
     if (exporter.Export(&report, path))
         return true;
     m_logger.Error("%s[%d] PDF export to %s failed", __FILE_NAME__, __LINE__, path.c_str());
-    ShowMessage(kPdfError, kErrorCaption, MB_ICONERROR | MB_TASKMODAL);
+    ShowMessage(IDS_ERROR_PDF, IDS_ERROR, MB_ICONERROR | MB_TASKMODAL);
     return false;
 }
 
@@ -394,7 +395,7 @@ std::string CReportCommands::MailBody(const std::string& sizingData, const zb::T
 
 std::string CReportCommands::AttachmentBaseName(const zb::TextService& language) const
 {
-    const std::string name = language.Text(kAppName);
+    const std::string name = language.Text(IDS_APP_NAME);
     const bool usable = !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
     return usable ? name : "Zentrobalt";
 }
@@ -402,17 +403,17 @@ std::string CReportCommands::AttachmentBaseName(const zb::TextService& language)
 void CReportCommands::OnSendEmail()
 {
     if (!SelectedResult()) {
-        ShowMessage(kSelectMeterFirst, kInfoCaption, MB_ICONEXCLAMATION);
+        ShowMessage(IDS_SELECT_METER_FIRST, IDS_INFO, MB_ICONEXCLAMATION);
         return;
     }
     const WaitCursor waitCursor;
     if (!m_mailSession.IsMapiInstalled()) {
-        ShowMessage(kNoMailProgram, kErrorCaption, MB_ICONERROR);
+        ShowMessage(IDS_ERROR_NO_MAPI, IDS_ERROR, MB_ICONERROR);
         return;
     }
     if (!m_mailSession.IsLoggedOn() && !m_mailSession.LogonToSharedSession() &&
         !m_mailSession.Logon({}, {}, nullptr)) {
-        ShowMessage(kMailLogonError, kErrorCaption, MB_ICONERROR);
+        ShowMessage(IDS_ERROR_NO_MAPI_LOGIN, IDS_ERROR, MB_ICONERROR);
         return;
     }
     const zb::TextService& language = m_services.texts;
@@ -421,7 +422,7 @@ void CReportCommands::OnSendEmail()
     SetReportVariables(variables, Project(), *SelectedResult(), {}, language);
     const std::string sizingData = SizingDataText(variables);
 
-    message.AddRecipients(language.Text(kRecipientPlaceholder), CMailMessage::kTo);
+    message.AddRecipients(language.Text(IDS_EMAIL_INSERT_RECIPIENT), CMailMessage::kTo);
     message.m_subject = m_services.database
                             ? m_services.database->GetString(kMailSubjectText, language.Language().c_str(), "en")
                             : std::string();
@@ -433,7 +434,7 @@ void CReportCommands::OnSendEmail()
     const fs::path pdfFile = attachments.Path() / (baseName + ".pdf");
     if (!attachments.IsValid() || !Project().SaveXml(projectFile)) {
         m_logger.Error("%s[%d] e-mail project file not written", __FILE_NAME__, __LINE__);
-        ShowMessage(kMailSendError, kErrorCaption, MB_ICONERROR);
+        ShowMessage(IDS_ERROR_MAPI_SEND, IDS_ERROR, MB_ICONERROR);
         return;
     }
     if (!OutputReport(false, true, pdfFile.string(), true))
@@ -444,7 +445,7 @@ void CReportCommands::OnSendEmail()
     if (!m_mailSession.Send(message, false, true, nullptr)) {
         m_logger.Error("%s[%d] e-mail not handed over (MAPI code %u)", __FILE_NAME__, __LINE__,
                        m_mailSession.GetLastError());
-        ShowMessage(kMailSendError, kErrorCaption, MB_ICONERROR);
+        ShowMessage(IDS_ERROR_MAPI_SEND, IDS_ERROR, MB_ICONERROR);
         return;
     }
     m_tempFiles.push_back(attachments.Release());

@@ -36,19 +36,6 @@ class ReportPrintService;
 
 class CReportCommands {
 public:
-    // Message numbers of the commands.
-    static constexpr unsigned kAppName = 9;
-    static constexpr unsigned kErrorCaption = 2;
-    static constexpr unsigned kInfoCaption = 171;
-    static constexpr unsigned kTemplateError = 19;
-    static constexpr unsigned kPrinterError = 169;
-    static constexpr unsigned kSelectMeterFirst = 170;
-    static constexpr unsigned kMailSendError = 184;
-    static constexpr unsigned kNoMailProgram = 185;
-    static constexpr unsigned kMailLogonError = 186;
-    static constexpr unsigned kRecipientPlaceholder = 187;
-    static constexpr unsigned kPdfError = 189;
-    static constexpr unsigned kPdfFilter = 201;
     // Device-database texts of the e-mail.
     static constexpr int kMailSubjectText = 10;
     static constexpr int kMailBodyText = 11;

@@ -5,27 +5,13 @@
 #include "common/graph/SimpleGraph.h"
 #include "common/numbertext/FixedFormat.h"
 #include "common/numbertext/NumberText.h"
+#include "common/text/TextIds.h"
 #include "reports/lib/CReport.h"
 
 #include <cmath>
 #include <string>
 
 namespace {
-
-// Message numbers of the report's texts.
-constexpr unsigned kPressureGauge = 10;
-constexpr unsigned kPressureAbsolute = 11;
-constexpr unsigned kDensityStandard = 12;
-constexpr unsigned kDensityOperating = 13;
-constexpr unsigned kMassFlow = 14;
-constexpr unsigned kVolumeFlow = 15;
-constexpr unsigned kLiquid = 21;
-constexpr unsigned kGas = 22;
-constexpr unsigned kVolumeOperating = 153;
-constexpr unsigned kVolumeNorm = 154;
-constexpr unsigned kErrorCaption = 191;
-constexpr unsigned kVelocityCaption = 192;
-constexpr unsigned kPressureDropCaption = 193;
 
 // Picks the rows of a value table from this many points of a result table.
 constexpr std::int32_t kThinPoints = 14;
@@ -71,7 +57,7 @@ std::string FluidName(const SubstanceData& substance, const zb::TextService& lan
     }
     name = Trimmed(name);
     if (name.empty())
-        name = language.Text((substance.aggregate & 1) ? kLiquid : kGas);
+        name = language.Text((substance.aggregate & 1) ? IDS_LIQUID : IDS_GAS);
     return name;
 }
 
@@ -143,11 +129,11 @@ std::string Caption(const CProjectData& project, std::uint16_t choice, const zb:
 {
     switch (choice) {
     case kGraphChoiceError:
-        return language.Text(kErrorCaption);
+        return language.Text(IDS_COL_REPORT_ERROR);
     case kGraphChoicePressureDrop:
-        return WithArgument(language.Text(kPressureDropCaption), project.m_substance.pressure.unitname);
+        return WithArgument(language.Text(IDS_COL_REPORT_PRESSUREDROP), project.m_substance.pressure.unitname);
     case kGraphChoiceVelocity:
-        return WithArgument(language.Text(kVelocityCaption), project.m_velocityUnit);
+        return WithArgument(language.Text(IDS_COL_REPORT_VELOCITY), project.m_velocityUnit);
     default:
         return {};
     }
@@ -202,21 +188,21 @@ void SetReportVariables(CReport& report, const CProjectData& project, const Mete
     report.SetVariable("TEMP_UNI", fluid.temperature.unitname);
     report.SetVariable("PRESS_VAL", number(fluid.pressure.value));
     report.SetVariable("PRESS_UNI", fluid.pressure.unitname);
-    report.SetVariable("PRESS_REF", ByCode(language, fluid.pressurereference, kPressureGauge, kPressureAbsolute));
+    report.SetVariable("PRESS_REF", ByCode(language, fluid.pressurereference, IDS_PRESSURE_REF_GAUGE, IDS_PRESSURE_REF_ABS));
     report.SetVariable("DENS_VAL", number(fluid.density.value));
     report.SetVariable("DENS_UNI", fluid.density.unitname);
-    report.SetVariable("DENS_REF", ByCode(language, fluid.densityreference, kDensityStandard, kDensityOperating));
+    report.SetVariable("DENS_REF", ByCode(language, fluid.densityreference, IDS_DENSITY_REF_NORMAL, IDS_DENSITY_REF_OPERATIONAL));
     report.SetVariable("VISC_VAL", number(fluid.viscosity.value));
     report.SetVariable("VISC_UNI", fluid.viscosity.unitname);
-    report.SetVariable("FLOW_TYPE", ByCode(language, flow.flowtype, kMassFlow, kVolumeFlow));
+    report.SetVariable("FLOW_TYPE", ByCode(language, flow.flowtype, IDS_FLOWTYPE_MASS, IDS_FLOWTYPE_VOLUME));
     report.SetVariable("FLOW_MAX", number(flow.value));
     report.SetVariable("FLOW_UNI", flow.unitname);
     std::string flowReference;
     if ((fluid.aggregate & 2) && flow.flowtype == 2) {
         if (flow.volumereference == 1)
-            flowReference = language.Text(kVolumeNorm);
+            flowReference = language.Text(IDS_VOLUME_REF_NORMAL);
         else if (flow.volumereference == 2)
-            flowReference = language.Text(kVolumeOperating);
+            flowReference = language.Text(IDS_VOLUME_REF_OPERATIONAL);
     }
     report.SetVariable("FLOW_REF", flowReference);
     report.SetVariable("FLOW_RANGE", number(result.m_minValidFlow) + " ... " + number(result.m_maxValidFlow));
