@@ -11,10 +11,23 @@ endfunction()
 
 # One static library from the .cpp files of the folders named in FOLDERS
 # (relative to the current source folder, "." for the folder itself; not
-# their subfolders). A folder joins a library only by being named, so a new
-# folder never lands in the wrong one unnoticed.
+# their subfolders). A folder joins a library only by being named, and a
+# child folder with sources that is neither named nor builds its own target
+# stops the configuration, so a new folder never lands in the wrong library
+# or in none unnoticed.
 function(zb_add_folder_library name)
   cmake_parse_arguments(ARG "" "" "FOLDERS;LIBS" ${ARGN})
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child IN LISTS children)
+    get_filename_component(child_name ${child} NAME)
+    if(IS_DIRECTORY ${child} AND NOT EXISTS ${child}/CMakeLists.txt AND NOT child_name IN_LIST ARG_FOLDERS)
+      file(GLOB_RECURSE stray ${child}/*.cpp)
+      if(stray)
+        message(FATAL_ERROR "${child} has sources but is in no library: name it in FOLDERS of ${name} "
+                            "or give it a CMakeLists.txt")
+      endif()
+    endif()
+  endforeach()
   set(sources)
   foreach(folder IN LISTS ARG_FOLDERS)
     file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)

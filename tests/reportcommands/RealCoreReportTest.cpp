@@ -107,7 +107,8 @@ TEST(RealCoreReportTest, WaterRunFirstMeterAsPdfAndPrinted)
     ASSERT_GE(database.Connect(BinDir().string() + "/"), 0);
     const fs::path folder = MakeTempDir("e2e");
     PdfFilePrintService printer(folder / "printed.pdf");
-    CReportCommands::Services services{.texts = ApplicationTexts()};
+    CReportCommands::Services services;
+    services.texts = ApplicationTexts();
     services.project = &project;
     services.database = &database;
     services.printer = &printer;

@@ -59,6 +59,7 @@ protected:
                 graphs = *chosenGraphs;
         };
         services.dataFolders = [this] { return std::vector<fs::path>{dataFolder}; };
+        services.texts = ApplicationTexts();
     }
 
     CReportCommands& Commands()
@@ -79,7 +80,7 @@ protected:
     PdfFilePrintService printer{folder / "printed.pdf"};
     RecordingMessageBoxes boxes;
     zb::MessageBoxServiceOverride boxesInUse{boxes};
-    CReportCommands::Services services{.texts = ApplicationTexts()};
+    CReportCommands::Services services;
     std::string savePath;
     std::string askedFilter;
     std::string askedSuffix;

@@ -74,7 +74,8 @@ TEST(ReportGoldenTest, SavedRunDrawsAsCommittedPages)
     project.m_unitsDbVersion = "7.3";
     CDeviceDatabase database;
     ASSERT_GE(database.Connect(BinDir().string() + "/"), 0);
-    CReportCommands::Services services{.texts = ApplicationTexts()};
+    CReportCommands::Services services;
+    services.texts = ApplicationTexts();
     services.project = &project;
     services.database = &database;
     CReportCommands commands(services);

@@ -1,14 +1,17 @@
 #include "app/sizing/ResultCurves.h"
 
 #include "common/graph/SimpleGraph.h"
+#include "common/text/TextIds.h"
 
 namespace {
 
 // m_graphMode holds error, velocity, pressure drop in this order.
 const CurveTab kTabs[] = {
-    {PRESSUREDROP_GRAPH, &MeterResult::m_pressureDropTable, &MeterResult::m_pressureDropGraph, 2, 177, 173},
-    {VELOCITY_GRAPH, &MeterResult::m_velocityTable, &MeterResult::m_velocityGraph, 1, 178, 174},
-    {ERROR_GRAPH, &MeterResult::m_errorTable, &MeterResult::m_errorGraph, 0, 179, 175},
+    {PRESSUREDROP_GRAPH, &MeterResult::m_pressureDropTable, &MeterResult::m_pressureDropGraph, 2,
+     IDS_TAB_PRESSUREDROP, IDS_COL_PRESSUREDROP},
+    {VELOCITY_GRAPH, &MeterResult::m_velocityTable, &MeterResult::m_velocityGraph, 1, IDS_TAB_VELOCITY,
+     IDS_COL_VELOCITY},
+    {ERROR_GRAPH, &MeterResult::m_errorTable, &MeterResult::m_errorGraph, 0, IDS_TAB_ERROR, IDS_COL_ERROR},
 };
 
 std::string FillFirst(std::string message, const std::string& argument)
