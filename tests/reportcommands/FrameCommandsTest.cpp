@@ -8,6 +8,7 @@
 #include "app/ui/CommandIds.h"
 #include "app/ui/DocumentDialogService.h"
 #include "common/devicedb/CDeviceDatabase.h"
+#include "framework/ApplicationTexts.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -53,7 +54,7 @@ TEST(FrameCommandsTest, ToolbarAndMenuCommandsMakeTheReport)
     // The "Choose graphs" dialog closed without OK keeps the three graphs.
     const CChooseGraphs::Runner previous = CChooseGraphs::SetRunner([](CChooseGraphs&) { return int(QDialog::Rejected); });
     {
-        CMainFrame frame(database, printer);
+        CMainFrame frame(ApplicationTexts(), database, printer);
         for (int command : {ID_TOOLBAR_PRINT, ID_TOOLBAR_PDF, ID_TOOLBAR_EMAIL})
             EXPECT_TRUE(frame.ToolBar()->Action(command)->isEnabled()) << command;
         ASSERT_TRUE(frame.MenuAction(ID_FILE_PRINT_DIALOG));

@@ -1,7 +1,6 @@
 #include "app/ui/CChooseGraphs.h"
 
 #include "common/text/TextIds.h"
-#include "framework/ApplicationTexts.h"
 #include "framework/CWinAppEx.h"
 #include "framework/ControlIds.h"
 #include "platform/ui/MessageBoxService.h"
@@ -42,8 +41,8 @@ int ColumnOfCode(std::uint16_t code)
 
 }  // namespace
 
-CChooseGraphs::CChooseGraphs(QWidget* parent)
-    : QDialog(parent)
+CChooseGraphs::CChooseGraphs(zb::TextService texts, QWidget* parent)
+    : QDialog(parent), m_texts(std::move(texts))
 {
     zb::SetDialogId(this, kDialogId);
     setWindowTitle(QStringLiteral("Choose graphs"));
@@ -130,8 +129,7 @@ void CChooseGraphs::OnOK()
             m_codes->push_back(code);
     }
     if (m_codes->empty()) {
-        const zb::TextService texts = ApplicationTexts();
-        zb::CurrentMessageBoxService().Show(texts.Text(IDS_ERROR_NO_GRAPHS), texts.Caption(IDS_ERROR), MB_ICONERROR);
+        zb::CurrentMessageBoxService().Show(m_texts.Text(IDS_ERROR_NO_GRAPHS), m_texts.Caption(IDS_ERROR), MB_ICONERROR);
         return;
     }
     accept();

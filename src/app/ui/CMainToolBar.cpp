@@ -3,7 +3,6 @@
 #include "app/ui/CommandIds.h"
 #include "app/ui/ToolbarIcons.h"
 #include "common/text/TextIds.h"
-#include "framework/ApplicationTexts.h"
 #include "framework/ControlIds.h"
 
 #include <QAction>
@@ -50,13 +49,12 @@ CMainToolBar::CMainToolBar(QWidget* parent)
     setAllowedAreas(Qt::TopToolBarArea);
 }
 
-void CMainToolBar::Setup()
+void CMainToolBar::Setup(const zb::TextService& texts)
 {
     setIconSize(QSize(32, 35));
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     auto* pages = new QActionGroup(this);
     pages->setExclusive(true);
-    const zb::TextService texts = ApplicationTexts();
     for (const Entry& entry : kEntries) {
         if (entry.kind == Kind::Separator) {
             addSeparator();

@@ -3,7 +3,6 @@
 #include "app/model/CProjectData.h"
 #include "app/ui/CZentrobaltView.h"
 #include "common/text/TextIds.h"
-#include "framework/ApplicationTexts.h"
 #include "framework/CWinAppEx.h"
 #include "common/numbertext/NumberText.h"
 #include "framework/ControlIds.h"
@@ -55,8 +54,8 @@ QString Utf8(const std::string& text)
 
 }  // namespace
 
-CPageData::CPageData(QWidget* parent)
-    : CPage(kDialogId, parent), m_texts(ApplicationTexts()), m_processInput(m_texts)
+CPageData::CPageData(zb::TextService texts, QWidget* parent)
+    : CPage(kDialogId, parent), m_texts(std::move(texts)), m_processInput(m_texts)
 {
     auto* layout = new QGridLayout(this);
     BuildCustomerGroup();

@@ -17,7 +17,7 @@ class QPushButton;
 class CPageData : public CPage {
     Q_OBJECT
 public:
-    explicit CPageData(QWidget* parent);
+    CPageData(zb::TextService texts, QWidget* parent);
 
     int OnPageEnter() override;
     int OnPageLeave() override;

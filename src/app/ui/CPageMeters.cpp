@@ -14,7 +14,6 @@
 #include "common/logging/TraceLog.h"
 #include "common/numbertext/NumberText.h"
 #include "common/text/TextIds.h"
-#include "framework/ApplicationTexts.h"
 #include "framework/CWinAppEx.h"
 #include "framework/ControlIds.h"
 #include "platform/ui/MessageBoxService.h"
@@ -59,8 +58,8 @@ TraceLogger PageLogger()
 
 }  // namespace
 
-CPageMeters::CPageMeters(CDeviceDatabase& database, QWidget* parent)
-    : CPage(kDialogId, parent), m_database(database), m_logger(PageLogger()), m_texts(ApplicationTexts()), m_run(m_texts, m_logger)
+CPageMeters::CPageMeters(zb::TextService texts, CDeviceDatabase& database, QWidget* parent)
+    : CPage(kDialogId, parent), m_database(database), m_logger(PageLogger()), m_texts(std::move(texts)), m_run(m_texts, m_logger)
 {
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(BuildLeftHalf());

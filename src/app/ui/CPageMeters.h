@@ -25,7 +25,7 @@ class QVBoxLayout;
 class CPageMeters : public CPage {
     Q_OBJECT
 public:
-    CPageMeters(CDeviceDatabase& database, QWidget* parent);
+    CPageMeters(zb::TextService texts, CDeviceDatabase& database, QWidget* parent);
     ~CPageMeters() override;
 
     int OnPageEnter() override;

@@ -2,7 +2,6 @@
 
 #include "app/settings/CAppSettings.h"
 #include "common/text/TextIds.h"
-#include "framework/ApplicationTexts.h"
 #include "framework/CWinAppEx.h"
 #include "framework/ControlIds.h"
 #include "physical/PhysicalGlobals.h"
@@ -17,8 +16,8 @@ namespace {
 constexpr int kDialogId = 141;
 }
 
-CPageSettings::CPageSettings(QWidget* parent)
-    : CPage(kDialogId, parent)
+CPageSettings::CPageSettings(zb::TextService texts, QWidget* parent)
+    : CPage(kDialogId, parent), m_texts(std::move(texts))
 {
     auto* grid = new QGridLayout(this);
     auto* label = new QLabel(QStringLiteral("Language:"), this);
@@ -43,7 +42,7 @@ int CPageSettings::OnPageEnter()
     m_language->clear();
     m_language->addItem(QStringLiteral("English"));
     m_language->addItem(QStringLiteral("Deutsch"));
-    m_language->setCurrentIndex(ApplicationTexts().Language() == "de" ? 1 : 0);
+    m_language->setCurrentIndex(m_texts.Language() == "de" ? 1 : 0);
     m_plainUnitLabels->setChecked(g_appSettings.m_convertUnitLabels);
     return 0;
 }
@@ -56,8 +55,7 @@ void CPageSettings::OnLanguageChanged()
     const std::string code = index == 1 ? "de" : "en";
     if (code == g_appSettings.m_language)
         return;
-    const zb::TextService texts = ApplicationTexts();
-    zb::CurrentMessageBoxService().Show(texts.Text(IDS_SWITCH_LANGUAGE), texts.Caption(IDS_INFO),
+    zb::CurrentMessageBoxService().Show(m_texts.Text(IDS_SWITCH_LANGUAGE), m_texts.Caption(IDS_INFO),
                                         MB_ICONINFORMATION);
     g_appSettings.m_language = code;
     g_appSettings.Save();

@@ -129,7 +129,7 @@ bool CZentrobalt::InitInstance()
     m_logger.Info("#ZBT DB\t\t%s", g_projectData.m_deviceDbVersion.c_str());
     m_logger.Info("#Units\t\t%s", g_projectData.m_unitsDbVersion.c_str());
 
-    m_mainFrame = std::make_unique<CMainFrame>(m_deviceDatabase, m_printer);
+    m_mainFrame = std::make_unique<CMainFrame>(ApplicationTexts(), m_deviceDatabase, m_printer);
     CZentrobaltDoc& document = *m_mainFrame->Document();
     document.OnNewDocument();
     m_mainFrame->View()->OnInitialUpdate();
