@@ -129,8 +129,7 @@ function(zb_add_sqlite_database)
     VERBATIM)
   add_custom_target(${ARG_TARGET} ALL DEPENDS ${database} ${data_link})
 
-  include(GNUInstallDirs)
-  install(FILES ${database} ${data_link} DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${database} ${data_link} DESTINATION ${CMAKE_INSTALL_DATADIR}/zentrobalt)
 
   # The committed SQL must be what the generator writes: hand edits would be
   # lost on the next generation, and the generator checks its own data.

@@ -5,6 +5,7 @@
 #include "setup/CoreBenchmarkSetup.h"
 
 #include "app/model/CProjectData.h"
+#include "app/sizing/CoreInterface.h"
 #include "app/sizing/ResultCurves.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CPageMeters.h"
@@ -13,6 +14,7 @@
 #include "app/ui/CZentrobalt.h"
 #include "app/ui/CZentrobaltView.h"
 #include "common/graph/CGraphCtrl.h"
+#include "core/server/CoZentrobalt_CoreClassFactory.h"
 #include "platform/paths/ProgramPaths.h"
 #include "platform/ui/MessageBoxService.h"
 
@@ -24,8 +26,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -36,40 +42,62 @@ public:
     int Show(std::string_view, std::string_view, unsigned) override { return IDOK; }
 };
 
-// Seconds from starting the program to its end; the program quits once its
-// window is shown.
-double RunToReady(const std::string& program, bool probe)
+// Seconds from starting the program to its shown window: the program
+// writes a byte to the descriptor it is given once its window is up, then
+// quits (its end is not timed). Negative when it never tells.
+double RunToReady(const std::string& program)
 {
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1.0;
     const auto start = Clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
-        if (probe)
-            ::setenv("ZENTROBALT_QUIT_WHEN_READY", "1", 1);
+        ::close(ready[0]);
+        ::setenv("ZENTROBALT_QUIT_WHEN_READY", std::to_string(ready[1]).c_str(), 1);
         ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool told = child > 0 && ::read(ready[0], &byte, 1) == 1;
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    ::close(ready[0]);
     int status = 0;
-    ::waitpid(child, &status, 0);
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    if (child > 0)
+        ::waitpid(child, &status, 0);
+    return told ? seconds : -1.0;
 }
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// Start to the shown main window, core process included, against a bare Qt
+// window, taken in turn; ratio_to_bare is the ratio of the medians (target:
+// 2.0 at most). Under a display (DISPLAY set) the windows are mapped there,
+// else offscreen.
 void BM_StartToShownWindow(benchmark::State& state)
 {
     zb::bench::PrepareCore();
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("DISPLAY"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const std::string folder = zb::ExecutablePath().substr(0, zb::ExecutablePath().rfind('/') + 1);
-    double program = 0.0;
-    double bare = 0.0;
+    std::vector<double> program;
+    std::vector<double> bare;
     for (auto _ : state) {
-        program += RunToReady(folder + "zentrobalt", true);
-        bare += RunToReady(folder + "bench_bare_window", false);
+        program.push_back(RunToReady(folder + "zentrobalt"));
+        bare.push_back(RunToReady(folder + "bench_bare_window"));
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["program_s"] = program / n;
-    state.counters["bare_qt_s"] = bare / n;
-    state.counters["extra_s"] = (program - bare) / n;
+    if (std::count_if(program.begin(), program.end(), [](double s) { return s < 0; }) > 0)
+        state.SkipWithError("the program did not show its window");
+    state.counters["program_s"] = Median(program);
+    state.counters["bare_qt_s"] = Median(bare);
+    state.counters["ratio_to_bare"] = Median(bare) > 0 ? Median(program) / Median(bare) : 0.0;
 }
-BENCHMARK(BM_StartToShownWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartToShownWindow)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 // The program started in this process, with water entered for the first meter type.
 struct Window {
@@ -125,6 +153,60 @@ Window& TheWindow()
     return window;
 }
 
+// Passes every call on to the core and keeps the inputs of the last run in
+// the order they were sent.
+class RecordingCore final : public IZentrobalt_Core {
+public:
+    explicit RecordingCore(zb::ComPtr<IZentrobalt_Core> core) : m_core(std::move(core)) {}
+
+    HRESULT QueryInterface(const IID& iid, void** object) override { return m_core->QueryInterface(iid, object); }
+    uint32_t AddRef() override { return ++m_references; }
+    uint32_t Release() override { return --m_references; }  // lives on the stack
+
+    HRESULT SetInputVariable(const std::string& szVar, Variant& var) override
+    {
+        inputs.emplace_back(szVar, var);
+        return m_core->SetInputVariable(szVar, var);
+    }
+    HRESULT GetResultVariable(int32_t iIdx, const std::string& szVar, Variant& var) override
+    {
+        return m_core->GetResultVariable(iIdx, szVar, var);
+    }
+    HRESULT UpdateDatabase(Variant& var) override { return m_core->UpdateDatabase(var); }
+    HRESULT CalculateRaw(Variant& var) override { return m_core->CalculateRaw(var); }
+    HRESULT ConvertToCustom(Variant& var) override { return m_core->ConvertToCustom(var); }
+    HRESULT RoundResults(Variant& var) override { return m_core->RoundResults(var); }
+    HRESULT GetActiveCalculationsCount(Variant& var) override { return m_core->GetActiveCalculationsCount(var); }
+    HRESULT ClearResults(Variant& var) override
+    {
+        inputs.clear();
+        return m_core->ClearResults(var);
+    }
+    HRESULT GetDatabaseStatus(Variant& var) override { return m_core->GetDatabaseStatus(var); }
+    HRESULT TransformResults(int32_t idx, Variant& var) override { return m_core->TransformResults(idx, var); }
+
+    zb::bench::SizingInputs inputs;
+
+private:
+    zb::ComPtr<IZentrobalt_Core> m_core;
+    uint32_t m_references = 1;
+};
+
+// The inputs that "all" sends to the core.
+zb::bench::SizingInputs InputsOfAll(CPageMeters& meters)
+{
+    RecordingCore recorder(g_IZbt);
+    zb::ComPtr<IZentrobalt_Core> server = g_IZbt;
+    g_IZbt = zb::ComPtr<IZentrobalt_Core>(&recorder);
+    meters.OnAllMaterials();
+    g_IZbt = server;
+    return recorder.inputs;
+}
+
+// "all" to the painted result list through the server, against the core run
+// of the same inputs in-process (every result variable the program reads),
+// taken in turn; ratio_to_in_process is the ratio of the medians (target:
+// 2.0 at most).
 void BM_AllToPaintedList(benchmark::State& state)
 {
     CPageMeters* meters = TheWindow().meters;
@@ -132,11 +214,26 @@ void BM_AllToPaintedList(benchmark::State& state)
         state.SkipWithError("the program does not start");
         return;
     }
+    const zb::bench::SizingInputs inputs = InputsOfAll(*meters);
+    zb::ComPtr<IZentrobalt_Core> local;
+    CoZentrobalt_CoreClassFactory::Instance().CreateInstance(nullptr, IID_IZentrobalt_Core, local.PutVoid());
+    Variant unused;
+    local->UpdateDatabase(unused);
+    std::vector<double> program;
+    std::vector<double> inProcess;
     for (auto _ : state) {
+        auto start = Clock::now();
         meters->OnAllMaterials();
         meters->ResultList()->viewport()->repaint();
+        program.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        start = Clock::now();
+        zb::bench::RunSizingAndReadResults(*local, inputs);
+        inProcess.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     }
     state.counters["results"] = static_cast<double>(g_projectData.m_meterResults.size());
+    state.counters["program_ms"] = Median(program) * 1e3;
+    state.counters["in_process_ms"] = Median(inProcess) * 1e3;
+    state.counters["ratio_to_in_process"] = Median(program) / Median(inProcess);
 }
 BENCHMARK(BM_AllToPaintedList)->Unit(benchmark::kMillisecond);
 

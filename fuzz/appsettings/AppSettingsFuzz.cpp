@@ -9,18 +9,13 @@
 #include <fstream>
 #include <string>
 
+#include "../support/ScratchFolder.h"
+
 namespace {
 
 const std::filesystem::path& Folder()
 {
-    static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fuzz_cfgXXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        if (!made)
-            std::abort();
-        return std::filesystem::path(made);
-    }();
-    return folder;
+    return zb::fuzz::Scratch();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/oledb/DataLink.h"
+#include "../support/ScratchFolder.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ void CheckQuotingRoundTrip(const zb::InitializationString& parsed)
 
 const std::filesystem::path& ScratchFile()
 {
-    static const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("fuzz_datalink." + std::to_string(::getpid()) + ".udl");
+    static const std::filesystem::path file = zb::fuzz::Scratch() / "fuzz.udl";
     return file;
 }
 

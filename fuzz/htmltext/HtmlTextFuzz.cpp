@@ -20,7 +20,10 @@ struct FuzzEnvironment {
     {
         folder = std::filesystem::temp_directory_path() / ("zb-fuzz-html-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
         setenv("ZENTROBALT_REGISTRY_DIR", folder.c_str(), 1);
+        // Without a runtime folder Qt would make one in the temporary folder and leave it.
+        setenv("XDG_RUNTIME_DIR", folder.c_str(), 0);
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         static int argc = 1;
         static char name[] = "fuzz_htmltext";

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+
+#include "../support/ScratchFolder.h"
 #include <fstream>
 
 namespace {
@@ -19,8 +21,7 @@ public:
 
 const std::filesystem::path& Folder()
 {
-    static const std::filesystem::path folder = zb::CreatePrivateTempDirectory();
-    return folder;
+    return zb::fuzz::Scratch();
 }
 
 bool SameEntries(const CUserUnits& a, const CUserUnits& b)

@@ -1,7 +1,10 @@
 // Feeds arbitrary bytes as a project document through LoadXml. A document that
-// loads must save, and what it saved must load again into the same file.
+// loads must save valid UTF-8, and what it saved must load again into the same
+// file.
 #include "app/model/CProjectData.h"
+#include "platform/text/Cp1252.h"
 #include "platform/ui/MessageBoxService.h"
+#include "../support/ScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,14 +22,7 @@ public:
 
 const std::filesystem::path& Folder()
 {
-    static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fuzz_zbtXXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        if (!made)
-            std::abort();
-        return std::filesystem::path(made);
-    }();
-    return folder;
+    return zb::fuzz::Scratch();
 }
 
 std::string ReadFile(const std::filesystem::path& path)
@@ -53,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CProjectData reloaded;
     if (!project.SaveXml(first) || !reloaded.LoadXml(first, zb::TextService()) || !reloaded.SaveXml(second))
         std::abort();
-    if (ReadFile(first) != ReadFile(second))
+    const std::string written = ReadFile(first);
+    if (written != ReadFile(second) || !zb::IsValidUtf8(written))
         std::abort();
     return 0;
 }

@@ -1,9 +1,8 @@
 #include "framework/XmlDocumentBytes.h"
 
+#include "platform/files/RegularFile.h"
 #include "platform/text/Cp1252.h"
-
-#include <fstream>
-#include <iterator>
+#include "platform/xml/XmlParse.h"
 
 namespace zb {
 
@@ -20,18 +19,13 @@ std::string XmlBytesToUtf8(std::string_view bytes)
 bool ParseXmlBytes(tinyxml2::XMLDocument& document, std::string_view bytes)
 {
     const std::string text = XmlBytesToUtf8(bytes);
-    return document.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS;
+    return ParseXml(document, text) == tinyxml2::XML_SUCCESS;
 }
 
 bool LoadXmlFile(tinyxml2::XMLDocument& document, const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return false;
-    return ParseXmlBytes(document, bytes);
+    std::string bytes;
+    return ReadRegularFile(path, kMaxUserFileBytes, bytes) && ParseXmlBytes(document, bytes);
 }
 
 }  // namespace zb

@@ -5,11 +5,23 @@
 #include "platform/oledb/DatabaseLocation.h"
 #include "platform/oledb/DynamicAccessor.h"
 #include "platform/paths/ProgramPaths.h"
+#include "physical/CFactorUDensityAccessor.h"
+#include "physical/CFactorUFlowRateAccessor.h"
+#include "physical/CFactorUPressureAccessor.h"
+#include "physical/CFactorUTemperatureAccessor.h"
+#include "physical/CFactorUViscosityAccessor.h"
 
 namespace {
 
 constexpr const char* kRegistryKey = "SOFTWARE\\TALVEN\\PLV32-Core";
 constexpr const char* kRevisionQuery = "SELECT Revision FROM MDB_REVISIONS ORDER BY RevisionDate DESC";
+
+template <class Accessor>
+bool OpensTable(const zb::Session& session)
+{
+    zb::Command<Accessor> command;
+    return SUCCEEDED(command.Open(session));
+}
 
 }  // namespace
 
@@ -33,6 +45,13 @@ HRESULT CSubstanceDatabase::Open(const std::string& programDirectory)
     if (FAILED(hr))
         m_dataSource.Close();
     return hr;
+}
+
+bool CSubstanceDatabase::HasUnitTables() const
+{
+    return OpensTable<CFactorUTemperatureAccessor>(m_session) && OpensTable<CFactorUPressureAccessor>(m_session) &&
+           OpensTable<CFactorUDensityAccessor>(m_session) && OpensTable<CFactorUViscosityAccessor>(m_session) &&
+           OpensTable<CFactorUFlowRateAccessor>(m_session);
 }
 
 void CSubstanceDatabase::Close()

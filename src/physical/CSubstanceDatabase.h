@@ -37,6 +37,9 @@ public:
     HRESULT Open(const std::string& programDirectory);
     // Releases the session, then the data source; the revision stays cached.
     void Close();
+    // True when all five unit tables open: an empty file or another
+    // database opens as well, but is no unit-and-substance database.
+    bool HasUnitTables() const;
 
     zb::Session& GetSession() { return m_session; }
     zb::DataSource& GetDataSource() { return m_dataSource; }

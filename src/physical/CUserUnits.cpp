@@ -8,8 +8,10 @@
 
 #include "common/numbertext/TextToDouble.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/RegularFile.h"
 #include "platform/paths/ProgramPaths.h"
 #include "platform/ui/MessageBoxService.h"
+#include "platform/xml/XmlParse.h"
 
 namespace {
 
@@ -111,8 +113,10 @@ std::filesystem::path CUserUnits::DefaultFile()
 int CUserUnits::Load(const std::string& fileName)
 {
     const std::filesystem::path path = fileName.empty() ? DefaultFile() : std::filesystem::path(fileName);
+    std::string text;
     tinyxml2::XMLDocument document;
-    if (document.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS) {
+    if (!zb::ReadRegularFile(path, zb::kMaxUserFileBytes, text) ||
+        zb::ParseXml(document, text) != tinyxml2::XML_SUCCESS) {
         zb::CurrentMessageBoxService().Show("Unable to open the file. Invalid file format.", "Error",
                                             MB_OK | MB_ICONERROR);
         return 0;

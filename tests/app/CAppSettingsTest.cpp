@@ -138,6 +138,7 @@ TEST(CAppSettingsTest, FilesThatAreReadOrRefused)
         {"flag in any case", std::string("<zentrobalt-settings><zbt language=\"en\" convertunitlabels=\"tRuE\"/></zentrobalt-settings>"), true, "en", true},
         {"flag not true", std::string("<zentrobalt-settings><zbt language=\"en\" convertunitlabels=\"1\"/></zentrobalt-settings>"), true, "en", false},
         {"code unchanged", std::string("<zentrobalt-settings><zbt language=\"FR\"/></zentrobalt-settings>"), true, "FR", false},
+        {"stray ampersand", std::string("<zentrobalt-settings><zbt language=\"R&amp;D &Co &#x\xC3\xA4\"/></zentrobalt-settings>"), true, "R&D &Co &#x\xC3\xA4", false},
     };
     const fs::path folder = zb::test::MakeTempDir("settings");
     for (const Case& c : cases) {
@@ -150,6 +151,29 @@ TEST(CAppSettingsTest, FilesThatAreReadOrRefused)
         EXPECT_EQ(settings.Load(file), c.loads) << c.name;
         EXPECT_EQ(settings.m_language, c.language) << c.name;
         EXPECT_EQ(settings.m_convertUnitLabels, c.convert) << c.name;
+    }
+}
+
+TEST(CAppSettingsTest, TextsWithAmpersandsSaveAndLoadUnchanged)
+{
+    const fs::path file = zb::test::MakeTempDir("settings") / "Zentrobalt.cfg";
+    for (const char* language : {"R&D &Co", "&amp;\xC3\x84&x", "&#65 &#x;"}) {
+        CAppSettings settings;
+        settings.m_language = language;
+        ASSERT_TRUE(settings.Save(file));
+        CAppSettings loaded;
+        ASSERT_TRUE(loaded.Load(file));
+        EXPECT_EQ(loaded.m_language, language);
+    }
+}
+
+TEST(CAppSettingsTest, FifosAndDevicesAreRefusedAtOnce)
+{
+    const fs::path fifo = zb::test::MakeTempDir("settings") / "Zentrobalt.cfg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& path : {fifo, fs::path("/dev/zero")}) {
+        CAppSettings settings;
+        EXPECT_FALSE(settings.Load(path)) << path;
     }
 }
 

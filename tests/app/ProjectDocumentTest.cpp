@@ -3,6 +3,8 @@
 #include "app/document/HexCoding.h"
 #include "core/RecordingMessageBoxService.h"
 #include "framework/CWinAppEx.h"
+#include "platform/files/RegularFile.h"
+#include "platform/text/Cp1252.h"
 #include "support/TestEnvironment.h"
 #include "framework/ApplicationTexts.h"
 
@@ -424,6 +426,57 @@ TEST_F(ProjectDocumentTest, DocumentsThatAreRefusedOrRead)
         ASSERT_EQ(project.m_meterResults.size(), c.outcome == LoadsWithResult ? 1u : 0u);
         EXPECT_EQ(project.m_selectedResult, c.outcome == LoadsWithResult ? 0 : -1);
         c.check(project);
+    }
+}
+
+TEST_F(ProjectDocumentTest, StrayAmpersandsReadAsWrittenAndSaveAsValidUtf8)
+{
+    const struct {
+        const char* customer;  // as in the file
+        const char* name;
+        const char* expectedCustomer;
+        const char* expectedName;
+    } cases[] = {
+        {"R&amp;D C\xC3\xB6ln &Co", "TM Split 8 &amp;\xC3\x84\xC3\x96&x", "R&D C\xC3\xB6ln &Co",
+         "TM Split 8 &\xC3\x84\xC3\x96&x"},
+        {"&amp;\xCA\xA4&\xDF", "&#65 &#x; &nbsp;&lt;", "&\xC3\x8A\xC2\xA4&\xC3\x9F", "&#65 &#x; &nbsp;<"},
+        {"M\xC3\xBCller &amp; S\xC3\xB6hne\r\n&Co", "&#xD800;&#0;&", "M\xC3\xBCller & S\xC3\xB6hne\n&Co",
+         "&#xD800;&#0;&"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.customer);
+        WriteFile(File("amp.zbt"), std::string("<zentrobalt version=\"0.1\"><comission>") + c.customer +
+                                       "</comission><substance name=\"" + c.name + "\"/><device/><preselection/></zentrobalt>");
+        CProjectData project;
+        ASSERT_TRUE(project.LoadXml(File("amp.zbt"), ApplicationTexts()));
+        EXPECT_EQ(project.m_commission.m_customer, c.expectedCustomer);
+        EXPECT_EQ(project.m_substance.name, c.expectedName);
+
+        ASSERT_TRUE(project.SaveXml(File("saved.zbt")));
+        EXPECT_TRUE(zb::IsValidUtf8(ReadFile(File("saved.zbt"))));
+        CProjectData reloaded;
+        ASSERT_TRUE(reloaded.LoadXml(File("saved.zbt"), ApplicationTexts()));
+        EXPECT_EQ(reloaded.m_commission.m_customer, c.expectedCustomer);
+        EXPECT_EQ(reloaded.m_substance.name, c.expectedName);
+    }
+    EXPECT_TRUE(m_boxes.boxes.empty());
+}
+
+TEST_F(ProjectDocumentTest, FifosDevicesAndOversizedFilesAreRefusedAtOnce)
+{
+    const fs::path fifo = File("fifo.zbt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path huge = File("huge.zbt");
+    WriteFile(huge, "<zentrobalt>");
+    fs::resize_file(huge, zb::kMaxUserFileBytes + 1);  // sparse: costs no disk
+    for (const fs::path& path : {fifo, fs::path("/dev/zero"), fs::path("/dev/urandom"), huge}) {
+        SCOPED_TRACE(path.string());
+        m_boxes.boxes.clear();
+        CProjectData project = SampleProject();
+        EXPECT_FALSE(project.LoadXml(path, ApplicationTexts()));
+        ASSERT_EQ(m_boxes.boxes.size(), 1u);
+        EXPECT_EQ(m_boxes.boxes[0].text, "Unable to open the file. Invalid file format.");
+        ExpectSameProject(SampleProject(), project);
     }
 }
 

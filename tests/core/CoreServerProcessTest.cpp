@@ -49,6 +49,20 @@ ComPtr<IZentrobalt_Core> CreateServerCore()
     return core;
 }
 
+// The same core object in this process, over the sample database; null on failure.
+ComPtr<IZentrobalt_Core> CreateLoadedLocalCore()
+{
+    zb::test::ConnectSampleDatabase();
+    ComPtr<IZentrobalt_Core> local;
+    // The out pointer is stored at the end of the statement that fills it.
+    const HRESULT created =
+        CoZentrobalt_CoreClassFactory::Instance().CreateInstance(nullptr, IID_IZentrobalt_Core, local.PutVoid());
+    Variant unused;
+    if (created != S_OK || local->UpdateDatabase(unused) != S_OK)
+        return nullptr;
+    return local;
+}
+
 pid_t ServerOf(const ComPtr<IZentrobalt_Core>& core)
 {
     return static_cast<zb::ZentrobaltCoreProxy*>(core.Get())->Channel().ServerProcessId();
@@ -80,12 +94,8 @@ TEST_F(CoreServerProcessTest, SizingThroughTheServerMatchesTheSameRunInProcess)
     EXPECT_EQ(value.GetBstr(),
               zb::test::QuerySampleDatabase("SELECT Version FROM ZBT_REVISION_HISTORY ORDER BY Date DESC LIMIT 1"));
 
-    zb::test::ConnectSampleDatabase();
-    ComPtr<IZentrobalt_Core> local;
-    ASSERT_EQ(CoZentrobalt_CoreClassFactory::Instance().CreateInstance(nullptr, IID_IZentrobalt_Core,
-                                                                       local.PutVoid()),
-              S_OK);
-    ASSERT_EQ(local->UpdateDatabase(value), S_OK);
+    ComPtr<IZentrobalt_Core> local = CreateLoadedLocalCore();
+    ASSERT_TRUE(local);
 
     for (const auto& request : {zb::test::WaterRequest(), zb::test::AirRequest()}) {
         const HRESULT count = zb::test::RunSizing(*remote, request);
@@ -98,6 +108,95 @@ TEST_F(CoreServerProcessTest, SizingThroughTheServerMatchesTheSameRunInProcess)
             EXPECT_EQ(remoteResults[k], localResults[k]) << remoteResults[k].deviceId;
             EXPECT_FALSE(remoteResults[k].errorTable.empty());
         }
+    }
+}
+
+// The times the process has given up the processor: a server that waits for
+// each request does so at least once per request.
+long WaitsOf(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    const std::string key = "voluntary_ctxt_switches:";
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(key))
+            return std::stol(line.substr(key.size()));
+    }
+    return -1;
+}
+
+TEST_F(CoreServerProcessTest, ReadingEveryResultOfARunTakesFewRequests)
+{
+    ComPtr<IZentrobalt_Core> core = CreateServerCore();
+    ASSERT_TRUE(core);
+    Variant value;
+    ASSERT_EQ(core->UpdateDatabase(value), S_OK);
+    const HRESULT count = zb::test::RunSizing(*core, zb::test::WaterRequest());
+    ASSERT_GT(count, 0);
+    zb::test::ReadResults(*core, count);  // the first graphs start the server's painting
+    ASSERT_EQ(zb::test::RunSizing(*core, zb::test::WaterRequest()), count);
+
+    const long before = WaitsOf(ServerOf(core));
+    ASSERT_GE(before, 0);
+    zb::test::ReadResults(*core, count);
+    const long reads = 12L * count;
+    EXPECT_LT(WaitsOf(ServerOf(core)) - before, reads / 4) << reads << " reads";
+}
+
+// Reads through the server answer what the same calls answer in-process,
+// after inputs change, for a second read of a value, and for failing reads.
+TEST_F(CoreServerProcessTest, ReadsAnswerAsTheSameCallsInProcess)
+{
+    ComPtr<IZentrobalt_Core> remote = CreateServerCore();
+    ASSERT_TRUE(remote);
+    Variant value;
+    ASSERT_EQ(remote->UpdateDatabase(value), S_OK);
+    ComPtr<IZentrobalt_Core> local = CreateLoadedLocalCore();
+    ASSERT_TRUE(local);
+    const HRESULT count = zb::test::RunSizing(*remote, zb::test::WaterRequest());
+    ASSERT_GT(count, 1);
+    ASSERT_EQ(zb::test::RunSizing(*local, zb::test::WaterRequest()), count);
+
+    struct Step {
+        const char* call;  // "read", "set" or "clear"
+        int32_t index;
+        const char* name;
+        Variant input;
+    };
+    const Step steps[] = {
+        {"read", 1, "VelocityTable", {}},
+        {"read", 1, "VelocityTable", {}},
+        {"read", 0, "ChokedFlowLimitValue", {}},
+        {"set", 0, "QFactor", Variant::R8(2.5)},
+        {"read", 1, "PressureDropTable", {}},
+        {"read", 1, "MaxVelocityLimitValue", {}},
+        {"set", 0, "PrivateLabel", Variant::Bstr("Harbinova")},
+        {"read", 0, "DeviceId", {}},
+        {"read", 0, "VelocityGraphData", {}},
+        {"read", count, "DeviceId", {}},
+        {"read", 0, "NoSuchResult", {}},
+        {"set", 0, "QFactor", Variant::R8(0.0)},
+        {"read", count - 1, "ErrorTable", {}},
+        {"clear", 0, "", {}},
+        {"read", 0, "ErrorTable", {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.call) + " " + std::to_string(step.index) + " " + step.name);
+        Variant remoteValue = step.input.IsEmpty() ? Variant::Bstr("held before") : step.input;
+        Variant localValue = remoteValue;
+        HRESULT remoteAnswer = E_UNEXPECTED;
+        HRESULT localAnswer = E_UNEXPECTED;
+        if (std::string(step.call) == "read") {
+            remoteAnswer = remote->GetResultVariable(step.index, step.name, remoteValue);
+            localAnswer = local->GetResultVariable(step.index, step.name, localValue);
+        } else if (std::string(step.call) == "set") {
+            remoteAnswer = remote->SetInputVariable(step.name, remoteValue);
+            localAnswer = local->SetInputVariable(step.name, localValue);
+        } else {
+            remoteAnswer = remote->ClearResults(remoteValue);
+            localAnswer = local->ClearResults(localValue);
+        }
+        EXPECT_EQ(remoteAnswer, localAnswer);
+        EXPECT_EQ(remoteValue, localValue);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "SizingRequest.h"
 
+#include <array>
+
 #include "SampleDatabase.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +106,9 @@ std::vector<ResultSnapshot> ReadResults(IZentrobalt_Core& core, int32_t count)
         result.maxValidFlow = Read(core, index, "MaxValidFlow").GetR8();
         result.chokedFlowLimit = Read(core, index, "ChokedFlowLimitValue").GetR8();
         result.maxVelocityLimit = Read(core, index, "MaxVelocityLimitValue").GetR8();
+        constexpr std::array kGraphNames = {"ErrorGraphData", "VelocityGraphData", "PressureDropGraphData"};
+        for (size_t k = 0; k < kGraphNames.size(); ++k)
+            result.graphTexts[k] = Read(core, index, kGraphNames[k]).GetBstr();
         result.errorTable = Bytes(Read(core, index, "ErrorTable"));
         result.velocityTable = Bytes(Read(core, index, "VelocityTable"));
         result.pressureDropTable = Bytes(Read(core, index, "PressureDropTable"));

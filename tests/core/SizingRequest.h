@@ -2,6 +2,7 @@
 // Sizing requests as the main program sends them, and the results it reads.
 #include "core/proxy/IZentrobalt_Core.h"
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@ struct ResultSnapshot {
     std::string deviceId;
     int32_t deviceDbId = 0;
     double minValidFlow = 0, maxValidFlow = 0, chokedFlowLimit = 0, maxVelocityLimit = 0;
+    std::array<std::string, 3> graphTexts;  // error, velocity, pressure drop
     std::vector<uint8_t> errorTable, velocityTable, pressureDropTable;
 
     friend bool operator==(const ResultSnapshot&, const ResultSnapshot&) = default;

@@ -1,5 +1,7 @@
 #include "core/proxy/ZentrobaltCoreStub.h"
 
+#include "core/proxy/ResultBlock.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -84,9 +86,36 @@ TEST_F(ZentrobaltCoreStubTest, MalformedCallsNeverReachTheObject)
         {DISPID_CalculateRaw, {}, DISP_E_BADPARAMCOUNT},
         {DISPID_CalculateRaw, {Variant(), Variant()}, DISP_E_BADPARAMCOUNT},
         {DISPID_TransformResults, {Variant::R8(1.0), Variant()}, DISP_E_TYPEMISMATCH},
+        {zb::DISPID_GetResultBlock, {Variant::I4(0)}, DISP_E_BADPARAMCOUNT},
+        {zb::DISPID_GetResultBlock, {Variant::I4(0), Variant::Bstr("2")}, DISP_E_TYPEMISMATCH},
     };
     for (const Case& c : cases)
         EXPECT_EQ(stub.Invoke(c.dispid, c.in, out), c.answer) << c.dispid;
+}
+
+// A block answers, result by result and name by name, what each read
+// answered, failures included; it ends after the result that fills it.
+TEST_F(ZentrobaltCoreStubTest, ABlockHoldsEveryReadOfItsResultsUntilItIsFull)
+{
+    const std::vector<uint8_t> large(zb::kResultBlockBudget / 2, 7);
+    EXPECT_CALL(core, GetResultVariable(_, _, _)).WillRepeatedly(Return(S_OK));
+    EXPECT_CALL(core, GetResultVariable(_, "ErrorTable", _))
+        .WillRepeatedly(DoAll(SetArgReferee<2>(Variant::Bytes(large)), Return(S_OK)));
+    EXPECT_CALL(core, GetResultVariable(5, "DeviceId", _)).WillOnce(Return(E_INVALIDARG));
+    EXPECT_CALL(core, GetResultVariable(4, "DeviceDbId", _))
+        .WillOnce(DoAll(SetArgReferee<2>(Variant::Int(709)), Return(S_OK)));
+
+    ASSERT_EQ(stub.Invoke(zb::DISPID_GetResultBlock, {Variant::I4(4), Variant::I4(10)}, out), S_OK);
+    const size_t perResult = 2 * zb::kResultBlockNames.size();
+    ASSERT_EQ(out.size(), 2 * perResult);  // results 4 and 5 fill the block
+    EXPECT_EQ(out[2], Variant::I4(S_OK));
+    EXPECT_EQ(out[3], Variant::Int(709));
+    EXPECT_EQ(out[perResult], Variant::I4(E_INVALIDARG));
+    EXPECT_EQ(out[perResult + 1], Variant());
+    EXPECT_EQ(out[2 * 9 + 1], Variant::Bytes(large));
+
+    ASSERT_EQ(stub.Invoke(zb::DISPID_GetResultBlock, {Variant::I4(3), Variant::I4(0)}, out), S_OK);
+    EXPECT_TRUE(out.empty());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -81,6 +82,29 @@ TEST_F(SettingsPageTest, UnitLabelsAreSavedOnceWhenLeavingChanged)
     const auto written = WriteTime();
     m_page.OnPageLeave();
     EXPECT_EQ(WriteTime(), written);
+}
+
+TEST_F(SettingsPageTest, AFailedSaveSaysSoAndKeepsTheOldChoice)
+{
+    // A configuration folder under a regular file cannot be written, not even by root.
+    const fs::path folder = CAppSettings::DefaultFile().parent_path();
+    fs::remove_all(folder);
+    std::ofstream(folder) << "not a folder";
+
+    ChooseLanguage(1);
+    m_page.PlainUnitLabels()->setChecked(true);
+    m_page.OnPageLeave();
+
+    fs::remove(folder);
+    ASSERT_EQ(m_boxes.boxes.size(), 2u);
+    for (const auto& box : m_boxes.boxes) {
+        EXPECT_EQ(box.text, "Unable to save data.");
+        EXPECT_EQ(box.caption, "Zentrobalt: Error");
+    }
+    EXPECT_EQ(g_appSettings.m_language, "en");
+    EXPECT_EQ(m_page.LanguageList()->currentText(), "English");
+    EXPECT_FALSE(g_appSettings.m_convertUnitLabels);
+    EXPECT_FALSE(m_page.PlainUnitLabels()->isChecked());
 }
 
 }  // namespace

@@ -54,6 +54,17 @@ std::string DatabaseFolder(std::initializer_list<const char*> files)
     return folder.string() + "/";
 }
 
+// The device database's folder with a units file that is no units database.
+std::string ForeignUnitsFolder(const char* udlText)
+{
+    const std::string folder = DatabaseFolder({"ZBTDB.mdb", "ZBTDB.udl"});
+    if (udlText)
+        std::ofstream(folder + "UNITS.udl") << udlText;
+    else
+        std::ofstream(folder + "Units.mdb").flush();  // 0 bytes
+    return folder;
+}
+
 class StartUpTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { zb::test::RegisterModules(); }
@@ -89,6 +100,11 @@ TEST_F(StartUpTest, FailuresShowTheirMessageAndOpenNothingAfterThem)
         {"core unregistered", true, false, {}, "The core-module is not initialized."},
         {"a module missing", false, true, {}, "Unable to open the coredatabase.\nZentrobalt will quit."},
         {"unit database missing", false, false, DatabaseFolder({"ZBTDB.mdb", "ZBTDB.udl"}),
+         "Unable to open the physical database.\nZentrobalt will quit."},
+        {"unit database empty", false, false, ForeignUnitsFolder(nullptr),
+         "Unable to open the physical database.\nZentrobalt will quit."},
+        {"unit data link names the device database", false, false,
+         ForeignUnitsFolder("[oledb]\nProvider=Microsoft.Jet.OLEDB.4.0;Data Source=ZBTDB.mdb\n"),
          "Unable to open the physical database.\nZentrobalt will quit."},
         {"device database missing", false, false, DatabaseFolder({"Units.mdb", "UNITS.udl"}),
          "Unable to open the program database.\nZentrobalt will quit."},
@@ -128,6 +144,7 @@ TEST_F(StartUpTest, TheWindowComesUpAndExitEndsTheCore)
     EXPECT_TRUE(TestApp().MainFrame()->isMaximized());
     EXPECT_TRUE(g_IZbt);
     EXPECT_TRUE(TestApp().DeviceDatabase().GetSession().IsOpen());
+    EXPECT_FALSE(TestApp().PrinterMade());  // made when printing or Print setup needs it
     TestApp().ExitInstance();
     EXPECT_FALSE(g_IZbt);
     // The released core ends on its own.

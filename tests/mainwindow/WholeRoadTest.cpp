@@ -370,25 +370,32 @@ TEST_F(WholeRoadTest, RealScreenShowsTheGraph)
     SizeWater();
     ASSERT_GE(ClickMarkedRow(), 0);
     m_meters->Tabs()->setCurrentIndex(0);
-    for (int i = 0; i < 20; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(10);
-    }
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    const QRect graph(m_meters->Graph()->mapToGlobal(QPoint(0, 0)), m_meters->Graph()->size());
+    const auto curvePixelsOf = [&graph](const QImage& screen) {
+        int count = 0;
+        for (int y = graph.top(); y <= graph.bottom(); ++y)
+            for (int x = graph.left(); x <= graph.right(); ++x)
+                count += screen.valid(x, y) && screen.pixel(x, y) == qRgb(0, 0, 200);
+        return count;
+    };
+    // The X server shows the graph once the window has been painted and flushed.
+    QImage screen;
+    int curvePixels = 0;
+    const bool shown = QTest::qWaitFor([&] {
+        screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        curvePixels = curvePixelsOf(screen);
+        return curvePixels > 10;
+    }, 5000);
     const char* artifact = std::getenv("ZB_SCREENSHOT");
     screen.save(artifact ? QString::fromUtf8(artifact)
                          : QString::fromStdString((zb::test::ScratchDir() / "screen.png").string()));
-    const QRect graph(m_meters->Graph()->mapToGlobal(QPoint(0, 0)), m_meters->Graph()->size());
     std::set<QRgb> colours;
-    int curvePixels = 0;
     for (int y = 0; y < screen.height(); ++y)
-        for (int x = 0; x < screen.width(); ++x) {
+        for (int x = 0; x < screen.width(); ++x)
             colours.insert(screen.pixel(x, y));
-            if (graph.contains(x, y) && screen.pixel(x, y) == qRgb(0, 0, 200))
-                ++curvePixels;
-        }
     EXPECT_GT(colours.size(), 10u);
-    EXPECT_GT(curvePixels, 10);
+    EXPECT_TRUE(shown) << curvePixels << " curve pixels on the screen";
     m_frame->Document()->SetModifiedFlag(false);
 }
 

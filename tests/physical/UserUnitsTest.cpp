@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -155,6 +157,22 @@ TEST(UserUnitsTest, LoadChecksTheDocument)
     EXPECT_EQ(psi.offset, 0.0);
     EXPECT_EQ(psi.flags, 1);
     EXPECT_EQ(psi.category, USERUNIT_PRESSURE);
+}
+
+TEST(UserUnitsTest, AStrayAmpersandStaysAndAFifoIsRefusedAtOnce)
+{
+    const auto folder = zb::test::MakeTempDir("userunits");
+    zb::test::WriteTextFile(folder / "units.xml", "<Pelluvor32-Units Version=\"0.1\"><Pressure><Unit UnitName=\"R&amp;D &u\""
+                                                  " ConversionFactor=\"1\"/></Pressure></Pelluvor32-Units>");
+    CUserUnits units;
+    ASSERT_EQ(units.Load((folder / "units.xml").string()), 1);
+    EXPECT_EQ(units.GetAt(0).name, "* R&D &u");
+
+    ASSERT_EQ(::mkfifo((folder / "fifo.xml").c_str(), 0600), 0);
+    RecordingBoxes boxes;
+    const auto guard = zb::SetMessageBoxService(boxes);
+    EXPECT_EQ(units.Load((folder / "fifo.xml").string()), 0);
+    EXPECT_EQ(boxes.shown, std::vector<std::string>{"Error: Unable to open the file. Invalid file format."});
 }
 
 }  // namespace

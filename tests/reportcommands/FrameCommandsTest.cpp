@@ -9,6 +9,7 @@
 #include "app/ui/DocumentDialogService.h"
 #include "common/devicedb/CDeviceDatabase.h"
 #include "framework/ApplicationTexts.h"
+#include "reports/commands/OnDemandPrinter.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -48,9 +49,9 @@ TEST(FrameCommandsTest, ToolbarAndMenuCommandsMakeTheReport)
     const auto folder = MakeTempDir("frame");
     dialogs.path = QString::fromStdString((folder / "sized").string());  // the suffix is added
     CDeviceDatabase database;
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString((folder / "printed.pdf").string()));
+    OnDemandPrinter printer;
+    printer.Get().setOutputFormat(QPrinter::PdfFormat);
+    printer.Get().setOutputFileName(QString::fromStdString((folder / "printed.pdf").string()));
     // The "Choose graphs" dialog closed without OK keeps the three graphs.
     const CChooseGraphs::Runner previous = CChooseGraphs::SetRunner([](CChooseGraphs&) { return int(QDialog::Rejected); });
     {
@@ -83,7 +84,7 @@ TEST(FrameCommandsTest, ToolbarAndMenuCommandsMakeTheReport)
         });
         frame.OnCommand(ID_TOOLBAR_PRINT);
         // Printed in the printer's resolution, not the screen's.
-        EXPECT_GE(printer.resolution(), 300);
+        EXPECT_GE(printer.Get().resolution(), 300);
         EXPECT_EQ(RunCommand({"qpdf", "--check", (folder / "printed.pdf").string()}).exitCode, 0);
         EXPECT_THAT(RunCommand({"pdfinfo", (folder / "printed.pdf").string()}).output, testing::ContainsRegex("Pages: +1\n"));
     }

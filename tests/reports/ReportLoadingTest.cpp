@@ -12,6 +12,7 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <cstring>
 #include <fstream>
@@ -108,6 +109,23 @@ TEST(ReportLoadingTest, LegacyWindows1252Templates)
     // UTF-8 stays as it is.
     ASSERT_TRUE(report.LoadFromFile(zb::test::WriteTemplateFile("<report><page><text>\u00b0C</text></page></report>")));
     EXPECT_EQ(dynamic_cast<const CReportText&>(*report.GetTemplatePages()[0]->GetChildren()[0]).GetText(), "\u00b0C");
+}
+
+TEST(ReportLoadingTest, StrayAmpersandsReadAsWrittenAndSaveBack)
+{
+    CReport report;
+    ASSERT_TRUE(report.LoadFromFile(
+        zb::test::WriteTemplateFile("<report><page><text>R&amp;D C\u00f6ln &Co &#x; &nbsp;</text></page></report>")));
+    const char* expected = "R&D C\u00f6ln &Co &#x; &nbsp;";
+    EXPECT_EQ(dynamic_cast<const CReportText&>(*report.GetTemplatePages()[0]->GetChildren()[0]).GetText(), expected);
+
+    tinyxml2::XMLDocument document;
+    ASSERT_TRUE(report.WriteXml(document.InsertEndChild(document.NewElement("report"))->ToElement()));
+    tinyxml2::XMLPrinter printer;
+    document.Print(&printer);
+    CReport again;
+    ASSERT_TRUE(again.LoadFromFile(zb::test::WriteTemplateFile(printer.CStr())));
+    EXPECT_EQ(dynamic_cast<const CReportText&>(*again.GetTemplatePages()[0]->GetChildren()[0]).GetText(), expected);
 }
 
 TEST(ReportLoadingTest, HugeNumbersAreClamped)

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <vector>
 
 namespace zb::bench {
 namespace {
@@ -37,32 +36,49 @@ bool Transfer(int fd, void* data, size_t size, bool writing)
 
 }  // namespace
 
-double BareRoundTripSeconds(int rounds, size_t requestSize, size_t replySize)
+BareEchoPeer::BareEchoPeer(size_t requestSize, size_t replySize) : m_request(requestSize, 'q'), m_reply(replySize)
 {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
-        return -1.0;
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(ends[0]);
-        ::close(ends[1]);
-        return -1.0;
-    }
-    if (child == 0) {
+        return;
+    m_child = ::fork();
+    if (m_child == 0) {
         ::close(ends[0]);
         Echo(ends[1], requestSize, replySize);
     }
     ::close(ends[1]);
-    std::vector<char> request(requestSize, 'q');
-    std::vector<char> reply(replySize);
+    if (m_child < 0) {
+        ::close(ends[0]);
+        return;
+    }
+    m_socket = ends[0];
+}
+
+BareEchoPeer::~BareEchoPeer()
+{
+    if (m_socket >= 0)
+        ::close(m_socket);
+    if (m_child > 0)
+        ::waitpid(m_child, nullptr, 0);
+}
+
+bool BareEchoPeer::RoundTrip()
+{
+    return Transfer(m_socket, m_request.data(), m_request.size(), true) &&
+           Transfer(m_socket, m_reply.data(), m_reply.size(), false);
+}
+
+double BareRoundTripSeconds(int rounds, size_t requestSize, size_t replySize)
+{
+    BareEchoPeer peer(requestSize, replySize);
+    if (!peer.IsRunning() || rounds <= 0)
+        return -1.0;
     bool ok = true;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < rounds && ok; ++i)
-        ok = Transfer(ends[0], request.data(), request.size(), true) && Transfer(ends[0], reply.data(), reply.size(), false);
+        ok = peer.RoundTrip();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    ::close(ends[0]);
-    ::waitpid(child, nullptr, 0);
-    return ok && rounds > 0 ? elapsed.count() / rounds : -1.0;
+    return ok ? elapsed.count() / rounds : -1.0;
 }
 
 }  // namespace zb::bench

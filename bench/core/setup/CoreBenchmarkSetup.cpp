@@ -6,6 +6,9 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/paths/ProgramPaths.h"
+#include "platform/registry/Registry.h"
+
+#include <sqlite3.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -55,13 +58,45 @@ public:
         std::filesystem::remove_all(m_folder, ignored);
     }
 
+    const std::filesystem::path& Folder() const { return m_folder; }
+
 private:
     std::filesystem::path m_folder;
 };
 
-void Prepare()
+PrivateRegistry& BenchRegistry()
 {
     static PrivateRegistry registry;
+    return registry;
+}
+
+void Execute(sqlite3* database, const std::string& statement)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(database, statement.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : "?";
+        sqlite3_free(error);
+        Fail("catalogue: " + message);
+    }
+}
+
+// Every device `factor` times, each copy with its own id and its original's place in the order.
+void MultiplyDevices(const std::filesystem::path& file, int factor)
+{
+    sqlite3* database = nullptr;
+    if (sqlite3_open(file.c_str(), &database) != SQLITE_OK)
+        Fail("cannot open " + file.string());
+    Execute(database, "BEGIN; CREATE TEMP TABLE copies AS SELECT * FROM ZBT_DEVICE_DATA;");
+    for (int k = 1; k < factor; ++k)
+        Execute(database, "UPDATE copies SET DeviceId = DeviceId + 100000; "
+                          "INSERT INTO ZBT_DEVICE_DATA SELECT * FROM copies;");
+    Execute(database, "COMMIT;");
+    sqlite3_close(database);
+}
+
+void Prepare()
+{
+    BenchRegistry();
     const std::filesystem::path programs = ProgramDirectory();
     for (const auto& entry : std::filesystem::directory_iterator(programs)) {
         const std::string name = entry.path().filename().string();
@@ -81,6 +116,20 @@ void Prepare()
 }
 
 }  // namespace
+
+void UseCatalogueTimes(int factor)
+{
+    PrepareCore();
+    const std::filesystem::path folder = BenchRegistry().Folder() / ("catalogue-" + std::to_string(factor));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path programs = ProgramDirectory();
+    for (const char* name : {"ZBTDB.mdb", "ZBTDB.udl"})
+        std::filesystem::copy_file(programs / name, folder / name, std::filesystem::copy_options::overwrite_existing);
+    MultiplyDevices(folder / "ZBTDB.mdb", factor);
+    Registry::SetString(RegistryHive::LocalMachine, "SOFTWARE\\TALVEN\\Zentrobalt-Core", "Path", folder.string());
+    if (FAILED(g_deviceDatabase.Connect()))
+        Fail("the catalogue in " + folder.string() + " does not open");
+}
 
 void PrepareCore()
 {

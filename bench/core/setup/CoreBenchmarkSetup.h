@@ -13,6 +13,12 @@ namespace zb::bench {
 // Once per process; ends the process with a message when something is missing.
 void PrepareCore();
 
+// From now on the catalogue (the device table) is `factor` times its size,
+// in a copy of the device database that this process and the servers it
+// starts use; the connection of this process is made again. Reload the
+// core objects' tables (UpdateDatabase) after it.
+void UseCatalogueTimes(int factor);
+
 using SizingInputs = std::vector<std::pair<std::string, Variant>>;
 
 // Water at 20 degrees C, 1 bar and 1000 kg/h for every material of the

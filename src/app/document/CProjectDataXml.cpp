@@ -5,15 +5,15 @@
 #include "app/model/CProjectData.h"
 #include "common/text/TextIds.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/RegularFile.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/text/Cp1252.h"
 #include "platform/ui/MessageBoxService.h"
+#include "platform/xml/XmlParse.h"
 
 #include <tinyxml2.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -91,14 +91,8 @@ void AppendTable(XMLElement* result, const char* type, const DataTable& table, c
 // Windows-1252 one.
 bool ReadDocumentText(const std::filesystem::path& path, std::string& text)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    if (!zb::ReadRegularFile(path, zb::kMaxUserFileBytes, text))
         return false;
-    std::ostringstream buffer;
-    buffer << file.rdbuf();
-    if (file.bad())
-        return false;
-    text = std::move(buffer).str();
     if (!zb::IsValidUtf8(text))
         text = zb::Cp1252ToUtf8(text);
     return true;
@@ -295,7 +289,7 @@ bool CProjectData::LoadXml(const std::filesystem::path& path, const zb::TextServ
 {
     std::string text;
     tinyxml2::XMLDocument document;
-    if (!ReadDocumentText(path, text) || document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+    if (!ReadDocumentText(path, text) || zb::ParseXml(document, text) != tinyxml2::XML_SUCCESS) {
         ShowInvalidFileFormat(texts);
         return false;
     }

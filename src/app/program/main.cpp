@@ -1,12 +1,19 @@
 // The zentrobalt program: the sizing application's window on the desktop.
 #include "app/ui/CZentrobalt.h"
+#include "app/ui/TerminationSignals.h"
 #include "common/logging/TraceLog.h"
+#include "core/proxy/IZentrobalt_Core.h"
+#include "platform/com/LocalServerActivation.h"
+#include "platform/paths/ProgramPaths.h"
 
+#include <QSettings>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -34,15 +41,35 @@ int main(int argc, char** argv)
                    stderr);
         return 2;
     }
+    zb::RemoveStaleTempDirectories();
+    // Qt keeps its own settings (the file dialog's) in our folder, not at the
+    // top of the user's configuration folder.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(zb::ConfigDirectory().string()));
+    QCoreApplication::setOrganizationName(QStringLiteral("zentrobalt"));
+    QCoreApplication::setApplicationName(QStringLiteral("zentrobalt"));
+    // The core server starts while this program sets up its own window system;
+    // the start-up waits for it where it first creates the core object.
+    zb::PrestartLocalServer(CLSID_CoZentrobalt_Core);
     CZentrobalt app(argc, argv);
+    const TerminationSignals termination;
     if (!app.InitInstance()) {
         app.ExitInstance();
-        return 1;
+        return app.StartUpStatus();
     }
-    // The start-up benchmark's probe: quit as soon as the window is up.
-    if (std::getenv("ZENTROBALT_QUIT_WHEN_READY"))
-        QTimer::singleShot(0, &app, &CZentrobalt::quit);
-    const int status = CZentrobalt::exec();
+    // The start-up benchmark's probe: quit as soon as the window is up, first
+    // writing a byte to the descriptor that the variable names (if any), so
+    // that the time to the window leaves out the time to end.
+    if (const char* probe = std::getenv("ZENTROBALT_QUIT_WHEN_READY")) {
+        QTimer::singleShot(0, &app, [probe] {
+            const int descriptor = std::atoi(probe);
+            if (descriptor > 2)
+                [[maybe_unused]] const auto written = ::write(descriptor, "r", 1);
+            CZentrobalt::quit();
+        });
+    }
+    // A SIGTERM during start-up (say under an open-file message) ends it here.
+    const int status = termination.Requested() ? 0 : CZentrobalt::exec();
     app.ExitInstance();
     return status;
 }

@@ -1,14 +1,14 @@
 #include "app/settings/CAppSettings.h"
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/RegularFile.h"
 #include "platform/paths/ProgramPaths.h"
 #include "platform/text/AsciiCase.h"
+#include "platform/xml/XmlParse.h"
 
 #include <tinyxml2.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 CAppSettings g_appSettings;
@@ -36,17 +36,6 @@ bool IsGermanLocaleName(const std::string& name)
         return true;
     // "de", "de_DE.UTF-8", "de.utf8", "de@euro"
     return lower.starts_with("de") && (lower.size() == 2 || lower[2] == '_' || lower[2] == '.' || lower[2] == '@');
-}
-
-bool ReadWholeFile(const std::filesystem::path& path, std::string& contents)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    std::ostringstream buffer;
-    buffer << file.rdbuf();
-    contents = std::move(buffer).str();
-    return !file.bad();
 }
 
 }  // namespace
@@ -78,10 +67,10 @@ bool CAppSettings::Load(const std::filesystem::path& path)
     SetDefaults();
 
     std::string contents;
-    if (!ReadWholeFile(file, contents))
+    if (!zb::ReadRegularFile(file, zb::kMaxUserFileBytes, contents))
         return false;
     tinyxml2::XMLDocument document;
-    if (document.Parse(contents.data(), contents.size()) != tinyxml2::XML_SUCCESS)
+    if (zb::ParseXml(document, contents) != tinyxml2::XML_SUCCESS)
         return false;
     const tinyxml2::XMLElement* root = document.FirstChildElement(kRootName);
     if (!root)

@@ -35,7 +35,7 @@ QString AppTitle(const zb::TextService& texts)
 
 }  // namespace
 
-CMainFrame::CMainFrame(zb::TextService texts, CDeviceDatabase& database, QPrinter& printer, QWidget* parent)
+CMainFrame::CMainFrame(zb::TextService texts, CDeviceDatabase& database, OnDemandPrinter& printer, QWidget* parent)
     : QMainWindow(parent), m_texts(std::move(texts)), m_database(database), m_printer(printer)
 {
     m_wndToolBar = new CMainToolBar(this);
@@ -152,6 +152,10 @@ void CMainFrame::CreateMenu()
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     AddCommand(help, "&About Zentrobalt...", ID_APP_ABOUT);
 
+    // F1 asks for help, as the Help button does.
+    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(helpKey, &QShortcut::activated, this, [this] { OnCommand(ID_HELP); });
+
     // Next and previous pane move the focus.
     auto* next = new QShortcut(QKeySequence(Qt::Key_F6), this);
     connect(next, &QShortcut::activated, this, [this] { focusNextChild(); });
@@ -230,7 +234,7 @@ void CMainFrame::RunCommand(int commandId)
         m_reportCommands->OnSendEmail();
         break;
     case ID_FILE_PRINT_SETUP:
-        zb::CurrentDocumentDialogService().PrintSetup(this, m_printer);
+        zb::CurrentDocumentDialogService().PrintSetup(this, m_printer.Get());
         break;
     case ID_APP_EXIT:
         close();

@@ -16,13 +16,13 @@ class CReportCommands;
 class ReportPrintService;
 class CZentrobaltDoc;
 class CZentrobaltView;
-class QPrinter;
+class OnDemandPrinter;
 class QMenu;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    CMainFrame(zb::TextService texts, CDeviceDatabase& database, QPrinter& printer, QWidget* parent = nullptr);
+    CMainFrame(zb::TextService texts, CDeviceDatabase& database, OnDemandPrinter& printer, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     CZentrobaltView* View() const { return m_view; }
@@ -51,7 +51,7 @@ private:
 
     zb::TextService m_texts;
     CDeviceDatabase& m_database;
-    QPrinter& m_printer;
+    OnDemandPrinter& m_printer;
     CMainToolBar* m_wndToolBar = nullptr;
     CZentrobaltView* m_view = nullptr;
     CZentrobaltDoc* m_document = nullptr;

@@ -13,8 +13,17 @@
 #include <QLabel>
 
 namespace {
+
 constexpr int kDialogId = 141;
+
+// A settings file that could not be written is said so: the choice would
+// otherwise look saved but be lost at the next start.
+void ShowSaveFailed(const zb::TextService& texts)
+{
+    zb::CurrentMessageBoxService().Show(texts.Text(IDS_ERROR_FILE_SAVE), texts.Caption(IDS_ERROR), MB_ICONERROR);
 }
+
+}  // namespace
 
 CPageSettings::CPageSettings(zb::TextService texts, QWidget* parent)
     : CPage(kDialogId, parent), m_texts(std::move(texts))
@@ -55,10 +64,16 @@ void CPageSettings::OnLanguageChanged()
     const std::string code = index == 1 ? "de" : "en";
     if (code == g_appSettings.m_language)
         return;
+    const std::string stored = g_appSettings.m_language;
+    g_appSettings.m_language = code;
+    if (!g_appSettings.Save()) {
+        g_appSettings.m_language = stored;
+        m_language->setCurrentIndex(stored == "de" ? 1 : 0);
+        ShowSaveFailed(m_texts);
+        return;
+    }
     zb::CurrentMessageBoxService().Show(m_texts.Text(IDS_SWITCH_LANGUAGE), m_texts.Caption(IDS_INFO),
                                         MB_ICONINFORMATION);
-    g_appSettings.m_language = code;
-    g_appSettings.Save();
 }
 
 int CPageSettings::OnPageLeave()
@@ -67,7 +82,12 @@ int CPageSettings::OnPageLeave()
     if (plain == g_appSettings.m_convertUnitLabels)
         return 0;
     g_appSettings.m_convertUnitLabels = plain;
+    if (!g_appSettings.Save()) {
+        g_appSettings.m_convertUnitLabels = !plain;
+        m_plainUnitLabels->setChecked(!plain);
+        ShowSaveFailed(m_texts);
+        return 0;
+    }
     g_substanceDb.SetPlainUnitLabels(plain ? 1 : 0);
-    g_appSettings.Save();
     return 0;
 }

@@ -17,9 +17,12 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/paths/ProgramPaths.h"
 #include "platform/ui/ConsoleMessageBoxService.h"
+#include "reports/commands/CReportCommands.h"
+#include "reports/commands/PrinterPrintService.h"
 
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QPrinterInfo>
 
 #include <cstdlib>
 #include <filesystem>
@@ -79,6 +82,7 @@ bool CZentrobalt::Fail(unsigned messageId)
 
 bool CZentrobalt::InitInstance()
 {
+    m_startUpStatus = 1;
     EnableTranslator(true);
     LoadTranslation(kTranslatorResource, false);
     SetDefaultLanguage("en");
@@ -117,7 +121,7 @@ bool CZentrobalt::InitInstance()
     }
     g_projectData.m_deviceDbVersion = ResultText(*g_IZbt, "DbVersion");
 
-    if (FAILED(g_substanceDb.Open(DatabaseDirectory())))
+    if (FAILED(g_substanceDb.Open(DatabaseDirectory())) || !g_substanceDb.HasUnitTables())
         return Fail(IDS_ERROR_NO_SUBSTANCE_DB);
     g_projectData.m_unitsDbVersion = g_substanceDb.GetRevision();
     g_substanceDb.SetPlainUnitLabels(g_appSettings.m_convertUnitLabels ? 1 : 0);
@@ -130,17 +134,42 @@ bool CZentrobalt::InitInstance()
     m_logger.Info("#Units\t\t%s", g_projectData.m_unitsDbVersion.c_str());
 
     m_mainFrame = std::make_unique<CMainFrame>(ApplicationTexts(), m_deviceDatabase, m_printer);
-    CZentrobaltDoc& document = *m_mainFrame->Document();
-    document.OnNewDocument();
+    m_mainFrame->Document()->OnNewDocument();
     m_mainFrame->View()->OnInitialUpdate();
-    for (const std::string& argument : GetArguments()) {
-        if (argument.empty() || argument[0] == '-')
-            continue;
-        document.OpenFile(QString::fromStdString(argument));
-        break;
-    }
+    if (!ProcessShellCommand(CCommandLineInfo(m_commandLine ? *m_commandLine : GetArguments())))
+        return false;
     TranslateMenu(IDR_MAINFRAME, m_mainFrame->menuBar());
     m_mainFrame->showMaximized();
+    return true;
+}
+
+bool CZentrobalt::ProcessShellCommand(const CCommandLineInfo& info)
+{
+    using Command = CCommandLineInfo::ShellCommand;
+    if (info.m_shellCommand == Command::FileNew)
+        return true;
+    if (!m_mainFrame->Document()->OpenFile(QString::fromStdString(info.m_fileName)))
+        return false;
+    if (info.m_shellCommand == Command::FileOpen)
+        return true;
+    // A print from the shell asks nothing: without the printer it cannot start.
+    const bool printer = info.m_shellCommand == Command::FilePrintTo ? SelectPrinter(info.m_printerName)
+                                                                     : PrinterPrintService(m_printer).HasPrinter();
+    if (!printer)
+        return Fail(IDS_ERROR_OPENING_PRINTER);
+    if (m_mainFrame->ReportCommands().OutputReport(false, false, {}, false))
+        m_startUpStatus = 0;
+    return false;  // the program ends after the print
+}
+
+bool CZentrobalt::SelectPrinter(const std::string& name)
+{
+    if (m_printerSelector)
+        return m_printerSelector(m_printer.Get(), name);
+    const QString printerName = QString::fromStdString(name);
+    if (name.empty() || !QPrinterInfo::availablePrinterNames().contains(printerName))
+        return false;
+    m_printer.Get().setPrinterName(printerName);
     return true;
 }
 

@@ -4,15 +4,18 @@
 // window, and on exit closes them all again. Start-up failures show their
 // box and make InitInstance answer false; ExitInstance then accepts whatever
 // was opened so far.
+#include "app/model/CCommandLineInfo.h"
 #include "common/devicedb/CDeviceDatabase.h"
 #include "app/ui/QtTranslations.h"
 #include "common/logging/TraceLogger.h"
 #include "framework/CWinAppEx.h"
 #include "platform/ui/MessageBoxService.h"
 
-#include <QPrinter>
+#include "reports/commands/OnDemandPrinter.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,32 +26,48 @@ public:
     CZentrobalt(int& argc, char** argv);
     ~CZentrobalt() override;
 
-    // False ends the program (after ExitInstance), with a nonzero status.
+    // False ends the program (after ExitInstance) with StartUpStatus(): 0
+    // after a print that the command line asked for, nonzero after a failure.
     bool InitInstance();
+    int StartUpStatus() const { return m_startUpStatus; }
     int ExitInstance() override;
 
     // Where both databases are looked for (ending in '/'); empty: the program directory.
     void SetDatabaseDirectory(std::string directory) { m_databaseDirectory = std::move(directory); }
+    // The arguments that start-up processes in place of the program's own.
+    void SetCommandLine(std::vector<std::string> arguments) { m_commandLine = std::move(arguments); }
+    // Chooses the printer that /pt names: (the printer, its name) -> whether
+    // it exists; null: the system's printers.
+    void SetPrinterSelector(std::function<bool(QPrinter&, const std::string&)> selector)
+    {
+        m_printerSelector = std::move(selector);
+    }
 
     CMainFrame* MainFrame() const { return m_mainFrame.get(); }
     CDeviceDatabase& DeviceDatabase() { return m_deviceDatabase; }
-    // The one printer that printing and Print setup use.
-    QPrinter& Printer() { return m_printer; }
+    // The one printer that printing and Print setup use, made when first needed.
+    QPrinter& Printer() { return m_printer.Get(); }
+    bool PrinterMade() const { return m_printer.IsMade(); }
 
     // Files that ExitInstance removes (folders with their content).
     std::vector<std::string> m_tempFiles;
 
 private:
     bool Fail(unsigned messageId);
+    bool ProcessShellCommand(const CCommandLineInfo& info);
+    bool SelectPrinter(const std::string& name);
     std::string DatabaseDirectory() const;
 
     TraceLogger m_logger;
     std::unique_ptr<zb::MessageBoxService> m_boxes;
     std::unique_ptr<zb::MessageBoxServiceOverride> m_boxesInstalled;
     CDeviceDatabase m_deviceDatabase;
-    QPrinter m_printer;
+    OnDemandPrinter m_printer;
     QtTranslations m_qtTexts;
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::string m_databaseDirectory;
+    std::optional<std::vector<std::string>> m_commandLine;
+    std::function<bool(QPrinter&, const std::string&)> m_printerSelector;
+    int m_startUpStatus = 1;
     bool m_comInitialised = false;
 };

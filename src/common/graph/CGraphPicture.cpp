@@ -16,6 +16,8 @@ constexpr double kMaxFontHeight = 4096.0;
 
 std::string WithoutRecordEnds(std::string_view text)
 {
+    if (text.find('~') == std::string_view::npos)
+        return std::string(text);
     std::string result;
     result.reserve(text.size());
     for (const char c : text) {
@@ -94,30 +96,37 @@ int32_t CGraphPicture::GetFontHeight(int32_t index) const
 
 std::string CGraphPicture::ToString() const
 {
-    using zb::graphtext::AppendNumber;
-    // About 40 characters a line and 30 plus its text a text record.
-    std::string text;
-    text.reserve(32 + 40 * m_lines.size() + 32 * m_texts.size());
-    text += 'F';
+    using zb::graphtext::kMaxNumberField;
+    using zb::graphtext::WriteNumber;
+    // Written in place into room for the longest form, then cut to length:
+    // appending field by field costs more than the numbers themselves.
+    constexpr size_t kRecord = 3 + 6 * kMaxNumberField;  // type, six numbers, "|" and "~"
+    size_t room = 2 + m_fontHeights.size() * kMaxNumberField + m_lines.size() * kRecord;
+    for (const GraphText& item : m_texts)
+        room += kRecord + item.text.size();
+    std::string text(room, '\0');
+    char* out = text.data();
+    *out++ = 'F';
     for (const int32_t height : m_fontHeights)
-        AppendNumber(text, height);
-    text += '~';
+        out = WriteNumber(out, height);
+    *out++ = '~';
     for (const GraphLine& line : m_lines) {
-        text += 'L';
+        *out++ = 'L';
         for (const int32_t value : {line.x, line.y, line.x2, line.y2, static_cast<int32_t>(line.color),
                                     static_cast<int32_t>(line.penWidth)})
-            AppendNumber(text, value);
-        text += '~';
+            out = WriteNumber(out, value);
+        *out++ = '~';
     }
     for (const GraphText& item : m_texts) {
-        text += 'T';
+        *out++ = 'T';
         for (const int32_t value : {item.x, item.y, item.align, item.angle, static_cast<int32_t>(item.color),
                                     static_cast<int32_t>(item.font)})
-            AppendNumber(text, value);
-        text += '|';
-        text += item.text;
-        text += '~';
+            out = WriteNumber(out, value);
+        *out++ = '|';
+        out = std::copy(item.text.begin(), item.text.end(), out);
+        *out++ = '~';
     }
+    text.resize(static_cast<size_t>(out - text.data()));
     return text;
 }
 

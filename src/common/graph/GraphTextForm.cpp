@@ -1,7 +1,6 @@
 #include "common/graph/GraphTextForm.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace zb::graphtext {
 
@@ -19,30 +18,29 @@ std::string_view TakeField(std::string_view& rest, char separator)
 }
 
 namespace {
-constexpr std::string_view kTrimmed = " \n\t\r\b|";
+
+// Blanks, line ends, tabs, backspaces and "|".
+bool IsTrimmed(char c)
+{
+    return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\b' || c == '|';
+}
+
 }  // namespace
 
 std::string_view TrimRecord(std::string_view record)
 {
-    const size_t first = record.find_first_not_of(kTrimmed);
-    if (first == std::string_view::npos)
-        return {};
-    const size_t last = record.find_last_not_of(kTrimmed);
-    return record.substr(first, last - first + 1);
+    size_t first = 0;
+    while (first < record.size() && IsTrimmed(record[first]))
+        ++first;
+    return TrimTextEnd(record.substr(first));
 }
 
 std::string_view TrimTextEnd(std::string_view text)
 {
-    const size_t last = text.find_last_not_of(kTrimmed);
-    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
-
-void AppendNumber(std::string& text, int32_t value)
-{
-    char digits[16];  // '|', a sign and ten digits
-    digits[0] = '|';
-    const auto end = std::to_chars(digits + 1, digits + sizeof digits, value).ptr;
-    text.append(digits, end);
+    size_t end = text.size();
+    while (end > 0 && IsTrimmed(text[end - 1]))
+        --end;
+    return text.substr(0, end);
 }
 
 }  // namespace zb::graphtext

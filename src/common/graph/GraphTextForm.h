@@ -2,6 +2,7 @@
 // The field rules of the graph picture's text form.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,8 +31,11 @@ inline int32_t ReadInt32(const char*& p, const char* end)
         negative = *p++ == '-';
     constexpr int64_t kLimit = int64_t{INT32_MAX} + 1;
     int64_t magnitude = 0;
-    for (; p != end && *p >= '0' && *p <= '9'; ++p)
-        magnitude = std::min(kLimit, magnitude * 10 + (*p - '0'));
+    for (; p != end && *p >= '0' && *p <= '9'; ++p) {
+        if (magnitude < kLimit)  // past the limit the digits only move p
+            magnitude = magnitude * 10 + (*p - '0');
+    }
+    magnitude = std::min(magnitude, kLimit);
     const int64_t value = negative ? -magnitude : std::min(magnitude, kLimit - 1);
     return static_cast<int32_t>(value);
 }
@@ -55,9 +59,20 @@ bool TakeNumbers(std::string_view& rest, std::array<int32_t, N>& values)
             rest = {};
             return false;
         }
-        value = ReadInt32(p, end);
-        while (p != end && *p != '|')
-            ++p;
+        // Up to nine plain digits up to "|" or the end, the usual field, read
+        // at once; any other field as atoi reads it.
+        const char* digit = p;
+        int32_t plain = 0;
+        while (digit != end && digit - p < 9 && *digit >= '0' && *digit <= '9')
+            plain = plain * 10 + (*digit++ - '0');
+        if (digit != p && (digit == end || *digit == '|')) {
+            value = plain;
+            p = digit;
+        } else {
+            value = ReadInt32(p, end);
+            while (p != end && *p != '|')
+                ++p;
+        }
         if (p != end)
             ++p;
     }
@@ -65,7 +80,23 @@ bool TakeNumbers(std::string_view& rest, std::array<int32_t, N>& values)
     return true;
 }
 
-// Appends "|" and the number in decimal.
-void AppendNumber(std::string& text, int32_t value);
+// The most characters WriteNumber writes: "|", a sign and ten digits.
+inline constexpr size_t kMaxNumberField = 12;
+
+// Writes "|" and the number in decimal at out; answers the end. Coordinates
+// and pen widths (0 to 9999) make most of a picture's numbers and are
+// written without the general conversion.
+inline char* WriteNumber(char* out, int32_t value)
+{
+    *out++ = '|';
+    if (value < 0 || value > 9999)
+        return std::to_chars(out, out + kMaxNumberField - 1, value).ptr;
+    const int digits = value < 10 ? 1 : value < 100 ? 2 : value < 1000 ? 3 : 4;
+    for (int k = digits - 1; k >= 0; --k) {
+        out[k] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    return out + digits;
+}
 
 }  // namespace zb::graphtext

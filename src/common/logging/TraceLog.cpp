@@ -152,7 +152,10 @@ TraceLog::TraceLog(std::string executablePath)
     : m_executablePath(std::move(executablePath)), m_lineFormat(kDefaultLineFormat)
 {
     try {
-        m_lock.emplace(zb::TraceLockPath(m_executablePath));
+        const std::filesystem::path lockPath = zb::TraceLockPath(m_executablePath);
+        std::error_code ignored;
+        std::filesystem::create_directories(lockPath.parent_path(), ignored);
+        m_lock.emplace(lockPath);
     } catch (const std::system_error&) {
         // Without the lock every line is dropped.
     }

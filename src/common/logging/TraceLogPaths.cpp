@@ -2,10 +2,6 @@
 
 #include "platform/paths/ProgramPaths.h"
 
-#include <cstdlib>
-
-#include <unistd.h>
-
 namespace zb {
 namespace {
 
@@ -44,10 +40,7 @@ std::string TraceLogFileStem(std::string_view executablePath, std::string_view s
 
 std::filesystem::path TraceLockPath(std::string_view executablePath)
 {
-    const std::string fileName(FileNameOf(executablePath));
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
-        return std::filesystem::path(runtime) / (fileName + ".log.lock");
-    return TempDirectory() / (fileName + "-" + std::to_string(::getuid()) + ".log.lock");
+    return StateDirectory() / (std::string(FileNameOf(executablePath)) + ".log.lock");
 }
 
 }  // namespace zb

@@ -17,8 +17,8 @@ std::string TraceConfigPath(std::string_view executablePath);
 std::string TraceLogFileStem(std::string_view executablePath, std::string_view subfolder);
 
 // The lock file that serialises writers of every log of programs with this
-// executable file name: in $XDG_RUNTIME_DIR, else in the temporary folder
-// (there with the user id in the name, as that folder is shared).
+// executable file name: in the state folder beside the logs, which only this
+// user can write (a fixed name in a shared folder could be taken by another).
 std::filesystem::path TraceLockPath(std::string_view executablePath);
 
 }  // namespace zb

@@ -14,12 +14,14 @@ std::string FormatFixed(double value, int decimals)
     if (std::isinf(value))
         return value < 0 ? "-inf" : "inf";
 
-    // Sign, up to 309 integer digits of the largest double, point, decimals.
-    std::string text(static_cast<std::size_t>(decimals) + 320, '\0');
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
-                                      std::chars_format::fixed, decimals);
-    text.resize(static_cast<std::size_t>(result.ptr - text.data()));
-    return text;
+    // Sign, up to 309 integer digits of the largest double, point, decimals:
+    // the usual short text is made on the stack.
+    char local[400];
+    const std::size_t room = static_cast<std::size_t>(decimals) + 320;
+    std::string large(room > sizeof local ? room : 0, '\0');
+    char* const begin = large.empty() ? local : large.data();
+    const auto result = std::to_chars(begin, begin + room, value, std::chars_format::fixed, decimals);
+    return std::string(begin, result.ptr);
 }
 
 void ApplyDecimalSeparator(std::string& text, char separator)

@@ -1,6 +1,24 @@
 #include "core/proxy/ZentrobaltCoreProxy.h"
 
+#include "core/proxy/ResultBlock.h"
+
 namespace zb {
+namespace {
+
+// The connection to the server is gone: the same call made alone would fail too.
+bool IsTransportFailure(HRESULT hr)
+{
+    return hr == RPC_E_SERVER_DIED || hr == RPC_E_DISCONNECTED || hr == RPC_E_TIMEOUT ||
+           hr == RPC_E_INVALID_DATAPACKET;
+}
+
+// The arguments of a block: its first result and the results left from there.
+std::vector<Variant> BlockRequest(int32_t first, int32_t count)
+{
+    return {Variant::I4(first), Variant::I4(count)};
+}
+
+}  // namespace
 
 ZentrobaltCoreProxy::ZentrobaltCoreProxy(std::unique_ptr<RpcChannel> channel)
     : InterfaceProxy(std::move(channel), IID_IZentrobalt_Core)
@@ -9,42 +27,92 @@ ZentrobaltCoreProxy::ZentrobaltCoreProxy(std::unique_ptr<RpcChannel> channel)
 
 HRESULT ZentrobaltCoreProxy::Call(int32_t dispid, std::vector<Variant> in, Variant& var)
 {
+    m_posted = -1;  // the channel drops its reply
     in.push_back(var);
     std::vector<Variant> out;
     const HRESULT hr = Invoke(dispid, in, out);
     if (out.size() == 1)
         var = std::move(out[0]);
+    if (FAILED(hr))
+        m_block.DropBlock();
     return hr;
+}
+
+HRESULT ZentrobaltCoreProxy::ChangingCall(int32_t dispid, std::vector<Variant> in, Variant& var)
+{
+    m_block.Forget();
+    return Call(dispid, std::move(in), var);
+}
+
+HRESULT ZentrobaltCoreProxy::FetchBlock(int32_t first)
+{
+    std::vector<Variant> out;
+    HRESULT hr = S_OK;
+    if (m_posted == first) {
+        m_posted = -1;
+        hr = FAILED(m_postFailure) ? m_postFailure : Channel().Collect(out);
+    } else {
+        m_posted = -1;
+        hr = Invoke(DISPID_GetResultBlock, BlockRequest(first, m_block.ResultsFrom(first)), out);
+    }
+    if (hr == DISP_E_MEMBERNOTFOUND)
+        m_block.Disable();
+    else if (FAILED(hr) || !m_block.Store(first, std::move(out)))
+        m_block.Forget();  // this run's reads go one by one
+    else
+        PostNextBlock();
+    return hr;
+}
+
+void ZentrobaltCoreProxy::PostNextBlock()
+{
+    const int32_t next = m_block.NextAfterBlock();
+    if (m_block.ResultsFrom(next) <= 0)
+        return;
+    m_postFailure = Channel().Post(DISPID_GetResultBlock, BlockRequest(next, m_block.ResultsFrom(next)));
+    m_posted = next;
 }
 
 HRESULT ZentrobaltCoreProxy::SetInputVariable(const std::string& szVar, Variant& var)
 {
+    m_block.DropBlock();  // the results are read with the inputs in force
     return Call(DISPID_SetInputVariable, {Variant::Bstr(szVar)}, var);
 }
 
 HRESULT ZentrobaltCoreProxy::GetResultVariable(int32_t iIdx, const std::string& szVar, Variant& var)
 {
+    if (m_block.Take(iIdx, szVar, var))
+        return S_OK;
+    if (m_block.WantsBlockAt(iIdx, szVar)) {
+        if (const HRESULT hr = FetchBlock(iIdx); IsTransportFailure(hr))
+            return hr;
+        if (m_block.Take(iIdx, szVar, var))
+            return S_OK;
+    }
     return Call(DISPID_GetResultVariable, {Variant::I4(iIdx), Variant::Bstr(szVar)}, var);
 }
 
 HRESULT ZentrobaltCoreProxy::UpdateDatabase(Variant& var)
 {
-    return Call(DISPID_UpdateDatabase, {}, var);
+    return ChangingCall(DISPID_UpdateDatabase, {}, var);
 }
 
 HRESULT ZentrobaltCoreProxy::CalculateRaw(Variant& var)
 {
-    return Call(DISPID_CalculateRaw, {}, var);
+    const HRESULT hr = ChangingCall(DISPID_CalculateRaw, {}, var);
+    if (SUCCEEDED(hr))
+        m_block.StartRun(hr);
+    return hr;
 }
 
 HRESULT ZentrobaltCoreProxy::ConvertToCustom(Variant& var)
 {
-    return Call(DISPID_ConvertToCustom, {}, var);
+    return ChangingCall(DISPID_ConvertToCustom, {}, var);
 }
 
 HRESULT ZentrobaltCoreProxy::RoundResults(Variant& var)
 {
-    return Call(DISPID_RoundResults, {}, var);
+    return ChangingCall(DISPID_RoundResults, {}, var);
 }
 
 HRESULT ZentrobaltCoreProxy::GetActiveCalculationsCount(Variant& var)
@@ -54,7 +122,7 @@ HRESULT ZentrobaltCoreProxy::GetActiveCalculationsCount(Variant& var)
 
 HRESULT ZentrobaltCoreProxy::ClearResults(Variant& var)
 {
-    return Call(DISPID_ClearResults, {}, var);
+    return ChangingCall(DISPID_ClearResults, {}, var);
 }
 
 HRESULT ZentrobaltCoreProxy::GetDatabaseStatus(Variant& var)
@@ -64,7 +132,7 @@ HRESULT ZentrobaltCoreProxy::GetDatabaseStatus(Variant& var)
 
 HRESULT ZentrobaltCoreProxy::TransformResults(int32_t idx, Variant& var)
 {
-    return Call(DISPID_TransformResults, {Variant::I4(idx)}, var);
+    return ChangingCall(DISPID_TransformResults, {Variant::I4(idx)}, var);
 }
 
 }  // namespace zb

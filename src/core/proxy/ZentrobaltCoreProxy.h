@@ -3,7 +3,14 @@
 // with its dispatch id. Arguments travel in the order of the method's
 // parameters (names as strings, indexes as 32-bit integers, the VARIANT last);
 // the server answers the VARIANT as it is after the call.
+//
+// Reads of the variables the main program takes from every result are
+// answered from a block fetched ahead in one call after a sizing run
+// (ResultBlockCache); while the block is read, the next one is asked for, so
+// the server makes it meanwhile. Any call that may change inputs or results,
+// and any failed call, drops the copy (and a block asked for is not used).
 #include "core/proxy/IZentrobalt_Core.h"
+#include "core/proxy/ResultBlockCache.h"
 #include "platform/com/RpcProxy.h"
 
 #include <memory>
@@ -28,6 +35,16 @@ public:
 private:
     // Sends the arguments with the VARIANT last and takes the VARIANT back.
     HRESULT Call(int32_t dispid, std::vector<Variant> in, Variant& var);
+    // Call for a method that may change inputs or results.
+    HRESULT ChangingCall(int32_t dispid, std::vector<Variant> in, Variant& var);
+    // Fetches the block of results from `first` on; a transport failure is answered.
+    HRESULT FetchBlock(int32_t first);
+    // Asks for the block after the one held, when the run has more results.
+    void PostNextBlock();
+
+    ResultBlockCache m_block;
+    int32_t m_posted = -1;        // first result of the block asked for ahead, or -1
+    HRESULT m_postFailure = S_OK;  // the failure of asking for it
 };
 
 }  // namespace zb

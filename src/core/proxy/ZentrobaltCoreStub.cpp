@@ -1,5 +1,7 @@
 #include "core/proxy/ZentrobaltCoreStub.h"
 
+#include "core/proxy/ResultBlock.h"
+
 #include <array>
 
 namespace zb {
@@ -51,8 +53,32 @@ ZentrobaltCoreStub::ZentrobaltCoreStub(IZentrobalt_Core* core) : m_core(core)
 {
 }
 
+HRESULT ZentrobaltCoreStub::GetResultBlock(const std::vector<Variant>& in, std::vector<Variant>& out)
+{
+    if (in.size() != 2)
+        return DISP_E_BADPARAMCOUNT;
+    if (in[0].Type() != VT_I4 || in[1].Type() != VT_I4)
+        return DISP_E_TYPEMISMATCH;
+    const int64_t first = in[0].GetI4();
+    const int64_t end = first + in[1].GetI4();
+    out.clear();
+    size_t bytes = 0;
+    for (int64_t index = first; index < end && bytes < kResultBlockBudget; ++index) {
+        for (const std::string_view name : kResultBlockNames) {
+            Variant value;
+            const HRESULT hr = m_core->GetResultVariable(static_cast<int32_t>(index), std::string(name), value);
+            bytes += ResultBlockValueSize(value);
+            out.push_back(Variant::I4(hr));
+            out.push_back(std::move(value));
+        }
+    }
+    return S_OK;
+}
+
 HRESULT ZentrobaltCoreStub::Invoke(int32_t dispid, const std::vector<Variant>& in, std::vector<Variant>& out)
 {
+    if (dispid == DISPID_GetResultBlock)
+        return GetResultBlock(in, out);
     const Signature* signature = FindSignature(dispid);
     if (!signature)
         return DISP_E_MEMBERNOTFOUND;

@@ -17,6 +17,9 @@ public:
     HRESULT Invoke(int32_t dispid, const std::vector<Variant>& in, std::vector<Variant>& out) override;
 
 private:
+    // The variables of many results in one reply (ResultBlock.h).
+    HRESULT GetResultBlock(const std::vector<Variant>& in, std::vector<Variant>& out);
+
     IZentrobalt_Core* m_core;
 };
 

@@ -9,7 +9,6 @@
 #include "core/server/CoreGlobals.h"
 #include "core/server/CoreRegistration.h"
 #include "core/server/DatabaseOpenFailure.h"
-#include "core/server/PaintingApplication.h"
 #include "core/server/ServerCommandLine.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/LocalServer.h"
@@ -66,7 +65,8 @@ int CoreServerMain(const std::vector<std::string>& arguments)
     }
 
     TraceLogger logger = TraceLog::Instance()->CreateLogger(nullptr, LEVEL_PARENT);
-    const ScopedPaintingApplication painting;  // graph images are painted offscreen
+    // The painting application (offscreen) is made by the first graph, so that
+    // the client waits for it only when it asks for graphs.
     CoInitialize();
     if (const HRESULT hr = g_deviceDatabase.Connect(); FAILED(hr)) {
         ReportDatabaseFailure(hr, logger);

@@ -20,9 +20,10 @@ private:
     std::unique_ptr<QGuiApplication> m_application;  // none when the process had one already
 };
 
-// For the core object used in-process by a program without an application:
-// makes one on first use and keeps it until the process ends (Qt cannot take
-// an application down from the exit handlers). A program with its own keeps it.
+// For the server, and for the core object used in-process by a program
+// without an application: makes one on first use and keeps it until the
+// process ends (Qt cannot take an application down from the exit handlers). A
+// program with its own keeps it.
 void EnsurePaintingApplication();
 
 }  // namespace zb

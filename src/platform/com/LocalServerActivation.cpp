@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/com/RpcClientConnection.h"
@@ -35,9 +37,34 @@ public:
         m_servers.push_back(connection);
     }
 
+    void AddStarting(const CLSID& clsid, std::shared_ptr<RpcClientConnection> connection)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_starting.push_back({clsid, std::move(connection)});
+    }
+
+    // A server started for the class and not used yet, or null.
+    std::shared_ptr<RpcClientConnection> TakeStarting(const CLSID& clsid)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = std::find_if(m_starting.begin(), m_starting.end(),
+                                        [&clsid](const Starting& entry) { return entry.clsid == clsid; });
+        if (found == m_starting.end())
+            return nullptr;
+        auto connection = std::move(found->connection);
+        m_starting.erase(found);
+        return connection;
+    }
+
 private:
+    struct Starting {
+        CLSID clsid;
+        std::shared_ptr<RpcClientConnection> connection;
+    };
+
     std::mutex m_mutex;
     std::vector<std::weak_ptr<RpcClientConnection>> m_servers;
+    std::vector<Starting> m_starting;
 };
 
 RunningServers& Servers()
@@ -46,14 +73,25 @@ RunningServers& Servers()
     return servers;
 }
 
-HRESULT LaunchServer(const CLSID& clsid, std::shared_ptr<RpcClientConnection>& connection)
+std::optional<std::string> ServerCommandLine(const CLSID& clsid)
 {
     const std::string key = "CLSID\\" + GuidToString(clsid) + "\\LocalServer32";
-    const auto commandLine = Registry::QueryString(RegistryHive::ClassesRoot, key, "");
-    if (!commandLine)
-        return REGDB_E_CLASSNOTREG;
-    if (const HRESULT hr = RpcClientConnection::Launch(*commandLine, clsid, connection); FAILED(hr))
-        return hr;
+    return Registry::QueryString(RegistryHive::ClassesRoot, key, "");
+}
+
+HRESULT LaunchServer(const CLSID& clsid, std::shared_ptr<RpcClientConnection>& connection)
+{
+    if (auto started = Servers().TakeStarting(clsid)) {
+        if (FAILED(started->WaitForClass(clsid)))
+            return CO_E_SERVER_EXEC_FAILURE;
+        connection = std::move(started);
+    } else {
+        const auto commandLine = ServerCommandLine(clsid);
+        if (!commandLine)
+            return REGDB_E_CLASSNOTREG;
+        if (const HRESULT hr = RpcClientConnection::Launch(*commandLine, clsid, connection); FAILED(hr))
+            return hr;
+    }
     Servers().Add(connection);
     return S_OK;
 }
@@ -64,6 +102,14 @@ bool IsConnectionFailure(HRESULT hr)
 }
 
 }  // namespace
+
+void PrestartLocalServer(const CLSID& clsid)
+{
+    const auto commandLine = ServerCommandLine(clsid);
+    std::shared_ptr<RpcClientConnection> connection;
+    if (commandLine && SUCCEEDED(RpcClientConnection::Start(*commandLine, connection)))
+        Servers().AddStarting(clsid, std::move(connection));
+}
 
 HRESULT CreateLocalServerInstance(const CLSID& clsid, const IID& iid, void** object)
 {

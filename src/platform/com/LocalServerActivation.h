@@ -8,4 +8,10 @@ namespace zb {
 // REGDB_E_CLASSNOTREG when the class has no LocalServer32 key.
 HRESULT CreateLocalServerInstance(const CLSID& clsid, const IID& iid, void** object);
 
+// Starts the server of the class without waiting for it, so that it starts
+// while this program does other work; the next creation of the class waits
+// for it and uses it (an unused one ends with this program). The answers of
+// the creation are the same as without it.
+void PrestartLocalServer(const CLSID& clsid);
+
 }  // namespace zb

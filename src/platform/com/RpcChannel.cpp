@@ -20,6 +20,17 @@ HRESULT RpcChannel::Invoke(int32_t dispid, const std::vector<Variant>& in, std::
     return m_connection->Call(m_objectId, dispid, in, out);
 }
 
+HRESULT RpcChannel::Post(int32_t dispid, const std::vector<Variant>& in)
+{
+    return m_connection->Post(m_objectId, dispid, in);
+}
+
+HRESULT RpcChannel::Collect(std::vector<Variant>& out)
+{
+    out.clear();
+    return m_connection->Collect(out);
+}
+
 void RpcChannel::SetCallTimeout(std::chrono::milliseconds timeout)
 {
     m_connection->SetCallTimeout(timeout);

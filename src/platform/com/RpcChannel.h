@@ -29,6 +29,10 @@ public:
     ~RpcChannel();
 
     HRESULT Invoke(int32_t dispid, const std::vector<Variant>& in, std::vector<Variant>& out);
+    // A call whose reply Collect takes later (in call order); any other call
+    // first drops the replies not taken.
+    HRESULT Post(int32_t dispid, const std::vector<Variant>& in);
+    HRESULT Collect(std::vector<Variant>& out);
 
     // Time limit of each call on this server connection (default 120 s).
     void SetCallTimeout(std::chrono::milliseconds timeout);

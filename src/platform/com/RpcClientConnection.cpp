@@ -24,6 +24,16 @@ bool Signals(int descriptor, short events)
     return ::poll(&fd, 1, 0) == 1 && (fd.revents & (events | POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+RpcMessage CallMessage(uint32_t objectId, int32_t dispid, const std::vector<Variant>& in)
+{
+    RpcMessage request;
+    request.kind = RpcMessageKind::Call;
+    request.objectId = objectId;
+    request.dispid = dispid;
+    request.values = in;
+    return request;
+}
+
 }  // namespace
 
 std::chrono::milliseconds RpcClientConnection::ConfiguredCallTimeout()
@@ -39,18 +49,33 @@ std::chrono::milliseconds RpcClientConnection::ConfiguredCallTimeout()
     return kDefaultCallTimeout;
 }
 
-HRESULT RpcClientConnection::Launch(std::string_view commandLine, const CLSID& clsid,
-                                    std::shared_ptr<RpcClientConnection>& connection)
+HRESULT RpcClientConnection::Start(std::string_view commandLine, std::shared_ptr<RpcClientConnection>& connection)
 {
     auto started = std::make_shared<RpcClientConnection>();
+    started->m_started = std::chrono::steady_clock::now();
     if (!started->m_process.Start(commandLine))
         return CO_E_SERVER_EXEC_FAILURE;
     started->m_connection = RpcConnection(started->m_process.TakeSocket());
     started->m_callTimeout = ConfiguredCallTimeout();
-    if (FAILED(started->WaitForClass(clsid, kStartTimeout)))
+    connection = std::move(started);
+    return S_OK;
+}
+
+HRESULT RpcClientConnection::Launch(std::string_view commandLine, const CLSID& clsid,
+                                    std::shared_ptr<RpcClientConnection>& connection)
+{
+    std::shared_ptr<RpcClientConnection> started;
+    if (FAILED(Start(commandLine, started)) || FAILED(started->WaitForClass(clsid)))
         return CO_E_SERVER_EXEC_FAILURE;  // dropping `started` ends the program
     connection = std::move(started);
     return S_OK;
+}
+
+HRESULT RpcClientConnection::WaitForClass(const CLSID& clsid)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        m_started + kStartTimeout - std::chrono::steady_clock::now());
+    return SUCCEEDED(WaitForClass(clsid, left)) ? S_OK : CO_E_SERVER_EXEC_FAILURE;
 }
 
 RpcClientConnection::~RpcClientConnection()
@@ -104,15 +129,17 @@ HRESULT RpcClientConnection::Fail(Status status)
     }
 }
 
-HRESULT RpcClientConnection::Exchange(const RpcMessage& request, RpcMessage& reply,
-                                      std::chrono::milliseconds timeout)
+HRESULT RpcClientConnection::SendRequest(const RpcMessage& request, std::chrono::milliseconds timeout)
 {
     if (m_failed || !m_connection.IsOpen())
         return RPC_E_DISCONNECTED;
-    // The time limit covers the whole call: a server that stops reading is hung too.
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
     if (const Status status = m_connection.Send(request, timeout); status != Status::Ok)
         return status == Status::Malformed ? E_INVALIDARG : Fail(status);  // too large to send: nothing sent
+    return S_OK;
+}
+
+HRESULT RpcClientConnection::ReceiveReply(RpcMessage& reply, std::chrono::steady_clock::time_point deadline)
+{
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
@@ -125,6 +152,30 @@ HRESULT RpcClientConnection::Exchange(const RpcMessage& request, RpcMessage& rep
             return Fail(Status::Malformed);
         NoteClass(reply);
     }
+}
+
+HRESULT RpcClientConnection::DropPosted()
+{
+    RpcMessage reply;
+    for (; m_posted > 0; --m_posted) {
+        if (const HRESULT hr = ReceiveReply(reply, std::chrono::steady_clock::now() + m_callTimeout); FAILED(hr)) {
+            m_posted = 0;
+            return hr;
+        }
+    }
+    return S_OK;
+}
+
+HRESULT RpcClientConnection::Exchange(const RpcMessage& request, RpcMessage& reply,
+                                      std::chrono::milliseconds timeout)
+{
+    if (const HRESULT hr = DropPosted(); FAILED(hr))
+        return hr;
+    // The time limit covers the whole call: a server that stops reading is hung too.
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    if (const HRESULT hr = SendRequest(request, timeout); FAILED(hr))
+        return hr;
+    return ReceiveReply(reply, deadline);
 }
 
 HRESULT RpcClientConnection::CreateInstance(const CLSID& clsid, const IID& iid, uint32_t& objectId)
@@ -145,14 +196,33 @@ HRESULT RpcClientConnection::Call(uint32_t objectId, int32_t dispid, const std::
                                   std::vector<Variant>& out)
 {
     const std::lock_guard lock(m_mutex);
-    RpcMessage request;
-    request.kind = RpcMessageKind::Call;
-    request.objectId = objectId;
-    request.dispid = dispid;
-    request.values = in;
     RpcMessage reply;
-    if (const HRESULT hr = Exchange(request, reply, m_callTimeout); FAILED(hr))
+    if (const HRESULT hr = Exchange(CallMessage(objectId, dispid, in), reply, m_callTimeout); FAILED(hr))
         return hr;
+    out = std::move(reply.values);
+    return reply.result;
+}
+
+HRESULT RpcClientConnection::Post(uint32_t objectId, int32_t dispid, const std::vector<Variant>& in)
+{
+    const std::lock_guard lock(m_mutex);
+    if (const HRESULT hr = SendRequest(CallMessage(objectId, dispid, in), m_callTimeout); FAILED(hr))
+        return hr;
+    ++m_posted;
+    return S_OK;
+}
+
+HRESULT RpcClientConnection::Collect(std::vector<Variant>& out)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_posted == 0)
+        return E_UNEXPECTED;
+    --m_posted;
+    RpcMessage reply;
+    if (const HRESULT hr = ReceiveReply(reply, std::chrono::steady_clock::now() + m_callTimeout); FAILED(hr)) {
+        m_posted = 0;
+        return hr;
+    }
     out = std::move(reply.values);
     return reply.result;
 }

@@ -36,6 +36,9 @@ public:
     // longer than the start time limit.
     static HRESULT Launch(std::string_view commandLine, const CLSID& clsid,
                           std::shared_ptr<RpcClientConnection>& connection);
+    // Starts the server without waiting; WaitForClass waits for its class later.
+    // CO_E_SERVER_EXEC_FAILURE when it does not start.
+    static HRESULT Start(std::string_view commandLine, std::shared_ptr<RpcClientConnection>& connection);
 
     RpcClientConnection() = default;
     RpcClientConnection(const RpcClientConnection&) = delete;
@@ -44,7 +47,17 @@ public:
 
     HRESULT CreateInstance(const CLSID& clsid, const IID& iid, uint32_t& objectId);
     HRESULT Call(uint32_t objectId, int32_t dispid, const std::vector<Variant>& in, std::vector<Variant>& out);
+    // A call whose reply Collect takes later, replies in the order of the
+    // calls, so that the server works while this side does; any other call
+    // first drops the replies not collected.
+    HRESULT Post(uint32_t objectId, int32_t dispid, const std::vector<Variant>& in);
+    // The reply of the oldest posted call; E_UNEXPECTED when none is posted.
+    HRESULT Collect(std::vector<Variant>& out);
     void ReleaseObject(uint32_t objectId);
+    // S_OK once the server has registered the class; CO_E_SERVER_EXEC_FAILURE
+    // when it ends first or takes longer than the start time limit (counted
+    // from its start).
+    HRESULT WaitForClass(const CLSID& clsid);
 
     // False once a call failed, the server hung up or its process ended.
     bool IsAlive() const;
@@ -55,6 +68,9 @@ public:
 private:
     HRESULT WaitForClass(const CLSID& clsid, std::chrono::milliseconds timeout);
     HRESULT Exchange(const RpcMessage& request, RpcMessage& reply, std::chrono::milliseconds timeout);
+    HRESULT SendRequest(const RpcMessage& request, std::chrono::milliseconds timeout);
+    HRESULT ReceiveReply(RpcMessage& reply, std::chrono::steady_clock::time_point deadline);
+    HRESULT DropPosted();
     HRESULT Fail(RpcConnection::Status status);
     void NoteClass(const RpcMessage& message);
 
@@ -63,7 +79,9 @@ private:
     RpcConnection m_connection;
     std::vector<CLSID> m_classes;
     std::chrono::milliseconds m_callTimeout = kDefaultCallTimeout;
+    std::chrono::steady_clock::time_point m_started;
     bool m_failed = false;
+    int m_posted = 0;  // calls sent whose replies are not taken yet
 };
 
 }  // namespace zb

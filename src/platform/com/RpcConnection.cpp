@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +15,10 @@ namespace {
 // Large payloads are read in steps, so that a peer announcing a big frame
 // and sending little makes us hold little.
 constexpr size_t kReadStep = 1024 * 1024;
+// A small message is taken whole by one receive.
+constexpr size_t kReceiveRoom = 64 * 1024;
+// Buffers larger than this are given back once their message is done.
+constexpr size_t kKeptBuffer = 16 * kReadStep;
 
 }  // namespace
 
@@ -22,15 +27,17 @@ RpcConnection::RpcConnection(UniqueFd socket) : m_socket(std::move(socket)) {}
 void RpcConnection::Close()
 {
     m_socket.Reset();
+    m_inboxStart = m_inboxEnd = 0;
+    m_receiveLimit = std::chrono::microseconds(-1);
 }
 
 RpcConnection::Status RpcConnection::Send(const RpcMessage& message, std::chrono::milliseconds timeout)
 {
     if (!IsOpen())
         return Status::Closed;
-    const auto frame = EncodeRpcFrame(message);
-    if (!frame)
+    if (!EncodeRpcFrame(message, m_outbox))
         return Status::Malformed;
+    const std::vector<uint8_t>* frame = &m_outbox;
     const bool unlimited = timeout.count() < 0;
     const auto deadline = std::chrono::steady_clock::now() + (unlimited ? std::chrono::milliseconds(0) : timeout);
     size_t sent = 0;
@@ -61,6 +68,8 @@ RpcConnection::Status RpcConnection::Send(const RpcMessage& message, std::chrono
             return Status::Closed;
         }
     }
+    if (m_outbox.capacity() > kKeptBuffer)
+        std::vector<uint8_t>().swap(m_outbox);
     return Status::Ok;
 }
 
@@ -113,41 +122,79 @@ RpcConnection::WaitResult RpcConnection::WaitReadable(std::chrono::steady_clock:
     }
 }
 
-// Reads what has arrived before waiting, so a reply that is already there
-// costs one call. The wake descriptor counts only before the first byte.
-RpcConnection::Status RpcConnection::ReadExactly(uint8_t* data, size_t size,
-                                                 std::chrono::steady_clock::time_point deadline,
-                                                 bool unlimited, int wakeFd, size_t* doneOut)
+bool RpcConnection::SetReceiveLimit(std::chrono::steady_clock::time_point deadline, bool unlimited)
 {
-    size_t local = 0;
-    size_t& done = doneOut ? *doneOut : local;
-    done = 0;
-    while (done < size) {
-        const ssize_t count = ::recv(m_socket.Get(), data + done, size - done, MSG_DONTWAIT);
+    using std::chrono::microseconds;
+    // The limit is changed only when it would reach past the deadline, and
+    // then to half the time left, so that calls of one length set it once.
+    microseconds wanted(0);  // 0: no limit
+    if (!unlimited) {
+        const auto left = std::chrono::duration_cast<microseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        if (m_receiveLimit.count() > 0 && m_receiveLimit <= left)
+            return true;
+        wanted = std::max(left / 2, microseconds(1));
+    } else if (m_receiveLimit.count() == 0) {
+        return true;
+    }
+    timeval limit{};
+    limit.tv_sec = static_cast<time_t>(wanted.count() / 1'000'000);
+    limit.tv_usec = static_cast<suseconds_t>(wanted.count() % 1'000'000);
+    if (::setsockopt(m_socket.Get(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) != 0)
+        return false;
+    m_receiveLimit = wanted;
+    return true;
+}
+
+RpcConnection::Status RpcConnection::Fill(size_t missing, std::chrono::steady_clock::time_point deadline,
+                                          bool unlimited, int wakeFd)
+{
+    if (m_inboxStart > 0) {
+        std::copy(m_inbox.begin() + static_cast<ptrdiff_t>(m_inboxStart),
+                  m_inbox.begin() + static_cast<ptrdiff_t>(m_inboxEnd), m_inbox.begin());
+        m_inboxEnd -= m_inboxStart;
+        m_inboxStart = 0;
+    }
+    // Room for a whole small message, and large ones in steps.
+    const size_t room = std::max(kReceiveRoom, std::min(missing, kReadStep));
+    if (m_inbox.size() < m_inboxEnd + room)
+        m_inbox.resize(m_inboxEnd + room);
+    bool pollFirst = wakeFd >= 0;
+    for (;;) {
+        // Without a wake descriptor the receive itself waits; with one, poll
+        // first, since the wake must be seen too. After a receive that found
+        // nothing (its time limit, or a non-blocking socket) poll decides.
+        const bool waitInReceive = !pollFirst && SetReceiveLimit(deadline, unlimited);
+        if (!waitInReceive) {
+            switch (WaitReadable(deadline, unlimited, wakeFd)) {
+            case WaitResult::TimedOut:
+                return Status::TimedOut;
+            case WaitResult::Woken:
+                return Status::Woken;
+            case WaitResult::Failed:
+            case WaitResult::Writable:
+                Close();
+                return Status::Closed;
+            case WaitResult::Readable:
+                break;
+            }
+        }
+        const ssize_t count = ::recv(m_socket.Get(), m_inbox.data() + m_inboxEnd, m_inbox.size() - m_inboxEnd,
+                                     waitInReceive ? 0 : MSG_DONTWAIT);
         if (count > 0) {
-            done += static_cast<size_t>(count);
-            continue;
+            m_inboxEnd += static_cast<size_t>(count);
+            return Status::Ok;
         }
         if (count < 0 && errno == EINTR)
             continue;
-        if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
-            Close();
-            return Status::Closed;
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollFirst = true;  // the deadline decides
+            continue;
         }
-        switch (WaitReadable(deadline, unlimited, done == 0 ? wakeFd : -1)) {
-        case WaitResult::TimedOut:
-            return Status::TimedOut;
-        case WaitResult::Woken:
-            return Status::Woken;
-        case WaitResult::Failed:
-        case WaitResult::Writable:
-            Close();
-            return Status::Closed;
-        case WaitResult::Readable:
-            break;
-        }
+        Close();
+        return Status::Closed;
     }
-    return Status::Ok;
 }
 
 RpcConnection::Status RpcConnection::Receive(RpcMessage& message, std::chrono::milliseconds timeout, int wakeFd)
@@ -156,36 +203,41 @@ RpcConnection::Status RpcConnection::Receive(RpcMessage& message, std::chrono::m
         return Status::Closed;
     const bool unlimited = timeout.count() < 0;
     const auto deadline = std::chrono::steady_clock::now() + (unlimited ? std::chrono::milliseconds(0) : timeout);
-
-    std::array<uint8_t, kRpcFrameHeaderSize> header{};
-    size_t headerRead = 0;
-    if (const Status status = ReadExactly(header.data(), header.size(), deadline, unlimited, wakeFd, &headerRead);
-        status != Status::Ok) {
-        if (status == Status::TimedOut && headerRead > 0)
-            Close();  // a frame cut in the middle: the stream cannot be resynchronised
-        return status;
-    }
-    const auto size = DecodeRpcFrameHeader(header);
-    if (!size) {
-        Close();
-        return Status::Malformed;
-    }
-    std::vector<uint8_t> payload;
-    while (payload.size() < *size) {
-        const size_t offset = payload.size();
-        payload.resize(offset + std::min<size_t>(kReadStep, *size - offset));
-        const Status status = ReadExactly(payload.data() + offset, payload.size() - offset, deadline, unlimited, -1);
-        if (status != Status::Ok) {
-            if (status == Status::TimedOut)
+    for (;;) {
+        size_t missing = kRpcFrameHeaderSize - std::min(Held(), kRpcFrameHeaderSize);
+        if (missing == 0) {
+            const auto size = DecodeRpcFrameHeader(
+                std::span<const uint8_t, kRpcFrameHeaderSize>(m_inbox.data() + m_inboxStart, kRpcFrameHeaderSize));
+            if (!size) {
                 Close();
+                return Status::Malformed;
+            }
+            const size_t frameSize = kRpcFrameHeaderSize + *size;
+            if (Held() >= frameSize) {
+                const bool decoded = DecodeRpcPayload(
+                    std::span<const uint8_t>(m_inbox.data() + m_inboxStart + kRpcFrameHeaderSize, *size), message);
+                m_inboxStart += frameSize;
+                if (Held() == 0)
+                    m_inboxStart = m_inboxEnd = 0;
+                if (m_inbox.size() > kKeptBuffer && Held() == 0)
+                    std::vector<uint8_t>().swap(m_inbox);
+                if (!decoded) {
+                    Close();
+                    return Status::Malformed;
+                }
+                return Status::Ok;
+            }
+            missing = frameSize - Held();
+        }
+        // The wake descriptor counts only before the first byte of a message.
+        const bool started = Held() > 0;
+        const Status status = Fill(missing, deadline, unlimited, started ? -1 : wakeFd);
+        if (status != Status::Ok) {
+            if (status == Status::TimedOut && started)
+                Close();  // a frame cut in the middle: the stream cannot be resynchronised
             return status;
         }
     }
-    if (!DecodeRpcPayload(payload, message)) {
-        Close();
-        return Status::Malformed;
-    }
-    return Status::Ok;
 }
 
 }  // namespace zb

@@ -3,7 +3,13 @@
 // out, whole frames in, with a time limit and without SIGPIPE. The first
 // malformed or truncated frame, end of file or error closes the connection;
 // every later operation fails at once.
+//
+// A message costs one receive when it has arrived whole: bytes are taken into
+// a buffer that is kept between messages, and a wait without wake descriptor
+// is the receive itself (with the socket's receive time limit).
 #include <chrono>
+#include <cstdint>
+#include <vector>
 
 #include "platform/com/RpcMessage.h"
 #include "platform/com/UniqueFd.h"
@@ -42,11 +48,20 @@ private:
     enum class WaitResult { Readable, Writable, TimedOut, Woken, Failed };
     WaitResult WaitReadable(std::chrono::steady_clock::time_point deadline, bool unlimited, int wakeFd);
     WaitResult WaitWritable(std::chrono::steady_clock::time_point deadline, bool unlimited);
-    // done (optional) receives the number of bytes read, also on failure.
-    Status ReadExactly(uint8_t* data, size_t size, std::chrono::steady_clock::time_point deadline,
-                       bool unlimited, int wakeFd, size_t* done = nullptr);
+    // Receives at least one byte more of the `missing` ones into the buffer.
+    Status Fill(size_t missing, std::chrono::steady_clock::time_point deadline, bool unlimited, int wakeFd);
+    // A receive that waits at most until the deadline; false when the
+    // socket's time limit cannot be set.
+    bool SetReceiveLimit(std::chrono::steady_clock::time_point deadline, bool unlimited);
+    size_t Held() const { return m_inboxEnd - m_inboxStart; }
 
     UniqueFd m_socket;
+    std::vector<uint8_t> m_inbox;  // received bytes from m_inboxStart to m_inboxEnd
+    size_t m_inboxStart = 0;
+    size_t m_inboxEnd = 0;
+    std::vector<uint8_t> m_outbox;
+    // The socket's receive time limit as last set; negative: none set yet.
+    std::chrono::microseconds m_receiveLimit{-1};
 };
 
 }  // namespace zb

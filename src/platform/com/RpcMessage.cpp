@@ -12,6 +12,7 @@ constexpr VARTYPE kByteArray = VT_ARRAY | VT_UI1;
 
 class Writer {
 public:
+    explicit Writer(std::vector<uint8_t>& bytes) : m_bytes(bytes) { m_bytes.clear(); }
     void Reserve(size_t size) { m_bytes.reserve(size); }
     void U8(uint8_t value) { m_bytes.push_back(value); }
     void U16(uint16_t value) { Unsigned(value, 2); }
@@ -39,7 +40,7 @@ private:
             m_bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
     }
 
-    std::vector<uint8_t> m_bytes;
+    std::vector<uint8_t>& m_bytes;
 };
 
 // Reads from a payload; every read checks the bytes left, and a failed read
@@ -271,10 +272,18 @@ bool ReadVariants(Reader& reader, std::vector<Variant>& values)
 
 std::optional<std::vector<uint8_t>> EncodeRpcFrame(const RpcMessage& message)
 {
+    std::vector<uint8_t> frame;
+    if (!EncodeRpcFrame(message, frame))
+        return std::nullopt;
+    return frame;
+}
+
+bool EncodeRpcFrame(const RpcMessage& message, std::vector<uint8_t>& bytes)
+{
     const size_t estimate = EncodedSize(message);
     if (estimate > kRpcMaxPayloadSize + 64)
-        return std::nullopt;
-    Writer writer;
+        return false;
+    Writer writer(bytes);
     writer.Reserve(kRpcFrameHeaderSize + estimate);
     writer.U32(0);  // length, filled in below
     writer.U8(static_cast<uint8_t>(message.kind));
@@ -303,10 +312,10 @@ std::optional<std::vector<uint8_t>> EncodeRpcFrame(const RpcMessage& message)
     std::vector<uint8_t>& frame = writer.Result();
     const size_t payloadSize = frame.size() - kRpcFrameHeaderSize;
     if (payloadSize > kRpcMaxPayloadSize)
-        return std::nullopt;
+        return false;
     for (size_t i = 0; i < kRpcFrameHeaderSize; ++i)
         frame[i] = static_cast<uint8_t>(payloadSize >> (8 * i));
-    return std::move(frame);
+    return true;
 }
 
 std::optional<uint32_t> DecodeRpcFrameHeader(std::span<const uint8_t, kRpcFrameHeaderSize> header)

@@ -56,6 +56,9 @@ constexpr uint32_t kRpcMaxPayloadSize = 64u * 1024 * 1024;
 // The whole frame (header and payload); nothing when the payload would exceed
 // kRpcMaxPayloadSize.
 std::optional<std::vector<uint8_t>> EncodeRpcFrame(const RpcMessage& message);
+// The same into `frame`, whose memory is reused; false (and `frame` unspecified)
+// when the payload would be too large.
+bool EncodeRpcFrame(const RpcMessage& message, std::vector<uint8_t>& frame);
 
 // The payload length of a frame header; nothing when it is 0 or too large.
 std::optional<uint32_t> DecodeRpcFrameHeader(std::span<const uint8_t, kRpcFrameHeaderSize> header);

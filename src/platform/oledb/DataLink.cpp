@@ -1,7 +1,7 @@
 #include "platform/oledb/DataLink.h"
 
-#include <fstream>
 
+#include "platform/files/RegularFile.h"
 #include "platform/oledb/Utf16Text.h"
 #include "platform/text/AsciiCase.h"
 
@@ -114,16 +114,9 @@ std::string QuoteInitializationValue(std::string_view value)
 
 std::optional<std::string> ReadDataLinkFile(const std::filesystem::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
     std::string bytes;
-    bytes.resize(kMaximumDataLinkFileSize + 1);
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    const auto length = static_cast<size_t>(file.gcount());
-    if (length > kMaximumDataLinkFileSize)
+    if (!ReadRegularFile(path, kMaximumDataLinkFileSize, bytes))
         return std::nullopt;
-    bytes.resize(length);
     const std::string text = DecodeDataLinkBytes(bytes);
     size_t pos = 0;
     while (pos < text.size()) {

@@ -3,17 +3,31 @@
 #include <filesystem>
 
 #include "platform/oledb/DataLink.h"
+#include "platform/paths/ProgramPaths.h"
 #include "platform/registry/Registry.h"
 
 namespace zb {
 namespace {
+
+// The program directory, or the installed data folder beside it when the
+// data link lies there instead.
+std::filesystem::path DataDirectory(const DatabaseLocation& location)
+{
+    const auto folders = DataSearchDirectories(location.programDirectory);
+    for (const std::filesystem::path& folder : folders) {
+        std::error_code error;
+        if (std::filesystem::exists(folder / location.dataLinkFileName, error))
+            return folder;
+    }
+    return folders.front();
+}
 
 std::filesystem::path DataLinkFile(const DatabaseLocation& location)
 {
     const auto path = Registry::QueryString(RegistryHive::LocalMachine, location.registryKey, "Path");
     if (path && !path->empty())
         return std::filesystem::path(*path) / location.dataLinkFileName;
-    return std::filesystem::path(location.programDirectory + location.dataLinkFileName);
+    return DataDirectory(location) / location.dataLinkFileName;
 }
 
 }  // namespace
@@ -34,7 +48,7 @@ HRESULT OpenDatabase(DataSource& dataSource, const DatabaseLocation& location)
 std::string FallbackInitializationString(const DatabaseLocation& location, std::string_view mode)
 {
     return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
-           QuoteInitializationValue(location.programDirectory + location.databaseFileName) + ";Mode=" +
+           QuoteInitializationValue((DataDirectory(location) / location.databaseFileName).string()) + ";Mode=" +
            std::string(mode) + ";Persist Security Info=False;Jet OLEDB:Database Password=" +
            QuoteInitializationValue(location.password);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Finding and opening a database the way both database connections do:
 //   1. the data-link file in the folder that the registry value "Path" of an
-//      HKEY_LOCAL_MACHINE key names, or else in the program directory;
-//   2. failing that, the database file in the program directory, first
+//      HKEY_LOCAL_MACHINE key names, or else in the data folder: the program
+//      directory, or the installed data folder beside it (../share/zentrobalt)
+//      when the data link lies there;
+//   2. failing that, the database file in the data folder, first
 //      opened for reading and then exclusively (on SQLite both are plain
 //      read-only opens).
 // The password stays a setting that is passed on in the initialisation

@@ -2,15 +2,38 @@
 
 #include "platform/text/AsciiCase.h"
 
+#include <cerrno>
+#include <charconv>
 #include <cstdlib>
+#include <optional>
+#include <system_error>
 
 #include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zb {
 namespace {
 
 constexpr std::string_view kAppFolder = "zentrobalt";
+constexpr std::string_view kTempFolderPrefix = "zentrobalt-";
+
+// The process id in a private temporary folder's name "zentrobalt-<pid>-XXXXXX".
+std::optional<pid_t> TempFolderOwner(std::string_view name)
+{
+    if (!name.starts_with(kTempFolderPrefix))
+        return std::nullopt;
+    name.remove_prefix(kTempFolderPrefix.size());
+    const size_t dash = name.find('-');
+    if (dash == std::string_view::npos || name.size() - dash - 1 != 6)
+        return std::nullopt;
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + dash, pid);
+    if (error != std::errc() || end != name.data() + dash || pid <= 0)
+        return std::nullopt;
+    return pid;
+}
 
 bool IsBuildFolderName(std::string_view name)
 {
@@ -81,11 +104,19 @@ std::string ProgramDirectory()
     return ProgramDirectoryFromExecutable(ExecutablePath());
 }
 
+std::filesystem::path SharedDataDirectory(const std::string& programDirectory)
+{
+    return (std::filesystem::path(programDirectory) / ".." / "share" / kAppFolder / "").lexically_normal();
+}
+
+std::vector<std::filesystem::path> DataSearchDirectories(const std::string& programDirectory)
+{
+    return {programDirectory, SharedDataDirectory(programDirectory)};
+}
+
 std::vector<std::filesystem::path> DataSearchDirectories()
 {
-    const std::filesystem::path programDirectory = ProgramDirectory();
-    return {programDirectory,
-            (programDirectory / ".." / "share" / kAppFolder / "").lexically_normal()};
+    return DataSearchDirectories(ProgramDirectory());
 }
 
 std::filesystem::path ConfigDirectory()
@@ -107,10 +138,28 @@ std::filesystem::path TempDirectory()
 
 std::filesystem::path CreatePrivateTempDirectory()
 {
-    std::string pattern = (TempDirectory() / "zentrobalt-XXXXXX").string();
+    const std::string name = std::string(kTempFolderPrefix) + std::to_string(::getpid()) + "-XXXXXX";
+    std::string pattern = (TempDirectory() / name).string();
     if (!::mkdtemp(pattern.data()))
         return {};
     return pattern;
+}
+
+void RemoveStaleTempDirectories()
+{
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(TempDirectory(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::filesystem::path& path = entry->path();
+        const std::optional<pid_t> owner = TempFolderOwner(path.filename().string());
+        struct stat status {};
+        if (!owner || ::lstat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
+            continue;
+        if (::kill(*owner, 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    }
 }
 
 }  // namespace zb

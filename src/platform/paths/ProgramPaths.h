@@ -23,8 +23,12 @@ std::string ProgramDirectoryFromExecutable(std::string_view executablePath);
 // ProgramDirectoryFromExecutable(ExecutablePath()).
 std::string ProgramDirectory();
 
+// The installed data folder of a program directory: ../share/zentrobalt/ beside it.
+std::filesystem::path SharedDataDirectory(const std::string& programDirectory);
+
 // Folders searched, in this order, for read-only data: the program directory,
-// then ../share/zentrobalt beside it.
+// then its shared data folder.
+std::vector<std::filesystem::path> DataSearchDirectories(const std::string& programDirectory);
 std::vector<std::filesystem::path> DataSearchDirectories();
 
 // $XDG_CONFIG_HOME/zentrobalt, by default ~/.config/zentrobalt.
@@ -37,7 +41,13 @@ std::filesystem::path StateDirectory();
 std::filesystem::path TempDirectory();
 
 // A new folder with a unique name in TempDirectory(), mode 0700, for the
-// temporary files of one task; empty when it cannot be made.
+// temporary files of one task; empty when it cannot be made. The name,
+// "zentrobalt-<process id>-XXXXXX", tells which process owns it.
 std::filesystem::path CreatePrivateTempDirectory();
+
+// Removes the private temporary folders of this user whose process has ended
+// without removing them (killed or crashed), so that no mailed project or
+// report stays behind. Folders of running processes are left alone.
+void RemoveStaleTempDirectories();
 
 }  // namespace zb

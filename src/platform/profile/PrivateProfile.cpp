@@ -1,10 +1,9 @@
 #include "platform/profile/PrivateProfile.h"
 
+#include "platform/files/RegularFile.h"
 #include "platform/text/AsciiCase.h"
 
 #include <climits>
-#include <fstream>
-#include <iterator>
 
 namespace zb {
 namespace {
@@ -69,10 +68,9 @@ int LeadingInteger(std::string_view text)
 
 PrivateProfile PrivateProfile::Load(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string text;
+    if (!ReadRegularFile(path, kMaxUserFileBytes, text))
         return {};
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return Parse(text);
 }
 

@@ -3,6 +3,8 @@
 #include "platform/paths/ProgramPaths.h"
 #include "platform/registry/RegistryHiveFile.h"
 
+#include "platform/text/AsciiCase.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -11,14 +13,55 @@ namespace {
 
 using Edit = RegistryHiveFile::Edit;
 
-RegistryHiveFile HiveFileOf(RegistryHive hive)
+constexpr std::string_view kClassesKey = "Software\\Classes\\";
+
+// A key as stored: the file of its hive and its path there. HKEY_CLASSES_ROOT
+// has no file of its own; its keys live under Software\Classes of the user's
+// and the machine's hives.
+struct StoredKey {
+    std::filesystem::path file;
+    std::string path;
+};
+
+bool IsMachineRegistration()
 {
-    return RegistryHiveFile(Registry::HiveFile(hive));
+    const char* value = std::getenv("ZENTROBALT_MACHINE_REGISTRATION");
+    return value && *value && std::string_view(value) != "0";
 }
 
-std::optional<RegistryKey> ReadHive(RegistryHive hive)
+// Where a write to the key goes.
+StoredKey WrittenKey(RegistryHive hive, std::string_view keyPath)
 {
-    return HiveFileOf(hive).Read();
+    if (hive != RegistryHive::ClassesRoot)
+        return {Registry::HiveFile(hive), std::string(keyPath)};
+    return {Registry::HiveFile(hive), std::string(kClassesKey) + std::string(keyPath)};
+}
+
+// Where the key is read from, the first one winning.
+std::vector<StoredKey> ReadKeys(RegistryHive hive, std::string_view keyPath)
+{
+    if (hive != RegistryHive::ClassesRoot)
+        return {WrittenKey(hive, keyPath)};
+    const std::string path = std::string(kClassesKey) + std::string(keyPath);
+    return {{Registry::HiveFile(RegistryHive::CurrentUser), path},
+            {Registry::HiveFile(RegistryHive::LocalMachine), path}};
+}
+
+// Calls `visit` with each stored key that exists, the winning one first.
+template <typename Visit>
+void ForEachReadKey(RegistryHive hive, std::string_view keyPath, Visit visit)
+{
+    for (const StoredKey& stored : ReadKeys(hive, keyPath)) {
+        const auto root = RegistryHiveFile(stored.file).Read();
+        if (const RegistryKey* key = root ? root->FindPath(SplitRegistryPath(stored.path)) : nullptr)
+            visit(*key);
+    }
+}
+
+bool ContainsName(const std::vector<std::string>& names, std::string_view name)
+{
+    const std::string lower = AsciiToLower(name);
+    return std::ranges::any_of(names, [&](const std::string& known) { return AsciiToLower(known) == lower; });
 }
 
 // A key path that may be written: not too deep, no name too long.
@@ -34,7 +77,7 @@ bool IsWritablePath(std::span<const std::string_view> path)
 std::optional<std::string> Registry::Problem(RegistryHive hive)
 {
     std::string problem;
-    if (HiveFileOf(hive).Read(&problem))
+    if (RegistryHiveFile(HiveFile(hive)).Read(&problem))
         return std::nullopt;
     return problem.empty() ? "cannot be read" : problem;
 }
@@ -46,13 +89,20 @@ std::filesystem::path Registry::Directory()
     return ConfigDirectory() / "registry";
 }
 
+std::filesystem::path Registry::MachineDirectory()
+{
+    const std::filesystem::path installed = SharedDataDirectory(ProgramDirectory()) / "registry";
+    std::error_code error;
+    return std::filesystem::is_directory(installed, error) ? installed : Directory();
+}
+
 std::filesystem::path Registry::HiveFile(RegistryHive hive)
 {
     switch (hive) {
     case RegistryHive::ClassesRoot:
-        return Directory() / "HKEY_CLASSES_ROOT.hive";
+        return HiveFile(IsMachineRegistration() ? RegistryHive::LocalMachine : RegistryHive::CurrentUser);
     case RegistryHive::LocalMachine:
-        return Directory() / "HKEY_LOCAL_MACHINE.hive";
+        return MachineDirectory() / "HKEY_LOCAL_MACHINE.hive";
     case RegistryHive::CurrentUser:
         break;
     }
@@ -61,10 +111,11 @@ std::filesystem::path Registry::HiveFile(RegistryHive hive)
 
 bool Registry::CreateKey(RegistryHive hive, std::string_view keyPath)
 {
-    const auto path = SplitRegistryPath(keyPath);
+    const StoredKey stored = WrittenKey(hive, keyPath);
+    const auto path = SplitRegistryPath(stored.path);
     if (!IsWritablePath(path))
         return false;
-    return HiveFileOf(hive).Update([&](RegistryKey& root) {
+    return RegistryHiveFile(stored.file).Update([&](RegistryKey& root) {
         if (root.FindPath(path))
             return Edit::Unchanged;
         root.GetOrCreatePath(path);
@@ -74,18 +125,20 @@ bool Registry::CreateKey(RegistryHive hive, std::string_view keyPath)
 
 bool Registry::KeyExists(RegistryHive hive, std::string_view keyPath)
 {
-    const auto root = ReadHive(hive);
-    return root && root->FindPath(SplitRegistryPath(keyPath));
+    bool found = false;
+    ForEachReadKey(hive, keyPath, [&](const RegistryKey&) { found = true; });
+    return found;
 }
 
 bool Registry::SetString(RegistryHive hive, std::string_view keyPath, std::string_view valueName,
                          std::string_view value)
 {
-    const auto path = SplitRegistryPath(keyPath);
+    const StoredKey stored = WrittenKey(hive, keyPath);
+    const auto path = SplitRegistryPath(stored.path);
     if (!IsWritablePath(path) || valueName.size() > kMaxRegistryValueNameLength ||
         value.size() > kMaxRegistryValueDataLength)
         return false;
-    return HiveFileOf(hive).Update([&](RegistryKey& root) {
+    return RegistryHiveFile(stored.file).Update([&](RegistryKey& root) {
         const RegistryKey* key = root.FindPath(path);
         const std::string* current = key ? key->FindValue(valueName) : nullptr;
         if (current && *current == value)
@@ -98,36 +151,47 @@ bool Registry::SetString(RegistryHive hive, std::string_view keyPath, std::strin
 std::optional<std::string> Registry::QueryString(RegistryHive hive, std::string_view keyPath,
                                                  std::string_view valueName)
 {
-    const auto root = ReadHive(hive);
-    const RegistryKey* key = root ? root->FindPath(SplitRegistryPath(keyPath)) : nullptr;
-    const std::string* value = key ? key->FindValue(valueName) : nullptr;
-    if (!value)
-        return std::nullopt;
-    return *value;
+    std::optional<std::string> found;
+    ForEachReadKey(hive, keyPath, [&](const RegistryKey& key) {
+        const std::string* value = key.FindValue(valueName);
+        if (value && !found)
+            found = *value;
+    });
+    return found;
 }
 
 std::vector<std::string> Registry::EnumerateSubkeys(RegistryHive hive, std::string_view keyPath)
 {
     std::vector<std::string> names;
-    const auto root = ReadHive(hive);
-    if (const RegistryKey* key = root ? root->FindPath(SplitRegistryPath(keyPath)) : nullptr) {
-        for (const RegistryKey& subkey : key->Subkeys())
-            names.push_back(subkey.Name());
-    }
+    ForEachReadKey(hive, keyPath, [&](const RegistryKey& key) {
+        for (const RegistryKey& subkey : key.Subkeys()) {
+            if (!ContainsName(names, subkey.Name()))
+                names.push_back(subkey.Name());
+        }
+    });
     return names;
 }
 
 std::vector<RegistryValue> Registry::EnumerateValues(RegistryHive hive, std::string_view keyPath)
 {
-    const auto root = ReadHive(hive);
-    const RegistryKey* key = root ? root->FindPath(SplitRegistryPath(keyPath)) : nullptr;
-    return key ? key->Values() : std::vector<RegistryValue>();
+    std::vector<RegistryValue> values;
+    std::vector<std::string> names;
+    ForEachReadKey(hive, keyPath, [&](const RegistryKey& key) {
+        for (const RegistryValue& value : key.Values()) {
+            if (!ContainsName(names, value.name)) {
+                names.push_back(value.name);
+                values.push_back(value);
+            }
+        }
+    });
+    return values;
 }
 
 bool Registry::DeleteValue(RegistryHive hive, std::string_view keyPath, std::string_view valueName)
 {
-    const auto path = SplitRegistryPath(keyPath);
-    return HiveFileOf(hive).Update([&](RegistryKey& root) {
+    const StoredKey stored = WrittenKey(hive, keyPath);
+    const auto path = SplitRegistryPath(stored.path);
+    return RegistryHiveFile(stored.file).Update([&](RegistryKey& root) {
         RegistryKey* key = root.FindPath(path);
         return key && key->RemoveValue(valueName) ? Edit::Changed : Edit::Refused;
     });
@@ -135,11 +199,12 @@ bool Registry::DeleteValue(RegistryHive hive, std::string_view keyPath, std::str
 
 bool Registry::DeleteTree(RegistryHive hive, std::string_view keyPath)
 {
-    const auto path = SplitRegistryPath(keyPath);
-    if (path.empty())
+    if (SplitRegistryPath(keyPath).empty())
         return false;  // the hive itself cannot be deleted
+    const StoredKey stored = WrittenKey(hive, keyPath);
+    const auto path = SplitRegistryPath(stored.path);
     const std::span<const std::string_view> parentPath(path.data(), path.size() - 1);
-    return HiveFileOf(hive).Update([&](RegistryKey& root) {
+    return RegistryHiveFile(stored.file).Update([&](RegistryKey& root) {
         RegistryKey* parent = root.FindPath(parentPath);
         return parent && parent->RemoveSubkey(path.back()) ? Edit::Changed : Edit::Refused;
     });

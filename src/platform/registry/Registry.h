@@ -1,8 +1,15 @@
 #pragma once
 // A small hierarchical key/value store standing in for the Windows registry.
 //
-// Each hive is one text file in the registry folder: $ZENTROBALT_REGISTRY_DIR
-// when set, otherwise $XDG_CONFIG_HOME/zentrobalt/registry (~/.config/...).
+// The user's hive (HKEY_CURRENT_USER) is one text file in the registry folder:
+// $ZENTROBALT_REGISTRY_DIR when set, otherwise
+// $XDG_CONFIG_HOME/zentrobalt/registry (~/.config/...). The machine's hive
+// (HKEY_LOCAL_MACHINE) of an installed program lies beside its installed data,
+// in share/zentrobalt/registry, written when the program is installed; a
+// program without that folder (a build tree) keeps it in the registry folder.
+// HKEY_CLASSES_ROOT reads the user's Software\Classes over the machine's, value
+// by value; its writes go to the user's Software\Classes, or to the machine's
+// when ZENTROBALT_MACHINE_REGISTRATION is set (the registration at install).
 // Key paths use backslashes ("CLSID\\{...}\\InprocServer32"); empty segments
 // are ignored. Key and value names compare case-insensitively (ASCII) and keep
 // the case they were created with. Keys nest at most 512 deep, as in Windows. Values are UTF-8 strings; the value name ""
@@ -56,12 +63,14 @@ public:
     // Removes a key with all its subkeys and values. True when it existed and is gone.
     static bool DeleteTree(RegistryHive hive, std::string_view keyPath);
 
-    // Why the hive file cannot be read ("FILE:LINE: what"); nothing when it
+    // Why the hive file (of HKEY_CLASSES_ROOT: the one written) cannot be read ("FILE:LINE: what"); nothing when it
     // reads well or does not exist yet.
     static std::optional<std::string> Problem(RegistryHive hive);
 
-    // The folder holding the hive files, and the file of one hive.
+    // The folder of the user's hive, the folder of the machine's hive, and
+    // the file of one hive (for HKEY_CLASSES_ROOT the one its writes go to).
     static std::filesystem::path Directory();
+    static std::filesystem::path MachineDirectory();
     static std::filesystem::path HiveFile(RegistryHive hive);
 };
 

@@ -3,11 +3,11 @@
 #include "platform/eventlog/EventLog.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileLock.h"
+#include "platform/files/RegularFile.h"
 #include "platform/registry/RegistryHiveFormat.h"
 
 #include <cerrno>
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -42,31 +42,12 @@ std::optional<RegistryKey> RegistryHiveFile::Read(std::string* problem) const
 std::optional<RegistryKey> RegistryHiveFile::Parse(std::string* problem) const
 {
     const std::string name = m_file.string();
-    std::ifstream in(m_file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadRegularFile(m_file, kMaxHiveSize, text)) {
         std::error_code error;
         if (!std::filesystem::exists(m_file, error) && !error)
             return RegistryKey();
-        *problem = name + ": cannot be opened";
-        return std::nullopt;
-    }
-    // The size of the file opened, not of the path, which a writer may
-    // have replaced since.
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0 || !in) {
-        *problem = name + ": read error";
-        return std::nullopt;
-    }
-    if (static_cast<std::uintmax_t>(size) > kMaxHiveSize) {
-        *problem = name + ": larger than " + std::to_string(kMaxHiveSize) + " bytes, refused";
-        return std::nullopt;
-    }
-    std::string text(static_cast<size_t>(size), '\0');
-    in.read(text.data(), size);
-    if (in.bad() || in.gcount() != size) {
-        *problem = name + ": read error";
+        *problem = name + ": not a regular file or larger than " + std::to_string(kMaxHiveSize) + " bytes, refused";
         return std::nullopt;
     }
     if (text.empty())

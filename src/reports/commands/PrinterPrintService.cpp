@@ -20,19 +20,21 @@ int OwnResolution(const QPrinter& printer)
 
 QPrinter& PrinterPrintService::Printer()
 {
-    if (const int resolution = OwnResolution(m_printer); resolution > 0 && resolution != m_printer.resolution())
-        m_printer.setResolution(resolution);
-    return m_printer;
+    QPrinter& printer = m_printer.Get();
+    if (const int resolution = OwnResolution(printer); resolution > 0 && resolution != printer.resolution())
+        printer.setResolution(resolution);
+    return printer;
 }
 
 bool PrinterPrintService::HasPrinter() const
 {
-    return !m_printer.printerName().isEmpty() || !m_printer.outputFileName().isEmpty();
+    const QPrinter& printer = m_printer.Get();
+    return !printer.printerName().isEmpty() || !printer.outputFileName().isEmpty();
 }
 
 bool PrinterPrintService::ChoosePrinter()
 {
-    QPrintDialog dialog(&m_printer, m_owner);
+    QPrintDialog dialog(&m_printer.Get(), m_owner);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);

@@ -1,13 +1,17 @@
 #pragma once
 // The report print service over the application's own printer, the one that
 // Print setup also changes.
+#include "reports/commands/OnDemandPrinter.h"
 #include "reports/lib/ReportPrintService.h"
 
 class QWidget;
 
 class PrinterPrintService : public ReportPrintService {
 public:
-    explicit PrinterPrintService(QPrinter& printer, QWidget* owner = nullptr) : m_printer(printer), m_owner(owner) {}
+    explicit PrinterPrintService(OnDemandPrinter& printer, QWidget* owner = nullptr)
+        : m_printer(printer), m_owner(owner)
+    {
+    }
 
     // The printer, set to print in its own resolution.
     QPrinter& Printer() override;
@@ -17,6 +21,6 @@ public:
     bool ChoosePrinter() override;
 
 private:
-    QPrinter& m_printer;
+    OnDemandPrinter& m_printer;
     QWidget* m_owner;
 };

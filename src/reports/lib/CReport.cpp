@@ -7,6 +7,7 @@
 #include "reports/lib/ReportValueForms.h"
 
 #include "platform/text/Cp1252.h"
+#include "platform/xml/XmlParse.h"
 
 #include <tinyxml2.h>
 
@@ -68,7 +69,7 @@ bool CReport::LoadFromFile(const std::string& path)
         content = zb::Cp1252ToUtf8(content);
     }
     tinyxml2::XMLDocument document;
-    if (document.Parse(content.data(), content.size()) != tinyxml2::XML_SUCCESS) {
+    if (zb::ParseXml(document, content) != tinyxml2::XML_SUCCESS) {
         m_loadError = std::string("template is not well-formed XML: ") +
                       (document.ErrorStr() != nullptr ? document.ErrorStr() : "") + " (line " +
                       std::to_string(document.ErrorLineNum()) + ")";

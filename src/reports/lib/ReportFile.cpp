@@ -1,63 +1,8 @@
 #include "reports/lib/ReportFile.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-}  // namespace
+#include "platform/files/RegularFile.h"
 
 bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& content)
 {
-    content.clear();
-    if (path.empty()) {
-        return false;
-    }
-    // O_NONBLOCK keeps a FIFO without writer from blocking the open.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file.Get() < 0) {
-        return false;
-    }
-    struct stat status {};
-    if (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
-        static_cast<std::size_t>(status.st_size) > maxBytes) {
-        return false;
-    }
-    content.resize(static_cast<std::size_t>(status.st_size));
-    std::size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t got = ::read(file.Get(), content.data() + done, content.size() - done);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            content.clear();
-            return false;
-        }
-        if (got == 0) {
-            break;  // a file that shrank while read keeps what was read
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    content.resize(done);
-    return true;
+    return zb::ReadRegularFile(path, maxBytes, content);
 }

@@ -49,16 +49,14 @@ TEST(TraceLogPathsTest, LogFileStemIsTheExecutableNameInTheStateFolder)
         EXPECT_EQ(TraceLogFileStem(c.executable, c.subfolder), c.stem) << c.executable << " " << c.subfolder;
 }
 
-TEST(TraceLogPathsTest, LockFileInTheRuntimeFolderElseInTheTemporaryFolder)
+TEST(TraceLogPathsTest, LockFileInTheStateFolderBesideTheLogs)
 {
-    const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(TraceLockPath("/opt/zb/Zentrobalt.exe"), std::filesystem::path(runtime) / "Zentrobalt.exe.log.lock");
+    EXPECT_EQ(TraceLockPath("/opt/zb/Zentrobalt.exe"), StateDirectory() / "Zentrobalt.exe.log.lock");
 
+    // Never in the shared temporary folder, with or without a runtime folder.
+    const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
     ::unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(TraceLockPath("/opt/zb/zentrobalt"),
-              TempDirectory() / ("zentrobalt-" + std::to_string(::getuid()) + ".log.lock"));
-    ::setenv("XDG_RUNTIME_DIR", "relative/not/allowed", 1);
-    EXPECT_EQ(TraceLockPath("/opt/zb/zentrobalt").parent_path(), TempDirectory());
+    EXPECT_EQ(TraceLockPath("/opt/zb/zentrobalt"), StateDirectory() / "zentrobalt.log.lock");
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 }
 

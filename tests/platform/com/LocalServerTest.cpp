@@ -16,6 +16,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/LocalServer.h"
+#include "platform/com/LocalServerActivation.h"
 #include "platform/com/LocalServerProcess.h"
 #include "platform/com/RpcClientConnection.h"
 #include "platform/com/RpcConnection.h"
@@ -228,6 +229,40 @@ TEST_F(LocalServer, CreationAfterTheServerEndedStartsANewServerAtOnce)
         fresh.Reset();
         held.Reset();
     }
+}
+
+// A server started ahead is the one the next creation uses (even when the
+// registry no longer names a program that starts); its creation answers what
+// a creation without it answers.
+TEST_F(LocalServer, ServerStartedAheadServesTheNextCreation)
+{
+    const std::string program = ServerProgram() + " --exit-file " + m_exitFile.string();
+    struct Case {
+        const char* what;
+        std::string commandLine;  // registered for the start ahead
+        bool unregisterAfter;
+        HRESULT expected;
+    };
+    const Case cases[] = {
+        {"started ahead", program, true, S_OK},
+        {"ends before registering", ServerProgram() + " --fail-start", false, CO_E_SERVER_EXEC_FAILURE},
+        {"missing program", "/nonexistent/zb_com_testserver", false, CO_E_SERVER_EXEC_FAILURE},
+    };
+    for (const auto& c : cases) {
+        RegisterServer(c.commandLine);
+        zb::PrestartLocalServer(CLSID_TestEcho);
+        if (c.unregisterAfter)
+            RegisterServer("/nonexistent/zb_com_testserver");
+        auto echo = Create(c.expected);
+        ASSERT_EQ(static_cast<bool>(echo), c.expected == S_OK) << c.what;
+        if (echo) {
+            int32_t sum = 0;
+            EXPECT_EQ(echo->Add(2, 3, &sum), S_OK) << c.what;
+        }
+    }
+    Registry::DeleteTree(RegistryHive::ClassesRoot, "CLSID");
+    zb::PrestartLocalServer(CLSID_TestEcho);
+    Create(REGDB_E_CLASSNOTREG);
 }
 
 TEST_F(LocalServer, ReleasingTheProxyOfAStoppedServerEndsItWithinSeconds)

@@ -30,7 +30,6 @@ TEST(AtomicFileTest, WritesAndReplacesWholeContentsLeavingNoTemporaryFiles)
     const std::string binary("a\0b\n\xFF", 5);
 
     ASSERT_TRUE(zb::WriteFileAtomically(path, "a much longer first version\n"));
-    EXPECT_EQ(ModeOf(path), 0600u);
     ASSERT_TRUE(zb::WriteFileAtomically(path, binary));
     EXPECT_EQ(ReadAll(path), binary);
     ASSERT_TRUE(zb::WriteFileAtomically(path, ""));
@@ -47,6 +46,48 @@ TEST(AtomicFileTest, KeepsThePermissionsOfTheReplacedFile)
 
     ASSERT_TRUE(zb::WriteFileAtomically(path, "new"));
     EXPECT_EQ(ModeOf(path), 0644u);
+}
+
+TEST(AtomicFileTest, ANewFileFollowsTheUmask)
+{
+    const auto path = zb::test::MakeTempDir("atomic") / "new.zbt";
+    const mode_t old = ::umask(022);
+    const bool written = zb::WriteFileAtomically(path, "new");
+    ::umask(old);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(ModeOf(path), 0644u);
+}
+
+TEST(AtomicFileTest, SavingThroughASymbolicLinkWritesTheFileItNames)
+{
+    const auto folder = zb::test::MakeTempDir("atomic");
+    std::filesystem::create_directory(folder / "real");
+    const auto real = folder / "real" / "project.zbt";
+    std::ofstream(real) << "old";
+    std::filesystem::permissions(real, std::filesystem::perms(0640));
+    const auto link = folder / "link.zbt";
+    std::filesystem::create_symlink("real/project.zbt", link);
+
+    ASSERT_TRUE(zb::WriteFileAtomically(link, "new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadAll(real), "new");
+    EXPECT_EQ(ModeOf(real), 0640u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "real"), {}), 1);
+}
+
+TEST(AtomicFileTest, SavingAHardLinkedFileKeepsTheLinks)
+{
+    const auto folder = zb::test::MakeTempDir("atomic");
+    const auto first = folder / "first.zbt";
+    const auto second = folder / "second.zbt";
+    std::ofstream(first) << "a longer old text";
+    std::filesystem::create_hard_link(first, second);
+
+    ASSERT_TRUE(zb::WriteFileAtomically(first, "new"));
+    EXPECT_EQ(ReadAll(second), "new");
+    EXPECT_EQ(std::filesystem::hard_link_count(first), 2u);
+    ASSERT_TRUE(zb::WriteFileAtomically(second, "a much longer new text"));
+    EXPECT_EQ(ReadAll(first), "a much longer new text");
 }
 
 TEST(AtomicFileTest, FailsInAMissingFolder)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "platform/oledb/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -97,6 +99,9 @@ TEST(DataLinkFileTest, GivesNothingForMissingEmptyOrOversizedFiles)
     EXPECT_FALSE(ReadDataLinkFile(dir / "comments.udl"));
     EXPECT_FALSE(ReadDataLinkFile(dir / "huge.udl"));
     EXPECT_FALSE(ReadDataLinkFile(dir));
+    ASSERT_EQ(::mkfifo((dir / "fifo.udl").c_str(), 0600), 0);
+    EXPECT_FALSE(ReadDataLinkFile(dir / "fifo.udl"));
+    EXPECT_FALSE(ReadDataLinkFile("/dev/zero"));
 }
 
 }  // namespace

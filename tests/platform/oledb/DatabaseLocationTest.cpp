@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/oledb/DataLink.h"
+#include "support/TestEnvironment.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace zb {
 namespace {
@@ -19,6 +23,23 @@ TEST(DatabaseLocationTest, FallbackStringNamesTheProgramDirectoryFile)
     EXPECT_EQ(ParseInitializationString(FallbackInitializationString(location, "Read|Share Deny Read|Share Deny Write"))
                   ->mode,
               "Read|Share Deny Read|Share Deny Write");
+}
+
+TEST(DatabaseLocationTest, AnInstalledProgramFindsItsDatabaseInTheSharedDataFolder)
+{
+    const std::filesystem::path prefix = test::MakeTempDir("prefix");
+    std::filesystem::create_directories(prefix / "bin");
+    std::filesystem::create_directories(prefix / "share/zentrobalt");
+    const DatabaseLocation location{(prefix / "bin/").string(), "SOFTWARE\\X", "X.udl", "X.mdb", ""};
+    // Without a data link anywhere the program directory is the data folder.
+    EXPECT_EQ(ParseInitializationString(FallbackInitializationString(location, "Read"))->dataSource,
+              (prefix / "bin/X.mdb").string());
+    std::ofstream(prefix / "share/zentrobalt/X.udl") << "[oledb]\n";
+    EXPECT_EQ(ParseInitializationString(FallbackInitializationString(location, "Read"))->dataSource,
+              (prefix / "share/zentrobalt/X.mdb").string());
+    std::ofstream(prefix / "bin/X.udl") << "[oledb]\n";
+    EXPECT_EQ(ParseInitializationString(FallbackInitializationString(location, "Read"))->dataSource,
+              (prefix / "bin/X.mdb").string());
 }
 
 }  // namespace

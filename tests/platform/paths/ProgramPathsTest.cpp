@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -99,6 +103,35 @@ TEST(ProgramPathsTest, PrivateTempDirectoriesAreUniqueAndOwnerOnly)
 
     ScopedEnvironmentVariable missing("TMPDIR", (tmp / "missing").string());
     EXPECT_TRUE(zb::CreatePrivateTempDirectory().empty());
+}
+
+TEST(ProgramPathsTest, StaleTempFoldersOfEndedProcessesAreRemoved)
+{
+    const auto tmp = zb::test::MakeTempDir("tmp");
+    ScopedEnvironmentVariable tmpdir("TMPDIR", tmp.string());
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+
+    const auto own = zb::CreatePrivateTempDirectory();
+    const auto stale = tmp / ("zentrobalt-" + std::to_string(ended) + "-AbC123");
+    std::filesystem::create_directories(stale / "mail");
+    std::ofstream(stale / "mail" / "project.zbt") << "customer data";
+    const std::filesystem::path others[] = {tmp / "zentrobalt-abcdef", tmp / ("zentrobalt-" + std::to_string(ended) + "-x"),
+                                            tmp / "unrelated"};
+    for (const auto& other : others)
+        std::filesystem::create_directory(other);
+    std::ofstream(tmp / "unrelated" / "kept") << "x";
+    std::filesystem::create_directory_symlink(tmp / "unrelated", tmp / ("zentrobalt-" + std::to_string(ended) + "-link00"));
+
+    zb::RemoveStaleTempDirectories();
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::is_directory(own));
+    for (const auto& other : others)
+        EXPECT_TRUE(std::filesystem::is_directory(other)) << other;
+    EXPECT_TRUE(std::filesystem::exists(tmp / "unrelated" / "kept"));
 }
 
 TEST(ProgramPathsTest, TempDirectoryDefaultsToTmp)

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -112,34 +110,18 @@ TEST(RegistryHiveFormatTest, DamageNamesTheFirstBadLine)
     }
 }
 
-// Making and finding sibling keys costs time in proportion to their number,
-// not to its square: eight times the siblings take about eight times as long
-// (a walk over the siblings for each key would take sixty-four). The best of
-// three runs keeps a busy machine from deciding.
-TEST(RegistryHiveFormatTest, ManySiblingsAreMadeAndFoundInLinearTime)
+// Many siblings are found again by name, also in a tree that the file reader
+// builds (how the time grows with their number is benchmarked in bench_registry).
+TEST(RegistryHiveFormatTest, ManySiblingsAreMadeAndFound)
 {
-    const auto bestTime = [](int siblings) {
-        std::vector<std::string> names;
-        for (int i = 0; i < siblings; ++i)
-            names.push_back("{" + std::to_string(i) + "-Key}");
-        auto best = std::chrono::steady_clock::duration::max();
-        for (int run = 0; run < 3; ++run) {
-            RegistryKey clsid("CLSID");
-            const auto start = std::chrono::steady_clock::now();
-            for (const std::string& name : names)
-                clsid.GetOrCreateSubkey(name);
-            for (const std::string& name : names)
-                EXPECT_NE(clsid.FindSubkey(name), nullptr);
-            best = std::min(best, std::chrono::steady_clock::now() - start);
-        }
-        return std::chrono::duration<double>(best).count();
-    };
     constexpr int kFew = 2500;
-    const double few = bestTime(kFew);
-    const double many = bestTime(8 * kFew);
-    EXPECT_LT(many / few, 25.0) << few << " s for " << kFew << " siblings, " << many << " s for eight times as many";
+    RegistryKey clsid("CLSID");
+    for (int i = 0; i < kFew; ++i)
+        clsid.GetOrCreateSubkey("{" + std::to_string(i) + "-Key}");
+    for (int i = 0; i < kFew; ++i)
+        EXPECT_NE(clsid.FindSubkey("{" + std::to_string(i) + "-Key}"), nullptr);
+    EXPECT_EQ(clsid.Subkeys().size(), static_cast<size_t>(kFew));
 
-    // The file reader builds its tree the same way.
     std::string text = "ZENTROBALT-REGISTRY 1\n";
     for (int i = 0; i < kFew; ++i)
         text += "K\tCLSID\\{" + std::to_string(i) + "}\nV\t\tx\n";

@@ -207,6 +207,44 @@ TEST_F(RegistryTest, HivesAreSeparate)
     EXPECT_NE(Registry::HiveFile(RegistryHive::ClassesRoot), Registry::HiveFile(RegistryHive::LocalMachine));
 }
 
+TEST_F(RegistryTest, ClassesRootReadsTheUsersClassesOverTheMachines)
+{
+    constexpr auto kClasses = RegistryHive::ClassesRoot;
+    constexpr const char* kServer = "CLSID\\{A}\\InprocServer32";
+    // Outside an installation the machine hive lies in the registry folder.
+    EXPECT_EQ(Registry::MachineDirectory(), m_folder);
+    {
+        zb::test::ScopedEnvironmentVariable machine{"ZENTROBALT_MACHINE_REGISTRATION", "1"};
+        ASSERT_TRUE(Registry::SetString(kClasses, kServer, "", "/machine/a.so"));
+        ASSERT_TRUE(Registry::SetString(kClasses, kServer, "ThreadingModel", "Both"));
+        ASSERT_TRUE(Registry::SetString(kClasses, "CLSID\\{B}", "", "machine only"));
+    }
+    EXPECT_EQ(Registry::QueryString(RegistryHive::LocalMachine, std::string("Software\\Classes\\") + kServer, ""),
+              "/machine/a.so");
+    EXPECT_FALSE(Registry::KeyExists(kUser, "Software"));
+    EXPECT_EQ(Registry::QueryString(kClasses, kServer, ""), "/machine/a.so");
+
+    // A user's registration goes to the user's hive and wins, value by value.
+    ASSERT_TRUE(Registry::SetString(kClasses, "clsid\\{a}\\InprocServer32", "", "/user/a.so"));
+    ASSERT_TRUE(Registry::SetString(kClasses, "CLSID\\{C}", "", "user only"));
+    EXPECT_EQ(Registry::QueryString(kUser, std::string("Software\\Classes\\") + kServer, ""), "/user/a.so");
+    EXPECT_EQ(Registry::QueryString(kClasses, kServer, ""), "/user/a.so");
+    EXPECT_EQ(Registry::QueryString(kClasses, kServer, "ThreadingModel"), "Both");
+    EXPECT_THAT(Registry::EnumerateSubkeys(kClasses, "CLSID"), ElementsAre("{a}", "{C}", "{B}"));
+    const auto values = Registry::EnumerateValues(kClasses, kServer);
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[0].data, "/user/a.so");
+    EXPECT_EQ(values[1].name, "ThreadingModel");
+
+    // Removing the user's registration uncovers the machine's, which the user cannot remove.
+    EXPECT_TRUE(Registry::DeleteTree(kClasses, "CLSID\\{A}"));
+    EXPECT_EQ(Registry::QueryString(kClasses, kServer, ""), "/machine/a.so");
+    EXPECT_FALSE(Registry::DeleteTree(kClasses, "CLSID\\{B}"));
+    EXPECT_TRUE(Registry::KeyExists(kClasses, "CLSID\\{B}"));
+    EXPECT_FALSE(Registry::DeleteTree(kClasses, ""));
+    EXPECT_TRUE(Registry::KeyExists(kClasses, "CLSID\\{C}"));
+}
+
 TEST_F(RegistryTest, CorruptHiveReadsAsEmptyAndIsNeverOverwritten)
 {
     ASSERT_TRUE(Registry::SetString(kUser, "Software\\Zentrobalt", "Path", "/x"));
@@ -231,6 +269,23 @@ TEST_F(RegistryTest, CorruptHiveReadsAsEmptyAndIsNeverOverwritten)
         EXPECT_FALSE(Registry::DeleteTree(kUser, "Software"));
         EXPECT_EQ(ReadAll(file), corrupt);
     }
+}
+
+TEST_F(RegistryTest, AFifoOrADeviceAsHiveIsRefusedAtOnce)
+{
+    ASSERT_TRUE(Registry::SetString(kUser, "K", "v", "x"));
+    const auto file = Registry::HiveFile(kUser);
+    std::filesystem::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_EQ(Registry::QueryString(kUser, "K", "v"), std::nullopt);
+    EXPECT_TRUE(Registry::Problem(kUser).has_value());
+    EXPECT_FALSE(Registry::SetString(kUser, "K", "v", "y"));
+
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink("/dev/zero", file);
+    EXPECT_EQ(Registry::QueryString(kUser, "K", "v"), std::nullopt);
+    EXPECT_FALSE(Registry::SetString(kUser, "K", "v", "y"));
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
 }
 
 TEST_F(RegistryTest, ADamagedHiveIsReportedWithFileAndLine)

@@ -1,0 +1,37 @@
+#pragma once
+// Between the core's proxy and stub only: the variables the main program reads
+// of every result travel for many results in one call instead of one call
+// each. The reply holds, for each result from the first one asked for and for
+// each name of kResultBlockNames in order, the HRESULT (VT_I4) and the value
+// that GetResultVariable answered. The stub stops after the result that brings
+// the reply past kResultBlockBudget bytes: a block fits a frame, and blocks
+// small enough to pass the socket at once let the proxy ask for the next one
+// while it hands out the last.
+#include "platform/com/Variant.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace zb {
+
+// In: the first result index (VT_I4) and the number of results (VT_I4).
+inline constexpr int32_t DISPID_GetResultBlock = 0x4001;
+
+inline constexpr std::array<std::string_view, 12> kResultBlockNames = {
+    "DeviceId",       "DeviceDbId",        "MinValidFlow",          "MaxValidFlow",
+    "ChokedFlowLimitValue", "MaxVelocityLimitValue", "ErrorGraphData", "VelocityGraphData",
+    "PressureDropGraphData", "ErrorTable",  "VelocityTable",         "PressureDropTable",
+};
+
+inline constexpr size_t kResultBlockBudget = 64u * 1024;
+
+// The position of the name in kResultBlockNames; nothing for another name.
+std::optional<size_t> ResultBlockNameIndex(std::string_view name);
+
+// Bytes a value takes in a reply (approximately, never less).
+size_t ResultBlockValueSize(const Variant& value);
+
+}  // namespace zb

@@ -1,0 +1,255 @@
+// The program as a user gets it from `cmake --install`: the files where a
+// Linux desktop expects them, the document type known to the desktop, the
+// core and the modules registered for every user at install, start-up and a
+// water sizing through the installed programs with an empty user registry,
+// and the command lines that fail. Nothing the programs do changes the prefix.
+#include "core/ChildProcess.h"
+#include "core/SizingRequest.h"
+#include "core/proxy/CoreMarshalling.h"
+#include "core/proxy/IZentrobalt_Core.h"
+#include "platform/ScopedEnvironmentVariable.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/registry/Registry.h"
+#include "support/TestEnvironment.h"
+
+#include <QMimeDatabase>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using zb::test::ScopedEnvironmentVariable;
+
+constexpr const char* kCoreClassKey = "CLSID\\{DCE3BC2E-7C10-40D2-9F90-B7FFE0DCF1ED}\\LocalServer32";
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every file and folder below the prefix with its size, time and mode.
+std::set<std::string> Snapshot(const fs::path& prefix)
+{
+    std::set<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(prefix)) {
+        struct stat info {};
+        ::lstat(entry.path().c_str(), &info);
+        entries.insert(entry.path().string() + " " + std::to_string(info.st_size) + " " +
+                       std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + " " +
+                       std::to_string(info.st_mode));
+    }
+    return entries;
+}
+
+// A program run with its standard output and error together.
+zb::test::ProgramRun RunWithAllOutput(std::vector<std::string> argv)
+{
+    argv.insert(argv.begin(), {"/bin/sh", "-c", "exec \"$0\" \"$@\" >&2"});
+    return zb::test::RunProgram(argv);
+}
+
+class InstalledProgramTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // Qt wants a private runtime folder; the scratch one is made 0755.
+        fs::permissions(std::getenv("XDG_RUNTIME_DIR"), fs::perms::owner_all);
+        s_prefix = new fs::path(zb::test::MakeTempDir("prefix"));
+        const zb::test::ProgramRun install = zb::test::RunProgram(
+            {ZB_CMAKE_COMMAND, "--install", zb::test::BinDir().parent_path().string(), "--prefix", s_prefix->string()});
+        ASSERT_EQ(install.exitCode, 0) << install.errorOutput;
+        s_installed = new std::set<std::string>(Snapshot(*s_prefix));
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_installed;
+        delete s_prefix;
+    }
+
+    void SetUp() override { ASSERT_NE(s_installed, nullptr); }
+
+    void TearDown() override
+    {
+        if (s_installed) {
+            EXPECT_TRUE(Snapshot(*s_prefix) == *s_installed) << "the prefix changed";
+        }
+    }
+
+    static fs::path Prefix() { return *s_prefix; }
+
+    // Runs an installed program as a new user: an empty registry and fresh
+    // home and XDG folders, boxes written to the console, no display, and no
+    // print server, so that no printer of this machine is ever used.
+    static zb::test::ProgramRun RunAsNewUser(const std::vector<std::string>& arguments,
+                                             const fs::path& registry = zb::test::MakeTempDir("registry"))
+    {
+        const fs::path home = zb::test::MakeTempDir("home");
+        fs::create_directories(home / "runtime");
+        fs::permissions(home / "runtime", fs::perms::owner_all);
+        ScopedEnvironmentVariable homeDir{"HOME", home.string()};
+        ScopedEnvironmentVariable printServer{"CUPS_SERVER", (home / "no-print-server").string()};
+        ScopedEnvironmentVariable registryDir{"ZENTROBALT_REGISTRY_DIR", registry.string()};
+        ScopedEnvironmentVariable config{"XDG_CONFIG_HOME", (home / "config").string()};
+        ScopedEnvironmentVariable state{"XDG_STATE_HOME", (home / "state").string()};
+        ScopedEnvironmentVariable runtime{"XDG_RUNTIME_DIR", (home / "runtime").string()};
+        ScopedEnvironmentVariable platform{"QT_QPA_PLATFORM", "offscreen"};
+        ScopedEnvironmentVariable boxes{"ZENTROBALT_CONSOLE_BOXES", "1"};
+        return zb::test::RunProgram(arguments);
+    }
+
+    // Installed core servers still running, after a short wait for them to end.
+    static int CoresLeft()
+    {
+        const fs::path core = Prefix() / "bin/zentrobalt-core";
+        int count = 0;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            count = 0;
+            for (const auto& entry : fs::directory_iterator("/proc")) {
+                std::error_code error;
+                count += fs::read_symlink(entry.path() / "exe", error) == core ? 1 : 0;
+            }
+            if (count == 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return count;
+    }
+
+    static fs::path* s_prefix;
+    static std::set<std::string>* s_installed;
+};
+
+fs::path* InstalledProgramTest::s_prefix = nullptr;
+std::set<std::string>* InstalledProgramTest::s_installed = nullptr;
+
+TEST_F(InstalledProgramTest, FilesLieWhereTheDesktopExpectsThemAndRegisterTheDocumentType)
+{
+    for (const char* file :
+         {"bin/zentrobalt", "bin/zentrobalt-core", "bin/zentrobalt-regsvr", "lib/zentrobalt/libZentrobalt_SplitTube.so",
+          "lib/zentrobalt/libZentrobalt_Corvella.so", "lib/zentrobalt/libZentrobalt_DualBentTube.so",
+          "lib/zentrobalt/libZentrobalt_LowFlow.so", "lib/zentrobalt/libZentrobalt_Tessaline.so",
+          "lib/zentrobalt/libZentrobalt_Nimbrel.so", "lib/zentrobalt/libZentrobalt_StraightTube.so",
+          "share/zentrobalt/ZBTDB.mdb", "share/zentrobalt/ZBTDB.udl", "share/zentrobalt/Units.mdb",
+          "share/zentrobalt/UNITS.udl", "share/zentrobalt/email_en.txt", "share/zentrobalt/email_de.txt",
+          "share/zentrobalt/registry/HKEY_LOCAL_MACHINE.hive"})
+        EXPECT_TRUE(fs::is_regular_file(Prefix() / file)) << file;
+    // Every user reads the machine hive.
+    EXPECT_TRUE((fs::status(Prefix() / "share/zentrobalt/registry/HKEY_LOCAL_MACHINE.hive").permissions() &
+                 fs::perms::others_read) != fs::perms::none);
+
+    const fs::path desktop = Prefix() / "share/applications/zentrobalt.desktop";
+    const zb::test::ProgramRun validation = RunWithAllOutput({"/usr/bin/desktop-file-validate", desktop.string()});
+    EXPECT_EQ(validation.exitCode, 0);
+    EXPECT_EQ(validation.errorOutput, "");
+    const std::string entry = ReadFile(desktop);
+    EXPECT_NE(entry.find("\nExec=zentrobalt %f\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nExec=zentrobalt /p %f\n"), std::string::npos) << entry;
+
+    // The desktop's MIME cache, built from the installed type as a package
+    // manager does, here in a copy so that the prefix stays as installed. The
+    // MIME database reads its folders once, at its first use here.
+    const fs::path share = zb::test::MakeTempDir("share");
+    fs::copy(Prefix() / "share/mime", share / "mime", fs::copy_options::recursive);
+    const std::string dataDirs = share.string() + ":/usr/share";
+    qputenv("XDG_DATA_DIRS", QByteArray::fromStdString(dataDirs));
+    const zb::test::ProgramRun mime = RunWithAllOutput({"/usr/bin/update-mime-database", (share / "mime").string()});
+    EXPECT_EQ(mime.exitCode, 0);
+    EXPECT_EQ(mime.errorOutput, "");
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(QStringLiteral("x.zbt"), QMimeDatabase::MatchExtension);
+    EXPECT_EQ(type.name(), "application/x-zentrobalt-document");
+    EXPECT_EQ(type.comment(), "Zentrobalt Files");
+}
+
+TEST_F(InstalledProgramTest, ANewUserStartsTheProgramOnTheMachinesRegistration)
+{
+    // The start-up probe ends the program once its window is up.
+    ScopedEnvironmentVariable quit{"ZENTROBALT_QUIT_WHEN_READY", "1"};
+    const fs::path registry = zb::test::MakeTempDir("registry");
+    const zb::test::ProgramRun run = RunAsNewUser({(Prefix() / "bin/zentrobalt").string()}, registry);
+    EXPECT_EQ(run.exitCode, 0) << run.errorOutput;
+    EXPECT_EQ(run.errorOutput.find("Zentrobalt: Error"), std::string::npos) << run.errorOutput;
+    EXPECT_EQ(CoresLeft(), 0);
+    // Nothing was registered for the user.
+    EXPECT_FALSE(fs::exists(registry / "HKEY_CURRENT_USER.hive"));
+}
+
+TEST_F(InstalledProgramTest, TheInstalledCoreAndModulesSizeWater)
+{
+    // This process sees the installed machine hive as its own, as the
+    // installed programs do; its user registry stays empty.
+    fs::create_directories(zb::Registry::MachineDirectory());
+    fs::copy_file(Prefix() / "share/zentrobalt/registry/HKEY_LOCAL_MACHINE.hive",
+                  zb::Registry::HiveFile(zb::RegistryHive::LocalMachine), fs::copy_options::overwrite_existing);
+    EXPECT_EQ(zb::Registry::QueryString(zb::RegistryHive::ClassesRoot, kCoreClassKey, ""),
+              (Prefix() / "bin/zentrobalt-core").string());
+    CoInitialize();
+    zb::RegisterCoreProxy();
+    {
+        zb::ComPtr<IZentrobalt_Core> core;
+        ASSERT_EQ(CoCreateInstance(CLSID_CoZentrobalt_Core, nullptr, CLSCTX_LOCAL_SERVER, IID_IZentrobalt_Core,
+                                   core.PutVoid()),
+                  S_OK);
+        Variant unused;
+        ASSERT_EQ(core->UpdateDatabase(unused), S_OK);
+        const HRESULT count = zb::test::RunSizing(*core, zb::test::WaterRequest());
+        ASSERT_GT(count, 0);
+        for (const zb::test::ResultSnapshot& result : zb::test::ReadResults(*core, count)) {
+            EXPECT_FALSE(result.deviceId.empty());
+            EXPECT_FALSE(result.errorTable.empty()) << result.deviceId;
+        }
+    }
+    CoUninitialize();
+    fs::remove(zb::Registry::HiveFile(zb::RegistryHive::LocalMachine));
+    EXPECT_EQ(CoresLeft(), 0);
+}
+
+TEST_F(InstalledProgramTest, ACommandLineThatFailsEndsAfterItsMessageWithAFailureStatus)
+{
+    const std::string program = (Prefix() / "bin/zentrobalt").string();
+    const std::string missing = (zb::test::MakeTempDir("doc") / "missing.zbt").string();
+    const std::string project = (zb::test::SourceDir() / "tests/app/data/handwritten.zbt").string();
+    // A user's own registration of the core wins over the machine's.
+    const fs::path userRegistry = zb::test::MakeTempDir("registry");
+    {
+        ScopedEnvironmentVariable registryDir{"ZENTROBALT_REGISTRY_DIR", userRegistry.string()};
+        ASSERT_TRUE(zb::Registry::SetString(zb::RegistryHive::ClassesRoot, kCoreClassKey, "", "/nonexistent/core"));
+    }
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        fs::path registry;
+        const char* message;
+    } cases[] = {
+        {"open a missing file", {program, missing}, {}, "Error: Unable to open the file. Invalid file format."},
+        {"print a missing file", {program, "/p", missing}, {}, "Error: Unable to open the file. Invalid file format."},
+        {"print with no printer", {program, "/p", project}, {}, "Zentrobalt: Error: The printer could not be opened."},
+        {"print to an unknown printer", {program, "/pt", project, "No Such Printer"}, {},
+         "Zentrobalt: Error: The printer could not be opened."},
+        {"the user's core registration", {program}, userRegistry,
+         "Zentrobalt: Error: The core-module is not initialized."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const zb::test::ProgramRun run =
+            c.registry.empty() ? RunAsNewUser(c.arguments) : RunAsNewUser(c.arguments, c.registry);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.errorOutput.find(c.message), std::string::npos) << run.errorOutput;
+        EXPECT_EQ(CoresLeft(), 0);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// F1 in the main window opens what the Help button opens: the About box.
+#include "MainWindowTestSupport.h"
+
+#include "app/ui/CAboutDlg.h"
+#include "app/ui/CMainFrame.h"
+#include "core/ChildProcess.h"
+#include "core/server/CoreRegistration.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(HelpKeyTest, F1OpensTheAboutBox)
+{
+    zb::test::RegisterModules();
+    ASSERT_TRUE(RegisterCoreServer((zb::test::BinDir() / "zentrobalt-core").string()));
+    ASSERT_TRUE(TestApp().InitInstance());
+    CMainFrame* frame = TestApp().MainFrame();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+
+    bool aboutShown = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        aboutShown = qobject_cast<CAboutDlg*>(modal) != nullptr;
+        if (modal)
+            modal->close();
+    });
+    QTest::keyClick(frame, Qt::Key_F1);
+    QCoreApplication::processEvents();  // the check runs here when no box opened
+    EXPECT_TRUE(aboutShown);
+    TestApp().ExitInstance();
+}
+
+}  // namespace
