@@ -19,7 +19,8 @@ std::optional<MeterInputRefusal> CheckInputsForMeters(const CProjectData& projec
         return MeterInputRefusal{IDS_ERROR, texts.Text(IDS_ERROR_NO_PRESELECTION)};
     const SubstanceData& s = project.m_substance;
     if ((s.aggregate & (AGGREGATE_LIQUID | AGGREGATE_GAS)) == 0)
-        return MeterInputRefusal{IDS_ERROR, texts.Text(IDS_ERROR_INCOMPLETE_SUBSTANCE) + "\n\n" + texts.Text(IDS_ERROR_NO_AGGREGATE)};
+        return MeterInputRefusal{
+            IDS_ERROR, texts.Text(IDS_ERROR_INCOMPLETE_SUBSTANCE) + "\n\n" + texts.Text(IDS_ERROR_NO_AGGREGATE)};
     struct Check {
         double value;
         unsigned message;
@@ -31,9 +32,10 @@ std::optional<MeterInputRefusal> CheckInputsForMeters(const CProjectData& projec
         {s.viscosity.normvalue, IDS_ERROR_NO_VISCOSITY},
     };
     if (s.aggregate & AGGREGATE_GAS)
-        checks.insert(checks.end(), {{s.compressibilityfactor, IDS_ERROR_NO_COMPFACTOR},
-                                        {s.molecularweight, IDS_ERROR_NO_MOLWEIGHT},
-                                        {s.rosh, IDS_ERROR_NO_ROSH}});
+        checks.insert(checks.end(),
+                      {{s.compressibilityfactor, IDS_ERROR_NO_COMPFACTOR},
+                       {s.molecularweight, IDS_ERROR_NO_MOLWEIGHT},
+                       {s.rosh, IDS_ERROR_NO_ROSH}});
     std::string lines;
     for (const Check& check : checks)
         if (!IsPositive(check.value))

@@ -1,7 +1,7 @@
 // The text service: the defaults that stand for "no application", the
 // message-box caption, and questions asked at each use.
-#include "common/text/TextIds.h"
 #include "common/text/TextService.h"
+#include "common/text/TextIds.h"
 
 #include <gtest/gtest.h>
 
