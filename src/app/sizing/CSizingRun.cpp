@@ -1,6 +1,7 @@
 #include "app/sizing/CSizingRun.h"
 
 #include "app/sizing/CoreInterface.h"
+#include "app/sizing/DeviceChoices.h"
 #include "app/sizing/WaitCursor.h"
 #include "common/text/TextIds.h"
 #include "platform/text/AsciiCase.h"
@@ -9,8 +10,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr const char* kPrivateLabel = "TALVEN";
 
 // The message with its first "%s" replaced by the argument; the text is never
 // used as a printf format.

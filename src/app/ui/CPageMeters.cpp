@@ -2,7 +2,7 @@
 
 #include "app/model/CProjectData.h"
 #include "app/sizing/CoreInterface.h"
-#include "app/sizing/MaterialList.h"
+#include "app/sizing/DeviceChoices.h"
 #include "app/sizing/MeterInputCheck.h"
 #include "app/sizing/ResultCurves.h"
 #include "app/sizing/ResultMarking.h"
