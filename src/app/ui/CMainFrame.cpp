@@ -12,8 +12,8 @@
 #include "framework/CLockKeyPanes.h"
 #include "framework/ControlIds.h"
 #include "platform/ui/MessageBoxService.h"
-#include "reports/commands/CReportCommands.h"
-#include "reports/commands/PrinterPrintService.h"
+#include "app/reports/CReportCommands.h"
+#include "app/reports/PrinterPrintService.h"
 
 #include <QCloseEvent>
 #include <QDir>

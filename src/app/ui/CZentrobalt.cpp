@@ -17,8 +17,8 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/paths/ProgramPaths.h"
 #include "platform/ui/ConsoleMessageBoxService.h"
-#include "reports/commands/CReportCommands.h"
-#include "reports/commands/PrinterPrintService.h"
+#include "app/reports/CReportCommands.h"
+#include "app/reports/PrinterPrintService.h"
 
 #include <QFileInfo>
 #include <QMenuBar>

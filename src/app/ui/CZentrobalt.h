@@ -11,7 +11,7 @@
 #include "framework/CWinAppEx.h"
 #include "platform/ui/MessageBoxService.h"
 
-#include "reports/commands/OnDemandPrinter.h"
+#include "app/reports/OnDemandPrinter.h"
 
 #include <functional>
 #include <memory>

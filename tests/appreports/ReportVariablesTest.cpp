@@ -1,9 +1,9 @@
 // The report's variables from the project, the selected meter and the graph list.
 #include "ReportFixtures.h"
 
+#include "app/reports/ReportVariables.h"
 #include "common/graph/SimpleGraph.h"
 #include "framework/ApplicationTexts.h"
-#include "reports/commands/ReportVariables.h"
 #include "reports/lib/CReport.h"
 
 #include <gmock/gmock.h>

@@ -22,7 +22,7 @@ public:
         if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
             ::chmod(runtime, 0700);
         static int argc = 1;
-        static char name[] = "test_reportcommands";
+        static char name[] = "test_appreports";
         static char* argv[] = {name, nullptr};
         g_app = std::make_unique<CWinAppEx>(argc, argv);
         g_app->EnableTranslator(true);

@@ -1,4 +1,4 @@
-#include "reports/commands/ReportVariables.h"
+#include "app/reports/ReportVariables.h"
 
 #include "app/model/CProjectData.h"
 #include "app/sizing/ResultTableThinning.h"

@@ -1,4 +1,4 @@
-#include "reports/commands/PrinterPrintService.h"
+#include "app/reports/PrinterPrintService.h"
 
 #include <QPrintDialog>
 

@@ -15,9 +15,9 @@
 // when sending fails.
 #include "common/logging/TraceLogger.h"
 #include "platform/mapi/CMailSession.h"
-#include "reports/commands/GraphMarker.h"
+#include "app/reports/GraphMarker.h"
+#include "app/reports/ReportVariables.h"
 #include "common/text/TextService.h"
-#include "reports/commands/ReportVariables.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 // Graph markers: the box read from a marker line, and graph insertion into
 // the template copy.
-#include "reports/commands/GraphMarker.h"
+#include "app/reports/GraphMarker.h"
 
 #include <gmock/gmock.h>
 

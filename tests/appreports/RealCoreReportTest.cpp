@@ -10,7 +10,7 @@
 #include "core/server/CoreRegistration.h"
 #include "physical/PhysicalGlobals.h"
 #include "platform/com/ComRuntime.h"
-#include "reports/commands/CReportCommands.h"
+#include "app/reports/CReportCommands.h"
 #include "reports/lib/CReport.h"
 #include "support/TestEnvironment.h"
 

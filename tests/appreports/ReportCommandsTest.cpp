@@ -6,7 +6,7 @@
 #include "framework/ApplicationTexts.h"
 #include "framework/CWinAppEx.h"
 #include "platform/paths/ProgramPaths.h"
-#include "reports/commands/CReportCommands.h"
+#include "app/reports/CReportCommands.h"
 #include "support/TestEnvironment.h"
 
 #include <gmock/gmock.h>

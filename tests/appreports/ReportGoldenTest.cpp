@@ -6,7 +6,7 @@
 #include "common/devicedb/CDeviceDatabase.h"
 #include "framework/ApplicationTexts.h"
 #include "platform/gdi/DeviceContext.h"
-#include "reports/commands/CReportCommands.h"
+#include "app/reports/CReportCommands.h"
 #include "reports/lib/CReport.h"
 #include "support/TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "reports/commands/GraphMarker.h"
+#include "app/reports/GraphMarker.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "reports/commands/ScopedTempFolder.h"
+#include "app/reports/ScopedTempFolder.h"
 
 #include "platform/paths/ProgramPaths.h"
 

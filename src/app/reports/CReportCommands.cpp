@@ -1,4 +1,4 @@
-#include "reports/commands/CReportCommands.h"
+#include "app/reports/CReportCommands.h"
 
 #include "app/model/CProjectData.h"
 #include "app/sizing/WaitCursor.h"
@@ -12,7 +12,7 @@
 #include "platform/paths/ProgramPaths.h"
 #include "platform/text/Cp1252.h"
 #include "platform/ui/MessageBoxService.h"
-#include "reports/commands/ScopedTempFolder.h"
+#include "app/reports/ScopedTempFolder.h"
 #include "reports/lib/CReport.h"
 #include "reports/lib/QtReportPrintService.h"
 

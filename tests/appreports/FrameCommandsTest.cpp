@@ -2,6 +2,7 @@
 // toolbar and menu to the report commands.
 #include "ReportFixtures.h"
 
+#include "app/reports/OnDemandPrinter.h"
 #include "app/ui/CChooseGraphs.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CMainToolBar.h"
@@ -9,7 +10,6 @@
 #include "app/ui/DocumentDialogService.h"
 #include "common/devicedb/CDeviceDatabase.h"
 #include "framework/ApplicationTexts.h"
-#include "reports/commands/OnDemandPrinter.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>

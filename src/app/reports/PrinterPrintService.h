@@ -1,7 +1,7 @@
 #pragma once
 // The report print service over the application's own printer, the one that
 // Print setup also changes.
-#include "reports/commands/OnDemandPrinter.h"
+#include "app/reports/OnDemandPrinter.h"
 #include "reports/lib/ReportPrintService.h"
 
 class QWidget;
