@@ -1,25 +1,15 @@
 #include "app/sizing/CSizingRun.h"
 
-#include "app/model/AppText.h"
 #include "app/sizing/CoreInterface.h"
+#include "app/sizing/DeviceChoices.h"
 #include "app/sizing/WaitCursor.h"
+#include "common/text/TextIds.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/ui/MessageBoxService.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr const char* kPrivateLabel = "TALVEN";
-
-constexpr unsigned kErrorText = 2;             // "Error"
-constexpr unsigned kProgramName = 9;
-constexpr unsigned kWarningText = 152;         // "Warning"
-constexpr unsigned kCoreNotInitialized = 157;  // "The core-module is not initialized."
-constexpr unsigned kResultNotRetrieved = 159;  // "Result variable '%s' could not be retrieved."
-constexpr unsigned kCouldNotClear = 183;       // "Could not clear variables."
-constexpr unsigned kInputNotSet = 188;         // "Input parameter '%s' was not set."
-constexpr unsigned kCalculationFailed = 198;   // "The core module returned an error from the calculation."
 
 // The message with its first "%s" replaced by the argument; the text is never
 // used as a printf format.
@@ -29,11 +19,6 @@ std::string FillMessage(std::string message, const std::string& argument)
     if (at != std::string::npos)
         message.replace(at, 2, argument);
     return message;
-}
-
-std::string Caption(unsigned kindId)
-{
-    return ProgramText(kProgramName) + ": " + ProgramText(kindId);
 }
 
 std::string JoinMaterials(const std::vector<std::string>& materials)
@@ -110,20 +95,20 @@ ImageSize ImageSizeForGraph(std::int32_t width, std::int32_t height)
     return {width, height};
 }
 
-CSizingRun::CSizingRun(TraceLogger& logger, CoreFactory createCore)
-    : m_logger(logger), m_createCore(createCore ? std::move(createCore) : CoreFactory(CreateCoreObject))
+CSizingRun::CSizingRun(zb::TextService texts, TraceLogger& logger, CoreFactory createCore)
+    : m_texts(std::move(texts)), m_logger(logger), m_createCore(createCore ? std::move(createCore) : CoreFactory(CreateCoreObject))
 {
 }
 
 void CSizingRun::Warn(unsigned messageId, const std::string& name) const
 {
-    zb::CurrentMessageBoxService().Show(FillMessage(ProgramText(messageId), name), Caption(kWarningText),
+    zb::CurrentMessageBoxService().Show(FillMessage(m_texts.Text(messageId), name), m_texts.Caption(IDS_WARNING),
                                         MB_OK | MB_ICONWARNING);
 }
 
 void CSizingRun::ShowCoreNotInitialized() const
 {
-    zb::CurrentMessageBoxService().Show(ProgramText(kCoreNotInitialized), Caption(kErrorText),
+    zb::CurrentMessageBoxService().Show(m_texts.Text(IDS_ERROR_NO_ZBT), m_texts.Caption(IDS_ERROR),
                                         MB_OK | MB_ICONERROR);
 }
 
@@ -154,7 +139,7 @@ bool CSizingRun::Calculate(CProjectData& project, zb::ComPtr<IZentrobalt_Core>& 
         return coreGone();
 
     const Input head[] = {
-        {"Language", Variant::Bstr(zb::AsciiToLower(ProgramLanguage()))},
+        {"Language", Variant::Bstr(zb::AsciiToLower(m_texts.Language()))},
         {"PrivateLabel", Variant::Bstr(kPrivateLabel)},
         {"DeviceFamily", Variant::Bstr("*")},
     };
@@ -182,7 +167,7 @@ bool CSizingRun::Calculate(CProjectData& project, zb::ComPtr<IZentrobalt_Core>& 
                        static_cast<unsigned>(calculated));
         if (IsCoreGone(calculated))
             return coreGone();
-        Warn(kCalculationFailed);
+        Warn(IDS_ZBT_CALCULATE_ERROR);
         return false;
     }
 
@@ -209,7 +194,7 @@ CSizingRun::Outcome CSizingRun::ClearCore(IZentrobalt_Core& core)
     m_logger.Error("%s[%d] ClearResults FAILED 0x%08X", __FILE_NAME__, __LINE__, static_cast<unsigned>(hr));
     if (IsCoreGone(hr))
         return Outcome::CoreGone;
-    Warn(kCouldNotClear);
+    Warn(IDS_ZBT_CLEAR_ERROR);
     return Outcome::Failed;
 }
 
@@ -222,7 +207,7 @@ CSizingRun::Outcome CSizingRun::SetInput(IZentrobalt_Core& core, const char* nam
                    static_cast<unsigned>(hr));
     if (IsCoreGone(hr))
         return Outcome::CoreGone;
-    Warn(kInputNotSet, name);
+    Warn(IDS_ZBT_SETINPUT_ERROR, name);
     return Outcome::Failed;
 }
 
@@ -237,7 +222,7 @@ CSizingRun::Outcome CSizingRun::GetResult(IZentrobalt_Core& core, std::int32_t i
                    static_cast<unsigned>(hr));
     if (IsCoreGone(hr))
         return Outcome::CoreGone;
-    Warn(kResultNotRetrieved, name);
+    Warn(IDS_ZBT_GETRESULT_ERROR, name);
     return Outcome::Failed;
 }
 
@@ -251,7 +236,7 @@ CSizingRun::Outcome CSizingRun::ReadResult(IZentrobalt_Core& core, std::int32_t 
         if (outcome == Outcome::Done && !Coerce(value, type)) {
             m_logger.Error("%s[%d] GetResultVariable('%s') answered type %u", __FILE_NAME__, __LINE__, name,
                            static_cast<unsigned>(value.Type()));
-            Warn(kResultNotRetrieved, name);
+            Warn(IDS_ZBT_GETRESULT_ERROR, name);
             outcome = Outcome::Failed;
         }
         return outcome;
@@ -274,7 +259,7 @@ CSizingRun::Outcome CSizingRun::ReadResult(IZentrobalt_Core& core, std::int32_t 
         if (value.Type() != (VT_ARRAY | VT_UI1)) {
             m_logger.Error("%s[%d] GetResultVariable('%s') answered type %u", __FILE_NAME__, __LINE__, name,
                            static_cast<unsigned>(value.Type()));
-            Warn(kResultNotRetrieved, name);
+            Warn(IDS_ZBT_GETRESULT_ERROR, name);
             return Outcome::Failed;
         }
         // A byte array without data leaves the table empty.
@@ -288,7 +273,7 @@ CSizingRun::Outcome CSizingRun::ReadResult(IZentrobalt_Core& core, std::int32_t 
     const std::function<Outcome()> steps[] = {
         [&] {
             const Outcome outcome = read("DeviceId", VT_BSTR);
-            result.m_meter = outcome == Outcome::Done ? value.GetBstr() : ProgramText(kErrorText);
+            result.m_meter = outcome == Outcome::Done ? value.GetBstr() : m_texts.Text(IDS_ERROR);
             return outcome;
         },
         [&] {

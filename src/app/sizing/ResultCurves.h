@@ -3,6 +3,7 @@
 // graph kind, table, picture, display-mode entry and value heading, and the
 // graph drawn afresh into the result's picture of a tab.
 #include "app/model/CProjectData.h"
+#include "common/text/TextService.h"
 
 #include <cstdint>
 #include <string>
@@ -26,7 +27,7 @@ const CurveTab* CurveOfTab(int tab);
 std::int32_t EffectiveGraphMode(const CurveTab& curve, std::int32_t entry, const CProjectData& project);
 
 // The value heading of the curve's table column, with its unit.
-std::string ValueHeading(const CurveTab& curve, const CProjectData& project);
+std::string ValueHeading(const CurveTab& curve, const CProjectData& project, const zb::TextService& texts);
 
 // Builds the tab's graph with SimpleGraph from the result's table and stores
 // the drawn picture (through its text form) as the result's picture of that tab.
