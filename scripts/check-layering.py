@@ -23,7 +23,7 @@ LAYERS = {
     "app": 4,
 }
 
-TARGET_MADE = re.compile(r"(?:add_library|add_executable|zb_add_glob_library)\(\s*(zb_\w+|zentrobalt[\w-]*)")
+TARGET_MADE = re.compile(r"(?:add_library|add_executable|zb_add_folder_library)\(\s*(zb_\w+|zentrobalt[\w-]*)")
 TARGET_NAMED = re.compile(r"\bzb_[a-z0-9_]+\b")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"(([a-z]+)/[^"]*)"')
 

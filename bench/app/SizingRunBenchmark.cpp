@@ -88,7 +88,7 @@ void BM_SizingRun(benchmark::State& state)
             materials.push_back(material);
     }
     TraceLogger logger;
-    CSizingRun run(logger);
+    CSizingRun run(zb::TextService(), logger);
     CProjectData project = WaterProject();
     for (auto _ : state)
         run.Calculate(project, core, materials, 300, 200);

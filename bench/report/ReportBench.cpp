@@ -14,6 +14,7 @@
 //   one at the template's size limit.
 #include "app/model/CProjectData.h"
 #include "common/devicedb/CDeviceDatabase.h"
+#include "framework/ApplicationTexts.h"
 #include "framework/CWinAppEx.h"
 #include "framework/ResourceData.h"
 #include "pdf/CReportExporterPdf.h"
@@ -42,7 +43,7 @@ struct Bench {
     CProjectData project;
     CDeviceDatabase database;
     std::unique_ptr<CReportCommands> commands;
-    ReportLanguage language;
+    zb::TextService language;
     std::filesystem::path folder = zb::CreatePrivateTempDirectory();
 
     Bench()
@@ -55,10 +56,11 @@ struct Bench {
         app.EnableTranslator(true);
         app.LoadTranslation(145, false);
         app.SetLanguage("en");
-        language = ReportLanguage::OfApplication();
-        project.LoadXml(std::filesystem::path(ZB_SOURCE_DIR) / "tests/appreports/data/water-run.zbt");
+        language = ApplicationTexts();
+        project.LoadXml(std::filesystem::path(ZB_SOURCE_DIR) / "tests/appreports/data/water-run.zbt", language);
         database.Connect(std::string(ZB_BIN_DIR) + "/");
         CReportCommands::Services services;
+        services.texts = language;
         services.project = &project;
         services.database = &database;
         commands = std::make_unique<CReportCommands>(services);
@@ -144,6 +146,7 @@ void BuildReportWithoutLogo(benchmark::State& state)
 {
     Bench& bench = Shared();
     CReportCommands::Services services;
+    services.texts = bench.language;
     services.project = &bench.project;
     services.database = &bench.database;
     services.resources = [](int number) { return number == 146 ? QByteArray() : zb::LoadResourceData(number); };

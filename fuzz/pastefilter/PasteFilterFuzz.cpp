@@ -2,7 +2,7 @@
 // taken is all of the pasted number or nothing, keeps the field to digits,
 // one leading sign and one separator, and never grows it beyond its length
 // limit.
-#include "physical/controls/NumericFilter.h"
+#include "physical/NumericFilter.h"
 
 #include <algorithm>
 #include <cstddef>

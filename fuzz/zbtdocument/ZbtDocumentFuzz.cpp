@@ -42,12 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::ofstream(input, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     CProjectData project;
-    if (!project.LoadXml(input))
+    if (!project.LoadXml(input, zb::TextService()))
         return 0;
     const std::filesystem::path first = Folder() / "first.zbt";
     const std::filesystem::path second = Folder() / "second.zbt";
     CProjectData reloaded;
-    if (!project.SaveXml(first) || !reloaded.LoadXml(first) || !reloaded.SaveXml(second))
+    if (!project.SaveXml(first) || !reloaded.LoadXml(first, zb::TextService()) || !reloaded.SaveXml(second))
         std::abort();
     const std::string written = ReadFile(first);
     if (written != ReadFile(second) || !zb::IsValidUtf8(written))

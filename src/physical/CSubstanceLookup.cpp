@@ -96,7 +96,7 @@ GridPoint Between(const GridPoint& low, const GridPoint& high, double x, double 
 }  // namespace
 
 std::string FormatLookupStatus(const SubstanceLookupStatus& status,
-                               const std::function<std::string(int32_t)>& getString, char decimalSeparator)
+                               const std::function<std::string(unsigned)>& getString, char decimalSeparator)
 {
     std::string text;
     size_t nextNumber = 0;
@@ -166,16 +166,16 @@ SubstanceLookupResult CSubstanceLookup::Calculate(const SubstanceLookupInput& in
     const bool hasPressure = !input.pressureText.empty();
     if (!hasTemperature || !hasPressure) {
         if (!hasTemperature)
-            status.stringIds.push_back(IDS_ENTER_TEMPERATURE);
+            status.stringIds.push_back(IDS_ERROR_NO_TEMPERATURE);
         if (!hasPressure)
-            status.stringIds.push_back(IDS_PRESSURE_MISSING);
+            status.stringIds.push_back(IDS_ERROR_NO_PRESSURE);
         return result;
     }
     const double typedTemperature = TextToDouble(input.temperatureText, input.decimalSeparator);
     const double typedPressure = TextToDouble(input.pressureText, input.decimalSeparator);
 
     if (input.fluidName.empty()) {
-        status.stringIds = {IDS_SELECT_FLUID};
+        status.stringIds = {IDS_ERROR_NO_SUBSTANCE_SELECTED};
         return result;
     }
 
@@ -183,7 +183,7 @@ SubstanceLookupResult CSubstanceLookup::Calculate(const SubstanceLookupInput& in
     // table does not offer (or an unreadable table) stops the lookup rather
     // than checking an unconverted value.
     if (!ConvertWithUnitRow<CFactorUPressureAccessor>(m_session, input.pressureUnit, typedPressure, pressure)) {
-        status.stringIds = {IDS_UNABLE_TO_OPEN_TABLE};
+        status.stringIds = {IDS_ERROR_OPEN_DB_TABLE};
         status.word = UnitTableWord<CFactorUPressureAccessor>();
         return result;
     }
@@ -191,7 +191,7 @@ SubstanceLookupResult CSubstanceLookup::Calculate(const SubstanceLookupInput& in
         pressure += kGaugeOffsetBar;
     if (!ConvertWithUnitRow<CFactorUTemperatureAccessor>(m_session, input.temperatureUnit, typedTemperature,
                                                          temperature)) {
-        status.stringIds = {IDS_UNABLE_TO_OPEN_TABLE};
+        status.stringIds = {IDS_ERROR_OPEN_DB_TABLE};
         status.word = UnitTableWord<CFactorUTemperatureAccessor>();
         return result;
     }
@@ -200,9 +200,9 @@ SubstanceLookupResult CSubstanceLookup::Calculate(const SubstanceLookupInput& in
     // it would pass every range check and reach the queries as NULL.
     if (!std::isfinite(temperature) || !std::isfinite(pressure)) {
         if (!std::isfinite(temperature))
-            status.stringIds.push_back(IDS_ENTER_TEMPERATURE);
+            status.stringIds.push_back(IDS_ERROR_NO_TEMPERATURE);
         if (!std::isfinite(pressure))
-            status.stringIds.push_back(IDS_PRESSURE_MISSING);
+            status.stringIds.push_back(IDS_ERROR_NO_PRESSURE);
         return result;
     }
     result.temperatureCelsius = temperature;
@@ -211,11 +211,11 @@ SubstanceLookupResult CSubstanceLookup::Calculate(const SubstanceLookupInput& in
     CDynamicRecordSetOleDb ranges;
     if (const HRESULT hr = ranges.Open(m_session, kValidityQuery, {std::string(input.fluidName)}); FAILED(hr)) {
         LogOpenFailure(kValidityQuery, hr);
-        status.stringIds = {IDS_UNABLE_TO_OPEN_FLUID_TABLE};
+        status.stringIds = {IDS_ERROR_NO_SUBSTANCE_TABLE};
         return result;
     }
     if (!ranges.MoveNext()) {
-        status.stringIds = {IDS_FLUID_NOT_FOUND};
+        status.stringIds = {IDS_ERROR_NO_SUBSTANCE_FOUND};
         return result;
     }
     result.stateBits = SubstanceStateOfAggregate(ranges.GetInt("FK_Aggregate"));
@@ -224,12 +224,12 @@ SubstanceLookupResult CSubstanceLookup::Calculate(const SubstanceLookupInput& in
         const char* minColumn;
         const char* maxColumn;
         double value;
-        int32_t stringId;
+        unsigned stringId;
         bool showsInput;
     } checks[] = {
-        {"MinPress", "MaxPress", pressure, IDS_PRESSURE_OUT_OF_RANGE, true},
-        {"MinCon", "MaxCon", input.concentration, IDS_CONCENTRATION_OUT_OF_RANGE, false},
-        {"MinTemp", "MaxTemp", temperature, IDS_TEMPERATURE_OUT_OF_RANGE, true},
+        {"MinPress", "MaxPress", pressure, IDS_ERROR_PRESSURE_OUT_OF_BOUNDS, true},
+        {"MinCon", "MaxCon", input.concentration, IDS_ERROR_CONCENTRATION_OUT_OF_BOUNDS, false},
+        {"MinTemp", "MaxTemp", temperature, IDS_ERROR_TEMPERATURE_OUT_OF_BOUNDS, true},
     };
     for (const auto& check : checks) {
         const double min = GetColumnDouble(&ranges, check.minColumn);
@@ -250,7 +250,7 @@ SubstanceLookupResult CSubstanceLookup::Calculate(const SubstanceLookupInput& in
     if (result.stateBits & SUBSTANCE_LIQUID) {
         const double boiling = BoilingPressure(table, input.concentration, temperature);
         if (!(pressure >= boiling)) {
-            status.stringIds = {IDS_PRESSURE_OUT_OF_RANGE};
+            status.stringIds = {IDS_ERROR_PRESSURE_OUT_OF_BOUNDS};
             status.numbers = {boiling, maxPressure, pressure};
             return result;
         }
@@ -264,10 +264,10 @@ SubstanceLookupResult CSubstanceLookup::Calculate(const SubstanceLookupInput& in
     result.compressibilityText = DoubleToText(result.compressibility, input.decimalSeparator);
 
     if (result.density == 0.0 || result.viscosity == 0.0) {
-        status.stringIds = {IDS_VALUES_ZERO};
+        status.stringIds = {IDS_CALCULATION_DENSITY_ZERO};
         return result;
     }
-    status.stringIds = {complete ? IDS_CALCULATION_SUCCESSFUL : IDS_CALCULATION_INACCURATE};
+    status.stringIds = {complete ? IDS_CALCULATION_OK : IDS_CALCULATION_OK_BUT_CHECK};
     status.warningIcon = !complete;
     status.acceptEnabled = true;
     return result;

@@ -14,22 +14,9 @@
 #include <vector>
 
 #include "common/logging/TraceLogger.h"
+#include "common/text/TextIds.h"
 #include "platform/oledb/DbValue.h"
 #include "platform/oledb/Session.h"
-
-// Status-line messages, by translator string number.
-inline constexpr int32_t IDS_UNABLE_TO_OPEN_TABLE = 8;
-inline constexpr int32_t IDS_VALUES_ZERO = 16;
-inline constexpr int32_t IDS_CALCULATION_SUCCESSFUL = 17;
-inline constexpr int32_t IDS_CALCULATION_INACCURATE = 23;
-inline constexpr int32_t IDS_CONCENTRATION_OUT_OF_RANGE = 144;
-inline constexpr int32_t IDS_FLUID_NOT_FOUND = 146;
-inline constexpr int32_t IDS_SELECT_FLUID = 147;
-inline constexpr int32_t IDS_UNABLE_TO_OPEN_FLUID_TABLE = 148;
-inline constexpr int32_t IDS_ENTER_TEMPERATURE = 149;
-inline constexpr int32_t IDS_PRESSURE_OUT_OF_RANGE = 150;
-inline constexpr int32_t IDS_TEMPERATURE_OUT_OF_RANGE = 151;
-inline constexpr int32_t IDS_PRESSURE_MISSING = 163;
 
 // State bits of the lookup.
 inline constexpr int32_t SUBSTANCE_LIQUID = 1;
@@ -57,7 +44,7 @@ struct SubstanceLookupInput {
 // numbers and the word that fill their placeholders, the warning icon and
 // whether "Accept values" is enabled.
 struct SubstanceLookupStatus {
-    std::vector<int32_t> stringIds;
+    std::vector<unsigned> stringIds;
     std::vector<double> numbers;
     std::string word;
     bool warningIcon = true;
@@ -96,7 +83,7 @@ struct GridPoint {
 // separator), "%s" with the word and "%%" with "%"; other placeholders stay
 // as they are.
 std::string FormatLookupStatus(const SubstanceLookupStatus& status,
-                               const std::function<std::string(int32_t)>& getString, char decimalSeparator = '.');
+                               const std::function<std::string(unsigned)>& getString, char decimalSeparator = '.');
 
 class CSubstanceLookup {
 public:

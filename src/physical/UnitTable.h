@@ -3,8 +3,10 @@
 // one unit again by its ID, and turning a row into the conversion of a
 // process value.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "physical/CFactorUDensityAccessor.h"
 #include "physical/CFactorUFlowRateAccessor.h"
@@ -47,6 +49,34 @@ HRESULT ListUnitTable(const zb::Session& session, Visitor visit)
         visit(static_cast<const Accessor&>(command));
     command.Close();
     return hr;
+}
+
+// An offered unit as a list shows it: its ID and its label as the database
+// formats it.
+struct UnitChoice {
+    int32_t id = 0;
+    std::string label;
+};
+
+// The offered units of the table that accept(row) keeps, in Order_ID order;
+// nothing when the table cannot be opened.
+template <class Accessor, class Accept>
+std::optional<std::vector<UnitChoice>> UnitChoices(CSubstanceDatabase& database, Accept accept)
+{
+    std::vector<UnitChoice> choices;
+    const HRESULT hr = ListUnitTable<Accessor>(database.GetSession(), [&](const Accessor& row) {
+        if (accept(row))
+            choices.push_back({row.ID, database.FormatUnitLabel(row.Dimension)});
+    });
+    if (FAILED(hr))
+        return std::nullopt;
+    return choices;
+}
+
+template <class Accessor>
+std::optional<std::vector<UnitChoice>> UnitChoices(CSubstanceDatabase& database)
+{
+    return UnitChoices<Accessor>(database, [](const Accessor&) { return true; });
 }
 
 // Reads the offered row with that ID into row; false when the table cannot

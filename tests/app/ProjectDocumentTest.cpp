@@ -6,6 +6,7 @@
 #include "platform/files/RegularFile.h"
 #include "platform/text/Cp1252.h"
 #include "support/TestEnvironment.h"
+#include "framework/ApplicationTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ TEST_F(ProjectDocumentTest, SaveLoadSaveKeepsEveryFieldAndEveryByte)
     CProjectData loaded;
     loaded.m_programVersion = "program 1";
     loaded.m_unitsDbVersion = "units 7";
-    ASSERT_TRUE(loaded.LoadXml(File("a.zbt")));
+    ASSERT_TRUE(loaded.LoadXml(File("a.zbt"), ApplicationTexts()));
     ExpectSameProject(AsReloaded(project), loaded);
     EXPECT_EQ(loaded.m_selectedResult, 0);
     EXPECT_FALSE(loaded.InputChanged());
@@ -92,7 +93,7 @@ TEST_F(ProjectDocumentTest, TextsSurviveExactly)
         project.m_substance.temperature.unitname = text;
         ASSERT_TRUE(project.SaveXml(File("t.zbt")));
         CProjectData loaded;
-        ASSERT_TRUE(loaded.LoadXml(File("t.zbt")));
+        ASSERT_TRUE(loaded.LoadXml(File("t.zbt"), ApplicationTexts()));
         EXPECT_EQ(loaded.m_commission.m_customer, text);
         EXPECT_EQ(loaded.m_commission.m_pos, text);
         EXPECT_EQ(loaded.m_substance.name, text);
@@ -144,7 +145,7 @@ TEST_F(ProjectDocumentTest, AHandWrittenFileLoadsIntoTheExpectedModel)
 {
     const fs::path fixture = fs::path(ZB_APP_TEST_DATA) / "handwritten.zbt";
     CProjectData loaded;
-    ASSERT_TRUE(loaded.LoadXml(fixture));
+    ASSERT_TRUE(loaded.LoadXml(fixture, ApplicationTexts()));
 
     CProjectData expected;
     expected.m_commission = {"Müller & Co.\r\nHof 1", "FT-7", "R&D", "PA 1", "VK 2", "3"};
@@ -207,7 +208,7 @@ TEST_F(ProjectDocumentTest, NumbersKeepTheDecimalPointInGerman)
     const CProjectData project = SampleProject();
     const bool saved = project.SaveXml(File("de.zbt"));
     CProjectData loaded;
-    const bool read = loaded.LoadXml(File("de.zbt"));
+    const bool read = loaded.LoadXml(File("de.zbt"), ApplicationTexts());
     std::setlocale(LC_ALL, previous.c_str());
     CWinAppEx::Instance()->SetLanguage("en");
 
@@ -235,7 +236,7 @@ TEST_F(ProjectDocumentTest, AResultIsSavedOnlyWhileItBelongsToTheInputs)
         ASSERT_TRUE(project.SaveXml(File("r.zbt"))) << c.name;
         EXPECT_EQ(ReadFile(File("r.zbt")).find("<result") != std::string::npos, c.written) << c.name;
         CProjectData loaded;
-        ASSERT_TRUE(loaded.LoadXml(File("r.zbt"))) << c.name;
+        ASSERT_TRUE(loaded.LoadXml(File("r.zbt"), ApplicationTexts())) << c.name;
         EXPECT_EQ(loaded.m_meterResults.size(), c.written ? 1u : 0u) << c.name;
         EXPECT_EQ(loaded.m_selectedResult, c.written ? 0 : -1) << c.name;
     }
@@ -258,7 +259,7 @@ TEST_F(ProjectDocumentTest, ALimitThatWasATableFlowReadsBackAsThatFlow)
     ASSERT_NE(ReadFile(File("limits.zbt")).find("maxvelocitylimit=\"128.313874\""), std::string::npos);
 
     CProjectData loaded;
-    ASSERT_TRUE(loaded.LoadXml(File("limits.zbt")));
+    ASSERT_TRUE(loaded.LoadXml(File("limits.zbt"), ApplicationTexts()));
     ASSERT_EQ(loaded.m_meterResults.size(), 1u);
     EXPECT_EQ(loaded.m_meterResults[0].m_maxVelocityLimit, 128.3138736);
     EXPECT_EQ(loaded.m_meterResults[0].m_chokedFlowLimit, 140.0);
@@ -409,7 +410,7 @@ TEST_F(ProjectDocumentTest, DocumentsThatAreRefusedOrRead)
         WriteFile(File("case.zbt"), c.contents);
         m_boxes.boxes.clear();
         CProjectData project = SampleProject();
-        const bool loaded = project.LoadXml(File("case.zbt"));
+        const bool loaded = project.LoadXml(File("case.zbt"), ApplicationTexts());
         if (c.outcome == Refused) {
             EXPECT_FALSE(loaded);
             ASSERT_EQ(m_boxes.boxes.size(), 1u);
@@ -447,14 +448,14 @@ TEST_F(ProjectDocumentTest, StrayAmpersandsReadAsWrittenAndSaveAsValidUtf8)
         WriteFile(File("amp.zbt"), std::string("<zentrobalt version=\"0.1\"><comission>") + c.customer +
                                        "</comission><substance name=\"" + c.name + "\"/><device/><preselection/></zentrobalt>");
         CProjectData project;
-        ASSERT_TRUE(project.LoadXml(File("amp.zbt")));
+        ASSERT_TRUE(project.LoadXml(File("amp.zbt"), ApplicationTexts()));
         EXPECT_EQ(project.m_commission.m_customer, c.expectedCustomer);
         EXPECT_EQ(project.m_substance.name, c.expectedName);
 
         ASSERT_TRUE(project.SaveXml(File("saved.zbt")));
         EXPECT_TRUE(zb::IsValidUtf8(ReadFile(File("saved.zbt"))));
         CProjectData reloaded;
-        ASSERT_TRUE(reloaded.LoadXml(File("saved.zbt")));
+        ASSERT_TRUE(reloaded.LoadXml(File("saved.zbt"), ApplicationTexts()));
         EXPECT_EQ(reloaded.m_commission.m_customer, c.expectedCustomer);
         EXPECT_EQ(reloaded.m_substance.name, c.expectedName);
     }
@@ -472,7 +473,7 @@ TEST_F(ProjectDocumentTest, FifosDevicesAndOversizedFilesAreRefusedAtOnce)
         SCOPED_TRACE(path.string());
         m_boxes.boxes.clear();
         CProjectData project = SampleProject();
-        EXPECT_FALSE(project.LoadXml(path));
+        EXPECT_FALSE(project.LoadXml(path, ApplicationTexts()));
         ASSERT_EQ(m_boxes.boxes.size(), 1u);
         EXPECT_EQ(m_boxes.boxes[0].text, "Unable to open the file. Invalid file format.");
         ExpectSameProject(SampleProject(), project);
@@ -482,7 +483,7 @@ TEST_F(ProjectDocumentTest, FifosDevicesAndOversizedFilesAreRefusedAtOnce)
 TEST_F(ProjectDocumentTest, AMissingFileIsRefusedWithTheBox)
 {
     CProjectData project = SampleProject();
-    EXPECT_FALSE(project.LoadXml(File("missing.zbt")));
+    EXPECT_FALSE(project.LoadXml(File("missing.zbt"), ApplicationTexts()));
     EXPECT_EQ(m_boxes.boxes.size(), 1u);
     ExpectSameProject(SampleProject(), project);
 }
@@ -494,7 +495,7 @@ TEST_F(ProjectDocumentTest, LoadingOffersTheProjectsUserUnits)
     ASSERT_TRUE(project.SaveXml(File("units.zbt")));
     const int before = g_userUnits.GetCount();
     CProjectData loaded;
-    ASSERT_TRUE(loaded.LoadXml(File("units.zbt")));
+    ASSERT_TRUE(loaded.LoadXml(File("units.zbt"), ApplicationTexts()));
     bool offered = false;
     for (int i = before; i < g_userUnits.GetCount(); ++i)
         offered |= g_userUnits.GetAt(i).name == "* psi from a file" && g_userUnits.GetAt(i).category == 4;

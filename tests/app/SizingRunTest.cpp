@@ -2,6 +2,7 @@
 #include "RecordingCore.h"
 
 #include "app/sizing/CSizingRun.h"
+#include "framework/ApplicationTexts.h"
 #include "common/logging/TraceLog.h"
 #include "core/RecordingMessageBoxService.h"
 #include "framework/CWinAppEx.h"
@@ -104,7 +105,7 @@ protected:
     RecordingCore m_replacement;
     int m_created = 0;
     HRESULT m_createAnswer = S_OK;
-    CSizingRun m_run{m_logger, [this](zb::ComPtr<IZentrobalt_Core>& core) {
+    CSizingRun m_run{ApplicationTexts(), m_logger, [this](zb::ComPtr<IZentrobalt_Core>& core) {
                          ++m_created;
                          if (SUCCEEDED(m_createAnswer)) {
                              core = zb::ComPtr<IZentrobalt_Core>(&m_replacement);

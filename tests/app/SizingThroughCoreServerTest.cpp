@@ -3,6 +3,7 @@
 #include "ProjectSamples.h"
 
 #include "app/sizing/CSizingRun.h"
+#include "framework/ApplicationTexts.h"
 #include "app/sizing/CoreInterface.h"
 #include "app/sizing/ResultCurves.h"
 #include "app/sizing/ResultTableThinning.h"
@@ -131,7 +132,7 @@ protected:
     void TearDown() override { m_core = nullptr; }
 
     TraceLogger m_logger;
-    CSizingRun m_run{m_logger};
+    CSizingRun m_run{ApplicationTexts(), m_logger};
     zb::ComPtr<IZentrobalt_Core> m_core;
     zb::test::RecordingMessageBoxService m_boxes;
     zb::MessageBoxServiceOverride m_override{m_boxes};
@@ -196,7 +197,7 @@ TEST_F(SizingThroughCoreServerTest, ResultsEqualTheCoresOwnAnswersAndSurviveTheD
         const fs::path file = zb::test::MakeTempDir("zbt") / "sized.zbt";
         ASSERT_TRUE(project.SaveXml(file));
         CProjectData reloaded;
-        ASSERT_TRUE(reloaded.LoadXml(file));
+        ASSERT_TRUE(reloaded.LoadXml(file, ApplicationTexts()));
         ASSERT_EQ(reloaded.m_meterResults.size(), 1u);
         zb::test::ExpectSameResult(project.m_meterResults[static_cast<size_t>(project.m_selectedResult)],
                                    reloaded.m_meterResults[0], "reloaded");
@@ -241,7 +242,7 @@ TEST_F(SizingThroughCoreServerTest, AirRowsEndAtTheFlowLimitsAndSurviveTheDocume
     const fs::path file = zb::test::MakeTempDir("zbt") / "air.zbt";
     ASSERT_TRUE(project.SaveXml(file));
     CProjectData reloaded;
-    ASSERT_TRUE(reloaded.LoadXml(file));
+    ASSERT_TRUE(reloaded.LoadXml(file, ApplicationTexts()));
     ASSERT_EQ(reloaded.m_meterResults.size(), 1u);
     const MeterResult& again = reloaded.m_meterResults[0];
     for (const auto& [tab, before] : {std::pair{0, pressureDrop}, std::pair{1, velocity}}) {

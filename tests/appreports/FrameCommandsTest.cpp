@@ -2,13 +2,14 @@
 // toolbar and menu to the report commands.
 #include "ReportFixtures.h"
 
+#include "app/reports/OnDemandPrinter.h"
 #include "app/ui/CChooseGraphs.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CMainToolBar.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/DocumentDialogService.h"
 #include "common/devicedb/CDeviceDatabase.h"
-#include "app/reports/OnDemandPrinter.h"
+#include "framework/ApplicationTexts.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -54,7 +55,7 @@ TEST(FrameCommandsTest, ToolbarAndMenuCommandsMakeTheReport)
     // The "Choose graphs" dialog closed without OK keeps the three graphs.
     const CChooseGraphs::Runner previous = CChooseGraphs::SetRunner([](CChooseGraphs&) { return int(QDialog::Rejected); });
     {
-        CMainFrame frame(database, printer);
+        CMainFrame frame(ApplicationTexts(), database, printer);
         for (int command : {ID_TOOLBAR_PRINT, ID_TOOLBAR_PDF, ID_TOOLBAR_EMAIL})
             EXPECT_TRUE(frame.ToolBar()->Action(command)->isEnabled()) << command;
         ASSERT_TRUE(frame.MenuAction(ID_FILE_PRINT_DIALOG));

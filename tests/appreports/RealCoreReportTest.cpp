@@ -4,6 +4,7 @@
 
 #include "app/sizing/CSizingRun.h"
 #include "common/devicedb/CDeviceDatabase.h"
+#include "framework/ApplicationTexts.h"
 #include "support/ChildProcess.h"
 #include "support/SizingRequest.h"
 #include "core/server/CoreRegistration.h"
@@ -86,7 +87,7 @@ TEST(RealCoreReportTest, WaterRunFirstMeterAsPdfAndPrinted)
     const zb::MessageBoxServiceOverride boxesInUse(boxes);
 
     TraceLogger logger;
-    CSizingRun run(logger);
+    CSizingRun run(ApplicationTexts(), logger);
     zb::ComPtr<IZentrobalt_Core> core;
     CProjectData project = WaterRunInputs();
     ASSERT_TRUE(run.Calculate(project, core, Materials(), 300, 200));
@@ -107,6 +108,7 @@ TEST(RealCoreReportTest, WaterRunFirstMeterAsPdfAndPrinted)
     const fs::path folder = MakeTempDir("e2e");
     PdfFilePrintService printer(folder / "printed.pdf");
     CReportCommands::Services services;
+    services.texts = ApplicationTexts();
     services.project = &project;
     services.database = &database;
     services.printer = &printer;
@@ -120,7 +122,7 @@ TEST(RealCoreReportTest, WaterRunFirstMeterAsPdfAndPrinted)
     // The first table row of page 1, as the report variables give it.
     CReport variables;
     SetReportVariables(variables, project, project.m_meterResults[0], CReportCommands::DefaultGraphs(),
-                       ReportLanguage::OfApplication());
+                       ApplicationTexts());
     const std::string meter = project.m_meterResults[0].m_meter;
     const std::vector<std::string> order = {
         "Zentrobalt Sizing", "Zentrobalt 1.0.0.1", "Zentrobalt-Coremodule 1.0.0.2", "Customer:", "Hydro Works Ltd.",

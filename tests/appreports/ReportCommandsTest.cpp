@@ -3,6 +3,7 @@
 #include "ReportFixtures.h"
 
 #include "common/devicedb/CDeviceDatabase.h"
+#include "framework/ApplicationTexts.h"
 #include "framework/CWinAppEx.h"
 #include "platform/paths/ProgramPaths.h"
 #include "app/reports/CReportCommands.h"
@@ -58,6 +59,7 @@ protected:
                 graphs = *chosenGraphs;
         };
         services.dataFolders = [this] { return std::vector<fs::path>{dataFolder}; };
+        services.texts = ApplicationTexts();
     }
 
     CReportCommands& Commands()
@@ -162,13 +164,7 @@ TEST_F(ReportCommandsTest, LanguageChoosesCaptions)
         {"fr", {"Hydro Works Ltd.", "Water (H2O)"}},
     };
     for (const auto& [code, expected] : cases) {
-        services.language = [code = std::string(code)] {
-            CWinAppEx::Instance()->SetLanguage(code.c_str());
-            ReportLanguage language = ReportLanguage::OfApplication();
-            CWinAppEx::Instance()->SetLanguage("en");
-            language.text = [code](unsigned id) { return CWinAppEx::Instance()->GetString(id, code); };
-            return language;
-        };
+        services.texts = zb::test::LanguageTexts(code);
         commands.reset();
         savePath = (folder / (std::string(code) + ".pdf")).string();
         Commands().OnExportPdf();
@@ -232,13 +228,7 @@ TEST_F(ReportCommandsTest, ExportedAndPrintedPagesAgree)
         return false;
     };
     for (const std::string code : {"en", "de"}) {
-        services.language = [code] {
-            CWinAppEx::Instance()->SetLanguage(code.c_str());
-            ReportLanguage language = ReportLanguage::OfApplication();
-            CWinAppEx::Instance()->SetLanguage("en");
-            language.text = [code](unsigned id) { return CWinAppEx::Instance()->GetString(id, code); };
-            return language;
-        };
+        services.texts = zb::test::LanguageTexts(code);
         PdfFilePrintService printing(folder / (code + "-printed.pdf"));
         services.printer = &printing;
         commands.reset();
@@ -365,7 +355,7 @@ TEST_F(EmailCommandTest, MessageCarriesDataBodyAndBothAttachments)
     // Present when the mail program was called, and still there for it to read.
     EXPECT_EQ(RunCommand({"qpdf", "--check", (launcherFolder / "attached" / "Zentrobalt.pdf").string()}).exitCode, 0);
     CProjectData loaded;
-    ASSERT_TRUE(loaded.LoadXml(launcherFolder / "attached" / "Zentrobalt.zbt"));
+    ASSERT_TRUE(loaded.LoadXml(launcherFolder / "attached" / "Zentrobalt.zbt", ApplicationTexts()));
     EXPECT_EQ(loaded.m_commission, project.m_commission);
     EXPECT_EQ(loaded.m_meterResults.at(0).m_meter, "ZB 25 S");
     EXPECT_TRUE(fs::exists(arguments[6]));
@@ -447,7 +437,7 @@ TEST_F(ReportCommandsTest, ProjectSavedToAPrivateTemporaryFile)
     ASSERT_FALSE(path.empty());
     EXPECT_THAT(fs::path(path).filename().string(), testing::StartsWith("PLV_"));
     CProjectData loaded;
-    ASSERT_TRUE(loaded.LoadXml(path));
+    ASSERT_TRUE(loaded.LoadXml(path, ApplicationTexts()));
     EXPECT_EQ(loaded.m_commission, project.m_commission);
     EXPECT_EQ((fs::status(fs::path(path).parent_path()).permissions() & fs::perms::all), fs::perms::owner_all);
     Commands().RemoveTempFiles();

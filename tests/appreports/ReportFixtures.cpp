@@ -1,5 +1,7 @@
 #include "ReportFixtures.h"
 
+#include "framework/CWinAppEx.h"
+
 #include <QPrinter>
 
 #include <spawn.h>
@@ -80,6 +82,20 @@ CProjectData WaterProject()
     project.m_selectedResult = 0;
     project.RememberCalculatedInput();
     return project;
+}
+
+TextService LanguageTexts(const std::string& code)
+{
+    CWinAppEx& app = *CWinAppEx::Instance();
+    app.SetLanguage(code.c_str());
+    const std::string language = app.GetLanguage();
+    const char separator = app.DecimalSeparator();
+    app.SetLanguage("en");
+    TextService::Source source;
+    source.text = [code](unsigned id) { return CWinAppEx::Instance()->GetString(id, code); };
+    source.language = [language] { return language; };
+    source.decimalSeparator = [separator] { return separator; };
+    return TextService(std::move(source));
 }
 
 int RecordingMessageBoxes::Show(std::string_view text, std::string_view caption, unsigned flags)

@@ -3,6 +3,7 @@
 // result, a message box service that records, a printer that prints into a
 // PDF file, a recording stand-in for xdg-email, and outside-checker helpers.
 #include "app/model/CProjectData.h"
+#include "common/text/TextService.h"
 #include "platform/ui/MessageBoxService.h"
 #include "reports/lib/ReportPrintService.h"
 
@@ -24,6 +25,10 @@ struct ShownMessage {
     std::string caption;
     unsigned flags = 0;
 };
+
+// The application's texts, language and decimal separator as they are
+// in that language, while the application itself stays in English.
+TextService LanguageTexts(const std::string& code);
 
 class RecordingMessageBoxes : public MessageBoxService {
 public:

@@ -4,6 +4,7 @@
 #include "ReportFixtures.h"
 
 #include "common/devicedb/CDeviceDatabase.h"
+#include "framework/ApplicationTexts.h"
 #include "platform/gdi/DeviceContext.h"
 #include "app/reports/CReportCommands.h"
 #include "reports/lib/CReport.h"
@@ -65,7 +66,7 @@ double CompareImages(const QImage& expected, const QImage& actual, QImage& diffe
 TEST(ReportGoldenTest, SavedRunDrawsAsCommittedPages)
 {
     CProjectData project;
-    ASSERT_TRUE(project.LoadXml(kGoldenFolder / "water-run.zbt"));
+    ASSERT_TRUE(project.LoadXml(kGoldenFolder / "water-run.zbt", ApplicationTexts()));
     ASSERT_EQ(project.m_selectedResult, 0);
     project.m_programVersion = "1.0.0.1";
     project.m_coreVersion = "1.0.0.2";
@@ -74,10 +75,11 @@ TEST(ReportGoldenTest, SavedRunDrawsAsCommittedPages)
     CDeviceDatabase database;
     ASSERT_GE(database.Connect(BinDir().string() + "/"), 0);
     CReportCommands::Services services;
+    services.texts = ApplicationTexts();
     services.project = &project;
     services.database = &database;
     CReportCommands commands(services);
-    const auto report = commands.BuildReport(CReportCommands::DefaultGraphs(), ReportLanguage::OfApplication());
+    const auto report = commands.BuildReport(CReportCommands::DefaultGraphs(), ApplicationTexts());
     ASSERT_TRUE(report);
     ASSERT_EQ(report->GetPageCount(), 2);
 

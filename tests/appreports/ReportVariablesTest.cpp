@@ -1,9 +1,9 @@
 // The report's variables from the project, the selected meter and the graph list.
 #include "ReportFixtures.h"
 
-#include "common/graph/SimpleGraph.h"
-#include "framework/CWinAppEx.h"
 #include "app/reports/ReportVariables.h"
+#include "common/graph/SimpleGraph.h"
+#include "framework/ApplicationTexts.h"
 #include "reports/lib/CReport.h"
 
 #include <gmock/gmock.h>
@@ -15,24 +15,19 @@ using zb::test::WaterProject;
 
 namespace {
 
-ReportLanguage English()
+zb::TextService English()
 {
-    return ReportLanguage::OfApplication();
+    return ApplicationTexts();
 }
 
-// The texts of the German language, then English again.
-ReportLanguage German()
+zb::TextService German()
 {
-    CWinAppEx::Instance()->SetLanguage("de");
-    ReportLanguage language = ReportLanguage::OfApplication();
-    CWinAppEx::Instance()->SetLanguage("en");
-    language.text = [](unsigned id) { return CWinAppEx::Instance()->GetString(id, "de"); };
-    return language;
+    return zb::test::LanguageTexts("de");
 }
 
 struct Filled {
     CReport report;
-    explicit Filled(const CProjectData& project, const GraphList& graphs = {}, const ReportLanguage& language = English())
+    explicit Filled(const CProjectData& project, const GraphList& graphs = {}, const zb::TextService& language = English())
     {
         SetReportVariables(report, project, project.m_meterResults.at(0), graphs, language);
     }

@@ -1,6 +1,7 @@
 // The "Choose graphs" dialog answered by a runner that clicks its buttons.
 #include "app/ui/CChooseGraphs.h"
 #include "core/RecordingMessageBoxService.h"
+#include "framework/ApplicationTexts.h"
 
 #include <QRadioButton>
 
@@ -49,7 +50,7 @@ TEST(ChooseGraphsTest, ShowsTheCodesAndAnswersTheChoice)
             return static_cast<int>(QDialog::Rejected);
         });
         CChooseGraphs::Codes codes = c.given;
-        CChooseGraphs dialog;
+        CChooseGraphs dialog(ApplicationTexts());
         EXPECT_EQ(dialog.DoModal(codes), c.accepted);
         CChooseGraphs::SetRunner(previous);
         EXPECT_EQ(shown, c.shownColumns);

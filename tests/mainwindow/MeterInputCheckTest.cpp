@@ -1,5 +1,6 @@
 // The checks before the meters page is entered.
 #include "app/sizing/MeterInputCheck.h"
+#include "framework/ApplicationTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ TEST(MeterInputCheckTest, RefusesWhatCannotBeSized)
         SCOPED_TRACE(c.name);
         CProjectData project = Liquid();
         c.change(project);
-        const auto refusal = CheckInputsForMeters(project);
+        const auto refusal = CheckInputsForMeters(project, ApplicationTexts());
         if (c.text.empty()) {
             EXPECT_FALSE(refusal);
         } else {

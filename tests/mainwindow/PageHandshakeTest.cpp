@@ -3,6 +3,7 @@
 #include "app/ui/CPage.h"
 #include "app/ui/CZentrobaltView.h"
 #include "common/devicedb/CDeviceDatabase.h"
+#include "framework/ApplicationTexts.h"
 
 #include <QCoreApplication>
 
@@ -39,7 +40,7 @@ private:
 
 struct Fixture {
     CDeviceDatabase database;
-    CZentrobaltView view{database};
+    CZentrobaltView view{ApplicationTexts(), database};
     FakePage* a = new FakePage("a", &view);
     FakePage* b = new FakePage("b", &view);
 

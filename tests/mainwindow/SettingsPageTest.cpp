@@ -5,6 +5,7 @@
 #include "app/settings/CAppSettings.h"
 #include "app/ui/CPageSettings.h"
 #include "core/RecordingMessageBoxService.h"
+#include "framework/ApplicationTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,7 +44,7 @@ protected:
 
     zb::test::RecordingMessageBoxService m_boxes;
     zb::MessageBoxServiceOverride m_override{m_boxes};
-    CPageSettings m_page{nullptr};
+    CPageSettings m_page{ApplicationTexts(), nullptr};
 };
 
 TEST_F(SettingsPageTest, TheStoredLanguageChangesOnlyWithAMessageAndTakesEffectAtTheNextStart)

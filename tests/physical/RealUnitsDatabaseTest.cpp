@@ -85,7 +85,7 @@ TEST_F(RealUnitsDatabaseTest, WaterThatWouldBoilIsRefused)
 {
     CSubstanceLookup lookup(s_database->GetSession());
     SubstanceLookupResult result = lookup.Calculate(Water("150", "1", kGauge));
-    EXPECT_EQ(result.status.stringIds, std::vector<int32_t>{IDS_PRESSURE_OUT_OF_RANGE});
+    EXPECT_EQ(result.status.stringIds, std::vector<unsigned>{IDS_ERROR_PRESSURE_OUT_OF_BOUNDS});
     ASSERT_EQ(result.status.numbers.size(), 3u);
     EXPECT_NEAR(result.status.numbers[0], 4.7616, 0.0001);
     EXPECT_EQ(result.status.numbers[1], 50.0);
@@ -154,22 +154,22 @@ TEST_F(RealUnitsDatabaseTest, EveryFluidAnswersInsideItsRangesAndRefusesOutside)
             const double mid[] = {(t[0] + t[1]) / 2, (p[0] + p[1]) / 2, (c[0] + c[1]) / 2};
             for (const double outside : {t[0] - 0.01, t[1] + 0.01})
                 EXPECT_EQ(calculate(outside, mid[1], mid[2]).status.stringIds,
-                          std::vector<int32_t>{IDS_TEMPERATURE_OUT_OF_RANGE})
+                          std::vector<unsigned>{IDS_ERROR_TEMPERATURE_OUT_OF_BOUNDS})
                     << row.medium << " " << outside;
             for (const double outside : {p[0] - 0.01, p[1] + 0.01})
                 EXPECT_EQ(calculate(mid[0], outside, mid[2]).status.stringIds,
-                          std::vector<int32_t>{IDS_PRESSURE_OUT_OF_RANGE})
+                          std::vector<unsigned>{IDS_ERROR_PRESSURE_OUT_OF_BOUNDS})
                     << row.medium << " " << outside;
             if (liquid) {
                 for (const double temperature : {t[0], mid[0], t[1]}) {
                     const double boiling = BoilingPressure(table, temperature) - 0.001;
                     EXPECT_EQ(calculate(temperature, boiling, mid[2]).status.stringIds,
-                              std::vector<int32_t>{IDS_PRESSURE_OUT_OF_RANGE})
+                              std::vector<unsigned>{IDS_ERROR_PRESSURE_OUT_OF_BOUNDS})
                         << row.medium << " boiling at " << temperature;
                 }
                 for (const double outside : {c[0] - 0.01, c[1] + 0.01})
                     EXPECT_EQ(calculate(mid[0], mid[1], outside).status.stringIds,
-                              std::vector<int32_t>{IDS_CONCENTRATION_OUT_OF_RANGE})
+                              std::vector<unsigned>{IDS_ERROR_CONCENTRATION_OUT_OF_BOUNDS})
                         << row.medium << " " << outside;
             }
         }

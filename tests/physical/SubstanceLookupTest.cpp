@@ -69,30 +69,30 @@ TEST_F(SubstanceLookupTest, GridEdgesAndGridPoints)
         const char* pressure;
         double concentration;
         double density, viscosity, compressibility;
-        int32_t stringId;
+        unsigned stringId;
     } cases[] = {
-        {"on a grid point", "Testwater", "50", "1", 50.0, 1080.0, 3.0, 1.0, IDS_CALCULATION_SUCCESSFUL},
+        {"on a grid point", "Testwater", "50", "1", 50.0, 1080.0, 3.0, 1.0, IDS_CALCULATION_OK},
         {"below the grid: constant at its edge", "Testwater", "50", "1", 5.0, 990.0, 1.0, 1.0,
-         IDS_CALCULATION_SUCCESSFUL},
-        {"apostrophe in the name", "O'Brien's oil", "100", "1", 50.0, 1040.0, 2.5, 1.0, IDS_CALCULATION_SUCCESSFUL},
+         IDS_CALCULATION_OK},
+        {"apostrophe in the name", "O'Brien's oil", "100", "1", 50.0, 1040.0, 2.5, 1.0, IDS_CALCULATION_OK},
         {"gas over temperature and pressure, quoted table name", "Test gas", "50", "5.5", 100.0,
-         (1.05 + 10.75) / 2.0, (0.019 + 0.02) / 2.0, (0.9995 + 0.994) / 2.0, IDS_CALCULATION_SUCCESSFUL},
+         (1.05 + 10.75) / 2.0, (0.019 + 0.02) / 2.0, (0.9995 + 0.994) / 2.0, IDS_CALCULATION_OK},
         {"single concentration: over temperature alone; a NULL viscosity reads as the table's largest",
-         "Nullvisc", "75", "1", 100.0, 725.0, 4.0, 1.0, IDS_CALCULATION_SUCCESSFUL},
+         "Nullvisc", "75", "1", 100.0, 725.0, 4.0, 1.0, IDS_CALCULATION_OK},
         {"missing corner: the table's largest values", "Holey", "25", "5", 100.0, 20.0, 0.03, 0.95,
-         IDS_CALCULATION_INACCURATE},
-        {"table name that names no table", "Nowhere", "25", "5", 100.0, 0.0, 0.0, 0.0, IDS_VALUES_ZERO},
+         IDS_CALCULATION_OK_BUT_CHECK},
+        {"table name that names no table", "Nowhere", "25", "5", 100.0, 0.0, 0.0, 0.0, IDS_CALCULATION_DENSITY_ZERO},
     };
     for (const auto& c : cases) {
         const SubstanceLookupResult result =
             lookup.Calculate(Input(c.fluid, c.temperature, c.pressure, c.concentration));
-        ASSERT_EQ(result.status.stringIds, std::vector<int32_t>{c.stringId}) << c.what << ": "
+        ASSERT_EQ(result.status.stringIds, std::vector<unsigned>{c.stringId}) << c.what << ": "
                                                                             << StatusText(result.status);
         EXPECT_NEAR(result.density, c.density, 1e-9) << c.what;
         EXPECT_NEAR(result.viscosity, c.viscosity, 1e-12) << c.what;
         EXPECT_NEAR(result.compressibility, c.compressibility, 1e-12) << c.what;
-        EXPECT_EQ(result.status.acceptEnabled, c.stringId != IDS_VALUES_ZERO) << c.what;
-        EXPECT_EQ(result.status.warningIcon, c.stringId != IDS_CALCULATION_SUCCESSFUL) << c.what;
+        EXPECT_EQ(result.status.acceptEnabled, c.stringId != IDS_CALCULATION_DENSITY_ZERO) << c.what;
+        EXPECT_EQ(result.status.warningIcon, c.stringId != IDS_CALCULATION_OK) << c.what;
     }
 }
 
@@ -141,7 +141,7 @@ TEST_F(SubstanceLookupTest, RefusesWithTheFirstFailingCheck)
     for (const auto& c : cases) {
         const SubstanceLookupResult result = lookup.Calculate(c.input);
         EXPECT_EQ(StatusText(result.status), c.status) << c.what;
-        if (result.status.stringIds != std::vector<int32_t>{IDS_CALCULATION_SUCCESSFUL}) {
+        if (result.status.stringIds != std::vector<unsigned>{IDS_CALCULATION_OK}) {
             EXPECT_FALSE(result.status.acceptEnabled) << c.what;
             EXPECT_TRUE(result.status.warningIcon) << c.what;
             EXPECT_TRUE(result.densityText.empty()) << c.what;

@@ -80,24 +80,24 @@ inline std::string MakeUnitsDatabase(const std::string& extraScript = {})
 }
 
 // The lookup's messages in English.
-inline std::string EnglishLookupText(int32_t id)
+inline std::string EnglishLookupText(unsigned id)
 {
     switch (id) {
-    case IDS_UNABLE_TO_OPEN_TABLE: return "Unable to open Table '%s'.";
-    case IDS_VALUES_ZERO: return "Density and viscosity must not be zero!";
-    case IDS_CALCULATION_SUCCESSFUL: return "Calculation successful";
-    case IDS_CALCULATION_INACCURATE: return "Calculation successful. But values may be inaccurate!";
-    case IDS_CONCENTRATION_OUT_OF_RANGE:
+    case IDS_ERROR_OPEN_DB_TABLE: return "Unable to open Table '%s'.";
+    case IDS_CALCULATION_DENSITY_ZERO: return "Density and viscosity must not be zero!";
+    case IDS_CALCULATION_OK: return "Calculation successful";
+    case IDS_CALCULATION_OK_BUT_CHECK: return "Calculation successful. But values may be inaccurate!";
+    case IDS_ERROR_CONCENTRATION_OUT_OF_BOUNDS:
         return "Concentration out of the valid range.\nMin. %0.02f %% to max. %0.02f %%";
-    case IDS_FLUID_NOT_FOUND: return "Unable to find desired fluid.";
-    case IDS_SELECT_FLUID: return "Please select an operating fluid.";
-    case IDS_UNABLE_TO_OPEN_FLUID_TABLE: return "Unable to open fluid table.";
-    case IDS_ENTER_TEMPERATURE: return "Please enter a temperature value.";
-    case IDS_PRESSURE_OUT_OF_RANGE:
+    case IDS_ERROR_NO_SUBSTANCE_FOUND: return "Unable to find desired fluid.";
+    case IDS_ERROR_NO_SUBSTANCE_SELECTED: return "Please select an operating fluid.";
+    case IDS_ERROR_NO_SUBSTANCE_TABLE: return "Unable to open fluid table.";
+    case IDS_ERROR_NO_TEMPERATURE: return "Please enter a temperature value.";
+    case IDS_ERROR_PRESSURE_OUT_OF_BOUNDS:
         return "Pressure out of the valid range.\nMin. %0.02f bar abs. to max. %0.02f bar abs. (Input %0.02f bar abs.)";
-    case IDS_TEMPERATURE_OUT_OF_RANGE:
+    case IDS_ERROR_TEMPERATURE_OUT_OF_BOUNDS:
         return "Temperature out of the valid range.\nMin. %0.02f °C to max. %0.02f °C (Input %0.02f °C)";
-    case IDS_PRESSURE_MISSING: return "Pressure must be greater than zero.";
+    case IDS_ERROR_NO_PRESSURE: return "Pressure must be greater than zero.";
     default: return "?";
     }
 }

@@ -2,6 +2,7 @@
 // and the focus-out signal, under English and German.
 #include "WidgetTestSupport.h"
 
+#include "framework/ApplicationTexts.h"
 #include "physical/controls/CNumericEdit.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@ namespace {
 using zb::test::LanguageScope;
 
 struct DroppableEdit : CNumericEdit {
+    DroppableEdit() : CNumericEdit(ApplicationTexts()) {}
     void Drop(QDropEvent* event) { dropEvent(event); }
 };
 
@@ -37,7 +39,7 @@ TEST(NumericEditTest, TypedKeysUseTheLanguageSeparator)
     };
     for (const auto& c : cases) {
         const LanguageScope language(c.language);
-        CNumericEdit edit;
+        CNumericEdit edit(ApplicationTexts());
         QTest::keyClicks(&edit, QString::fromLatin1(c.keys));
         EXPECT_EQ(c.expected, edit.text().toStdString()) << c.language << " " << c.keys;
     }
@@ -45,7 +47,7 @@ TEST(NumericEditTest, TypedKeysUseTheLanguageSeparator)
 
 TEST(NumericEditTest, EditingKeysStillWork)
 {
-    CNumericEdit edit;
+    CNumericEdit edit(ApplicationTexts());
     edit.SetMaxLength(4);
     QTest::keyClicks(&edit, "12345");
     EXPECT_EQ("1234", edit.text().toStdString());
@@ -104,7 +106,7 @@ TEST(NumericEditTest, PastedDroppedAndComposedTextIsTakenOnlyWhenWhollyANumber)
 
 TEST(NumericEditTest, ContextMenuPasteIsFiltered)
 {
-    CNumericEdit edit;
+    CNumericEdit edit(ApplicationTexts());
     edit.show();
     QGuiApplication::clipboard()->setText(QStringLiteral("9.5"));
     // The menu runs its own loop: trigger its paste as soon as it shows.
@@ -121,7 +123,7 @@ TEST(NumericEditTest, ContextMenuPasteIsFiltered)
 
 TEST(NumericEditTest, ProgramTextIsTakenAsItIsAndFocusLossIsSignalled)
 {
-    CNumericEdit edit;
+    CNumericEdit edit(ApplicationTexts());
     edit.setText("INF");
     EXPECT_EQ("INF", edit.text().toStdString());
 

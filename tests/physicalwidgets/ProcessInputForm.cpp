@@ -1,13 +1,15 @@
 #include "ProcessInputForm.h"
 
+#include "framework/ApplicationTexts.h"
+
 namespace zb::test {
 
 ProcessInputForm::ProcessInputForm(CSubstanceDatabase& database, const CUserUnits& userUnits)
-    : input(database, userUnits)
+    : input(ApplicationTexts(), database, userUnits)
 {
     CProcessInput& p = input;
     const auto combo = [this] { return new QComboBox(&page); };
-    const auto number = [this] { return new CNumericEdit(&page); };
+    const auto number = [this] { return new CNumericEdit(ApplicationTexts(), &page); };
     const auto label = [this] { return new QLabel(&page); };
     p.m_stateList = combo();
     p.m_nameField = new QLineEdit(&page);

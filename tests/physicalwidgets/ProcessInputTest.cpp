@@ -4,6 +4,7 @@
 #include "ProcessInputForm.h"
 #include "WidgetTestSupport.h"
 
+#include "framework/ApplicationTexts.h"
 #include "physical/UnitTable.h"
 #include "physical/UnitsFixture.h"
 
@@ -355,7 +356,7 @@ TEST(ProcessInputFixtureTest, MissingTableAndMissingControls)
     EXPECT_EQ(MB_ICONERROR, boxes.messages.back().flags & MB_ICONMASK);
     EXPECT_GT(form.input.m_temperatureUnitList->count(), 0);  // the rest stays usable
 
-    CProcessInput bare(database, userUnits);
+    CProcessInput bare(ApplicationTexts(), database, userUnits);
     EXPECT_EQ(0, bare.FillAggregateStates(1));
     EXPECT_EQ(0, bare.FillFlowUnits());
     EXPECT_EQ(0, bare.OnAggregateStateChanged(1));

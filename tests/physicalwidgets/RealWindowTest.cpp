@@ -3,6 +3,7 @@
 #include "ProcessInputForm.h"
 #include "WidgetTestSupport.h"
 
+#include "framework/ApplicationTexts.h"
 #include "physical/controls/CSelectSubstanceDlg.h"
 
 #include <QGroupBox>
@@ -46,7 +47,7 @@ TEST(RealWindowTest, DialogAfterALookupIsDrawn)
 {
     for (const char* language : {"en", "de"}) {
         const LanguageScope scope(language);
-        CSelectSubstanceDlg dialog(RealUnitsDatabase());
+        CSelectSubstanceDlg dialog(ApplicationTexts(), RealUnitsDatabase());
         dialog.SetValues("Medium", "wat", 1, 20.0, 1, 0.0, 2, 1, 100.0, 1.0, 18.0, 1.0);
         dialog.OnInitDialog();
         dialog.show();

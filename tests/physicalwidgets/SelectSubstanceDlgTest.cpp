@@ -3,6 +3,7 @@
 #include "WidgetTestSupport.h"
 
 #include "common/numbertext/TextToDouble.h"
+#include "framework/ApplicationTexts.h"
 #include "framework/CWinAppEx.h"
 #include "physical/UnitsFixture.h"
 #include "physical/controls/CNumericEdit.h"
@@ -53,7 +54,7 @@ void ExpectNumber(double expected, double tolerance, const std::string& text)
 }
 
 struct Dialog {
-    explicit Dialog(CSubstanceDatabase& database) : dialog(database) {}
+    explicit Dialog(CSubstanceDatabase& database) : dialog(ApplicationTexts(), database) {}
 
     // The page's values: a liquid at 20 degC and 0 bar gauge unless told otherwise.
     void Open(const char* searchText, int32_t stateBits = 1, double temperature = 20.0, double pressure = 0.0,
@@ -302,7 +303,7 @@ TEST(SelectSubstanceDlgTest, AnswersAndKeys)
         int answer;
     } cases[] = {{false, 2}, {true, 1}};
     for (const auto& c : cases) {
-        CSelectSubstanceDlg dialog(RealUnitsDatabase());
+        CSelectSubstanceDlg dialog(ApplicationTexts(), RealUnitsDatabase());
         QTimer::singleShot(0, &dialog, [&dialog, accept = c.accept] {
             // Enter moves on and Escape is swallowed: the dialog stays open.
             QTest::keyClick(dialog.Control(1004), Qt::Key_Return);

@@ -3,7 +3,7 @@
 #include "app/document/HexCoding.h"
 #include "app/document/XmlTreeText.h"
 #include "app/model/CProjectData.h"
-#include "app/model/AppText.h"
+#include "common/text/TextIds.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/RegularFile.h"
 #include "platform/text/AsciiCase.h"
@@ -20,8 +20,6 @@ namespace {
 using tinyxml2::XMLElement;
 
 constexpr const char* kVersion = "0.1";
-constexpr unsigned kInvalidFileFormat = 1;  // "Unable to open the file. Invalid file format."
-constexpr unsigned kErrorCaption = 2;
 
 void SetDouble(XMLElement* element, const char* name, double value)
 {
@@ -100,9 +98,9 @@ bool ReadDocumentText(const std::filesystem::path& path, std::string& text)
     return true;
 }
 
-void ShowInvalidFileFormat()
+void ShowInvalidFileFormat(const zb::TextService& texts)
 {
-    zb::CurrentMessageBoxService().Show(ProgramText(kInvalidFileFormat), ProgramText(kErrorCaption),
+    zb::CurrentMessageBoxService().Show(texts.Text(IDS_ERROR_BAD_FILE_FORMAT), texts.Text(IDS_ERROR),
                                         MB_OK | MB_ICONERROR);
 }
 
@@ -287,18 +285,18 @@ bool CProjectData::SaveXml(const std::filesystem::path& path) const
     return zb::WriteFileAtomically(path, XmlTreeText(*root));
 }
 
-bool CProjectData::LoadXml(const std::filesystem::path& path)
+bool CProjectData::LoadXml(const std::filesystem::path& path, const zb::TextService& texts)
 {
     std::string text;
     tinyxml2::XMLDocument document;
     if (!ReadDocumentText(path, text) || zb::ParseXml(document, text) != tinyxml2::XML_SUCCESS) {
-        ShowInvalidFileFormat();
+        ShowInvalidFileFormat(texts);
         return false;
     }
 
     CProjectData loaded;
     if (!loaded.ReadDocument(document.FirstChildElement("zentrobalt"))) {
-        ShowInvalidFileFormat();
+        ShowInvalidFileFormat(texts);
         return false;
     }
     loaded.m_programVersion = std::move(m_programVersion);

@@ -23,6 +23,7 @@
 // Numbers are "%f" and "%d" with a decimal point whatever the user's locale.
 #include "app/model/CommissionData.h"
 #include "app/model/MeterResult.h"
+#include "common/text/TextService.h"
 #include "physical/FlowValue.h"
 #include "physical/SubstanceData.h"
 
@@ -64,7 +65,7 @@ public:
     // Reads the document into a fresh model and takes it over only when the
     // file is good (keeping the version texts); a refused file shows one error
     // box and leaves this project as it was.
-    bool LoadXml(const std::filesystem::path& path);
+    bool LoadXml(const std::filesystem::path& path, const zb::TextService& texts);
 
     // Clears the element, names it and writes the seven attributes of the value.
     static void WriteValueElement(tinyxml2::XMLElement* element, const char* name, const UnitValue& value);

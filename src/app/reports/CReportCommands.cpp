@@ -7,6 +7,7 @@
 #include "common/graph/CGraphRenderer.h"
 #include "common/graph/SimpleGraph.h"
 #include "common/logging/TraceLog.h"
+#include "common/text/TextIds.h"
 #include "framework/ResourceData.h"
 #include "pdf/CReportExporterPdf.h"
 #include "platform/paths/ProgramPaths.h"
@@ -111,9 +112,8 @@ MeterResult* CReportCommands::SelectedResult() const
 
 void CReportCommands::ShowMessage(unsigned textId, unsigned captionId, unsigned flags) const
 {
-    const ReportLanguage language = m_services.language();
-    const std::string caption = language.Text(kAppName) + ": " + language.Text(captionId);
-    zb::CurrentMessageBoxService().Show(language.Text(textId), caption, flags);
+    const zb::TextService& language = m_services.texts;
+    zb::CurrentMessageBoxService().Show(language.Text(textId), language.Caption(captionId), flags);
 }
 
 QByteArray CReportCommands::Resource(int number) const
@@ -139,20 +139,20 @@ void CReportCommands::OnExportPdf()
 bool CReportCommands::OutputReport(bool showPrintDialog, bool pdf, std::string pdfPath, bool askForGraphs)
 {
     if (!SelectedResult()) {
-        ShowMessage(kSelectMeterFirst, kInfoCaption, MB_ICONEXCLAMATION);
+        ShowMessage(IDS_SELECT_METER_FIRST, IDS_INFO, MB_ICONEXCLAMATION);
         return false;
     }
     GraphList graphs = DefaultGraphs();
     if (askForGraphs && m_services.chooseGraphs)
         m_services.chooseGraphs(graphs);
-    const ReportLanguage language = m_services.language();
+    const zb::TextService& language = m_services.texts;
     const std::unique_ptr<CReport> report = BuildReport(graphs, language);
     if (!report)
         return false;
     return pdf ? ExportPdf(*report, std::move(pdfPath), language) : PrintReport(*report, showPrintDialog, language);
 }
 
-std::unique_ptr<CReport> CReportCommands::BuildReport(GraphList graphs, const ReportLanguage& language)
+std::unique_ptr<CReport> CReportCommands::BuildReport(GraphList graphs, const zb::TextService& language)
 {
     MeterResult* result = SelectedResult();
     if (!result)
@@ -163,16 +163,16 @@ std::unique_ptr<CReport> CReportCommands::BuildReport(GraphList graphs, const Re
     const fs::path reportFile = folder.IsValid() ? WriteTemplateCopy(folder.Path(), *result, graphs, language)
                                                  : fs::path();
     if (reportFile.empty()) {
-        ShowMessage(kTemplateError, kErrorCaption, MB_ICONERROR);
+        ShowMessage(IDS_ERROR_OPENING_REPORT, IDS_ERROR, MB_ICONERROR);
         return nullptr;
     }
     auto report = std::make_unique<CReport>();
-    report->SetDecimalSeparator(language.decimalSeparator);
+    report->SetDecimalSeparator(language.DecimalSeparator());
     report->SetResourceResolver([this](int number) { return Resource(number); });
     if (!report->LoadFromFile(reportFile.string())) {
         m_logger.Error("%s[%d] report template does not load: %s", __FILE_NAME__, __LINE__,
                        report->GetLoadError().c_str());
-        ShowMessage(kTemplateError, kErrorCaption, MB_ICONERROR);
+        ShowMessage(IDS_ERROR_OPENING_REPORT, IDS_ERROR, MB_ICONERROR);
         return nullptr;
     }
     for (const std::string& picture : report->GetUnloadedPictures())
@@ -186,7 +186,7 @@ std::unique_ptr<CReport> CReportCommands::BuildReport(GraphList graphs, const Re
 }
 
 fs::path CReportCommands::WriteTemplateCopy(const fs::path& folder, MeterResult& result, const GraphList& graphs,
-                                            const ReportLanguage& language)
+                                            const zb::TextService& language)
 {
     const QByteArray templateText = Resource(kTemplateResource);
     if (templateText.isEmpty()) {
@@ -209,7 +209,7 @@ fs::path CReportCommands::WriteTemplateCopy(const fs::path& folder, MeterResult&
 }
 
 std::string CReportCommands::GraphXml(MeterResult& result, std::uint16_t choice, const GraphMarkerBox& box,
-                                      const ReportLanguage& language)
+                                      const zb::TextService& language)
 {
     std::int32_t type = 0;
     const DataTable* values = nullptr;
@@ -234,16 +234,16 @@ std::string CReportCommands::GraphXml(MeterResult& result, std::uint16_t choice,
         return {};
     }
     const GraphRequest request = MeterGraphRequest(result, Project(), type, StoredGraphMode(result, type), values,
-                                                   m_services.database, language.code);
+                                                   m_services.database, language.Language());
 
     SimpleGraph graph;
-    graph.SetDecimalSeparator(language.decimalSeparator);
+    graph.SetDecimalSeparator(language.DecimalSeparator());
     graph.MakeGraph(request);
     stored->FromString(graph.Draw().ToString());
     return CGraphRenderer().ToReportXml(box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1, *stored);
 }
 
-bool CReportCommands::PrintReport(CReport& report, bool showPrintDialog, const ReportLanguage& language) const
+bool CReportCommands::PrintReport(CReport& report, bool showPrintDialog, const zb::TextService& language) const
 {
     std::unique_ptr<QtReportPrintService> ownPrinter;
     ReportPrintService* service = m_services.printer;
@@ -253,20 +253,20 @@ bool CReportCommands::PrintReport(CReport& report, bool showPrintDialog, const R
     }
     WatchedPrintService printer(*service);
     // A printer that cannot start its job is in the error state afterwards.
-    if (report.Print(language.Text(kAppName), showPrintDialog, false, printer) &&
+    if (report.Print(language.Text(IDS_APP_NAME), showPrintDialog, false, printer) &&
         printer.Printer().printerState() != QPrinter::Error)
         return true;
     if (!printer.Cancelled()) {
         m_logger.Error("%s[%d] printing could not start", __FILE_NAME__, __LINE__);
-        ShowMessage(kPrinterError, kErrorCaption, MB_ICONERROR);
+        ShowMessage(IDS_ERROR_OPENING_PRINTER, IDS_ERROR, MB_ICONERROR);
     }
     return false;
 }
 
-bool CReportCommands::ExportPdf(CReport& report, std::string path, const ReportLanguage& language) const
+bool CReportCommands::ExportPdf(CReport& report, std::string path, const zb::TextService& language) const
 {
     if (path.empty()) {
-        const std::string filter = QtFileFilter(language.Text(kPdfFilter));
+        const std::string filter = QtFileFilter(language.Text(IDS_PDF_FILE_FILTER));
         path = m_services.askSavePath ? m_services.askSavePath(filter, "pdf") : AskSavePathWithDialog(filter, "pdf");
     }
     if (path.empty())
@@ -275,7 +275,7 @@ bool CReportCommands::ExportPdf(CReport& report, std::string path, const ReportL
     if (exporter.Export(&report, path))
         return true;
     m_logger.Error("%s[%d] PDF export to %s failed", __FILE_NAME__, __LINE__, path.c_str());
-    ShowMessage(kPdfError, kErrorCaption, MB_ICONERROR | MB_TASKMODAL);
+    ShowMessage(IDS_ERROR_PDF, IDS_ERROR, MB_ICONERROR | MB_TASKMODAL);
     return false;
 }
 
@@ -370,11 +370,11 @@ std::optional<std::string> CReportCommands::ReadBodyTemplate(const std::string& 
     return std::nullopt;
 }
 
-std::string CReportCommands::MailBody(const std::string& sizingData, const ReportLanguage& language) const
+std::string CReportCommands::MailBody(const std::string& sizingData, const zb::TextService& language) const
 {
-    std::optional<std::string> body = ReadBodyTemplate(language.code);
+    std::optional<std::string> body = ReadBodyTemplate(language.Language());
     if (!body) {
-        body = m_services.database ? m_services.database->GetString(kMailBodyText, language.code.c_str(), "en")
+        body = m_services.database ? m_services.database->GetString(kMailBodyText, language.Language().c_str(), "en")
                                    : std::string();
     }
     if (body->find(kSizingDataMarker) != std::string::npos)
@@ -384,9 +384,9 @@ std::string CReportCommands::MailBody(const std::string& sizingData, const Repor
     return *body;
 }
 
-std::string CReportCommands::AttachmentBaseName(const ReportLanguage& language) const
+std::string CReportCommands::AttachmentBaseName(const zb::TextService& language) const
 {
-    const std::string name = language.Text(kAppName);
+    const std::string name = language.Text(IDS_APP_NAME);
     const bool usable = !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
     return usable ? name : "Zentrobalt";
 }
@@ -394,28 +394,28 @@ std::string CReportCommands::AttachmentBaseName(const ReportLanguage& language) 
 void CReportCommands::OnSendEmail()
 {
     if (!SelectedResult()) {
-        ShowMessage(kSelectMeterFirst, kInfoCaption, MB_ICONEXCLAMATION);
+        ShowMessage(IDS_SELECT_METER_FIRST, IDS_INFO, MB_ICONEXCLAMATION);
         return;
     }
     const WaitCursor waitCursor;
     if (!m_mailSession.IsMapiInstalled()) {
-        ShowMessage(kNoMailProgram, kErrorCaption, MB_ICONERROR);
+        ShowMessage(IDS_ERROR_NO_MAPI, IDS_ERROR, MB_ICONERROR);
         return;
     }
     if (!m_mailSession.IsLoggedOn() && !m_mailSession.LogonToSharedSession() &&
         !m_mailSession.Logon({}, {}, nullptr)) {
-        ShowMessage(kMailLogonError, kErrorCaption, MB_ICONERROR);
+        ShowMessage(IDS_ERROR_NO_MAPI_LOGIN, IDS_ERROR, MB_ICONERROR);
         return;
     }
-    const ReportLanguage language = m_services.language();
+    const zb::TextService& language = m_services.texts;
     CMailMessage message;
     CReport variables;
     SetReportVariables(variables, Project(), *SelectedResult(), {}, language);
     const std::string sizingData = SizingDataText(variables);
 
-    message.AddRecipients(language.Text(kRecipientPlaceholder), CMailMessage::kTo);
+    message.AddRecipients(language.Text(IDS_EMAIL_INSERT_RECIPIENT), CMailMessage::kTo);
     message.m_subject = m_services.database
-                            ? m_services.database->GetString(kMailSubjectText, language.code.c_str(), "en")
+                            ? m_services.database->GetString(kMailSubjectText, language.Language().c_str(), "en")
                             : std::string();
     message.m_body = MailBody(sizingData, language);
 
@@ -425,7 +425,7 @@ void CReportCommands::OnSendEmail()
     const fs::path pdfFile = attachments.Path() / (baseName + ".pdf");
     if (!attachments.IsValid() || !Project().SaveXml(projectFile)) {
         m_logger.Error("%s[%d] e-mail project file not written", __FILE_NAME__, __LINE__);
-        ShowMessage(kMailSendError, kErrorCaption, MB_ICONERROR);
+        ShowMessage(IDS_ERROR_MAPI_SEND, IDS_ERROR, MB_ICONERROR);
         return;
     }
     if (!OutputReport(false, true, pdfFile.string(), true))
@@ -436,7 +436,7 @@ void CReportCommands::OnSendEmail()
     if (!m_mailSession.Send(message, false, true, nullptr)) {
         m_logger.Error("%s[%d] e-mail not handed over (MAPI code %u)", __FILE_NAME__, __LINE__,
                        m_mailSession.GetLastError());
-        ShowMessage(kMailSendError, kErrorCaption, MB_ICONERROR);
+        ShowMessage(IDS_ERROR_MAPI_SEND, IDS_ERROR, MB_ICONERROR);
         return;
     }
     m_tempFiles.push_back(attachments.Release());

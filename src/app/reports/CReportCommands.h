@@ -16,8 +16,8 @@
 #include "common/logging/TraceLogger.h"
 #include "platform/mapi/CMailSession.h"
 #include "app/reports/GraphMarker.h"
-#include "app/reports/ReportLanguage.h"
 #include "app/reports/ReportVariables.h"
+#include "common/text/TextService.h"
 
 #include <QByteArray>
 
@@ -36,19 +36,6 @@ class ReportPrintService;
 
 class CReportCommands {
 public:
-    // Message numbers of the commands.
-    static constexpr unsigned kAppName = 9;
-    static constexpr unsigned kErrorCaption = 2;
-    static constexpr unsigned kInfoCaption = 171;
-    static constexpr unsigned kTemplateError = 19;
-    static constexpr unsigned kPrinterError = 169;
-    static constexpr unsigned kSelectMeterFirst = 170;
-    static constexpr unsigned kMailSendError = 184;
-    static constexpr unsigned kNoMailProgram = 185;
-    static constexpr unsigned kMailLogonError = 186;
-    static constexpr unsigned kRecipientPlaceholder = 187;
-    static constexpr unsigned kPdfError = 189;
-    static constexpr unsigned kPdfFilter = 201;
     // Device-database texts of the e-mail.
     static constexpr int kMailSubjectText = 10;
     static constexpr int kMailBodyText = 11;
@@ -61,7 +48,7 @@ public:
         CProjectData* project = nullptr;      // null: g_projectData
         CDeviceDatabase* database = nullptr;  // captions and e-mail texts; none without it
         ReportPrintService* printer = nullptr;
-        std::function<ReportLanguage()> language = &ReportLanguage::OfApplication;
+        zb::TextService texts;  // the application's; default: no application
         // The save dialog of the PDF command: (filter in Qt's form, default
         // suffix) -> chosen path, empty when cancelled. Null: a QFileDialog.
         std::function<std::string(const std::string& filter, const std::string& suffix)> askSavePath;
@@ -86,7 +73,7 @@ public:
     bool OutputReport(bool showPrintDialog, bool pdf, std::string pdfPath, bool askForGraphs);
     // The report of the selected meter with these graphs, its print pages
     // built; null, after message 19, when the template cannot be used.
-    std::unique_ptr<CReport> BuildReport(GraphList graphs, const ReportLanguage& language);
+    std::unique_ptr<CReport> BuildReport(GraphList graphs, const zb::TextService& language);
     // The project saved into a new private file "PLV_..."; empty on failure.
     std::string SaveDocumentToTempFile();
 
@@ -113,13 +100,13 @@ private:
     QByteArray Resource(int number) const;
     // The template with the graphs inserted, written as Report.tmp; empty on failure.
     std::filesystem::path WriteTemplateCopy(const std::filesystem::path& folder, MeterResult& result,
-                                            const GraphList& graphs, const ReportLanguage& language);
+                                            const GraphList& graphs, const zb::TextService& language);
     std::string GraphXml(MeterResult& result, std::uint16_t choice, const GraphMarkerBox& box,
-                         const ReportLanguage& language);
-    bool PrintReport(CReport& report, bool showPrintDialog, const ReportLanguage& language) const;
-    bool ExportPdf(CReport& report, std::string path, const ReportLanguage& language) const;
-    std::string MailBody(const std::string& sizingData, const ReportLanguage& language) const;
-    std::string AttachmentBaseName(const ReportLanguage& language) const;
+                         const zb::TextService& language);
+    bool PrintReport(CReport& report, bool showPrintDialog, const zb::TextService& language) const;
+    bool ExportPdf(CReport& report, std::string path, const zb::TextService& language) const;
+    std::string MailBody(const std::string& sizingData, const zb::TextService& language) const;
+    std::string AttachmentBaseName(const zb::TextService& language) const;
 
     Services m_services;
     CMailSession m_mailSession;

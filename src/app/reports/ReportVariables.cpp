@@ -5,6 +5,7 @@
 #include "common/graph/SimpleGraph.h"
 #include "common/numbertext/FixedFormat.h"
 #include "common/numbertext/NumberText.h"
+#include "common/text/TextIds.h"
 #include "platform/text/Placeholder.h"
 #include "platform/text/Trim.h"
 #include "reports/lib/CReport.h"
@@ -14,25 +15,10 @@
 
 namespace {
 
-// Message numbers of the report's texts.
-constexpr unsigned kPressureGauge = 10;
-constexpr unsigned kPressureAbsolute = 11;
-constexpr unsigned kDensityStandard = 12;
-constexpr unsigned kDensityOperating = 13;
-constexpr unsigned kMassFlow = 14;
-constexpr unsigned kVolumeFlow = 15;
-constexpr unsigned kLiquid = 21;
-constexpr unsigned kGas = 22;
-constexpr unsigned kVolumeOperating = 153;
-constexpr unsigned kVolumeNorm = 154;
-constexpr unsigned kErrorCaption = 191;
-constexpr unsigned kVelocityCaption = 192;
-constexpr unsigned kPressureDropCaption = 193;
-
 // Picks the rows of a value table from this many points of a result table.
 constexpr std::int32_t kThinPoints = 14;
 
-std::string ByCode(const ReportLanguage& language, std::int32_t code, unsigned first, unsigned second)
+std::string ByCode(const zb::TextService& language, std::int32_t code, unsigned first, unsigned second)
 {
     if (code == 1)
         return language.Text(first);
@@ -41,7 +27,7 @@ std::string ByCode(const ReportLanguage& language, std::int32_t code, unsigned f
     return "?";
 }
 
-std::string FluidName(const SubstanceData& substance, const ReportLanguage& language)
+std::string FluidName(const SubstanceData& substance, const zb::TextService& language)
 {
     std::string name = substance.name;
     const std::string& formula = substance.formula;
@@ -52,11 +38,11 @@ std::string FluidName(const SubstanceData& substance, const ReportLanguage& lang
         if (name != formula)
             name += ")";
         if (substance.concentration != 100.0)
-            name += " " + DoubleToText(substance.concentration, language.decimalSeparator) + " %";
+            name += " " + DoubleToText(substance.concentration, language.DecimalSeparator()) + " %";
     }
     name = std::string(zb::Trim(name, " "));
     if (name.empty())
-        name = language.Text((substance.aggregate & AGGREGATE_LIQUID) ? kLiquid : kGas);
+        name = language.Text((substance.aggregate & AGGREGATE_LIQUID) ? IDS_LIQUID : IDS_GAS);
     return name;
 }
 
@@ -124,15 +110,15 @@ void SetTableRows(CReport& report, int place, const CProjectData& project, const
     }
 }
 
-std::string Caption(const CProjectData& project, std::uint16_t choice, const ReportLanguage& language)
+std::string Caption(const CProjectData& project, std::uint16_t choice, const zb::TextService& language)
 {
     switch (choice) {
     case kGraphChoiceError:
-        return language.Text(kErrorCaption);
+        return language.Text(IDS_COL_REPORT_ERROR);
     case kGraphChoicePressureDrop:
-        return zb::FillPlaceholder(language.Text(kPressureDropCaption), project.m_substance.pressure.unitname);
+        return zb::FillPlaceholder(language.Text(IDS_COL_REPORT_PRESSUREDROP), project.m_substance.pressure.unitname);
     case kGraphChoiceVelocity:
-        return zb::FillPlaceholder(language.Text(kVelocityCaption), project.m_velocityUnit);
+        return zb::FillPlaceholder(language.Text(IDS_COL_REPORT_VELOCITY), project.m_velocityUnit);
     default:
         return {};
     }
@@ -166,15 +152,15 @@ int DecimalsForValue(double value)
 }
 
 void SetReportVariables(CReport& report, const CProjectData& project, const MeterResult& result,
-                        const GraphList& graphs, const ReportLanguage& language)
+                        const GraphList& graphs, const zb::TextService& language)
 {
-    const char separator = language.decimalSeparator;
+    const char separator = language.DecimalSeparator();
     const auto number = [separator](double value) { return DoubleToText(value, separator); };
     const CommissionData& customer = project.m_commission;
     const SubstanceData& fluid = project.m_substance;
     const FlowValue& flow = project.m_maxFlow;
 
-    report.SetVariable("LANGUAGE", language.code);
+    report.SetVariable("LANGUAGE", language.Language());
     report.SetVariable("APP_NAME", "Zentrobalt");
     report.SetVariable("CUSTOMER", customer.m_customer);
     report.SetVariable("TAG_NO", customer.m_tagNo);
@@ -187,21 +173,21 @@ void SetReportVariables(CReport& report, const CProjectData& project, const Mete
     report.SetVariable("TEMP_UNI", fluid.temperature.unitname);
     report.SetVariable("PRESS_VAL", number(fluid.pressure.value));
     report.SetVariable("PRESS_UNI", fluid.pressure.unitname);
-    report.SetVariable("PRESS_REF", ByCode(language, fluid.pressurereference, kPressureGauge, kPressureAbsolute));
+    report.SetVariable("PRESS_REF", ByCode(language, fluid.pressurereference, IDS_PRESSURE_REF_GAUGE, IDS_PRESSURE_REF_ABS));
     report.SetVariable("DENS_VAL", number(fluid.density.value));
     report.SetVariable("DENS_UNI", fluid.density.unitname);
-    report.SetVariable("DENS_REF", ByCode(language, fluid.densityreference, kDensityStandard, kDensityOperating));
+    report.SetVariable("DENS_REF", ByCode(language, fluid.densityreference, IDS_DENSITY_REF_NORMAL, IDS_DENSITY_REF_OPERATIONAL));
     report.SetVariable("VISC_VAL", number(fluid.viscosity.value));
     report.SetVariable("VISC_UNI", fluid.viscosity.unitname);
-    report.SetVariable("FLOW_TYPE", ByCode(language, flow.flowtype, kMassFlow, kVolumeFlow));
+    report.SetVariable("FLOW_TYPE", ByCode(language, flow.flowtype, IDS_FLOWTYPE_MASS, IDS_FLOWTYPE_VOLUME));
     report.SetVariable("FLOW_MAX", number(flow.value));
     report.SetVariable("FLOW_UNI", flow.unitname);
     std::string flowReference;
     if ((fluid.aggregate & AGGREGATE_GAS) && flow.flowtype == FLOWTYPE_VOLUME) {
         if (flow.volumereference == REFERENCE_STANDARD)
-            flowReference = language.Text(kVolumeNorm);
+            flowReference = language.Text(IDS_VOLUME_REF_NORMAL);
         else if (flow.volumereference == REFERENCE_OPERATING)
-            flowReference = language.Text(kVolumeOperating);
+            flowReference = language.Text(IDS_VOLUME_REF_OPERATIONAL);
     }
     report.SetVariable("FLOW_REF", flowReference);
     report.SetVariable("FLOW_RANGE", number(result.m_minValidFlow) + " ... " + number(result.m_maxValidFlow));

@@ -1,7 +1,7 @@
 #pragma once
 // The report's string variables, filled from the project, one meter result
 // and the graphs chosen for the report's graph places.
-#include "app/reports/ReportLanguage.h"
+#include "common/text/TextService.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,7 +21,7 @@ inline constexpr std::size_t kReportTableRows = 21;
 
 // Sets every variable of the report; an empty value leaves its variable unset.
 void SetReportVariables(CReport& report, const CProjectData& project, const MeterResult& result,
-                        const GraphList& graphs, const ReportLanguage& language);
+                        const GraphList& graphs, const zb::TextService& language);
 
 // The decimals of a table value by its magnitude: 0 from 100 up, one more for
 // each decade below, 6 below 0.001 and for NaN.

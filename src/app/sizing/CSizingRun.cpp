@@ -1,8 +1,9 @@
 #include "app/sizing/CSizingRun.h"
 
-#include "app/model/AppText.h"
 #include "app/sizing/CoreInterface.h"
+#include "app/sizing/DeviceChoices.h"
 #include "app/sizing/WaitCursor.h"
+#include "common/text/TextIds.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/text/Placeholder.h"
 #include "platform/ui/MessageBoxService.h"
@@ -10,22 +11,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr const char* kPrivateLabel = "TALVEN";
-
-constexpr unsigned kErrorText = 2;             // "Error"
-constexpr unsigned kProgramName = 9;
-constexpr unsigned kWarningText = 152;         // "Warning"
-constexpr unsigned kCoreNotInitialized = 157;  // "The core-module is not initialized."
-constexpr unsigned kResultNotRetrieved = 159;  // "Result variable '%s' could not be retrieved."
-constexpr unsigned kCouldNotClear = 183;       // "Could not clear variables."
-constexpr unsigned kInputNotSet = 188;         // "Input parameter '%s' was not set."
-constexpr unsigned kCalculationFailed = 198;   // "The core module returned an error from the calculation."
-
-std::string Caption(unsigned kindId)
-{
-    return ProgramText(kProgramName) + ": " + ProgramText(kindId);
-}
 
 std::string JoinMaterials(const std::vector<std::string>& materials)
 {
@@ -101,20 +86,20 @@ ImageSize ImageSizeForGraph(std::int32_t width, std::int32_t height)
     return {width, height};
 }
 
-CSizingRun::CSizingRun(TraceLogger& logger, CoreFactory createCore)
-    : m_logger(logger), m_createCore(createCore ? std::move(createCore) : CoreFactory(CreateCoreObject))
+CSizingRun::CSizingRun(zb::TextService texts, TraceLogger& logger, CoreFactory createCore)
+    : m_texts(std::move(texts)), m_logger(logger), m_createCore(createCore ? std::move(createCore) : CoreFactory(CreateCoreObject))
 {
 }
 
 void CSizingRun::Warn(unsigned messageId, const std::string& name) const
 {
-    zb::CurrentMessageBoxService().Show(zb::FillPlaceholder(ProgramText(messageId), name), Caption(kWarningText),
-                                        MB_OK | MB_ICONWARNING);
+    zb::CurrentMessageBoxService().Show(zb::FillPlaceholder(m_texts.Text(messageId), name),
+                                        m_texts.Caption(IDS_WARNING), MB_OK | MB_ICONWARNING);
 }
 
 void CSizingRun::ShowCoreNotInitialized() const
 {
-    zb::CurrentMessageBoxService().Show(ProgramText(kCoreNotInitialized), Caption(kErrorText),
+    zb::CurrentMessageBoxService().Show(m_texts.Text(IDS_ERROR_NO_ZBT), m_texts.Caption(IDS_ERROR),
                                         MB_OK | MB_ICONERROR);
 }
 
@@ -145,7 +130,7 @@ bool CSizingRun::Calculate(CProjectData& project, zb::ComPtr<IZentrobalt_Core>& 
         return coreGone();
 
     const Input head[] = {
-        {"Language", Variant::Bstr(zb::AsciiToLower(ProgramLanguage()))},
+        {"Language", Variant::Bstr(zb::AsciiToLower(m_texts.Language()))},
         {"PrivateLabel", Variant::Bstr(kPrivateLabel)},
         {"DeviceFamily", Variant::Bstr("*")},
     };
@@ -173,7 +158,7 @@ bool CSizingRun::Calculate(CProjectData& project, zb::ComPtr<IZentrobalt_Core>& 
                        static_cast<unsigned>(calculated));
         if (IsCoreGone(calculated))
             return coreGone();
-        Warn(kCalculationFailed);
+        Warn(IDS_ZBT_CALCULATE_ERROR);
         return false;
     }
 
@@ -200,7 +185,7 @@ CSizingRun::Outcome CSizingRun::ClearCore(IZentrobalt_Core& core)
     m_logger.Error("%s[%d] ClearResults FAILED 0x%08X", __FILE_NAME__, __LINE__, static_cast<unsigned>(hr));
     if (IsCoreGone(hr))
         return Outcome::CoreGone;
-    Warn(kCouldNotClear);
+    Warn(IDS_ZBT_CLEAR_ERROR);
     return Outcome::Failed;
 }
 
@@ -213,7 +198,7 @@ CSizingRun::Outcome CSizingRun::SetInput(IZentrobalt_Core& core, const char* nam
                    static_cast<unsigned>(hr));
     if (IsCoreGone(hr))
         return Outcome::CoreGone;
-    Warn(kInputNotSet, name);
+    Warn(IDS_ZBT_SETINPUT_ERROR, name);
     return Outcome::Failed;
 }
 
@@ -228,7 +213,7 @@ CSizingRun::Outcome CSizingRun::GetResult(IZentrobalt_Core& core, std::int32_t i
                    static_cast<unsigned>(hr));
     if (IsCoreGone(hr))
         return Outcome::CoreGone;
-    Warn(kResultNotRetrieved, name);
+    Warn(IDS_ZBT_GETRESULT_ERROR, name);
     return Outcome::Failed;
 }
 
@@ -242,7 +227,7 @@ CSizingRun::Outcome CSizingRun::ReadResult(IZentrobalt_Core& core, std::int32_t 
         if (outcome == Outcome::Done && !Coerce(value, type)) {
             m_logger.Error("%s[%d] GetResultVariable('%s') answered type %u", __FILE_NAME__, __LINE__, name,
                            static_cast<unsigned>(value.Type()));
-            Warn(kResultNotRetrieved, name);
+            Warn(IDS_ZBT_GETRESULT_ERROR, name);
             outcome = Outcome::Failed;
         }
         return outcome;
@@ -265,7 +250,7 @@ CSizingRun::Outcome CSizingRun::ReadResult(IZentrobalt_Core& core, std::int32_t 
         if (value.Type() != (VT_ARRAY | VT_UI1)) {
             m_logger.Error("%s[%d] GetResultVariable('%s') answered type %u", __FILE_NAME__, __LINE__, name,
                            static_cast<unsigned>(value.Type()));
-            Warn(kResultNotRetrieved, name);
+            Warn(IDS_ZBT_GETRESULT_ERROR, name);
             return Outcome::Failed;
         }
         // A byte array without data leaves the table empty.
@@ -279,7 +264,7 @@ CSizingRun::Outcome CSizingRun::ReadResult(IZentrobalt_Core& core, std::int32_t 
     const std::function<Outcome()> steps[] = {
         [&] {
             const Outcome outcome = read("DeviceId", VT_BSTR);
-            result.m_meter = outcome == Outcome::Done ? value.GetBstr() : ProgramText(kErrorText);
+            result.m_meter = outcome == Outcome::Done ? value.GetBstr() : m_texts.Text(IDS_ERROR);
             return outcome;
         },
         [&] {

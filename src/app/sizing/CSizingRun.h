@@ -9,6 +9,7 @@
 // box; the core object is then dropped, and the next run creates a new one.
 #include "app/model/CProjectData.h"
 #include "common/logging/TraceLogger.h"
+#include "common/text/TextService.h"
 #include "core/proxy/IZentrobalt_Core.h"
 #include "platform/com/ComPtr.h"
 
@@ -33,9 +34,10 @@ public:
     // Makes a new core object with its database loaded; null on failure.
     using CoreFactory = std::function<HRESULT(zb::ComPtr<IZentrobalt_Core>&)>;
 
-    // The logger is the page's ("CPageMeters"); the factory is used when there
+    // The texts give the messages and the language sent to the core; the
+    // logger is the page's ("CPageMeters"); the factory is used when there
     // is no core object (CreateCoreObject by default).
-    explicit CSizingRun(TraceLogger& logger, CoreFactory createCore = {});
+    CSizingRun(zb::TextService texts, TraceLogger& logger, CoreFactory createCore = {});
 
     // One run. materials: the captions of the ticked material boxes in box
     // order; graphWidth and graphHeight: the graph control's client size. The
@@ -54,6 +56,7 @@ private:
     void Warn(unsigned messageId, const std::string& name = {}) const;
     void ShowCoreNotInitialized() const;
 
+    zb::TextService m_texts;
     TraceLogger& m_logger;
     CoreFactory m_createCore;
 };

@@ -1,15 +1,10 @@
 #include "app/sizing/MeterInputCheck.h"
 
-#include "app/model/AppText.h"
+#include "common/text/TextIds.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr unsigned kErrorText = 2;
-constexpr unsigned kIncomplete = 161;
-constexpr unsigned kNoAggregate = 200;
-constexpr unsigned kNoPreselection = 199;
 
 bool IsPositive(double value)
 {
@@ -18,30 +13,34 @@ bool IsPositive(double value)
 
 }  // namespace
 
-std::optional<MeterInputRefusal> CheckInputsForMeters(const CProjectData& project)
+std::optional<MeterInputRefusal> CheckInputsForMeters(const CProjectData& project, const zb::TextService& texts)
 {
     if (project.m_meterType < 1)
-        return MeterInputRefusal{kErrorText, ProgramText(kNoPreselection)};
+        return MeterInputRefusal{IDS_ERROR, texts.Text(IDS_ERROR_NO_PRESELECTION)};
     const SubstanceData& s = project.m_substance;
     if ((s.aggregate & (AGGREGATE_LIQUID | AGGREGATE_GAS)) == 0)
-        return MeterInputRefusal{kErrorText, ProgramText(kIncomplete) + "\n\n" + ProgramText(kNoAggregate)};
+        return MeterInputRefusal{
+            IDS_ERROR, texts.Text(IDS_ERROR_INCOMPLETE_SUBSTANCE) + "\n\n" + texts.Text(IDS_ERROR_NO_AGGREGATE)};
     struct Check {
         double value;
         unsigned message;
     };
     std::vector<Check> checks = {
-        {project.m_maxFlow.normvalue, 162},
-        {s.pressure.normvalue, 163},
-        {s.density.normvalue, 164},
-        {s.viscosity.normvalue, 165},
+        {project.m_maxFlow.normvalue, IDS_ERROR_NO_FLOW},
+        {s.pressure.normvalue, IDS_ERROR_NO_PRESSURE},
+        {s.density.normvalue, IDS_ERROR_NO_DENSITY},
+        {s.viscosity.normvalue, IDS_ERROR_NO_VISCOSITY},
     };
     if (s.aggregate & AGGREGATE_GAS)
-        checks.insert(checks.end(), {{s.compressibilityfactor, 166}, {s.molecularweight, 167}, {s.rosh, 168}});
+        checks.insert(checks.end(),
+                      {{s.compressibilityfactor, IDS_ERROR_NO_COMPFACTOR},
+                       {s.molecularweight, IDS_ERROR_NO_MOLWEIGHT},
+                       {s.rosh, IDS_ERROR_NO_ROSH}});
     std::string lines;
     for (const Check& check : checks)
         if (!IsPositive(check.value))
-            lines += ProgramText(check.message) + "\n";
+            lines += texts.Text(check.message) + "\n";
     if (lines.empty())
         return std::nullopt;
-    return MeterInputRefusal{kErrorText, ProgramText(kIncomplete) + "\n\n" + lines};
+    return MeterInputRefusal{IDS_ERROR, texts.Text(IDS_ERROR_INCOMPLETE_SUBSTANCE) + "\n\n" + lines};
 }

@@ -3,6 +3,7 @@
 // type, a state and positive process values (for a gas also its three gas
 // values). A value that is not a number or is infinite is refused like zero.
 #include "app/model/CProjectData.h"
+#include "common/text/TextService.h"
 
 #include <optional>
 #include <string>
@@ -13,4 +14,4 @@ struct MeterInputRefusal {
 };
 
 // Nothing when the inputs may be sized, else the message that refuses them.
-std::optional<MeterInputRefusal> CheckInputsForMeters(const CProjectData& project);
+std::optional<MeterInputRefusal> CheckInputsForMeters(const CProjectData& project, const zb::TextService& texts);

@@ -1,16 +1,18 @@
 #include "app/sizing/ResultCurves.h"
 
-#include "app/model/AppText.h"
 #include "common/graph/SimpleGraph.h"
+#include "common/text/TextIds.h"
 #include "platform/text/Placeholder.h"
 
 namespace {
 
 // m_graphMode holds error, velocity, pressure drop in this order.
 const CurveTab kTabs[] = {
-    {PRESSUREDROP_GRAPH, &MeterResult::m_pressureDropTable, &MeterResult::m_pressureDropGraph, 2, 177, 173},
-    {VELOCITY_GRAPH, &MeterResult::m_velocityTable, &MeterResult::m_velocityGraph, 1, 178, 174},
-    {ERROR_GRAPH, &MeterResult::m_errorTable, &MeterResult::m_errorGraph, 0, 179, 175},
+    {PRESSUREDROP_GRAPH, &MeterResult::m_pressureDropTable, &MeterResult::m_pressureDropGraph, 2,
+     IDS_TAB_PRESSUREDROP, IDS_COL_PRESSUREDROP},
+    {VELOCITY_GRAPH, &MeterResult::m_velocityTable, &MeterResult::m_velocityGraph, 1, IDS_TAB_VELOCITY,
+     IDS_COL_VELOCITY},
+    {ERROR_GRAPH, &MeterResult::m_errorTable, &MeterResult::m_errorGraph, 0, IDS_TAB_ERROR, IDS_COL_ERROR},
 };
 
 }  // namespace
@@ -29,15 +31,15 @@ std::int32_t EffectiveGraphMode(const CurveTab& curve, std::int32_t entry, const
     return GetDefaultGraphMode(curve.kind, project.m_substance.aggregate & AGGREGATE_LIQUID);
 }
 
-std::string ValueHeading(const CurveTab& curve, const CProjectData& project)
+std::string ValueHeading(const CurveTab& curve, const CProjectData& project, const zb::TextService& texts)
 {
     switch (curve.kind) {
     case PRESSUREDROP_GRAPH:
-        return zb::FillPlaceholder(ProgramText(curve.valueHeadingId), project.m_substance.pressure.unitname);
+        return zb::FillPlaceholder(texts.Text(curve.valueHeadingId), project.m_substance.pressure.unitname);
     case VELOCITY_GRAPH:
-        return zb::FillPlaceholder(ProgramText(curve.valueHeadingId), project.m_velocityUnit);
+        return zb::FillPlaceholder(texts.Text(curve.valueHeadingId), project.m_velocityUnit);
     default:
-        return ProgramText(curve.valueHeadingId);
+        return texts.Text(curve.valueHeadingId);
     }
 }
 

@@ -4,6 +4,7 @@
 // graph drawn afresh into the result's picture of a tab.
 #include "app/model/CProjectData.h"
 #include "common/graph/SimpleGraph.h"
+#include "common/text/TextService.h"
 
 #include <cstdint>
 #include <string>
@@ -27,7 +28,7 @@ const CurveTab* CurveOfTab(int tab);
 std::int32_t EffectiveGraphMode(const CurveTab& curve, std::int32_t entry, const CProjectData& project);
 
 // The value heading of the curve's table column, with its unit.
-std::string ValueHeading(const CurveTab& curve, const CProjectData& project);
+std::string ValueHeading(const CurveTab& curve, const CProjectData& project, const zb::TextService& texts);
 
 // The request for a graph of the result: the project's units, flow and medium,
 // the result's limits and meter name; kind, mode, table and texts from the caller.

@@ -1,6 +1,6 @@
 #include "app/ui/CChooseGraphs.h"
 
-#include "app/model/AppText.h"
+#include "common/text/TextIds.h"
 #include "framework/CWinAppEx.h"
 #include "framework/ControlIds.h"
 #include "platform/ui/MessageBoxService.h"
@@ -41,8 +41,8 @@ int ColumnOfCode(std::uint16_t code)
 
 }  // namespace
 
-CChooseGraphs::CChooseGraphs(QWidget* parent)
-    : QDialog(parent)
+CChooseGraphs::CChooseGraphs(zb::TextService texts, QWidget* parent)
+    : QDialog(parent), m_texts(std::move(texts))
 {
     zb::SetDialogId(this, kDialogId);
     setWindowTitle(QStringLiteral("Choose graphs"));
@@ -129,7 +129,7 @@ void CChooseGraphs::OnOK()
             m_codes->push_back(code);
     }
     if (m_codes->empty()) {
-        zb::CurrentMessageBoxService().Show(ProgramText(194), ProgramText(9) + ": " + ProgramText(2), MB_ICONERROR);
+        zb::CurrentMessageBoxService().Show(m_texts.Text(IDS_ERROR_NO_GRAPHS), m_texts.Caption(IDS_ERROR), MB_ICONERROR);
         return;
     }
     accept();

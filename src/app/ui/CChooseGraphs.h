@@ -3,6 +3,8 @@
 // each the error (1), pressure-drop (2) or velocity (3) graph or none, in
 // rows of four radio buttons. Runs through the injectable dialog runner, so
 // that tests of the report commands can answer it.
+#include "common/text/TextService.h"
+
 #include <QDialog>
 
 #include <array>
@@ -19,7 +21,7 @@ public:
     // Runs a shown dialog to its end: QDialog::Accepted or Rejected.
     using Runner = std::function<int(CChooseGraphs&)>;
 
-    explicit CChooseGraphs(QWidget* parent = nullptr);
+    explicit CChooseGraphs(zb::TextService texts, QWidget* parent = nullptr);
 
     // Runs the dialog on the caller's codes; true when it ended with OK, the
     // codes then holding the choice.
@@ -38,6 +40,7 @@ public:
     static Runner SetRunner(Runner runner);
 
 private:
+    zb::TextService m_texts;
     Codes* m_codes = nullptr;
     std::array<std::array<QRadioButton*, 4>, 3> m_buttons{};
 };

@@ -1,6 +1,5 @@
 #include "app/ui/CMainFrame.h"
 
-#include "app/model/AppText.h"
 #include "app/ui/CAboutDlg.h"
 #include "app/ui/CChooseGraphs.h"
 #include "app/ui/CMainToolBar.h"
@@ -9,6 +8,7 @@
 #include "app/ui/CZentrobaltView.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/DocumentDialogService.h"
+#include "common/text/TextIds.h"
 #include "framework/CLockKeyPanes.h"
 #include "framework/ControlIds.h"
 #include "platform/ui/MessageBoxService.h"
@@ -26,29 +26,29 @@
 namespace {
 
 // The first line of the document-template string is the window title.
-QString AppTitle()
+QString AppTitle(const zb::TextService& texts)
 {
-    const std::string templateText = ProgramText(IDR_MAINFRAME);
+    const std::string templateText = texts.Text(IDR_MAINFRAME);
     const std::string title = templateText.substr(0, templateText.find('\n'));
     return QString::fromStdString(title.empty() ? std::string("Zentrobalt") : title);
 }
 
 }  // namespace
 
-CMainFrame::CMainFrame(CDeviceDatabase& database, OnDemandPrinter& printer, QWidget* parent)
-    : QMainWindow(parent), m_database(database), m_printer(printer)
+CMainFrame::CMainFrame(zb::TextService texts, CDeviceDatabase& database, OnDemandPrinter& printer, QWidget* parent)
+    : QMainWindow(parent), m_texts(std::move(texts)), m_database(database), m_printer(printer)
 {
     m_wndToolBar = new CMainToolBar(this);
-    m_wndToolBar->Setup();
+    m_wndToolBar->Setup(m_texts);
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
     connect(m_wndToolBar, &CMainToolBar::command, this, &CMainFrame::OnCommand);
-    statusBar()->showMessage(QString::fromStdString(ProgramText(57345)));
+    statusBar()->showMessage(QString::fromStdString(m_texts.Text(AFX_IDS_IDLEMESSAGE)));
     // The indicator texts of the program's own resources, in every language.
     new CLockKeyPanes(*statusBar(), {QStringLiteral("UF"), QStringLiteral("NUM"), QStringLiteral("RF")});
 
-    m_view = new CZentrobaltView(m_database, this);
+    m_view = new CZentrobaltView(m_texts, m_database, this);
     setCentralWidget(m_view);
-    m_document = new CZentrobaltDoc(this);
+    m_document = new CZentrobaltDoc(m_texts, this);
     m_document->SetView(m_view);
     m_document->SetOwnerWindow(this);
     connect(m_view, &CZentrobaltView::checkPageButton, m_wndToolBar, &CMainToolBar::CheckButton);
@@ -61,6 +61,7 @@ CMainFrame::CMainFrame(CDeviceDatabase& database, OnDemandPrinter& printer, QWid
     CreateMenu();
     m_reportPrinter = std::make_unique<PrinterPrintService>(m_printer, this);
     CReportCommands::Services reports;
+    reports.texts = m_texts;
     reports.database = &m_database;
     reports.printer = m_reportPrinter.get();
     reports.askSavePath = [this](const std::string& filter, const std::string& suffix) {
@@ -71,14 +72,14 @@ CMainFrame::CMainFrame(CDeviceDatabase& database, OnDemandPrinter& printer, QWid
                                                                   : *chosen;
         if (QFileInfo::exists(path)) {
             const std::string question = ReplaceFileQuestion(QFileInfo(path).fileName()).toStdString();
-            if (zb::CurrentMessageBoxService().Show(question, AppTitle().toStdString(), MB_YESNO | MB_ICONEXCLAMATION) !=
+            if (zb::CurrentMessageBoxService().Show(question, AppTitle(m_texts).toStdString(), MB_YESNO | MB_ICONEXCLAMATION) !=
                 IDYES)
                 return std::string();
         }
         return path.toStdString();
     };
     reports.chooseGraphs = [this](GraphList& graphs) {
-        CChooseGraphs dialog(this);
+        CChooseGraphs dialog(m_texts, this);
         dialog.DoModal(graphs);
     };
     m_reportCommands = std::make_unique<CReportCommands>(std::move(reports));
@@ -189,7 +190,7 @@ void CMainFrame::UpdateRecentFiles()
 
 void CMainFrame::UpdateTitle()
 {
-    setWindowTitle(m_document->Title() + QStringLiteral("[*] - ") + AppTitle());
+    setWindowTitle(m_document->Title() + QStringLiteral("[*] - ") + AppTitle(m_texts));
     setWindowModified(m_document->IsModified());
 }
 

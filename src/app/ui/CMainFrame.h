@@ -3,6 +3,8 @@
 // bar and the view; it routes the commands to the document, the view and the
 // application's own handlers, asks before closing loses work, and opens
 // project files dropped on it.
+#include "common/text/TextService.h"
+
 #include <QMainWindow>
 
 #include <map>
@@ -20,7 +22,7 @@ class QMenu;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    CMainFrame(CDeviceDatabase& database, OnDemandPrinter& printer, QWidget* parent = nullptr);
+    CMainFrame(zb::TextService texts, CDeviceDatabase& database, OnDemandPrinter& printer, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     CZentrobaltView* View() const { return m_view; }
@@ -47,6 +49,7 @@ private:
     void UpdateRecentFiles();
     void UpdateTitle();
 
+    zb::TextService m_texts;
     CDeviceDatabase& m_database;
     OnDemandPrinter& m_printer;
     CMainToolBar* m_wndToolBar = nullptr;

@@ -1,8 +1,8 @@
 #include "app/ui/CMainToolBar.h"
 
-#include "app/model/AppText.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/ToolbarIcons.h"
+#include "common/text/TextIds.h"
 #include "framework/ControlIds.h"
 
 #include <QAction>
@@ -21,21 +21,21 @@ struct Entry {
 };
 
 const Entry kEntries[] = {
-    {ID_TOOLBAR_NEW, 135, 132, Kind::Push},
-    {ID_TOOLBAR_OPEN, 136, 133, Kind::Push},
-    {ID_TOOLBAR_SAVE, 131, 134, Kind::Push},
+    {ID_TOOLBAR_NEW, 135, IDS_TOOLBAR_CAPTION1, Kind::Push},
+    {ID_TOOLBAR_OPEN, 136, IDS_TOOLBAR_CAPTION2, Kind::Push},
+    {ID_TOOLBAR_SAVE, 131, IDS_TOOLBAR_CAPTION3, Kind::Push},
     {0, 0, 0, Kind::Separator},
-    {ID_SHOW_PRESELECTION, 132, 135, Kind::Page},
-    {ID_SHOW_DATA, 132, 136, Kind::Page},
-    {ID_SHOW_METERS, 134, 137, Kind::Page},
+    {ID_SHOW_PRESELECTION, 132, IDS_TOOLBAR_CAPTION4, Kind::Page},
+    {ID_SHOW_DATA, 132, IDS_TOOLBAR_CAPTION5, Kind::Page},
+    {ID_SHOW_METERS, 134, IDS_TOOLBAR_CAPTION6, Kind::Page},
     {0, 0, 0, Kind::Separator},
-    {ID_TOOLBAR_PRINT, 137, 138, Kind::Push},
-    {ID_TOOLBAR_PDF, 149, 139, Kind::Push},
-    {ID_TOOLBAR_EMAIL, 148, 140, Kind::Push},
+    {ID_TOOLBAR_PRINT, 137, IDS_TOOLBAR_CAPTION7, Kind::Push},
+    {ID_TOOLBAR_PDF, 149, IDS_TOOLBAR_CAPTION8, Kind::Push},
+    {ID_TOOLBAR_EMAIL, 148, IDS_TOOLBAR_CAPTION9, Kind::Push},
     {0, 0, 0, Kind::Separator},
-    {ID_SHOW_SETTINGS, 130, 141, Kind::Page},
+    {ID_SHOW_SETTINGS, 130, IDS_TOOLBAR_CAPTION10, Kind::Page},
     {0, 0, 0, Kind::Separator},
-    {ID_TOOLBAR_HELP, 133, 142, Kind::Push},
+    {ID_TOOLBAR_HELP, 133, IDS_TOOLBAR_CAPTION11, Kind::Push},
 };
 
 }  // namespace
@@ -49,7 +49,7 @@ CMainToolBar::CMainToolBar(QWidget* parent)
     setAllowedAreas(Qt::TopToolBarArea);
 }
 
-void CMainToolBar::Setup()
+void CMainToolBar::Setup(const zb::TextService& texts)
 {
     setIconSize(QSize(32, 35));
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -60,7 +60,7 @@ void CMainToolBar::Setup()
             addSeparator();
             continue;
         }
-        QAction* action = addAction(QIcon(ToolbarIcon(entry.icon)), QString::fromStdString(ProgramText(entry.text)));
+        QAction* action = addAction(QIcon(ToolbarIcon(entry.icon)), QString::fromStdString(texts.Text(entry.text)));
         zb::SetCommandId(action, entry.command);
         // One page button, settings included, is down: the page shown.
         action->setCheckable(entry.kind == Kind::Page);

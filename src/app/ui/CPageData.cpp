@@ -1,8 +1,8 @@
 #include "app/ui/CPageData.h"
 
-#include "app/model/AppText.h"
 #include "app/model/CProjectData.h"
 #include "app/ui/CZentrobaltView.h"
+#include "common/text/TextIds.h"
 #include "framework/CWinAppEx.h"
 #include "common/numbertext/NumberText.h"
 #include "framework/ControlIds.h"
@@ -54,8 +54,8 @@ QString Utf8(const std::string& text)
 
 }  // namespace
 
-CPageData::CPageData(QWidget* parent)
-    : CPage(kDialogId, parent)
+CPageData::CPageData(zb::TextService texts, QWidget* parent)
+    : CPage(kDialogId, parent), m_texts(std::move(texts)), m_processInput(m_texts)
 {
     auto* layout = new QGridLayout(this);
     BuildCustomerGroup();
@@ -189,14 +189,14 @@ void CPageData::SelectSubstance(const std::string& searchColumn, const std::stri
     CProcessInput& c = m_processInput;
     c.ConvertValues();
     const SubstanceData& s = c.m_substance;
-    CSelectSubstanceDlg dialog(this);
+    CSelectSubstanceDlg dialog(m_texts, this);
     const int answer = dialog.Select(searchColumn, searchText, s.aggregate, s.temperature.value,
                                      s.temperature.unitindex, s.pressure.value, s.pressure.unitindex,
                                      s.pressurereference, s.concentration, s.rosh, s.molecularweight,
                                      s.compressibilityfactor);
     if (answer != 1)
         return;
-    const char separator = CWinAppEx::Instance() ? CWinAppEx::Instance()->DecimalSeparator() : '.';
+    const char separator = m_texts.DecimalSeparator();
     const auto setText = [this](int id, const std::string& text) {
         static_cast<QLineEdit*>(Control(id))->setText(QString::fromStdString(text));
     };
@@ -316,7 +316,7 @@ void CPageData::BuildMediumGroup()
                 control = new QLineEdit(group);
                 break;
             case Kind::Number:
-                control = new CNumericEdit(group);
+                control = new CNumericEdit(m_texts, group);
                 break;
             case Kind::List:
                 control = new QComboBox(group);
@@ -348,7 +348,7 @@ void CPageData::BuildFlowGroup()
     grid->addWidget(Add(new QLabel(QStringLiteral("Volumereference:"), group), 1030), 1, 0);
     grid->addWidget(Add(new QComboBox(group), 1019), 1, 1, 1, 2);
     grid->addWidget(Add(new QLabel(QStringLiteral("maximum flowrate:"), group), 1096), 2, 0);
-    grid->addWidget(Add(new CNumericEdit(group), 1020), 2, 1);
+    grid->addWidget(Add(new CNumericEdit(m_texts, group), 1020), 2, 1);
     grid->addWidget(Add(new QComboBox(group), 1021), 2, 2);
     auto* convertedRow = new QHBoxLayout;
     convertedRow->addWidget(Add(new QLabel(QStringLiteral("0.0"), group), 1028));
@@ -387,14 +387,14 @@ void CPageData::ReadCustomerControls()
 int CPageData::OnPageEnter()
 {
     if (g_projectData.m_meterType < 1) {
-        const std::string caption = ProgramText(9) + ": " + ProgramText(171);
-        zb::CurrentMessageBoxService().Show(ProgramText(199), caption, MB_ICONEXCLAMATION);
+        zb::CurrentMessageBoxService().Show(m_texts.Text(IDS_ERROR_NO_PRESELECTION), m_texts.Caption(IDS_INFO),
+                                            MB_ICONEXCLAMATION);
         return 1;
     }
     CProcessInput& c = m_processInput;
     if (g_projectData.m_meterType == 2 || g_projectData.m_meterType == 3) {
         c.m_stateList->clear();
-        c.m_stateList->addItem(QString::fromStdString(ProgramText(4)), AGGREGATE_LIQUID);
+        c.m_stateList->addItem(QString::fromStdString(m_texts.Text(IDS_AGGREGATE_LIQUID)), AGGREGATE_LIQUID);
     } else {
         c.FillAggregateStates(0);
     }

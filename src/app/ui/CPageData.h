@@ -4,6 +4,7 @@
 // page. The customer texts go into the project on "leave" and come back on
 // "enter".
 #include "app/ui/CPage.h"
+#include "common/text/TextService.h"
 #include "physical/controls/CProcessInput.h"
 
 #include <map>
@@ -16,7 +17,7 @@ class QPushButton;
 class CPageData : public CPage {
     Q_OBJECT
 public:
-    explicit CPageData(QWidget* parent);
+    CPageData(zb::TextService texts, QWidget* parent);
 
     int OnPageEnter() override;
     int OnPageLeave() override;
@@ -42,6 +43,7 @@ private:
     void WriteCustomerControls();
     void ReadCustomerControls();
 
+    zb::TextService m_texts;
     CProcessInput m_processInput;
     std::map<int, QWidget*> m_controls;
     QPlainTextEdit* m_customer = nullptr;

@@ -1,8 +1,8 @@
 #include "app/ui/CPageMeters.h"
 
-#include "app/model/AppText.h"
 #include "app/model/CProjectData.h"
 #include "app/sizing/CoreInterface.h"
+#include "app/sizing/DeviceChoices.h"
 #include "app/sizing/MeterInputCheck.h"
 #include "app/sizing/ResultCurves.h"
 #include "app/sizing/ResultMarking.h"
@@ -13,7 +13,7 @@
 #include "common/graph/CGraphCtrl.h"
 #include "common/logging/TraceLog.h"
 #include "common/numbertext/NumberText.h"
-#include "common/recordset/CDynamicRecordSetOleDb.h"
+#include "common/text/TextIds.h"
 #include "framework/CWinAppEx.h"
 #include "framework/ControlIds.h"
 #include "platform/text/Placeholder.h"
@@ -46,12 +46,6 @@ QString Utf8(const std::string& text)
     return QString::fromStdString(text);
 }
 
-char Separator()
-{
-    const CWinAppEx* app = CWinAppEx::Instance();
-    return app ? app->DecimalSeparator() : '.';
-}
-
 std::string RangeText(const std::string& low, const std::string& high, const std::string& unit)
 {
     return low + " ... " + high + " " + unit;
@@ -65,8 +59,8 @@ TraceLogger PageLogger()
 
 }  // namespace
 
-CPageMeters::CPageMeters(CDeviceDatabase& database, QWidget* parent)
-    : CPage(kDialogId, parent), m_database(database), m_logger(PageLogger()), m_run(m_logger)
+CPageMeters::CPageMeters(zb::TextService texts, CDeviceDatabase& database, QWidget* parent)
+    : CPage(kDialogId, parent), m_database(database), m_logger(PageLogger()), m_texts(std::move(texts)), m_run(m_texts, m_logger)
 {
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(BuildLeftHalf());
@@ -80,17 +74,17 @@ CPageMeters::CPageMeters(CDeviceDatabase& database, QWidget* parent)
         app->TranslateDialog(kDialogId, this);
     CreateMaterialBoxes();
 
-    for (unsigned id : {177u, 178u, 179u})
-        m_tab->addTab(Utf8(ProgramText(id)));
-    m_resultList->setHeaderLabels({Utf8(ProgramText(180)), Utf8(ProgramText(181))});
+    for (unsigned id : {IDS_TAB_PRESSUREDROP, IDS_TAB_VELOCITY, IDS_TAB_ERROR})
+        m_tab->addTab(Utf8(m_texts.Text(id)));
+    m_resultList->setHeaderLabels({Utf8(m_texts.Text(IDS_RESULTS_METER)), Utf8(m_texts.Text(IDS_RESULTS_FLOW_RANGE))});
     m_resultList->setColumnWidth(0, 150);
     m_resultList->setColumnWidth(1, 150);
     m_graphButton->setChecked(true);
     OnGraphOrData();
     m_graphModeCombo->clear();
-    m_graphModeCombo->addItem(Utf8(ProgramText(197)), 0);
-    m_graphModeCombo->addItem(Utf8(ProgramText(196)), 1);
-    m_graphModeCombo->addItem(Utf8(ProgramText(195)), 2);
+    m_graphModeCombo->addItem(Utf8(m_texts.Text(IDS_GRAPH_RANGE_DEFAULT)), 0);
+    m_graphModeCombo->addItem(Utf8(m_texts.Text(IDS_GRAPH_RANGE_USER)), 1);
+    m_graphModeCombo->addItem(Utf8(m_texts.Text(IDS_GRAPH_RANGE_NOMINAL)), 2);
     m_graphModeCombo->setCurrentIndex(0);
 
     connect(m_graphButton, &QRadioButton::clicked, this, &CPageMeters::OnGraphOrData);
@@ -199,25 +193,20 @@ QWidget* CPageMeters::BuildRightHalf()
 
 void CPageMeters::CreateMaterialBoxes()
 {
-    CDynamicRecordSetOleDb records;
-    const std::string language = CWinAppEx::Instance() ? CWinAppEx::Instance()->GetLanguage() : "en";
-    if (!records.Execute(m_database.GetSession(),
-                         "SELECT MaterialId, MaterialName FROM ZBT_MATERIALS WHERE [Language]=? ORDER BY MaterialId",
-                         {language})) {
+    const auto materials = MaterialsInLanguage(m_database, m_texts.Language());
+    if (!materials) {
         zb::CurrentMessageBoxService().Show("No materials in the Database!", "Fatal Error", MB_ICONERROR);
         return;
     }
-    while (records.MoveNext()) {
-        const std::string name = records.GetString(2);
-        auto* box = new QCheckBox(Utf8(name), m_materialGroup);
-        box->setProperty(kMaterialNameProperty, Utf8(name));
-        zb::SetControlId(box, records.GetInt(1) + kFirstMaterialBox);
+    for (const Material& material : *materials) {
+        auto* box = new QCheckBox(Utf8(material.name), m_materialGroup);
+        box->setProperty(kMaterialNameProperty, Utf8(material.name));
+        zb::SetControlId(box, material.id + kFirstMaterialBox);
         // A click, ticking or unticking, starts a run; ticks made by code do not.
         connect(box, &QCheckBox::clicked, this, &CPageMeters::Calculate);
         m_materialLayout->addWidget(box);
         m_materialBoxes.push_back(box);
     }
-    records.Close();
 }
 
 void CPageMeters::OnAllMaterials()
@@ -248,8 +237,8 @@ void CPageMeters::Calculate()
 
 int CPageMeters::OnPageEnter()
 {
-    if (const auto refusal = CheckInputsForMeters(g_projectData)) {
-        zb::CurrentMessageBoxService().Show(refusal->text, ProgramText(9) + ": " + ProgramText(refusal->kindId),
+    if (const auto refusal = CheckInputsForMeters(g_projectData, m_texts)) {
+        zb::CurrentMessageBoxService().Show(refusal->text, m_texts.Caption(refusal->kindId),
                                             MB_ICONERROR);
         return 1;
     }
@@ -277,7 +266,7 @@ void CPageMeters::FillResultList()
 {
     const QSignalBlocker blocker(m_resultList);
     m_resultList->clear();
-    const char separator = Separator();
+    const char separator = m_texts.DecimalSeparator();
     QTreeWidgetItem* selected = nullptr;
     for (size_t i = 0; i < g_projectData.m_meterResults.size(); ++i) {
         const MeterResult& result = g_projectData.m_meterResults[i];
@@ -336,7 +325,7 @@ void CPageMeters::ShowGraph(MeterResult& result)
         m_graph->SetPicture(nullptr);
         return;
     }
-    DrawResultGraph(result, *curve, g_projectData, &m_database, ProgramLanguage(), Separator());
+    DrawResultGraph(result, *curve, g_projectData, &m_database, m_texts.Language(), m_texts.DecimalSeparator());
     m_graph->SetPicture(&(result.*curve->picture));
 }
 
@@ -346,16 +335,15 @@ void CPageMeters::FillGrid(const MeterResult& result)
     m_grid->setRowCount(0);
     m_grid->setColumnCount(2);
     const CurveTab* curve = CurveOfTab(m_tab->currentIndex());
-    const std::string flowHeading = ProgramText(182);
-    const std::string flow = zb::FillPlaceholder(flowHeading, g_projectData.m_maxFlow.unitname);
-    m_grid->setHorizontalHeaderLabels({Utf8(flow), Utf8(curve ? ValueHeading(*curve, g_projectData) : "y")});
+    const std::string flow = zb::FillPlaceholder(m_texts.Text(IDS_TABLE_FLOW), g_projectData.m_maxFlow.unitname);
+    m_grid->setHorizontalHeaderLabels({Utf8(flow), Utf8(curve ? ValueHeading(*curve, g_projectData, m_texts) : "y")});
     if (curve) {
         const std::int32_t mode = EffectiveGraphMode(*curve, result.m_graphMode[curve->modeEntry], g_projectData);
         std::vector<double> x;
         std::vector<double> y;
         ThinTable(mode, g_projectData.m_maxFlow.value, result.*curve->table, result.m_chokedFlowLimit,
                   result.m_maxVelocityLimit, x, y, 20);
-        const char separator = Separator();
+        const char separator = m_texts.DecimalSeparator();
         m_grid->setRowCount(static_cast<int>(x.size()));
         for (size_t i = 0; i < x.size(); ++i) {
             const int row = static_cast<int>(i);
@@ -381,10 +369,10 @@ void CPageMeters::ShowAccuracy(const MeterResult* result)
     m_detailsList->clear();
     if (!result)
         return;
-    const char separator = Separator();
+    const char separator = m_texts.DecimalSeparator();
     const auto addRow = [this](unsigned keyId, const std::string& value) {
         auto* item = new QTreeWidgetItem(m_detailsList);
-        item->setText(0, Utf8(ProgramText(keyId)));
+        item->setText(0, Utf8(m_texts.Text(keyId)));
         item->setText(1, Utf8(value));
     };
     const auto range = [separator, result](const DataTable& table, const std::string& unit) {
@@ -393,11 +381,11 @@ void CPageMeters::ShowAccuracy(const MeterResult* result)
         GetPositiveRange(table, 1, result->m_chokedFlowLimit, result->m_maxVelocityLimit, smallest, largest);
         return RangeText(DoubleToText(smallest, separator), DoubleToText(largest, separator), unit);
     };
-    addRow(177, range(result->m_pressureDropTable, g_projectData.m_substance.pressure.unitname));
-    addRow(178, range(result->m_velocityTable, g_projectData.m_velocityUnit));
+    addRow(IDS_TAB_PRESSUREDROP, range(result->m_pressureDropTable, g_projectData.m_substance.pressure.unitname));
+    addRow(IDS_TAB_VELOCITY, range(result->m_velocityTable, g_projectData.m_velocityUnit));
     const bool gas = (g_projectData.m_substance.aggregate & AGGREGATE_GAS) != 0;
     const double baseError = BaseError(m_database.GetSession(), result->m_dbId, gas);
-    addRow(190, DoubleToText(baseError, separator) + " % ");
+    addRow(IDS_DETAILS_ACCURACY, DoubleToText(baseError, separator) + " % ");
 }
 
 void CPageMeters::SelectVariantOfResult(int row)

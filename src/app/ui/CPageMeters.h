@@ -5,6 +5,7 @@
 #include "app/sizing/CSizingRun.h"
 #include "app/ui/CPage.h"
 #include "common/logging/TraceLogger.h"
+#include "common/text/TextService.h"
 
 #include <vector>
 
@@ -24,7 +25,7 @@ class QVBoxLayout;
 class CPageMeters : public CPage {
     Q_OBJECT
 public:
-    CPageMeters(CDeviceDatabase& database, QWidget* parent);
+    CPageMeters(zb::TextService texts, CDeviceDatabase& database, QWidget* parent);
     ~CPageMeters() override;
 
     int OnPageEnter() override;
@@ -66,6 +67,7 @@ private:
 
     CDeviceDatabase& m_database;
     TraceLogger m_logger;
+    zb::TextService m_texts;
     CSizingRun m_run;
     QTabBar* m_tab = nullptr;
     CGraphCtrl* m_graph = nullptr;

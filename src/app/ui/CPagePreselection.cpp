@@ -1,8 +1,8 @@
 #include "app/ui/CPagePreselection.h"
 
 #include "app/model/CProjectData.h"
+#include "app/sizing/DeviceChoices.h"
 #include "app/ui/CZentrobaltView.h"
-#include "common/devicedb/CDeviceDatabase.h"
 #include "framework/CWinAppEx.h"
 #include "framework/ControlIds.h"
 
@@ -15,8 +15,6 @@ namespace {
 constexpr int kDialogId = 151;
 constexpr int kTitleId = 1221;
 constexpr std::array<int, 3> kButtonIds = {1222, 1223, 1224};
-// The private label of this build chooses the label column.
-constexpr const char* kPrivateLabel = "TALVEN";
 
 }  // namespace
 
@@ -46,14 +44,10 @@ int CPagePreselection::OnPageEnter()
 {
     m_meterTypeIds = {};
     m_labels = {};
-    zb::Command<CMeterTypesAccessor> types;
-    if (SUCCEEDED(types.Open(m_database.GetSession()))) {
-        size_t taken = 0;
-        while (taken < m_buttons.size() && types.MoveNext() == S_OK && types.Id >= 1) {
-            m_meterTypeIds[taken] = types.Id;
-            m_labels[taken] = std::string(kPrivateLabel) == "Harbinova" ? types.Harbinova : types.TALVEN;
-            ++taken;
-        }
+    const std::vector<MeterTypeChoice> types = MeterTypeChoices(m_database, m_buttons.size());
+    for (size_t i = 0; i < types.size(); ++i) {
+        m_meterTypeIds[i] = types[i].id;
+        m_labels[i] = types[i].label;
     }
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         const bool usable = m_meterTypeIds[i] >= 1 && !m_labels[i].empty() && m_labels[i] != "n.a.";

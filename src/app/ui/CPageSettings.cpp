@@ -1,7 +1,7 @@
 #include "app/ui/CPageSettings.h"
 
-#include "app/model/AppText.h"
 #include "app/settings/CAppSettings.h"
+#include "common/text/TextIds.h"
 #include "framework/CWinAppEx.h"
 #include "framework/ControlIds.h"
 #include "physical/PhysicalGlobals.h"
@@ -18,15 +18,15 @@ constexpr int kDialogId = 141;
 
 // A settings file that could not be written is said so: the choice would
 // otherwise look saved but be lost at the next start.
-void ShowSaveFailed()
+void ShowSaveFailed(const zb::TextService& texts)
 {
-    zb::CurrentMessageBoxService().Show(ProgramText(130), ProgramText(9) + ": " + ProgramText(2), MB_ICONERROR);
+    zb::CurrentMessageBoxService().Show(texts.Text(IDS_ERROR_FILE_SAVE), texts.Caption(IDS_ERROR), MB_ICONERROR);
 }
 
 }  // namespace
 
-CPageSettings::CPageSettings(QWidget* parent)
-    : CPage(kDialogId, parent)
+CPageSettings::CPageSettings(zb::TextService texts, QWidget* parent)
+    : CPage(kDialogId, parent), m_texts(std::move(texts))
 {
     auto* grid = new QGridLayout(this);
     auto* label = new QLabel(QStringLiteral("Language:"), this);
@@ -51,7 +51,7 @@ int CPageSettings::OnPageEnter()
     m_language->clear();
     m_language->addItem(QStringLiteral("English"));
     m_language->addItem(QStringLiteral("Deutsch"));
-    m_language->setCurrentIndex(ProgramLanguage() == "de" ? 1 : 0);
+    m_language->setCurrentIndex(m_texts.Language() == "de" ? 1 : 0);
     m_plainUnitLabels->setChecked(g_appSettings.m_convertUnitLabels);
     return 0;
 }
@@ -69,10 +69,10 @@ void CPageSettings::OnLanguageChanged()
     if (!g_appSettings.Save()) {
         g_appSettings.m_language = stored;
         m_language->setCurrentIndex(stored == "de" ? 1 : 0);
-        ShowSaveFailed();
+        ShowSaveFailed(m_texts);
         return;
     }
-    zb::CurrentMessageBoxService().Show(ProgramText(172), ProgramText(9) + ": " + ProgramText(171),
+    zb::CurrentMessageBoxService().Show(m_texts.Text(IDS_SWITCH_LANGUAGE), m_texts.Caption(IDS_INFO),
                                         MB_ICONINFORMATION);
 }
 
@@ -85,7 +85,7 @@ int CPageSettings::OnPageLeave()
     if (!g_appSettings.Save()) {
         g_appSettings.m_convertUnitLabels = !plain;
         m_plainUnitLabels->setChecked(!plain);
-        ShowSaveFailed();
+        ShowSaveFailed(m_texts);
         return 0;
     }
     g_substanceDb.SetPlainUnitLabels(plain ? 1 : 0);

@@ -3,6 +3,7 @@
 // and used from the next start, and the plain-digit unit labels, applied and
 // saved when the page is left.
 #include "app/ui/CPage.h"
+#include "common/text/TextService.h"
 
 class QCheckBox;
 class QComboBox;
@@ -10,7 +11,7 @@ class QComboBox;
 class CPageSettings : public CPage {
     Q_OBJECT
 public:
-    explicit CPageSettings(QWidget* parent);
+    CPageSettings(zb::TextService texts, QWidget* parent);
 
     int OnPageEnter() override;
     int OnPageLeave() override;
@@ -20,6 +21,7 @@ public:
     QCheckBox* PlainUnitLabels() const { return m_plainUnitLabels; }
 
 private:
+    zb::TextService m_texts;
     QComboBox* m_language = nullptr;
     QCheckBox* m_plainUnitLabels = nullptr;
 };

@@ -10,7 +10,9 @@
 #include "app/ui/CommandIds.h"
 #include "app/ui/QtMessageBoxService.h"
 #include "common/logging/TraceLog.h"
+#include "common/text/TextIds.h"
 #include "core/proxy/CoreMarshalling.h"
+#include "framework/ApplicationTexts.h"
 #include "physical/PhysicalGlobals.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/paths/ProgramPaths.h"
@@ -73,7 +75,7 @@ std::string CZentrobalt::DatabaseDirectory() const
 
 bool CZentrobalt::Fail(unsigned messageId)
 {
-    zb::CurrentMessageBoxService().Show(GetString(messageId), GetString(IDS_APP_NAME) + ": " + GetString(IDS_ERROR),
+    zb::CurrentMessageBoxService().Show(GetString(messageId), ApplicationTexts().Caption(IDS_ERROR),
                                         MB_ICONERROR);
     return false;
 }
@@ -131,7 +133,7 @@ bool CZentrobalt::InitInstance()
     m_logger.Info("#ZBT DB\t\t%s", g_projectData.m_deviceDbVersion.c_str());
     m_logger.Info("#Units\t\t%s", g_projectData.m_unitsDbVersion.c_str());
 
-    m_mainFrame = std::make_unique<CMainFrame>(m_deviceDatabase, m_printer);
+    m_mainFrame = std::make_unique<CMainFrame>(ApplicationTexts(), m_deviceDatabase, m_printer);
     m_mainFrame->Document()->OnNewDocument();
     m_mainFrame->View()->OnInitialUpdate();
     if (!ProcessShellCommand(CCommandLineInfo(m_commandLine ? *m_commandLine : GetArguments())))
@@ -154,7 +156,7 @@ bool CZentrobalt::ProcessShellCommand(const CCommandLineInfo& info)
     const bool printer = info.m_shellCommand == Command::FilePrintTo ? SelectPrinter(info.m_printerName)
                                                                      : PrinterPrintService(m_printer).HasPrinter();
     if (!printer)
-        return Fail(CReportCommands::kPrinterError);
+        return Fail(IDS_ERROR_OPENING_PRINTER);
     if (m_mainFrame->ReportCommands().OutputReport(false, false, {}, false))
         m_startUpStatus = 0;
     return false;  // the program ends after the print

@@ -1,11 +1,11 @@
 #include "app/ui/CZentrobaltDoc.h"
 
-#include "app/model/AppText.h"
 #include "app/model/CProjectData.h"
 #include "app/ui/CZentrobaltView.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/DocumentDialogService.h"
 #include "app/ui/QtTranslations.h"
+#include "common/text/TextIds.h"
 #include "platform/text/Placeholder.h"
 #include "platform/ui/MessageBoxService.h"
 
@@ -23,21 +23,21 @@ std::filesystem::path FsPath(const QString& path)
     return std::filesystem::path(path.toStdString());
 }
 
-std::string Caption()
+std::string Caption(const zb::TextService& texts)
 {
-    const std::string name = ProgramText(IDS_APP_NAME);
+    const std::string name = texts.Text(IDS_APP_NAME);
     return name.empty() ? std::string("Zentrobalt") : name;
 }
 
-int Ask(const std::string& text, unsigned flags)
+int Ask(const zb::TextService& texts, const std::string& text, unsigned flags)
 {
-    return zb::CurrentMessageBoxService().Show(text, Caption(), flags);
+    return zb::CurrentMessageBoxService().Show(text, Caption(texts), flags);
 }
 
 }  // namespace
 
-CZentrobaltDoc::CZentrobaltDoc(QObject* parent)
-    : QObject(parent)
+CZentrobaltDoc::CZentrobaltDoc(zb::TextService texts, QObject* parent)
+    : QObject(parent), m_texts(std::move(texts))
 {
     m_recentFiles.Load();
 }
@@ -50,7 +50,7 @@ bool CZentrobaltDoc::OnNewDocument()
 
 bool CZentrobaltDoc::OnOpenDocument(const QString& path)
 {
-    return g_projectData.LoadXml(FsPath(path));
+    return g_projectData.LoadXml(FsPath(path), m_texts);
 }
 
 bool CZentrobaltDoc::OnSaveDocument(const QString& path)
@@ -85,7 +85,7 @@ bool CZentrobaltDoc::SaveModified()
     if (!m_modified)
         return true;
     const std::string text = zb::FillPlaceholder("Save changes to %s?", Title().toStdString());
-    switch (Ask(text, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    switch (Ask(m_texts, text, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
     case IDYES:
         return FileSave();
     case IDNO:
@@ -164,13 +164,13 @@ bool CZentrobaltDoc::DoSave(const QString& pathGiven, bool replace)
             path += QLatin1String(kExtension);
         if (replace && QFileInfo::exists(path)) {
             const std::string question = ReplaceFileQuestion(QFileInfo(path).fileName()).toStdString();
-            if (Ask(question, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            if (Ask(m_texts, question, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
                 return false;
         }
     }
     if (!OnSaveDocument(path)) {
         // The old file is untouched and the project stays modified.
-        Ask(ProgramText(IDS_ERROR_FILE_SAVE), MB_OK | MB_ICONEXCLAMATION);
+        Ask(m_texts, m_texts.Text(IDS_ERROR_FILE_SAVE), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     m_pathName = QFileInfo(path).absoluteFilePath();

@@ -3,6 +3,7 @@
 // .zbt file, the modified flag (asked about before work would be lost), the
 // recent-file list and the window title.
 #include "app/ui/CRecentFileList.h"
+#include "common/text/TextService.h"
 
 #include <QObject>
 #include <QString>
@@ -13,7 +14,7 @@ class QWidget;
 class CZentrobaltDoc : public QObject {
     Q_OBJECT
 public:
-    explicit CZentrobaltDoc(QObject* parent = nullptr);
+    explicit CZentrobaltDoc(zb::TextService texts, QObject* parent = nullptr);
 
     void SetView(CZentrobaltView* view) { m_view = view; }
     void SetOwnerWindow(QWidget* owner) { m_owner = owner; }
@@ -51,6 +52,7 @@ private:
     // The view's initial update after New and Open.
     void UpdateView();
 
+    zb::TextService m_texts;
     CZentrobaltView* m_view = nullptr;
     QWidget* m_owner = nullptr;
     QString m_pathName;

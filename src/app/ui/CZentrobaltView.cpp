@@ -11,8 +11,8 @@
 #include <QGridLayout>
 #include <QPointer>
 
-CZentrobaltView::CZentrobaltView(CDeviceDatabase& database, QWidget* parent)
-    : QWidget(parent), m_database(database)
+CZentrobaltView::CZentrobaltView(zb::TextService texts, CDeviceDatabase& database, QWidget* parent)
+    : QWidget(parent), m_texts(std::move(texts)), m_database(database)
 {
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -95,9 +95,9 @@ void CZentrobaltView::OnInitialUpdate()
         return;
     }
     m_pagePreselection = new CPagePreselection(m_database, this);
-    m_pageData = new CPageData(this);
-    m_pageMeters = new CPageMeters(m_database, this);
-    m_pageSettings = new CPageSettings(this);
+    m_pageData = new CPageData(m_texts, this);
+    m_pageMeters = new CPageMeters(m_texts, m_database, this);
+    m_pageSettings = new CPageSettings(m_texts, this);
     for (CPage* page : {static_cast<CPage*>(m_pagePreselection), static_cast<CPage*>(m_pageData),
                         static_cast<CPage*>(m_pageMeters), static_cast<CPage*>(m_pageSettings)})
         AddPage(page);

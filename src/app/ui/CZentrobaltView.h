@@ -1,6 +1,8 @@
 #pragma once
 // The main view: holds the four pages, exactly one shown, and switches them
 // with the page handshake (see CPage).
+#include "common/text/TextService.h"
+
 #include <QWidget>
 
 class CPage;
@@ -14,7 +16,7 @@ class CZentrobaltView : public QWidget {
     Q_OBJECT
 public:
     // The database is the program's own device database, which the pages query.
-    CZentrobaltView(CDeviceDatabase& database, QWidget* parent = nullptr);
+    CZentrobaltView(zb::TextService texts, CDeviceDatabase& database, QWidget* parent = nullptr);
     ~CZentrobaltView() override;
 
     // Switches to the page (null: only leaves the current one). See the steps
@@ -51,6 +53,7 @@ signals:
 private:
     void AddPage(CPage* page);
 
+    zb::TextService m_texts;
     CDeviceDatabase& m_database;
     bool m_initialised = false;
     CPagePreselection* m_pagePreselection = nullptr;

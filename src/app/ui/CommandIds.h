@@ -33,15 +33,3 @@ inline constexpr int ID_TOOLBAR_EMAIL = 16137;
 inline constexpr int ID_SHOW_SETTINGS = 16138;
 inline constexpr int ID_TOOLBAR_HELP = 16139;
 
-// Resource and string numbers used by the windows.
-inline constexpr unsigned IDR_MAINFRAME = 128;
-inline constexpr unsigned IDS_ERROR_BAD_FILE_FORMAT = 1;
-inline constexpr unsigned IDS_ERROR = 2;
-inline constexpr unsigned IDS_APP_NAME = 9;
-inline constexpr unsigned IDS_ERROR_NO_COM = 129;
-inline constexpr unsigned IDS_ERROR_FILE_SAVE = 130;
-inline constexpr unsigned IDS_ERROR_NO_SUBSTANCE_DB = 155;
-inline constexpr unsigned IDS_ERROR_NO_ZBT_DB = 156;
-inline constexpr unsigned IDS_ERROR_NO_ZBT = 157;
-inline constexpr unsigned IDS_ERROR_NO_ZBTC_DB = 158;
-inline constexpr unsigned IDS_INFO = 171;

@@ -1,7 +1,5 @@
 #include "physical/controls/CNumericEdit.h"
 
-#include "physical/controls/AppText.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -29,7 +27,7 @@ QString ToQString(const std::u16string& text)
 
 }  // namespace
 
-CNumericEdit::CNumericEdit(QWidget* parent) : QLineEdit(parent) {}
+CNumericEdit::CNumericEdit(zb::TextService texts, QWidget* parent) : QLineEdit(parent), m_texts(std::move(texts)) {}
 
 CNumericEdit::~CNumericEdit() = default;
 
@@ -37,7 +35,7 @@ char CNumericEdit::DecimalSeparator() const
 {
     if (m_decimalSeparator)
         return *m_decimalSeparator;
-    return AppDecimalSeparator();
+    return m_texts.DecimalSeparator();
 }
 
 NumericFilterOptions CNumericEdit::FilterOptions() const

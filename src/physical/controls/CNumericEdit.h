@@ -14,13 +14,14 @@ class QMenu;
 #include <cstdint>
 #include <optional>
 
-#include "physical/controls/NumericFilter.h"
+#include "common/text/TextService.h"
+#include "physical/NumericFilter.h"
 
 class CNumericEdit : public QLineEdit {
     Q_OBJECT
 
 public:
-    explicit CNumericEdit(QWidget* parent = nullptr);
+    explicit CNumericEdit(zb::TextService texts, QWidget* parent = nullptr);
     ~CNumericEdit() override;
 
     void SetAcceptCommaAndPoint(int flag) { m_acceptCommaAndPoint = flag; }
@@ -28,8 +29,8 @@ public:
     // The filter's own limit; 0 or less means none.
     void SetMaxLength(int length) { m_maxLength = length; }
 
-    // A fixed separator for this field; without one the running
-    // application's language decides, "." without an application.
+    // A fixed separator for this field; without one the language of the
+    // text service decides.
     void SetDecimalSeparator(char separator) { m_decimalSeparator = separator; }
     char DecimalSeparator() const;
 
@@ -61,4 +62,5 @@ private:
     int32_t m_integerOnly = 0;
     int32_t m_maxLength = 0;
     std::optional<char> m_decimalSeparator;
+    zb::TextService m_texts;
 };

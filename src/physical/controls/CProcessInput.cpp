@@ -2,10 +2,11 @@
 
 #include "common/numbertext/NumberText.h"
 #include "common/numbertext/TextToDouble.h"
+#include "common/text/TextIds.h"
 #include "physical/PhysicalGlobals.h"
 #include "physical/UnitTable.h"
-#include "physical/controls/AppText.h"
 #include "physical/controls/CNumericEdit.h"
+#include "physical/controls/UnitTableError.h"
 #include "physical/controls/ChoiceChange.h"
 
 #include <QComboBox>
@@ -16,20 +17,6 @@
 #include <initializer_list>
 
 namespace {
-
-// Message strings of the list entries.
-constexpr unsigned IDS_LIQUID = 4;
-constexpr unsigned IDS_GASEOUS = 5;
-constexpr unsigned IDS_LIQUID_STANDARD = 6;
-constexpr unsigned IDS_GASEOUS_STANDARD = 7;
-constexpr unsigned IDS_GAUGE = 10;
-constexpr unsigned IDS_ABSOLUTE = 11;
-constexpr unsigned IDS_STANDARD = 12;
-constexpr unsigned IDS_OPERATION = 13;
-constexpr unsigned IDS_MASS_FLOW = 14;
-constexpr unsigned IDS_VOLUME_FLOW = 15;
-constexpr unsigned IDS_VOLUME_OPERATION = 153;
-constexpr unsigned IDS_VOLUME_NORM = 154;
 
 // Unit IDs of the unit tables that the controller chooses itself.
 constexpr int32_t kCelsius = 1;
@@ -48,13 +35,13 @@ struct ListEntry {
 };
 
 // Empties the list and adds the entries, leaving it without a selection.
-void FillList(QComboBox* list, std::initializer_list<ListEntry> entries)
+void FillList(const zb::TextService& texts, QComboBox* list, std::initializer_list<ListEntry> entries)
 {
     if (!list)
         return;
     list->clear();
     for (const ListEntry& entry : entries)
-        list->addItem(AppQString(entry.stringId), QVariant(static_cast<int>(entry.itemData)));
+        list->addItem(QString::fromStdString(texts.Text(entry.stringId)), QVariant(static_cast<int>(entry.itemData)));
     list->setCurrentIndex(-1);
 }
 
@@ -68,24 +55,19 @@ void SelectFirst(QComboBox* list)
 // the accepted rows of the table, both without a selection; false after
 // telling that the table could not be opened.
 template <class Accessor, class Accept>
-bool FillUnitLists(CSubstanceDatabase& database, QComboBox* main, QComboBox* converted, Accept accept)
+bool FillUnitLists(const zb::TextService& texts, CSubstanceDatabase& database, QComboBox* main, QComboBox* converted, Accept accept)
 {
-    for (QComboBox* list : {main, converted})
-        if (list)
-            list->clear();
-    const HRESULT hr = ListUnitTable<Accessor>(database.GetSession(), [&](const Accessor& row) {
-        if (!accept(row))
-            return;
-        const QString label = QString::fromStdString(database.FormatUnitLabel(row.Dimension));
-        for (QComboBox* list : {main, converted})
-            if (list)
-                list->addItem(label, QVariant(static_cast<int>(row.ID)));
-    });
-    for (QComboBox* list : {main, converted})
-        if (list)
-            list->setCurrentIndex(-1);
-    if (FAILED(hr)) {
-        ShowUnitTableError(UnitTableWord<Accessor>());
+    const std::optional<std::vector<UnitChoice>> choices = UnitChoices<Accessor>(database, accept);
+    for (QComboBox* list : {main, converted}) {
+        if (!list)
+            continue;
+        list->clear();
+        for (const UnitChoice& choice : choices.value_or(std::vector<UnitChoice>{}))
+            list->addItem(QString::fromStdString(choice.label), QVariant(static_cast<int>(choice.id)));
+        list->setCurrentIndex(-1);
+    }
+    if (!choices) {
+        ShowUnitTableError(texts, UnitTableWord<Accessor>());
         return false;
     }
     return true;
@@ -102,14 +84,14 @@ bool Contains(const char* column, const char* letter)
     return std::strstr(column, letter) != nullptr;
 }
 
-QString NumberText(double value)
+QString NumberText(const zb::TextService& texts, double value)
 {
-    return QString::fromStdString(DoubleToText(value, AppDecimalSeparator()));
+    return QString::fromStdString(DoubleToText(value, texts.DecimalSeparator()));
 }
 
-double FieldNumber(const QLineEdit* field)
+double FieldNumber(const zb::TextService& texts, const QLineEdit* field)
 {
-    return TextToDouble(field->text().toStdString(), AppDecimalSeparator());
+    return TextToDouble(field->text().toStdString(), texts.DecimalSeparator());
 }
 
 void SetVisible(QWidget* widget, bool visible)
@@ -132,10 +114,10 @@ void SetText(QLineEdit* field, const QString& text)
 
 }  // namespace
 
-CProcessInput::CProcessInput() : CProcessInput(g_substanceDb, g_userUnits) {}
+CProcessInput::CProcessInput(zb::TextService texts) : CProcessInput(std::move(texts), g_substanceDb, g_userUnits) {}
 
-CProcessInput::CProcessInput(CSubstanceDatabase& database, const CUserUnits& userUnits)
-    : m_database(database), m_userUnits(userUnits)
+CProcessInput::CProcessInput(zb::TextService texts, CSubstanceDatabase& database, const CUserUnits& userUnits)
+    : m_database(database), m_userUnits(userUnits), m_texts(std::move(texts))
 {
 }
 
@@ -179,12 +161,12 @@ int CProcessInput::FillAggregateStates(int withStandard)
     if (!m_stateList)
         return 0;
     if (withStandard)
-        FillList(m_stateList, {{IDS_LIQUID, AGGREGATE_LIQUID},
-                               {IDS_GASEOUS, AGGREGATE_GAS},
-                               {IDS_LIQUID_STANDARD, AGGREGATE_LIQUID_STANDARD},
-                               {IDS_GASEOUS_STANDARD, AGGREGATE_GAS_STANDARD}});
+        FillList(m_texts, m_stateList, {{IDS_AGGREGATE_LIQUID, AGGREGATE_LIQUID},
+                               {IDS_AGGREGATE_GASEOUS, AGGREGATE_GAS},
+                               {IDS_AGGREGATE_LIQUID_STD, AGGREGATE_LIQUID_STANDARD},
+                               {IDS_AGGREGATE_GASEOUS_STD, AGGREGATE_GAS_STANDARD}});
     else
-        FillList(m_stateList, {{IDS_LIQUID, AGGREGATE_LIQUID}, {IDS_GASEOUS, AGGREGATE_GAS}});
+        FillList(m_texts, m_stateList, {{IDS_AGGREGATE_LIQUID, AGGREGATE_LIQUID}, {IDS_AGGREGATE_GASEOUS, AGGREGATE_GAS}});
     return 1;
 }
 
@@ -192,7 +174,7 @@ int CProcessInput::FillTemperatureUnits()
 {
     if (!m_temperatureUnitList)
         return 0;
-    if (!FillUnitLists<CFactorUTemperatureAccessor>(m_database, m_temperatureUnitList, m_convTemperatureUnitList,
+    if (!FillUnitLists<CFactorUTemperatureAccessor>(m_texts, m_database, m_temperatureUnitList, m_convTemperatureUnitList,
                                                     AcceptAll<CFactorUTemperatureAccessor>))
         return 0;
     SelectFirst(m_temperatureUnitList);
@@ -204,7 +186,7 @@ int CProcessInput::FillPressureUnits()
 {
     if (!m_pressureUnitList)
         return 0;
-    if (!FillUnitLists<CFactorUPressureAccessor>(m_database, m_pressureUnitList, m_convPressureUnitList,
+    if (!FillUnitLists<CFactorUPressureAccessor>(m_texts, m_database, m_pressureUnitList, m_convPressureUnitList,
                                                  AcceptAll<CFactorUPressureAccessor>))
         return 0;
     SelectFirst(m_pressureUnitList);
@@ -216,7 +198,7 @@ int CProcessInput::FillViscosityUnits()
 {
     if (!m_viscosityUnitList)
         return 0;
-    if (!FillUnitLists<CFactorUViscosityAccessor>(m_database, m_viscosityUnitList, m_convViscosityUnitList,
+    if (!FillUnitLists<CFactorUViscosityAccessor>(m_texts, m_database, m_viscosityUnitList, m_convViscosityUnitList,
                                                   AcceptAll<CFactorUViscosityAccessor>))
         return 0;
     SelectFirst(m_viscosityUnitList);
@@ -229,7 +211,7 @@ int CProcessInput::FillDensityUnits()
     if (!m_densityUnitList || !m_stateList)
         return 0;
     const char* letter = StateLetter();
-    if (!FillUnitLists<CFactorUDensityAccessor>(
+    if (!FillUnitLists<CFactorUDensityAccessor>(m_texts, 
             m_database, m_densityUnitList, m_convDensityUnitList,
             [letter](const CFactorUDensityAccessor& row) { return Contains(row.Aggregate, letter); }))
         return 0;
@@ -247,7 +229,7 @@ int CProcessInput::FillFlowUnits()
     const char* stateLetter = StateLetter();
     const int32_t flowType = SelectedItemData(m_flowTypeList);
     const char* flowLetter = flowType == FLOWTYPE_VOLUME ? "V" : "M";
-    if (!FillUnitLists<CFactorUFlowRateAccessor>(m_database, m_flowUnitList, nullptr,
+    if (!FillUnitLists<CFactorUFlowRateAccessor>(m_texts, m_database, m_flowUnitList, nullptr,
                                                  [&](const CFactorUFlowRateAccessor& row) {
                                                      return Contains(row.Aggregate, stateLetter) &&
                                                             Contains(row.FlowType, flowLetter);
@@ -270,13 +252,13 @@ int CProcessInput::FillPressureReferences()
     if (!m_pressureReferenceList)
         return 0;
     for (QComboBox* list : {m_pressureReferenceList, m_convPressureReferenceList})
-        FillPressureReferenceList(list);
+        FillPressureReferenceList(m_texts, list);
     return 1;
 }
 
-void CProcessInput::FillPressureReferenceList(QComboBox* list)
+void CProcessInput::FillPressureReferenceList(const zb::TextService& texts, QComboBox* list)
 {
-    FillList(list, {{IDS_GAUGE, PRESSURE_GAUGE}, {IDS_ABSOLUTE, PRESSURE_ABSOLUTE}});
+    FillList(texts, list, {{IDS_PRESSURE_REF_GAUGE, PRESSURE_GAUGE}, {IDS_PRESSURE_REF_ABS, PRESSURE_ABSOLUTE}});
 }
 
 int CProcessInput::FillDensityReferences()
@@ -284,7 +266,7 @@ int CProcessInput::FillDensityReferences()
     if (!m_densityReferenceList)
         return 0;
     for (QComboBox* list : {m_densityReferenceList, m_convDensityReferenceList})
-        FillList(list, {{IDS_STANDARD, REFERENCE_STANDARD}, {IDS_OPERATION, REFERENCE_OPERATING}});
+        FillList(m_texts, list, {{IDS_DENSITY_REF_NORMAL, REFERENCE_STANDARD}, {IDS_DENSITY_REF_OPERATIONAL, REFERENCE_OPERATING}});
     return 1;
 }
 
@@ -292,7 +274,7 @@ int CProcessInput::FillFlowTypes()
 {
     if (!m_flowTypeList)
         return 0;
-    FillList(m_flowTypeList, {{IDS_MASS_FLOW, FLOWTYPE_MASS}, {IDS_VOLUME_FLOW, FLOWTYPE_VOLUME}});
+    FillList(m_texts, m_flowTypeList, {{IDS_FLOWTYPE_MASS, FLOWTYPE_MASS}, {IDS_FLOWTYPE_VOLUME, FLOWTYPE_VOLUME}});
     return 1;
 }
 
@@ -300,8 +282,8 @@ int CProcessInput::FillVolumeReferences()
 {
     if (!m_volumeReferenceList)
         return 0;
-    FillList(m_volumeReferenceList,
-             {{IDS_VOLUME_NORM, REFERENCE_STANDARD}, {IDS_VOLUME_OPERATION, REFERENCE_OPERATING}});
+    FillList(m_texts, m_volumeReferenceList,
+             {{IDS_VOLUME_REF_NORMAL, REFERENCE_STANDARD}, {IDS_VOLUME_REF_OPERATIONAL, REFERENCE_OPERATING}});
     return 1;
 }
 
@@ -407,7 +389,7 @@ int CProcessInput::OnAggregateStateChanged(int readAndConvert)
 void CProcessInput::LoadStandardMedium(int32_t state)
 {
     const bool water = (state & AGGREGATE_LIQUID) != 0;
-    const bool german = AppLanguage() == "de";
+    const bool german = m_texts.Language() == "de";
     struct Number {
         CNumericEdit* field;
         double value;
@@ -419,7 +401,7 @@ void CProcessInput::LoadStandardMedium(int32_t state)
                                  Number{m_viscosityField, water ? 1.0 : 0.0181},
                                  Number{m_compressibilityField, 1.0}, Number{m_ratioOfHeatsField, 1.0},
                                  Number{m_molecularWeightField, 1.0}})
-        SetText(number.field, NumberText(number.value));
+        SetText(number.field, NumberText(m_texts, number.value));
     SelectTemperatureUnit(kCelsius, m_temperatureUnitList);
     SelectPressureUnit(kBar, m_pressureUnitList);
     SelectPressureReference(water ? PRESSURE_GAUGE : PRESSURE_ABSOLUTE, m_pressureReferenceList);
@@ -542,7 +524,7 @@ int CProcessInput::ReadControls()
     };
     for (const auto& number : numbers)
         if (number.field)
-            *number.target = FieldNumber(number.field);
+            *number.target = FieldNumber(m_texts, number.field);
 
     const struct {
         const QComboBox* list;
@@ -602,7 +584,7 @@ void CProcessInput::ReadUnits()
 void CProcessInput::ConvertValues()
 {
     ConvertToInternal();
-    const char separator = AppDecimalSeparator();
+    const char separator = m_texts.DecimalSeparator();
     const struct {
         const QLineEdit* field;
         QLabel* display;
@@ -636,9 +618,9 @@ int CProcessInput::WriteControls()
 
     SetText(m_nameField, QString::fromStdString(s.name));
     SetText(m_formulaField, QString::fromStdString(s.formula));
-    SetText(m_compressibilityField, NumberText(s.compressibilityfactor));
-    SetText(m_ratioOfHeatsField, NumberText(s.rosh));
-    SetText(m_molecularWeightField, NumberText(s.molecularweight));
+    SetText(m_compressibilityField, NumberText(m_texts, s.compressibilityfactor));
+    SetText(m_ratioOfHeatsField, NumberText(m_texts, s.rosh));
+    SetText(m_molecularWeightField, NumberText(m_texts, s.molecularweight));
 
     const struct {
         CNumericEdit* field;
@@ -660,7 +642,7 @@ int CProcessInput::WriteControls()
     for (const auto& entry : values) {
         const UnitValue& v = *entry.value;
         if (entry.field && (!entry.field->text().isEmpty() || v.value != 0.0))
-            entry.field->setText(NumberText(v.value));
+            entry.field->setText(NumberText(m_texts, v.value));
         if (v.unitindex != 0) {
             SelectByItemData(entry.unitList, v.unitindex);
         } else {

@@ -17,9 +17,10 @@
 // number field's focusLost); programmatic selections and texts never do.
 #include <cstdint>
 
+#include "common/text/TextService.h"
 #include "physical/CSubstanceDatabase.h"
 #include "physical/CUserUnits.h"
-#include "physical/controls/ProcessInputValues.h"
+#include "physical/ProcessInputValues.h"
 
 class CNumericEdit;
 class QComboBox;
@@ -30,8 +31,8 @@ class QWidget;
 class CProcessInput : public ProcessInputValues {
 public:
     // The database and the user-units list default to the program's globals.
-    CProcessInput();
-    CProcessInput(CSubstanceDatabase& database, const CUserUnits& userUnits);
+    explicit CProcessInput(zb::TextService texts);
+    CProcessInput(zb::TextService texts, CSubstanceDatabase& database, const CUserUnits& userUnits);
     ~CProcessInput() override;
 
     CProcessInput(const CProcessInput&) = delete;
@@ -47,7 +48,7 @@ public:
     int FillFlowUnits();
     int FillPressureReferences();
     // Gauge and absolute, with their codes as item data; nothing selected.
-    static void FillPressureReferenceList(QComboBox* list);
+    static void FillPressureReferenceList(const zb::TextService& texts, QComboBox* list);
     int FillDensityReferences();
     int FillFlowTypes();
     int FillVolumeReferences();
@@ -138,4 +139,5 @@ private:
 
     CSubstanceDatabase& m_database;
     const CUserUnits& m_userUnits;
+    zb::TextService m_texts;
 };

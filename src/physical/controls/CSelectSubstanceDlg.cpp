@@ -1,11 +1,12 @@
 #include "physical/controls/CSelectSubstanceDlg.h"
 
 #include "common/numbertext/NumberText.h"
+#include "common/text/TextIds.h"
 #include "framework/CWinAppEx.h"
 #include "framework/ControlIds.h"
 #include "physical/PhysicalGlobals.h"
 #include "physical/UnitTable.h"
-#include "physical/controls/AppText.h"
+#include "physical/controls/UnitTableError.h"
 #include "physical/controls/CProcessInput.h"
 #include "physical/controls/CNumericEdit.h"
 #include "physical/controls/DialogUnits.h"
@@ -58,13 +59,6 @@ constexpr int IDC_OK = 1;
 constexpr int IDC_CANCEL = 2;
 constexpr int IDC_CALCULATE = 1042;
 
-// Message strings.
-constexpr unsigned IDS_APP_NAME = 9;
-constexpr unsigned IDS_COLUMN_FORMULA = 18;
-constexpr unsigned IDS_COLUMN_SUBSTANCE = 143;
-constexpr unsigned IDS_WARNING = 152;
-constexpr unsigned IDS_ENTER_NUMBER = 61713;
-
 constexpr const char* kSearchByName = "Medium";
 
 QString Q(const std::string& text)
@@ -72,22 +66,25 @@ QString Q(const std::string& text)
     return QString::fromStdString(text);
 }
 
-std::string NumberText(double value)
+std::string NumberText(const zb::TextService& texts, double value)
 {
-    return DoubleToText(value, AppDecimalSeparator());
+    return DoubleToText(value, texts.DecimalSeparator());
 }
 
-void ShowEnterNumber(const std::string& caption)
+void ShowEnterNumber(const zb::TextService& texts, const std::string& caption)
 {
-    zb::CurrentMessageBoxService().Show(AppString(IDS_ENTER_NUMBER), caption, MB_OK | MB_ICONEXCLAMATION);
+    zb::CurrentMessageBoxService().Show(texts.Text(AFX_IDP_PARSE_REAL), caption, MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace
 
-CSelectSubstanceDlg::CSelectSubstanceDlg(QWidget* parent) : CSelectSubstanceDlg(g_substanceDb, parent) {}
+CSelectSubstanceDlg::CSelectSubstanceDlg(zb::TextService texts, QWidget* parent)
+    : CSelectSubstanceDlg(std::move(texts), g_substanceDb, parent)
+{
+}
 
-CSelectSubstanceDlg::CSelectSubstanceDlg(CSubstanceDatabase& database, QWidget* parent)
-    : QDialog(parent), m_database(database), m_lookup(database.GetSession())
+CSelectSubstanceDlg::CSelectSubstanceDlg(zb::TextService texts, CSubstanceDatabase& database, QWidget* parent)
+    : QDialog(parent), m_texts(std::move(texts)), m_database(database), m_lookup(database.GetSession())
 {
     zb::SetDialogId(this, IDD);
     setWindowTitle(QStringLiteral("Select fluid/gas"));
@@ -121,7 +118,7 @@ void CSelectSubstanceDlg::CreateControls()
         return field;
     };
     const auto numberField = [this](int id, int x, int y) {
-        auto* field = Place(new CNumericEdit(this), id, x, y, 50, 14);
+        auto* field = Place(new CNumericEdit(m_texts, this), id, x, y, 50, 14);
         field->SetAcceptCommaAndPoint(1);
         return field;
     };
@@ -231,21 +228,21 @@ void CSelectSubstanceDlg::SetValues(const std::string& searchColumn, const std::
     m_pressureUnit = pressureUnit;
     m_pressureReference = pressureReference;
     m_concentration = concentration;
-    m_ratioOfHeatsText = NumberText(ratioOfSpecificHeats);
-    m_molecularWeightText = NumberText(molecularWeight);
-    m_compressibilityText = NumberText(compressibilityFactor);
+    m_ratioOfHeatsText = NumberText(m_texts, ratioOfSpecificHeats);
+    m_molecularWeightText = NumberText(m_texts, molecularWeight);
+    m_compressibilityText = NumberText(m_texts, compressibilityFactor);
 }
 
 bool CSelectSubstanceDlg::FillUnitList(QComboBox* list, bool temperature, int32_t selectedId)
 {
     list->clear();
-    const auto add = [&](const auto& row) {
-        list->addItem(Q(m_database.FormatUnitLabel(row.Dimension)), QVariant(static_cast<int>(row.ID)));
-    };
-    const HRESULT hr = temperature ? ListUnitTable<CFactorUTemperatureAccessor>(m_database.GetSession(), add)
-                                   : ListUnitTable<CFactorUPressureAccessor>(m_database.GetSession(), add);
-    if (FAILED(hr)) {
-        ShowUnitTableError(temperature ? UnitTableWord<CFactorUTemperatureAccessor>()
+    const std::optional<std::vector<UnitChoice>> choices = temperature
+                                                               ? UnitChoices<CFactorUTemperatureAccessor>(m_database)
+                                                               : UnitChoices<CFactorUPressureAccessor>(m_database);
+    for (const UnitChoice& choice : choices.value_or(std::vector<UnitChoice>{}))
+        list->addItem(Q(choice.label), QVariant(static_cast<int>(choice.id)));
+    if (!choices) {
+        ShowUnitTableError(m_texts, temperature ? UnitTableWord<CFactorUTemperatureAccessor>()
                                        : UnitTableWord<CFactorUPressureAccessor>());
         return false;
     }
@@ -260,7 +257,7 @@ bool CSelectSubstanceDlg::OnInitDialog()
         app->TranslateDialog(IDD, this);
 
     FillUnitList(m_temperatureUnitList, true, m_temperatureUnit);
-    CProcessInput::FillPressureReferenceList(m_pressureReferenceList);
+    CProcessInput::FillPressureReferenceList(m_texts, m_pressureReferenceList);
     const int reference = m_pressureReferenceList->findData(QVariant(static_cast<int>(m_pressureReference)));
     m_pressureReferenceList->setCurrentIndex(reference >= 0 ? reference : 0);
     FillUnitList(m_pressureUnitList, false, m_pressureUnit);
@@ -273,7 +270,7 @@ bool CSelectSubstanceDlg::OnInitDialog()
                    IDC_MOL_WEIGHT_LBL})
         Control(id)->setVisible(gas);
 
-    m_list->setHeaderLabels({AppQString(IDS_COLUMN_SUBSTANCE), AppQString(IDS_COLUMN_FORMULA)});
+    m_list->setHeaderLabels({Q(m_texts.Text(IDS_COLUMN_SUBSTANCE)), Q(m_texts.Text(IDS_COLUMN_FORMULA))});
     m_list->setColumnWidth(0, 100);
     m_list->setColumnWidth(1, 60);
     FillList();
@@ -284,9 +281,9 @@ void CSelectSubstanceDlg::FillList()
 {
     m_list->clear();
     std::vector<FluidListRow> rows;
-    if (!m_lookup.QueryFluidList(AppLanguage(), m_searchColumn, rows)) {
+    if (!m_lookup.QueryFluidList(m_texts.Language(), m_searchColumn, rows)) {
         SubstanceLookupStatus status;
-        status.stringIds = {IDS_UNABLE_TO_OPEN_FLUID_TABLE};
+        status.stringIds = {IDS_ERROR_NO_SUBSTANCE_TABLE};
         ShowStatus(status);
         return;
     }
@@ -327,9 +324,9 @@ void CSelectSubstanceDlg::FillList()
 
 void CSelectSubstanceDlg::ValuesToControls()
 {
-    m_concentrationField->setText(Q(NumberText(m_concentration)));
-    m_pressureField->setText(Q(NumberText(m_pressure)));
-    m_temperatureField->setText(Q(NumberText(m_temperature)));
+    m_concentrationField->setText(Q(NumberText(m_texts, m_concentration)));
+    m_pressureField->setText(Q(NumberText(m_texts, m_pressure)));
+    m_temperatureField->setText(Q(NumberText(m_texts, m_temperature)));
     SetResultTexts(m_densityText, m_viscosityText, m_compressibilityText);
     m_ratioOfHeatsField->setText(Q(m_ratioOfHeatsText));
     m_molecularWeightField->setText(Q(m_molecularWeightText));
@@ -337,7 +334,7 @@ void CSelectSubstanceDlg::ValuesToControls()
 
 bool CSelectSubstanceDlg::ControlsToValues()
 {
-    const char separator = AppDecimalSeparator();
+    const char separator = m_texts.DecimalSeparator();
     const struct {
         CNumericEdit* field;
         double* value;
@@ -349,7 +346,7 @@ bool CSelectSubstanceDlg::ControlsToValues()
     for (const auto& number : numbers) {
         double value = 0.0;
         if (!ParseWholeNumber(number.field->text().toStdString(), separator, value)) {
-            ShowEnterNumber(AppString(IDS_APP_NAME));
+            ShowEnterNumber(m_texts, m_texts.Text(IDS_APP_NAME));
             number.field->setFocus();
             number.field->selectAll();
             return false;
@@ -375,8 +372,8 @@ void CSelectSubstanceDlg::SetResultTexts(const std::string& density, const std::
 void CSelectSubstanceDlg::ShowStatus(const SubstanceLookupStatus& status)
 {
     const std::string text =
-        FormatLookupStatus(status, [](int32_t id) { return AppString(static_cast<unsigned>(id)); },
-                           AppDecimalSeparator());
+        FormatLookupStatus(status, [this](unsigned id) { return m_texts.Text(id); },
+                           m_texts.DecimalSeparator());
     m_status->setText(Q(text));
 }
 
@@ -391,8 +388,8 @@ void CSelectSubstanceDlg::OnClickSubstanceList()
     double rosh = 0.0;
     double molecularWeight = 0.0;
     if (m_lookup.QueryFluidRow(m_searchText, rosh, molecularWeight)) {
-        m_ratioOfHeatsText = NumberText(rosh);
-        m_molecularWeightText = NumberText(molecularWeight);
+        m_ratioOfHeatsText = NumberText(m_texts, rosh);
+        m_molecularWeightText = NumberText(m_texts, molecularWeight);
         m_ratioOfHeatsField->setText(Q(m_ratioOfHeatsText));
         m_molecularWeightField->setText(Q(m_molecularWeightText));
     }
@@ -410,7 +407,7 @@ void CSelectSubstanceDlg::Calculate()
     SubstanceLookupInput input;
     input.temperatureText = m_temperatureField->text().toStdString();
     input.pressureText = m_pressureField->text().toStdString();
-    input.decimalSeparator = AppDecimalSeparator();
+    input.decimalSeparator = m_texts.DecimalSeparator();
     if (input.temperatureText.empty() || input.pressureText.empty()) {
         SetResultTexts({}, {}, {});
         ShowStatus(m_lookup.Calculate(input).status);
@@ -435,7 +432,7 @@ void CSelectSubstanceDlg::Calculate()
     if (result.stateBits != 0)
         m_stateBits = result.stateBits;
     if (!result.densityText.empty())
-        SetResultTexts(NumberText(result.density), NumberText(result.viscosity), NumberText(result.compressibility));
+        SetResultTexts(NumberText(m_texts, result.density), NumberText(m_texts, result.viscosity), NumberText(m_texts, result.compressibility));
     ShowStatus(result.status);
     m_warningIcon->setVisible(result.status.warningIcon);
     m_acceptButton->setEnabled(result.status.acceptEnabled);
@@ -445,7 +442,7 @@ void CSelectSubstanceDlg::OnOK()
 {
     for (const CNumericEdit* field : {m_temperatureField, m_pressureField, m_concentrationField}) {
         if (field->text().isEmpty()) {
-            zb::CurrentMessageBoxService().Show(AppString(IDS_ENTER_NUMBER), AppString(IDS_WARNING),
+            zb::CurrentMessageBoxService().Show(m_texts.Text(AFX_IDP_PARSE_REAL), m_texts.Text(IDS_WARNING),
                                                 MB_OK | MB_ICONEXCLAMATION);
             return;
         }

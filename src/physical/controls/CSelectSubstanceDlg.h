@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/text/TextService.h"
 #include "physical/CSubstanceDatabase.h"
 #include "physical/CSubstanceLookup.h"
 
@@ -30,8 +31,8 @@ class CSelectSubstanceDlg : public QDialog {
 public:
     static constexpr int IDD = 142;
 
-    explicit CSelectSubstanceDlg(QWidget* parent = nullptr);
-    CSelectSubstanceDlg(CSubstanceDatabase& database, QWidget* parent = nullptr);
+    explicit CSelectSubstanceDlg(zb::TextService texts, QWidget* parent = nullptr);
+    CSelectSubstanceDlg(zb::TextService texts, CSubstanceDatabase& database, QWidget* parent = nullptr);
     ~CSelectSubstanceDlg() override;
 
     // Runs the dialog for the page's values: 1 when the values were
@@ -91,6 +92,7 @@ private:
     void ShowStatus(const SubstanceLookupStatus& status);
     void SetResultTexts(const std::string& density, const std::string& viscosity, const std::string& compressibility);
 
+    zb::TextService m_texts;
     CSubstanceDatabase& m_database;
     CSubstanceLookup m_lookup;
 

@@ -1,4 +1,4 @@
-#include "physical/controls/ProcessInputValues.h"
+#include "physical/ProcessInputValues.h"
 
 #include "common/numbertext/NumberText.h"
 

@@ -1,4 +1,4 @@
-#include "physical/controls/NumericFilter.h"
+#include "physical/NumericFilter.h"
 
 #include <algorithm>
 

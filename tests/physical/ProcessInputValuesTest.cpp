@@ -1,6 +1,6 @@
 // Conversion of the process values to internal values and the converted
 // group, without windows.
-#include "physical/controls/ProcessInputValues.h"
+#include "physical/ProcessInputValues.h"
 
 #include "physical/UserUnit.h"
 

@@ -1,5 +1,5 @@
 // The number fields' character filter, without a window.
-#include "physical/controls/NumericFilter.h"
+#include "physical/NumericFilter.h"
 
 #include <gtest/gtest.h>
 
