@@ -144,9 +144,9 @@ function(zb_add_sqlite_database)
 endfunction()
 
 # Stops the configuration when the target or one of the project's libraries
-# below it links one of the named libraries: keeps the logic layers free of
-# widgets however their dependencies change. Outside packages are not
-# followed (Qt's print support brings its own widget library).
+# below it links one of the named libraries, directly or through an outside
+# package (Qt's print support brings its widget library): keeps the logic
+# layers free of widgets however their dependencies change.
 function(zb_forbid_link target)
   set(pending ${target})
   set(seen)
@@ -157,12 +157,10 @@ function(zb_forbid_link target)
     endif()
     list(APPEND seen ${current})
     get_target_property(imported ${current} IMPORTED)
-    if(imported)
-      continue()
-    endif()
     get_target_property(type ${current} TYPE)
     set(links)
-    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    # An outside package's library brings in what its interface names.
+    if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
       get_target_property(direct ${current} LINK_LIBRARIES)
       if(direct)
         list(APPEND links ${direct})

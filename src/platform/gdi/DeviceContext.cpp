@@ -9,7 +9,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
 #include "platform/gdi/FontFace.h"
 
@@ -259,11 +258,10 @@ int DeviceContext::StartDoc(std::string_view documentName)
     if (!m_device)
         return -1;
     if (m_painter && !m_painter->isActive()) {
-        const QString name = FromUtf8(documentName);
-        if (auto* printer = dynamic_cast<QPrinter*>(m_device))
-            printer->setDocName(name);
-        else if (auto* writer = dynamic_cast<QPdfWriter*>(m_device))
-            writer->setTitle(name);
+        // A printer's document name is set by its owner, which links the
+        // print support; this layer stays with Qt's painting alone.
+        if (auto* writer = dynamic_cast<QPdfWriter*>(m_device))
+            writer->setTitle(FromUtf8(documentName));
     }
     m_docStarted = true;
     return 1;

@@ -319,6 +319,7 @@ bool CReport::Print(const std::string& documentName, bool showDialog, bool build
     if (!printer.isValid()) {
         return false;
     }
+    printer.setDocName(QString::fromStdString(documentName));
     zb::DeviceContext dc(&printer);
     const ReportPrintRange allPages;  // page numbers are off: every page prints
     return PrintPages(documentName, &dc, &allPages);
