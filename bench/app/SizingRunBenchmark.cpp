@@ -43,7 +43,7 @@ CProjectData WaterProject()
 {
     CProjectData project;
     SubstanceData& s = project.m_substance;
-    s.aggregate = 1;
+    s.aggregate = AGGREGATE_LIQUID;
     s.temperature.normvalue = 293.0;
     s.pressure.normvalue = 1.0;
     s.pressure.conversionfactor = 1.0;
@@ -55,7 +55,7 @@ CProjectData WaterProject()
     project.m_maxFlow.normvalue = 1000.0;
     project.m_maxFlow.conversionfactor = 1.0;
     project.m_maxFlow.unitname = "kg/h";
-    project.m_maxFlow.flowtype = 1;
+    project.m_maxFlow.flowtype = FLOWTYPE_MASS;
     return project;
 }
 

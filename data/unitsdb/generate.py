@@ -66,6 +66,10 @@ from iapws._iapws import _Viscosity
 from iapws.ammonia import NH3
 from iapws.humidAir import Air
 
+sys.dont_write_bytecode = True  # no cache files in the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+from sqlwriter import DATE, DOUBLE, INT, TEXT, YESNO, script, table_sql, write_or_check  # noqa: E402
+
 R = 8.314462618  # J/(mol K)
 ATM_BAR = 1.01325
 BAR_PA = 1.0e5
@@ -511,29 +515,6 @@ def check_units(rows):
 # SQL
 # ---------------------------------------------------------------------------
 
-def sql_value(value):
-    if isinstance(value, bool):
-        return "1" if value else "0"
-    if isinstance(value, int):
-        return str(value)
-    if isinstance(value, float):
-        if not math.isfinite(value):
-            raise ValueError("non-finite value")
-        return repr(value)
-    return "'" + str(value).replace("'", "''") + "'"
-
-
-def table_sql(name, columns, rows):
-    lines = ",\n".join(f"  [{column}] {kind}" for column, kind in columns)
-    out = f"CREATE TABLE [{name}] (\n{lines}\n);\n"
-    if rows:
-        column_list = ", ".join(f"[{column}]" for column, _ in columns)
-        values = ",\n".join("  (" + ", ".join(sql_value(v) for v in row) + ")" for row in rows)
-        out += f"INSERT INTO [{name}] ({column_list}) VALUES\n{values};\n"
-    return out + "\n"
-
-
-INT, DOUBLE, TEXT, YESNO, DATE = "INTEGER", "DOUBLE", "TEXT", "BOOLEAN", "DATETIME"
 UNIT_HEAD = [("ID", INT), ("a", DOUBLE)]
 
 
@@ -565,9 +546,7 @@ def substances():
 
 
 def render_sql(fluids):
-    out = ["-- Unit-and-substance database of Zentrobalt (Units.mdb).\n"
-           "-- Written by generate.py in this folder; edit the generator, not this file.\n"
-           "BEGIN TRANSACTION;\n\n"]
+    out = []
     out.append(table_sql("MDB_REVISIONS", [("Revision", TEXT), ("RevisionDate", DATE)], REVISIONS))
     order = [("Pelluvor", YESNO), ("Order_ID", INT)]
     out.append(table_sql("Key_MDB_Factor_UTemperature", UNIT_HEAD + [("b", DOUBLE), ("Dimension", TEXT)] + order,
@@ -614,8 +593,7 @@ def render_sql(fluids):
                         ("viscos", DOUBLE), ("kom_faktor", DOUBLE)]
     for table_name, rows in tables:
         out.append(table_sql(table_name, property_columns, rows))
-    out.append("COMMIT;\n")
-    return "".join(out)
+    return script("Unit-and-substance database of Zentrobalt (Units.mdb).", out)
 
 
 def main():
@@ -629,14 +607,7 @@ def main():
     if problems:
         print("Refusing to write:\n  " + "\n  ".join(problems), file=sys.stderr)
         return 1
-    sql = render_sql(fluids)
-    if args.check:
-        if not args.output.exists() or args.output.read_text(encoding="utf-8") != sql:
-            print(f"{args.output} is out of date: run generate.py", file=sys.stderr)
-            return 1
-        return 0
-    args.output.write_text(sql, encoding="utf-8")
-    return 0
+    return write_or_check(render_sql(fluids), args.output, args.check)
 
 
 if __name__ == "__main__":

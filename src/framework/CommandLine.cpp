@@ -1,19 +1,13 @@
 #include "framework/CommandLine.h"
 
+#include "platform/text/Trim.h"
+
 #include <algorithm>
 
 namespace zb {
 namespace {
 
 constexpr std::string_view kWhiteSpace = " \t\r\n";
-
-std::string_view Trim(std::string_view text)
-{
-    const size_t first = text.find_first_not_of(kWhiteSpace);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
-}
 
 // Takes the argument off the front of the text up to `end`; the end character
 // goes with it, and after a closing quote the character that follows too. An
@@ -36,7 +30,7 @@ std::string TakeUntil(std::string_view& text, char end)
 std::vector<std::string> SplitCommandLine(std::string_view commandLine)
 {
     std::vector<std::string> arguments;
-    std::string_view text = Trim(commandLine);
+    std::string_view text = Trim(commandLine, kWhiteSpace);
     while (!text.empty()) {
         if (text.front() == '"') {
             text.remove_prefix(1);

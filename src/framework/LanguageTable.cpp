@@ -1,6 +1,7 @@
 #include "framework/LanguageTable.h"
 
 #include "platform/text/AsciiCase.h"
+#include "platform/text/Trim.h"
 
 #include <array>
 
@@ -32,14 +33,7 @@ constexpr std::array<LanguageInfo, 22> kLanguages = {{
     {"en", "english", '.', "en"},
 }};
 
-std::string_view Trim(std::string_view text)
-{
-    constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
-    const size_t first = text.find_first_not_of(kWhiteSpace);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
-}
+constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
 
 }  // namespace
 
@@ -50,7 +44,7 @@ std::span<const LanguageInfo> LanguageTable()
 
 const LanguageInfo& FindLanguage(std::string_view codeOrName)
 {
-    const std::string input = AsciiToLower(Trim(codeOrName));
+    const std::string input = AsciiToLower(Trim(codeOrName, kWhiteSpace));
     for (const LanguageInfo& row : kLanguages) {
         if (input == row.code || input == row.englishName)
             return row;

@@ -3,6 +3,7 @@
 #include "framework/ColorKeyRegion.h"
 #include "framework/LeadingInteger.h"
 #include "platform/text/AsciiCase.h"
+#include "platform/text/HexDigits.h"
 
 #include <QColor>
 
@@ -40,15 +41,6 @@ int IntAttribute(const XMLElement& element, const char* name)
 {
     constexpr int kLimit = 1000000;
     return std::clamp(zb::ParseLeadingInteger(element.Attribute(name)), -kLimit, kLimit);
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return 0;
 }
 
 // A picture rectangle from the definition's top-down coordinates, turned
@@ -95,8 +87,9 @@ ColorRef ParseSkinColor(const char* text)
         value.remove_suffix(1);
     if (value.size() != 6)
         return 0;
-    const std::string lower = zb::AsciiToLower(value);
-    auto pair = [&](size_t at) { return static_cast<ColorRef>(HexDigit(lower[at]) * 16 + HexDigit(lower[at + 1])); };
+    // A character that is no hex digit counts as 0.
+    auto digit = [&](size_t at) { return static_cast<ColorRef>(std::max(zb::HexDigitValue(value[at]), 0)); };
+    auto pair = [&](size_t at) { return digit(at) * 16 + digit(at + 1); };
     return pair(0) | pair(2) << 8 | pair(4) << 16;
 }
 

@@ -3,6 +3,7 @@
 #include "pdf/AglGlyphList.h"
 #include "pdf/WinAnsi.h"
 #include "pdf/WinGlyphTables.h"
+#include "platform/text/Trim.h"
 
 #include <fstream>
 #include <limits>
@@ -36,14 +37,6 @@ std::int32_t LeadingInt(std::string_view text, bool& outOfRange)
         return 0;
     }
     return static_cast<std::int32_t>(value);
-}
-
-std::string_view Trim(std::string_view text)
-{
-    const size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 // Splits at the first blank; without one the whole text is the key.
@@ -147,7 +140,7 @@ bool CPdfAfmFont::ParseHeader(std::istream& text)
         } else if (key == "ItalicAngle") {
             m_italicAngle = LeadingInt(value, bad);
         } else if (key == "IsFixedPitch") {
-            std::string flag(Trim(value));
+            std::string flag(zb::Trim(value, kBlanks));
             for (char& c : flag)
                 c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
             m_isFixedPitch = flag == "true";
@@ -187,7 +180,8 @@ bool CPdfAfmFont::ParseCharMetrics(std::istream& text)
         std::string_view rest = line;
         while (!rest.empty()) {
             const size_t semicolon = rest.find(';');
-            const std::string_view item = semicolon == std::string_view::npos ? rest : Trim(rest.substr(0, semicolon));
+            const std::string_view item =
+                semicolon == std::string_view::npos ? rest : zb::Trim(rest.substr(0, semicolon), kBlanks);
             rest = semicolon == std::string_view::npos ? std::string_view{} : rest.substr(semicolon + 1);
             const auto [subKey, value] = SplitKey(item);
             bool& bad = m_numberOutOfRange;

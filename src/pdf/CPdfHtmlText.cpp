@@ -1,5 +1,6 @@
 #include "pdf/CPdfHtmlText.h"
 
+#include "platform/text/Trim.h"
 #include "reports/lib/ReportValueForms.h"
 
 #include <algorithm>
@@ -12,14 +13,6 @@
 namespace {
 
 constexpr std::string_view kWhiteSpace = " \t\r\n";
-
-std::string TrimWhiteSpace(std::string_view text)
-{
-    const size_t first = text.find_first_not_of(kWhiteSpace);
-    if (first == std::string_view::npos)
-        return {};
-    return std::string(text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1));
-}
 
 std::string ToLower(std::string text)
 {
@@ -105,7 +98,7 @@ bool CPdfHtmlText::NextTag(std::string_view& source, std::string& tag, std::stri
         return true;
     }
     text = source.substr(0, lt);
-    const std::string inner = TrimWhiteSpace(source.substr(lt + 1, gt - lt - 1));
+    const std::string inner(zb::Trim(source.substr(lt + 1, gt - lt - 1), kWhiteSpace));
     source.remove_prefix(gt + 1);
     const size_t blank = inner.find(' ');
     tag = ToLower(inner.substr(0, blank));
@@ -165,10 +158,9 @@ bool CPdfHtmlText::Parse(const std::string& markup)
             current->m_breakAfter = 1;  // also after a closing tag's empty run
             paragraphs.push_back({current->m_align, {}, 0, 0});
             if (attributes.starts_with("align")) {
-                std::string align = attributes.substr(std::min<size_t>(6, attributes.size()));
-                const size_t first = align.find_first_not_of("'\"");
-                const size_t last = align.find_last_not_of("'\"");
-                align = ToUpper(first == std::string::npos ? std::string() : align.substr(first, last - first + 1));
+                const std::string_view value =
+                    std::string_view(attributes).substr(std::min<size_t>(6, attributes.size()));
+                const std::string align = ToUpper(std::string(zb::Trim(value, "'\"")));
                 if (align == "LEFT")
                     added->m_align = CPdfHtmlRun::ALIGN_LEFT;
                 else if (align == "RIGHT")

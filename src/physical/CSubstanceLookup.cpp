@@ -218,8 +218,7 @@ SubstanceLookupResult CSubstanceLookup::Calculate(const SubstanceLookupInput& in
         status.stringIds = {IDS_ERROR_NO_SUBSTANCE_FOUND};
         return result;
     }
-    const int32_t aggregate = ranges.GetInt("FK_Aggregate");
-    result.stateBits = (aggregate == 3 || aggregate == 6) ? SUBSTANCE_LIQUID : SUBSTANCE_GAS;
+    result.stateBits = SubstanceStateOfAggregate(ranges.GetInt("FK_Aggregate"));
 
     const struct {
         const char* minColumn;

@@ -22,6 +22,12 @@
 inline constexpr int32_t SUBSTANCE_LIQUID = 1;
 inline constexpr int32_t SUBSTANCE_GAS = 2;
 
+// The state bit of a substance table's FK_Aggregate: 3 and 6 are liquids.
+constexpr int32_t SubstanceStateOfAggregate(int32_t aggregate)
+{
+    return (aggregate == 3 || aggregate == 6) ? SUBSTANCE_LIQUID : SUBSTANCE_GAS;
+}
+
 // What the dialog hands to Calculate.
 struct SubstanceLookupInput {
     std::string temperatureText;  // as typed; empty means not entered

@@ -20,11 +20,9 @@
 inline constexpr double kStandardPressure = 1.013;
 inline constexpr double kStandardTemperature = 273.0;
 
-// Reference codes of pressure, density and volume.
+// Reference codes of pressure (those of density and volume: FlowValue.h).
 inline constexpr int32_t PRESSURE_GAUGE = 1;
 inline constexpr int32_t PRESSURE_ABSOLUTE = 2;
-inline constexpr int32_t REFERENCE_STANDARD = 1;
-inline constexpr int32_t REFERENCE_OPERATING = 2;
 
 // Item data of a user unit in a unit list: its index with bit 31 set.
 inline constexpr uint32_t kUserUnitBit = 0x80000000u;

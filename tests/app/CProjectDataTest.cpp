@@ -55,7 +55,7 @@ TEST(CProjectDataTest, InputChangedComparesWithTheLastRunTolerantly)
         {"nothing", [](CProjectData&) {}, false},
         {"flow within a thousandth", [](CProjectData& p) { p.m_maxFlow.value *= 1.0009; }, false},
         {"flow beyond a thousandth", [](CProjectData& p) { p.m_maxFlow.value *= 1.0011; }, true},
-        {"flow type", [](CProjectData& p) { p.m_maxFlow.flowtype = 1; }, true},
+        {"flow type", [](CProjectData& p) { p.m_maxFlow.flowtype = FLOWTYPE_MASS; }, true},
         {"temperature", [](CProjectData& p) { p.m_substance.temperature.normvalue += 1.0; }, true},
         {"name case", [](CProjectData& p) { p.m_substance.name = "LUFT"; }, true},
         {"rosh", [](CProjectData& p) { p.m_substance.rosh = 1.3; }, true},
@@ -79,7 +79,7 @@ TEST(CProjectDataTest, RegisterUserUnitsOffersOnlyUnitsTheDatabaseLacks)
     project.m_maxFlow.unitname = "m³/h mine";
     project.m_substance.pressure.unitname = "psi mine";
     project.RegisterUserUnits();
-    project.m_maxFlow.flowtype = 1;
+    project.m_maxFlow.flowtype = FLOWTYPE_MASS;
     project.m_maxFlow.unitname = "kg/h mine";
     project.RegisterUserUnits();
     project.RegisterUserUnits();  // nothing new the second time

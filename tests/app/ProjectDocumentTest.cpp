@@ -150,7 +150,7 @@ TEST_F(ProjectDocumentTest, AHandWrittenFileLoadsIntoTheExpectedModel)
     CProjectData expected;
     expected.m_commission = {"Müller & Co.\r\nHof 1", "FT-7", "R&D", "PA 1", "VK 2", "3"};
     SubstanceData& s = expected.m_substance;
-    s.aggregate = 5;
+    s.aggregate = AGGREGATE_LIQUID_STANDARD;
     s.name = "Water";
     s.formula = "H2O";
     s.molecularweight = 18.015;
@@ -161,7 +161,7 @@ TEST_F(ProjectDocumentTest, AHandWrittenFileLoadsIntoTheExpectedModel)
     s.densityreference = 2;
     s.viscosity = zb::test::MakeValue(1.002, 1.002, "mPa s", 4, 1.0, 0.0, 0);
     static_cast<UnitValue&>(expected.m_maxFlow) = zb::test::MakeValue(1000.0, 1000.0, "kg/h", 5, 1.0, 0.0, 0);
-    expected.m_maxFlow.flowtype = 1;
+    expected.m_maxFlow.flowtype = FLOWTYPE_MASS;
     expected.m_deviceId = 12;
     expected.m_meterType = 2;
     MeterResult result;

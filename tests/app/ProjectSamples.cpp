@@ -88,7 +88,7 @@ CProjectData SampleProject()
     s.name = "Luft";
     s.formula = "N2/O2";
     s.concentration = 99.5;
-    s.aggregate = 2;
+    s.aggregate = AGGREGATE_GAS;
     s.temperature = MakeValue(20.0, 293.0, "°C", 1, 1.0, 273.0, 0);
     s.pressure = MakeValue(9.0, 10.013, "bar g", 0, 1.0, 1.013, 0);
     s.pressurereference = 1;
@@ -106,8 +106,8 @@ CProjectData SampleProject()
     project.m_maxFlow.conversionfactor = 1.293;
     project.m_maxFlow.conversionoffset = 0.0;
     project.m_maxFlow.conversionflags = 1;
-    project.m_maxFlow.flowtype = 2;
-    project.m_maxFlow.volumereference = 1;
+    project.m_maxFlow.flowtype = FLOWTYPE_VOLUME;
+    project.m_maxFlow.volumereference = REFERENCE_STANDARD;
 
     project.m_deviceId = 17;
     project.m_meterType = 3;

@@ -30,7 +30,7 @@ CProjectData LiquidProject()
 {
     CProjectData project;
     SubstanceData& s = project.m_substance;
-    s.aggregate = 1;
+    s.aggregate = AGGREGATE_LIQUID;
     s.temperature.normvalue = 293.0;
     s.pressure = zb::test::MakeValue(2.0, 3.013, "bar", 2, 1.0, 1.013, 0);
     s.density.normvalue = 0.998;
@@ -39,7 +39,7 @@ CProjectData LiquidProject()
     project.m_maxFlow.normvalue = 1000.0;
     project.m_maxFlow.conversionfactor = 1.0;
     project.m_maxFlow.unitname = "kg/h";
-    project.m_maxFlow.flowtype = 1;
+    project.m_maxFlow.flowtype = FLOWTYPE_MASS;
     project.m_meterType = 2;
     return project;
 }
@@ -197,13 +197,13 @@ TEST_F(SizingRunTest, InputsFollowTheProject)
         {"factors of 1.0 are not sent", [](CProjectData&) {},
          {{"PressureDropUnitString", Variant::Bstr("bar")}, {"VelocityUnitString", Variant::Bstr("m/s")}},
          {"PressureDropFactor", "VelocityFactor"}},
-        {"liquid standard medium", [](CProjectData& p) { p.m_substance.aggregate = 5; },
+        {"liquid standard medium", [](CProjectData& p) { p.m_substance.aggregate = AGGREGATE_LIQUID_STANDARD; },
          {{"IsLiquid", Variant::Bool(true)}}, {}},
-        {"gaseous standard medium", [](CProjectData& p) { p.m_substance.aggregate = 6; },
+        {"gaseous standard medium", [](CProjectData& p) { p.m_substance.aggregate = AGGREGATE_GAS_STANDARD; },
          {{"IsLiquid", Variant::Bool(false)}}, {}},
         {"standard volume flow", [](CProjectData& p) {
-             p.m_maxFlow.flowtype = 2;
-             p.m_maxFlow.volumereference = 1;
+             p.m_maxFlow.flowtype = FLOWTYPE_VOLUME;
+             p.m_maxFlow.volumereference = REFERENCE_STANDARD;
              p.m_substance.densityreference = 1;
          },
          {{"IsVolumeFlow", Variant::Bool(true)}, {"IsStandardVolumeFlow", Variant::Bool(true)},

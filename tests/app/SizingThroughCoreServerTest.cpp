@@ -8,9 +8,9 @@
 #include "app/sizing/ResultCurves.h"
 #include "app/sizing/ResultTableThinning.h"
 #include "common/graph/SimpleGraph.h"
-#include "core/ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "core/RecordingMessageBoxService.h"
-#include "core/SizingRequest.h"
+#include "support/SizingRequest.h"
 #include "core/proxy/ZentrobaltCoreProxy.h"
 #include "core/server/CoreRegistration.h"
 #include "platform/com/ComRuntime.h"
@@ -86,7 +86,7 @@ CProjectData StandardAirProject()
     static_cast<UnitValue&>(project.m_maxFlow) =
         zb::test::MakeValue(100.0, 100.0 * 1000.0 * standardDensity, "m³/h", 7, 1000.0, 0.0, 0);
     project.m_maxFlow.flowtype = FLOWTYPE_VOLUME;
-    project.m_maxFlow.volumereference = 1;
+    project.m_maxFlow.volumereference = REFERENCE_STANDARD;
     return project;
 }
 

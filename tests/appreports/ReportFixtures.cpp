@@ -55,7 +55,7 @@ CProjectData WaterProject()
     project.m_substance.name = "Water";
     project.m_substance.formula = "H2O";
     project.m_substance.concentration = 100.0;
-    project.m_substance.aggregate = 1;
+    project.m_substance.aggregate = AGGREGATE_LIQUID;
     project.m_substance.temperature = Value(20.0, "\xC2\xB0""C");
     project.m_substance.pressure = Value(2.0, "bar");
     project.m_substance.pressurereference = 1;
@@ -63,7 +63,7 @@ CProjectData WaterProject()
     project.m_substance.densityreference = 2;
     project.m_substance.viscosity = Value(1.002, "mPa s");
     static_cast<UnitValue&>(project.m_maxFlow) = Value(1000.0, "kg/h");
-    project.m_maxFlow.flowtype = 1;
+    project.m_maxFlow.flowtype = FLOWTYPE_MASS;
     project.m_velocityUnit = "m/s";
     project.m_programVersion = "1.0.0.1";
     project.m_coreVersion = "1.0.0.2";

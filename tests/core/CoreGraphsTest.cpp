@@ -1,6 +1,7 @@
-#include "ChildProcess.h"
-#include "SampleDatabase.h"
-#include "SizingRequest.h"
+#include "support/ChildProcess.h"
+#include "support/Djpeg.h"
+#include "support/SampleDatabase.h"
+#include "support/SizingRequest.h"
 #include "support/TestEnvironment.h"
 
 #include "common/datatable/DataTable.h"
@@ -38,23 +39,6 @@ constexpr GraphNames kGraphs[] = {
     {"VelocityGraph", "VelocityGraphData", "VelocityTable", "_velocity", VELOCITY_GRAPH},
     {"PressureDropGraph", "PressureDropGraphData", "PressureDropTable", "_pressuredrop", PRESSUREDROP_GRAPH},
 };
-
-// djpeg's size of a JPEG stream; (0, 0) when djpeg refuses it.
-std::pair<int, int> DjpegSize(const std::vector<uint8_t>& jpeg)
-{
-    const auto dir = zb::test::MakeTempDir("djpeg");
-    std::ofstream(dir / "in.jpg", std::ios::binary)
-        .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
-    const std::string command = "djpeg -pnm -outfile '" + (dir / "out.ppm").string() + "' '" +
-                                (dir / "in.jpg").string() + "' 2>/dev/null";
-    if (std::system(command.c_str()) != 0)
-        return {0, 0};
-    std::ifstream in(dir / "out.ppm", std::ios::binary);
-    std::string magic;
-    int width = 0, height = 0;
-    in >> magic >> width >> height;
-    return {width, height};
-}
 
 class CoreGraphsTest : public ::testing::Test {
 protected:
@@ -140,7 +124,7 @@ TEST_F(CoreGraphsTest, EveryResultHasItsGraphTextsAndImages)
             EXPECT_EQ(jpeg[1], 0xD8);
             EXPECT_EQ(jpeg.back(), 0xD9);
             if (index == 0) {
-                EXPECT_EQ(DjpegSize(jpeg), (std::pair{120, 90})) << graph.image;
+                EXPECT_EQ(zb::test::DjpegSize(jpeg), (std::pair{120, 90})) << graph.image;
             }
         }
     }
@@ -223,10 +207,10 @@ TEST_F(CoreGraphsTest, GraphTextIsTheResultTableDrawn)
         request.pressureDropUnit = "bar";
         request.titleArgument = Get(0, "DeviceId").GetBstr();
         request.language = "en";
-        request.limit1 = Get(0, "ChokedFlowLimitValue").GetR8();
-        request.limit2 = Get(0, "MaxVelocityLimitValue").GetR8();
+        request.chokedFlowLimit = Get(0, "ChokedFlowLimitValue").GetR8();
+        request.velocityLimit = Get(0, "MaxVelocityLimitValue").GetR8();
         request.operatingFlow = 1000.0;
-        request.flag = -1;  // a liquid
+        request.isLiquid = -1;  // a liquid
         SimpleGraph simpleGraph;
         simpleGraph.MakeGraph(request);
         EXPECT_EQ(Get(0, graph.data).GetBstr(), simpleGraph.Draw().ToString()) << graph.data;

@@ -1,6 +1,6 @@
 #include "FakeModule.h"
-#include "SampleDatabase.h"
-#include "SizingRequest.h"
+#include "support/SampleDatabase.h"
+#include "support/SizingRequest.h"
 
 #include "core/server/CoZentrobalt_Core.h"
 #include "core/server/CoZentrobalt_CoreClassFactory.h"

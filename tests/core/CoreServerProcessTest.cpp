@@ -1,7 +1,7 @@
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "RegistryDump.h"
-#include "SampleDatabase.h"
-#include "SizingRequest.h"
+#include "support/SampleDatabase.h"
+#include "support/SizingRequest.h"
 #include "support/TestEnvironment.h"
 
 #include "core/proxy/CoreMarshalling.h"

@@ -1,7 +1,7 @@
 #include "FakeModule.h"
 #include "RecordingMessageBoxService.h"
-#include "SampleDatabase.h"
-#include "SizingRequest.h"
+#include "support/SampleDatabase.h"
+#include "support/SizingRequest.h"
 
 #include "core/server/CoZentrobalt_Core.h"
 #include "core/server/CoZentrobalt_CoreClassFactory.h"

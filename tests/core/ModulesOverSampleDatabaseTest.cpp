@@ -1,4 +1,4 @@
-#include "SampleDatabase.h"
+#include "support/SampleDatabase.h"
 
 #include "common/logging/TraceLog.h"
 #include "common/logging/TraceLogger.h"

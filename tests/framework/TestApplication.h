@@ -1,17 +1,12 @@
 #pragma once
 // The one application object of the test program: a CWinAppEx on the
 // offscreen platform, made before the first test and ended after the last.
-#include <string_view>
+#include "support/QtTestSupport.h"
 
 class CWinAppEx;
-class QImage;
 
 namespace zb::test {
 
 CWinAppEx& App();
-
-// Saves a picture of a window as NAME.png into $ZB_SCREENSHOT_DIR when that
-// is set, so that it can be looked at; does nothing otherwise.
-void SaveScreenshot(const QImage& image, std::string_view name);
 
 }  // namespace zb::test

@@ -21,7 +21,7 @@ CGraphPicture SamplePicture()
     request.velocityUnit = "m/s";
     request.titleArgument = "ZB 25 & <co>";
     request.language = "en";
-    request.limit2 = 850;
+    request.velocityLimit = 850;
     request.operatingFlow = 600;
     SimpleGraph graph;
     graph.MakeGraph(request);

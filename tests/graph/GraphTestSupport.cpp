@@ -1,5 +1,6 @@
 #include "graph/GraphTestSupport.h"
 
+#include "support/TestApplication.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -15,23 +16,8 @@ namespace {
 
 // The graph code measures text, which needs a Qt application; tests never
 // need a display.
-class QtApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        m_application = std::make_unique<QApplication>(m_argc, m_argv);
-    }
-    void TearDown() override { m_application.reset(); }
-
-private:
-    int m_argc = 1;
-    char m_name[16] = "test_graph";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QApplication> m_application;
-};
-
-[[maybe_unused]] const auto* const g_qtEnvironment = ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+[[maybe_unused]] const auto* const g_qtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment<QApplication>("test_graph"));
 
 std::string Directory(const std::filesystem::path& path)
 {
@@ -81,24 +67,6 @@ std::unique_ptr<CDeviceDatabase> DatabaseWithTexts(const std::vector<std::pair<i
     auto database = std::make_unique<CDeviceDatabase>();
     EXPECT_TRUE(SUCCEEDED(database->Connect(Directory(dir))));
     return database;
-}
-
-std::pair<int, int> DjpegSize(const std::vector<uint8_t>& jpeg)
-{
-    const auto dir = MakeTempDir("djpeg");
-    {
-        std::ofstream out(dir / "in.jpg", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
-    }
-    const std::string command = "djpeg -pnm -outfile '" + (dir / "out.ppm").string() + "' '" +
-                                (dir / "in.jpg").string() + "' 2>/dev/null";
-    if (std::system(command.c_str()) != 0)
-        return {0, 0};
-    std::ifstream in(dir / "out.ppm", std::ios::binary);
-    std::string magic;
-    int width = 0, height = 0;
-    in >> magic >> width >> height;
-    return magic == "P6" ? std::pair{width, height} : std::pair{0, 0};
 }
 
 }  // namespace zb::test

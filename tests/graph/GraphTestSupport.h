@@ -3,6 +3,7 @@
 // and the sample device database as a source of caption texts.
 #include "common/datatable/DataTable.h"
 #include "common/devicedb/CDeviceDatabase.h"
+#include "support/Djpeg.h"
 
 #include <filesystem>
 #include <functional>
@@ -22,8 +23,5 @@ CDeviceDatabase& SampleDatabase();
 // A copy of the sample database whose texts of the given ids (English) are
 // replaced, connected; kept alive by the returned pointer.
 std::unique_ptr<CDeviceDatabase> DatabaseWithTexts(const std::vector<std::pair<int, std::string>>& texts);
-
-// djpeg's idea of a JPEG's size; (0, 0) when djpeg refuses it.
-std::pair<int, int> DjpegSize(const std::vector<uint8_t>& jpeg);
 
 }  // namespace zb::test

@@ -193,7 +193,7 @@ TEST(SimpleGraph, RememberedTextsMakeTheSameGraphs)
         for (const char* language : {"en", "de", "xx"}) {
             GraphRequest request = Request(type, table);
             request.language = language;
-            request.limit2 = 800;
+            request.velocityLimit = 800;
             for (int round = 0; round < 2; ++round)
                 EXPECT_EQ(draw(request, &texts), draw(request, nullptr)) << type << language << round;
         }
@@ -249,7 +249,7 @@ TEST(SimpleGraph, VelocityLimitBreaksTheCurveAndGetsItsLine)
 {
     const DataTable table = MakeResultTable(0, 1000, 101, {Velocity});
     GraphRequest request = Request(VELOCITY_GRAPH, table);
-    request.limit2 = 800;
+    request.velocityLimit = 800;
     request.operatingFlow = 555;  // no grid flow within a thousandth: no operating-point line
     SimpleGraph graph;
     graph.MakeGraph(request);
@@ -265,7 +265,7 @@ TEST(SimpleGraph, VelocityLimitBreaksTheCurveAndGetsItsLine)
         EXPECT_LT(line->x2, limitLines[0]->x);
     EXPECT_TRUE(HasText(picture, "max. velocity >"));  // right of the middle; the trailing blank is trimmed
 
-    request.limit2 = 300;  // left of the middle
+    request.velocityLimit = 300;  // left of the middle
     graph.MakeGraph(request);
     EXPECT_TRUE(HasText(graph.Draw(), " < max. velocity"));
 }
@@ -308,7 +308,7 @@ TEST(SimpleGraph, ModeZeroWithTheFlagDependsOnTheKind)
     for (const Case& c : {Case{VELOCITY_GRAPH, "(up to operating flow) "}, Case{PRESSUREDROP_GRAPH, "(up to operating flow) "},
                           Case{ERROR_GRAPH, "(measuring range) "}}) {
         GraphRequest request = Request(c.type, table, 0);
-        request.flag = 1;
+        request.isLiquid = 1;
         SimpleGraph graph;
         graph.MakeGraph(request);
         EXPECT_THAT(graph.XCaption(), testing::EndsWith(c.suffix)) << c.type;
@@ -392,8 +392,8 @@ TEST(SimpleGraph, PicturesRoundTripThroughTheTextForm)
         for (const int32_t mode : {1, 2}) {
             for (const double limit : {DBL_MAX, 700.0}) {
                 GraphRequest request = Request(c.type, *c.table, mode);
-                request.limit1 = limit;
-                request.limit2 = limit == DBL_MAX ? DBL_MAX : 900.0;
+                request.chokedFlowLimit = limit;
+                request.velocityLimit = limit == DBL_MAX ? DBL_MAX : 900.0;
                 request.flowDivisor = 3.6;
                 SimpleGraph graph;
                 graph.MakeGraph(request);

@@ -3,7 +3,7 @@
 
 #include "app/ui/CAboutDlg.h"
 #include "app/ui/CMainFrame.h"
-#include "core/ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "core/server/CoreRegistration.h"
 #include "support/TestEnvironment.h"
 

@@ -8,7 +8,7 @@
 #include "app/ui/CZentrobaltView.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/QtTranslations.h"
-#include "core/ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "core/RecordingMessageBoxService.h"
 #include "core/server/CoreRegistration.h"
 #include "support/TestEnvironment.h"

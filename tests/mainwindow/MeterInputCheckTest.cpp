@@ -35,7 +35,7 @@ TEST(MeterInputCheckTest, RefusesWhatCannotBeSized)
         std::string text;  // empty: accepted
     } cases[] = {
         {"liquid accepted, gas values unchecked", [](CProjectData&) {}, ""},
-        {"liquid standard medium accepted", [](CProjectData& p) { p.m_substance.aggregate = 5; }, ""},
+        {"liquid standard medium accepted", [](CProjectData& p) { p.m_substance.aggregate = AGGREGATE_LIQUID_STANDARD; }, ""},
         {"no meter type", [](CProjectData& p) { p.m_meterType = 0; },
          "Please select a meter type first (on page 'Meters')."},
         {"no state", [](CProjectData& p) { p.m_substance.aggregate = 0; },

@@ -5,7 +5,7 @@
 #include "app/model/VersionText.h"
 #include "app/sizing/CoreInterface.h"
 #include "app/ui/CMainFrame.h"
-#include "core/ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "core/RecordingMessageBoxService.h"
 #include "core/server/CoreRegistration.h"
 #include "physical/PhysicalGlobals.h"

@@ -1,7 +1,7 @@
 // A fluid looked up in the built unit-and-substance database, converted by
 // the unit rows as the data page does, and sized by the real core server.
-#include "core/ChildProcess.h"
-#include "core/SizingRequest.h"
+#include "support/ChildProcess.h"
+#include "support/SizingRequest.h"
 #include "support/TestEnvironment.h"
 
 #include "core/proxy/CoreMarshalling.h"
@@ -88,7 +88,7 @@ TEST(LookupThroughCoreTest, VolumeFlowResultsAreTheMassFlowResultsOverTheLookedU
     static_cast<UnitValue&>(volume) =
         DatabaseUnit<CFactorUFlowRateAccessor>(database, kCubicMetrePerHourLiquid, 10.0);
     volume.flowtype = FLOWTYPE_VOLUME;
-    volume.volumereference = 2;
+    volume.volumereference = REFERENCE_OPERATING;
     volume.normvalue *= operatingDensity;  // a mass flow in kg/h
     FlowValue mass;
     static_cast<UnitValue&>(mass) =
@@ -98,7 +98,7 @@ TEST(LookupThroughCoreTest, VolumeFlowResultsAreTheMassFlowResultsOverTheLookedU
     auto request = [&](const FlowValue& flow) {
         zb::test::SizingRequest r = zb::test::WaterRequest();
         Set(r, "IsVolumeFlow", Variant::Bool(flow.flowtype == FLOWTYPE_VOLUME));
-        Set(r, "IsStandardVolumeFlow", Variant::Bool(flow.volumereference == 1));
+        Set(r, "IsStandardVolumeFlow", Variant::Bool(flow.volumereference == REFERENCE_STANDARD));
         Set(r, "Qmax", Variant::R8(flow.normvalue));
         Set(r, "QmaxTransformed", Variant::R8(flow.normvalue));
         Set(r, "rho", Variant::R8(water.density.normvalue));

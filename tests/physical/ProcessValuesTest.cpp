@@ -78,7 +78,7 @@ TEST(SubstanceDataTest, ResetGivesTheDefaultsAndCopiesAreDeep)
     data.name = "Water";
     data.temperature = Unit(1.0, 273.0, 0, 20.0, 293.0);
     data.temperature.unitname = "°C";
-    data.aggregate = 1;
+    data.aggregate = AGGREGATE_LIQUID;
     SubstanceData copy;
     copy.CopyFrom(data);
     EXPECT_TRUE(copy.IsEqual(data));
@@ -110,7 +110,7 @@ TEST(SubstanceDataTest, EveryFieldTakesPartInTheComparison)
         {"name letter case", [](SubstanceData& d) { d.name = "x"; }},
         {"formula", [](SubstanceData& d) { d.formula = "H2O"; }},
         {"concentration", [](SubstanceData& d) { d.concentration = 50.0; }},
-        {"aggregate", [](SubstanceData& d) { d.aggregate = 2; }},
+        {"aggregate", [](SubstanceData& d) { d.aggregate = AGGREGATE_GAS; }},
         {"temperature", [](SubstanceData& d) { d.temperature.value = 1.0; }},
         {"pressure", [](SubstanceData& d) { d.pressure.unitindex = 3; }},
         {"pressure reference", [](SubstanceData& d) { d.pressurereference = 1; }},
@@ -140,11 +140,11 @@ TEST(FlowValueTest, ResetCopyAndCompareIncludeTypeAndReference)
     flow.unitindex = 2;
     flow.unitname = "m³/h";
     flow.flowtype = FLOWTYPE_VOLUME;
-    flow.volumereference = 2;
+    flow.volumereference = REFERENCE_OPERATING;
     FlowValue copy;
     copy.CopyFrom(flow);
     EXPECT_TRUE(copy.IsEqual(flow));
-    copy.volumereference = 1;
+    copy.volumereference = REFERENCE_STANDARD;
     EXPECT_FALSE(copy.IsEqual(flow));
     copy.CopyFrom(flow);
     copy.flowtype = FLOWTYPE_MASS;

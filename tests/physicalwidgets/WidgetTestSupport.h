@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/MessageBoxService.h"
+#include "support/QtTestSupport.h"
 
 class CSubstanceDatabase;
 class CWinAppEx;
@@ -45,8 +46,5 @@ private:
 
 // The built Units.mdb of the program folder; opened once for all tests.
 CSubstanceDatabase& RealUnitsDatabase();
-
-// Saves a picture as NAME.png into $ZB_SCREENSHOT_DIR when that is set.
-void SaveScreenshot(const QImage& image, std::string_view name);
 
 }  // namespace zb::test

@@ -1,11 +1,11 @@
 #include "ReportTestApplication.h"
 
+#include "support/QtTestSupport.h"
+
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -34,13 +34,7 @@ void RequireGuiApplication()
     if (Application() != nullptr) {
         return;
     }
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // Qt insists on a private runtime folder.
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
-        std::error_code ignored;
-        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::replace, ignored);
-    }
+    PrepareQtPlatform();
     static int argc = 1;
     static char name[] = "test_reports";
     static char* argv[] = {name, nullptr};

@@ -1,35 +1,23 @@
 #include "app/document/HexCoding.h"
 
+#include "platform/text/HexDigits.h"
+#include "platform/text/Trim.h"
+
 namespace {
 
-bool IsTrimmedSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
+constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
 
 }  // namespace
 
 std::string HexEncode(const std::uint8_t* bytes, std::size_t length, bool wrapInCData)
 {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text;
     text.reserve(length * 2 + (wrapInCData ? 12 : 0));
     if (wrapInCData)
         text += "<![CDATA[";
     for (std::size_t i = 0; i < length; ++i) {
-        text += kDigits[bytes[i] >> 4];
-        text += kDigits[bytes[i] & 0x0F];
+        text += zb::HexDigit(bytes[i] >> 4);
+        text += zb::HexDigit(bytes[i]);
     }
     if (wrapInCData)
         text += "]]>";
@@ -38,10 +26,7 @@ std::string HexEncode(const std::uint8_t* bytes, std::size_t length, bool wrapIn
 
 std::vector<std::uint8_t> HexDecode(std::string_view text)
 {
-    while (!text.empty() && IsTrimmedSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsTrimmedSpace(text.back()))
-        text.remove_suffix(1);
+    text = zb::Trim(text, kWhiteSpace);
 
     std::string digits;
     digits.reserve(text.size());
@@ -53,8 +38,8 @@ std::vector<std::uint8_t> HexDecode(std::string_view text)
     std::vector<std::uint8_t> bytes;
     bytes.reserve(digits.size() / 2);
     for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
-        const int high = HexDigitValue(digits[i]);
-        const int low = HexDigitValue(digits[i + 1]);
+        const int high = zb::HexDigitValue(digits[i]);
+        const int low = zb::HexDigitValue(digits[i + 1]);
         if (high < 0 || low < 0)
             return {};
         bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));

@@ -1,6 +1,7 @@
 #include "app/reports/CReportCommands.h"
 
 #include "app/model/CProjectData.h"
+#include "app/sizing/ResultCurves.h"
 #include "app/sizing/WaitCursor.h"
 #include "common/devicedb/CDeviceDatabase.h"
 #include "common/graph/CGraphRenderer.h"
@@ -210,40 +211,30 @@ fs::path CReportCommands::WriteTemplateCopy(const fs::path& folder, MeterResult&
 std::string CReportCommands::GraphXml(MeterResult& result, std::uint16_t choice, const GraphMarkerBox& box,
                                       const zb::TextService& language)
 {
-    GraphRequest request;
+    std::int32_t type = 0;
+    const DataTable* values = nullptr;
     CGraphPicture* stored = nullptr;
     switch (choice) {
     case kGraphChoiceError:
-        request.type = ERROR_GRAPH;
-        request.values = &result.m_errorTable;
+        type = ERROR_GRAPH;
+        values = &result.m_errorTable;
         stored = &result.m_errorGraph;
         break;
     case kGraphChoicePressureDrop:
-        request.type = PRESSUREDROP_GRAPH;
-        request.values = &result.m_pressureDropTable;
+        type = PRESSUREDROP_GRAPH;
+        values = &result.m_pressureDropTable;
         stored = &result.m_pressureDropGraph;
         break;
     case kGraphChoiceVelocity:
-        request.type = VELOCITY_GRAPH;
-        request.values = &result.m_velocityTable;
+        type = VELOCITY_GRAPH;
+        values = &result.m_velocityTable;
         stored = &result.m_velocityGraph;
         break;
     default:
         return {};
     }
-    const CProjectData& project = Project();
-    request.mode = StoredGraphMode(result, request.type);
-    request.database = m_services.database;
-    request.flowUnit = project.m_maxFlow.unitname;
-    request.velocityUnit = project.m_velocityUnit;
-    request.pressureDropUnit = project.m_substance.pressure.unitname;
-    request.titleArgument = result.m_meter;
-    request.language = language.Language();
-    request.limit1 = result.m_chokedFlowLimit;
-    request.limit2 = result.m_maxVelocityLimit;
-    request.operatingFlow = project.m_maxFlow.value;
-    request.flowDivisor = 1.0;
-    request.flag = project.m_substance.aggregate & 1;
+    const GraphRequest request = MeterGraphRequest(result, Project(), type, StoredGraphMode(result, type), values,
+                                                   m_services.database, language.Language());
 
     SimpleGraph graph;
     graph.SetDecimalSeparator(language.DecimalSeparator());

@@ -6,6 +6,8 @@
 #include "common/numbertext/FixedFormat.h"
 #include "common/numbertext/NumberText.h"
 #include "common/text/TextIds.h"
+#include "platform/text/Placeholder.h"
+#include "platform/text/Trim.h"
 #include "reports/lib/CReport.h"
 
 #include <cmath>
@@ -25,23 +27,6 @@ std::string ByCode(const zb::TextService& language, std::int32_t code, unsigned 
     return "?";
 }
 
-std::string Trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// The message with its one "%s" replaced by the argument (never formatted
-// with printf: the argument is the user's unit text).
-std::string WithArgument(std::string text, const std::string& argument)
-{
-    if (const auto at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, argument);
-    return text;
-}
-
 std::string FluidName(const SubstanceData& substance, const zb::TextService& language)
 {
     std::string name = substance.name;
@@ -55,9 +40,9 @@ std::string FluidName(const SubstanceData& substance, const zb::TextService& lan
         if (substance.concentration != 100.0)
             name += " " + DoubleToText(substance.concentration, language.DecimalSeparator()) + " %";
     }
-    name = Trimmed(name);
+    name = std::string(zb::Trim(name, " "));
     if (name.empty())
-        name = language.Text((substance.aggregate & 1) ? IDS_LIQUID : IDS_GAS);
+        name = language.Text((substance.aggregate & AGGREGATE_LIQUID) ? IDS_LIQUID : IDS_GAS);
     return name;
 }
 
@@ -106,7 +91,7 @@ void SetTableRows(CReport& report, int place, const CProjectData& project, const
         return;
     std::int32_t mode = StoredGraphMode(result, source.kind);
     if (mode == 0)
-        mode = GetDefaultGraphMode(source.kind, project.m_substance.aggregate & 1);
+        mode = GetDefaultGraphMode(source.kind, project.m_substance.aggregate & AGGREGATE_LIQUID);
 
     std::vector<double> x;
     std::vector<double> y;
@@ -131,9 +116,9 @@ std::string Caption(const CProjectData& project, std::uint16_t choice, const zb:
     case kGraphChoiceError:
         return language.Text(IDS_COL_REPORT_ERROR);
     case kGraphChoicePressureDrop:
-        return WithArgument(language.Text(IDS_COL_REPORT_PRESSUREDROP), project.m_substance.pressure.unitname);
+        return zb::FillPlaceholder(language.Text(IDS_COL_REPORT_PRESSUREDROP), project.m_substance.pressure.unitname);
     case kGraphChoiceVelocity:
-        return WithArgument(language.Text(IDS_COL_REPORT_VELOCITY), project.m_velocityUnit);
+        return zb::FillPlaceholder(language.Text(IDS_COL_REPORT_VELOCITY), project.m_velocityUnit);
     default:
         return {};
     }
@@ -198,10 +183,10 @@ void SetReportVariables(CReport& report, const CProjectData& project, const Mete
     report.SetVariable("FLOW_MAX", number(flow.value));
     report.SetVariable("FLOW_UNI", flow.unitname);
     std::string flowReference;
-    if ((fluid.aggregate & 2) && flow.flowtype == 2) {
-        if (flow.volumereference == 1)
+    if ((fluid.aggregate & AGGREGATE_GAS) && flow.flowtype == FLOWTYPE_VOLUME) {
+        if (flow.volumereference == REFERENCE_STANDARD)
             flowReference = language.Text(IDS_VOLUME_REF_NORMAL);
-        else if (flow.volumereference == 2)
+        else if (flow.volumereference == REFERENCE_OPERATING)
             flowReference = language.Text(IDS_VOLUME_REF_OPERATIONAL);
     }
     report.SetVariable("FLOW_REF", flowReference);

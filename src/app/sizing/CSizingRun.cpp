@@ -5,21 +5,12 @@
 #include "app/sizing/WaitCursor.h"
 #include "common/text/TextIds.h"
 #include "platform/text/AsciiCase.h"
+#include "platform/text/Placeholder.h"
 #include "platform/ui/MessageBoxService.h"
 
 #include <cmath>
 
 namespace {
-
-// The message with its first "%s" replaced by the argument; the text is never
-// used as a printf format.
-std::string FillMessage(std::string message, const std::string& argument)
-{
-    const size_t at = message.find("%s");
-    if (at != std::string::npos)
-        message.replace(at, 2, argument);
-    return message;
-}
 
 std::string JoinMaterials(const std::vector<std::string>& materials)
 {
@@ -44,9 +35,9 @@ std::vector<Input> ProcessInputs(const CProjectData& project, ImageSize image)
     const SubstanceData& substance = project.m_substance;
     const FlowValue& maxFlow = project.m_maxFlow;
     std::vector<Input> inputs = {
-        {"IsVolumeFlow", Variant::Bool(maxFlow.flowtype == 2)},
-        {"IsStandardVolumeFlow", Variant::Bool(maxFlow.volumereference == 1)},
-        {"IsLiquid", Variant::Bool((substance.aggregate & 1) != 0)},
+        {"IsVolumeFlow", Variant::Bool(maxFlow.flowtype == FLOWTYPE_VOLUME)},
+        {"IsStandardVolumeFlow", Variant::Bool(maxFlow.volumereference == REFERENCE_STANDARD)},
+        {"IsLiquid", Variant::Bool((substance.aggregate & AGGREGATE_LIQUID) != 0)},
         {"Qmax", Variant::R8(maxFlow.normvalue)},
         {"QmaxTransformed", Variant::R8(maxFlow.normvalue)},
         {"rho", Variant::R8(substance.density.normvalue)},
@@ -102,8 +93,8 @@ CSizingRun::CSizingRun(zb::TextService texts, TraceLogger& logger, CoreFactory c
 
 void CSizingRun::Warn(unsigned messageId, const std::string& name) const
 {
-    zb::CurrentMessageBoxService().Show(FillMessage(m_texts.Text(messageId), name), m_texts.Caption(IDS_WARNING),
-                                        MB_OK | MB_ICONWARNING);
+    zb::CurrentMessageBoxService().Show(zb::FillPlaceholder(m_texts.Text(messageId), name),
+                                        m_texts.Caption(IDS_WARNING), MB_OK | MB_ICONWARNING);
 }
 
 void CSizingRun::ShowCoreNotInitialized() const

@@ -2,6 +2,7 @@
 
 #include "common/graph/SimpleGraph.h"
 #include "common/text/TextIds.h"
+#include "platform/text/Placeholder.h"
 
 namespace {
 
@@ -13,14 +14,6 @@ const CurveTab kTabs[] = {
      IDS_COL_VELOCITY},
     {ERROR_GRAPH, &MeterResult::m_errorTable, &MeterResult::m_errorGraph, 0, IDS_TAB_ERROR, IDS_COL_ERROR},
 };
-
-std::string FillFirst(std::string message, const std::string& argument)
-{
-    const size_t at = message.find("%s");
-    if (at != std::string::npos)
-        message.replace(at, 2, argument);
-    return message;
-}
 
 }  // namespace
 
@@ -35,39 +28,48 @@ std::int32_t EffectiveGraphMode(const CurveTab& curve, std::int32_t entry, const
 {
     if (entry == 1 || entry == 2)
         return entry;
-    return GetDefaultGraphMode(curve.kind, project.m_substance.aggregate & 1);
+    return GetDefaultGraphMode(curve.kind, project.m_substance.aggregate & AGGREGATE_LIQUID);
 }
 
 std::string ValueHeading(const CurveTab& curve, const CProjectData& project, const zb::TextService& texts)
 {
     switch (curve.kind) {
     case PRESSUREDROP_GRAPH:
-        return FillFirst(texts.Text(curve.valueHeadingId), project.m_substance.pressure.unitname);
+        return zb::FillPlaceholder(texts.Text(curve.valueHeadingId), project.m_substance.pressure.unitname);
     case VELOCITY_GRAPH:
-        return FillFirst(texts.Text(curve.valueHeadingId), project.m_velocityUnit);
+        return zb::FillPlaceholder(texts.Text(curve.valueHeadingId), project.m_velocityUnit);
     default:
         return texts.Text(curve.valueHeadingId);
     }
 }
 
-void DrawResultGraph(MeterResult& result, const CurveTab& curve, const CProjectData& project,
-                     CDeviceDatabase* database, const std::string& language, char decimalSeparator)
+GraphRequest MeterGraphRequest(const MeterResult& result, const CProjectData& project, std::int32_t type,
+                               std::int32_t mode, const DataTable* values, CDeviceDatabase* database,
+                               const std::string& language)
 {
     GraphRequest request;
-    request.type = curve.kind;
-    request.mode = result.m_graphMode[curve.modeEntry];
-    request.values = &(result.*curve.table);
+    request.type = type;
+    request.mode = mode;
+    request.values = values;
     request.database = database;
     request.flowUnit = project.m_maxFlow.unitname;
     request.velocityUnit = project.m_velocityUnit;
     request.pressureDropUnit = project.m_substance.pressure.unitname;
     request.titleArgument = result.m_meter;
     request.language = language;
-    request.limit1 = result.m_chokedFlowLimit;
-    request.limit2 = result.m_maxVelocityLimit;
+    request.chokedFlowLimit = result.m_chokedFlowLimit;
+    request.velocityLimit = result.m_maxVelocityLimit;
     request.operatingFlow = project.m_maxFlow.value;
     request.flowDivisor = 1.0;
-    request.flag = project.m_substance.aggregate & 1;
+    request.isLiquid = project.m_substance.aggregate & AGGREGATE_LIQUID;
+    return request;
+}
+
+void DrawResultGraph(MeterResult& result, const CurveTab& curve, const CProjectData& project,
+                     CDeviceDatabase* database, const std::string& language, char decimalSeparator)
+{
+    const GraphRequest request = MeterGraphRequest(result, project, curve.kind, result.m_graphMode[curve.modeEntry],
+                                                   &(result.*curve.table), database, language);
     SimpleGraph graph;
     graph.SetDecimalSeparator(decimalSeparator);
     graph.MakeGraph(request);

@@ -3,6 +3,7 @@
 // graph kind, table, picture, display-mode entry and value heading, and the
 // graph drawn afresh into the result's picture of a tab.
 #include "app/model/CProjectData.h"
+#include "common/graph/SimpleGraph.h"
 #include "common/text/TextService.h"
 
 #include <cstdint>
@@ -28,6 +29,12 @@ std::int32_t EffectiveGraphMode(const CurveTab& curve, std::int32_t entry, const
 
 // The value heading of the curve's table column, with its unit.
 std::string ValueHeading(const CurveTab& curve, const CProjectData& project, const zb::TextService& texts);
+
+// The request for a graph of the result: the project's units, flow and medium,
+// the result's limits and meter name; kind, mode, table and texts from the caller.
+GraphRequest MeterGraphRequest(const MeterResult& result, const CProjectData& project, std::int32_t type,
+                               std::int32_t mode, const DataTable* values, CDeviceDatabase* database,
+                               const std::string& language);
 
 // Builds the tab's graph with SimpleGraph from the result's table and stores
 // the drawn picture (through its text form) as the result's picture of that tab.

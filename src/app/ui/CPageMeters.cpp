@@ -16,6 +16,7 @@
 #include "common/text/TextIds.h"
 #include "framework/CWinAppEx.h"
 #include "framework/ControlIds.h"
+#include "platform/text/Placeholder.h"
 #include "platform/ui/MessageBoxService.h"
 
 #include <QCheckBox>
@@ -334,10 +335,7 @@ void CPageMeters::FillGrid(const MeterResult& result)
     m_grid->setRowCount(0);
     m_grid->setColumnCount(2);
     const CurveTab* curve = CurveOfTab(m_tab->currentIndex());
-    const std::string flowHeading = m_texts.Text(IDS_TABLE_FLOW);
-    std::string flow = flowHeading;
-    if (const size_t at = flow.find("%s"); at != std::string::npos)
-        flow.replace(at, 2, g_projectData.m_maxFlow.unitname);
+    const std::string flow = zb::FillPlaceholder(m_texts.Text(IDS_TABLE_FLOW), g_projectData.m_maxFlow.unitname);
     m_grid->setHorizontalHeaderLabels({Utf8(flow), Utf8(curve ? ValueHeading(*curve, g_projectData, m_texts) : "y")});
     if (curve) {
         const std::int32_t mode = EffectiveGraphMode(*curve, result.m_graphMode[curve->modeEntry], g_projectData);

@@ -6,6 +6,7 @@
 #include "app/ui/DocumentDialogService.h"
 #include "app/ui/QtTranslations.h"
 #include "common/text/TextIds.h"
+#include "platform/text/Placeholder.h"
 #include "platform/ui/MessageBoxService.h"
 
 #include <QFileInfo>
@@ -83,8 +84,7 @@ bool CZentrobaltDoc::SaveModified()
 {
     if (!m_modified)
         return true;
-    std::string text = "Save changes to %s?";
-    text.replace(text.find("%s"), 2, Title().toStdString());
+    const std::string text = zb::FillPlaceholder("Save changes to %s?", Title().toStdString());
     switch (Ask(m_texts, text, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
     case IDYES:
         return FileSave();

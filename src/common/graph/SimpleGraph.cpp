@@ -83,9 +83,9 @@ GraphText MakeText(std::string text, int32_t x, int32_t y, int font, int32_t ali
 
 }  // namespace
 
-int32_t GetDefaultGraphMode(int32_t type, int32_t flag)
+int32_t GetDefaultGraphMode(int32_t type, int32_t isLiquid)
 {
-    return flag != 0 && type != ERROR_GRAPH ? 1 : 2;
+    return isLiquid != 0 && type != ERROR_GRAPH ? 1 : 2;
 }
 
 bool IsBeforeFlowLimits(double x, double chokedFlowLimit, double maxVelocityLimit)
@@ -156,7 +156,7 @@ void SimpleGraph::MakeGraph(const GraphRequest& request)
     }
     const std::string xUnit = xCaptionId != 0 ? request.flowUnit : std::string();
 
-    const int32_t mode = request.mode == 0 ? GetDefaultGraphMode(request.type, request.flag) : request.mode;
+    const int32_t mode = request.mode == 0 ? GetDefaultGraphMode(request.type, request.isLiquid) : request.mode;
     m_xCutoff = mode == 1 ? request.operatingFlow : -1.0;
 
     const DataTable* table = request.values;
@@ -168,7 +168,7 @@ void SimpleGraph::MakeGraph(const GraphRequest& request)
             curve.reserve(static_cast<size_t>(columns));
             for (int32_t c = 0; c < columns; ++c) {
                 const double x = table->Cell(0, c);
-                const bool beforeLimits = IsBeforeFlowLimits(x, request.limit1, request.limit2);
+                const bool beforeLimits = IsBeforeFlowLimits(x, request.chokedFlowLimit, request.velocityLimit);
                 curve.push_back({x, beforeLimits ? table->Cell(r, c) : -DBL_MAX});
             }
             m_curves.push_back(std::move(curve));
@@ -193,10 +193,10 @@ void SimpleGraph::MakeGraph(const GraphRequest& request)
             }
         }
     }
-    if (request.limit1 < DBL_MAX)
-        m_xMarkers.push_back({text(kChokedFlowText), request.limit1, kLimitColor});
-    if (request.limit2 < DBL_MAX)
-        m_xMarkers.push_back({text(kVelocityLimitText), request.limit2, kLimitColor});
+    if (request.chokedFlowLimit < DBL_MAX)
+        m_xMarkers.push_back({text(kChokedFlowText), request.chokedFlowLimit, kLimitColor});
+    if (request.velocityLimit < DBL_MAX)
+        m_xMarkers.push_back({text(kVelocityLimitText), request.velocityLimit, kLimitColor});
 
     m_title = zb::FormatCaption(text(request.type), request.titleArgument);
     m_xCaption = zb::FormatCaption(text(xCaptionId), xUnit);

@@ -35,15 +35,15 @@ struct GraphRequest {
     std::string pressureDropUnit;
     std::string titleArgument;
     std::string language;
-    double limit1 = DBL_MAX;  // choked flow; DBL_MAX: none
-    double limit2 = DBL_MAX;  // maximum velocity; DBL_MAX: none
+    double chokedFlowLimit = DBL_MAX;  // DBL_MAX: none
+    double velocityLimit = DBL_MAX;    // maximum velocity; DBL_MAX: none
     double operatingFlow = 0.0;
     double flowDivisor = 1.0;  // x labels show flow / divisor
-    int32_t flag = 0;          // not 0: mode 0 means mode 1 for velocity and pressure drop
+    int32_t isLiquid = 0;      // not 0: mode 0 means mode 1 for velocity and pressure drop
 };
 
-// 1 when the flag is set and the graph is not the error graph, else 2.
-int32_t GetDefaultGraphMode(int32_t type, int32_t flag);
+// 1 for a liquid unless the graph is the error graph, else 2.
+int32_t GetDefaultGraphMode(int32_t type, int32_t isLiquid);
 
 // Whether a curve has a value at flow x: below the choked-flow limit and the
 // maximum-velocity limit (each DBL_MAX when there is none). Tables that show

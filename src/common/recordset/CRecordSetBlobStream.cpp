@@ -1,5 +1,7 @@
 #include "common/recordset/CRecordSetBlobStream.h"
 
+#include "platform/oledb/StreamBytes.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -14,15 +16,7 @@ CRecordSetBlobStream::~CRecordSetBlobStream()
 
 HRESULT CRecordSetBlobStream::QueryInterface(const IID& iid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_ISequentialStream) {
-        *object = static_cast<ISequentialStream*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return zb::QueryStreamInterface(this, iid, object);
 }
 
 uint32_t CRecordSetBlobStream::AddRef()
@@ -48,14 +42,11 @@ HRESULT CRecordSetBlobStream::Read(void* buffer, uint32_t count, uint32_t* read)
         return STG_E_INVALIDPOINTER;
     if (count == 0)
         return S_OK;
-    const uint32_t available = Size() - std::min(m_readPosition, Size());
-    const uint32_t copied = std::min(count, available);
+    const uint32_t copied = zb::CopyStreamBytes(m_buffer, m_readPosition, buffer, count);
     if (read)
         *read = copied;
     if (copied == 0)
         return S_OK;
-    std::memcpy(buffer, m_buffer.data() + m_readPosition, copied);
-    m_readPosition += copied;
     return copied < count ? S_FALSE : S_OK;
 }
 

@@ -45,7 +45,7 @@ private:
 
     const bool m_deleteOnRelease;
     std::vector<uint8_t> m_buffer;
-    uint32_t m_readPosition = 0;
+    size_t m_readPosition = 0;
     uint32_t m_writePosition = 0;
     int32_t m_references = 1;
 };

@@ -122,11 +122,11 @@ CGraphPicture CoreGraphs::MakePicture(int kind, const DeviceResult& result)
     request.pressureDropUnit = m_data.PressureDropUnitString;
     request.titleArgument = m_device.GetDisplayName(m_data.PrivateLabel);
     request.language = m_data.Language;
-    request.limit1 = result.ChokedFlowLimitValue;
-    request.limit2 = result.MaxVelocityLimitValue;
+    request.chokedFlowLimit = result.ChokedFlowLimitValue;
+    request.velocityLimit = result.MaxVelocityLimitValue;
     request.operatingFlow = m_data.Qmax;
     request.flowDivisor = FlowDivisor(m_data);
-    request.flag = m_data.IsLiquid;
+    request.isLiquid = m_data.IsLiquid;
 
     SimpleGraph graph;
     graph.MakeGraph(request);

@@ -1,18 +1,11 @@
 #include "core/server/ListInput.h"
 
+#include "platform/text/Trim.h"
+
 namespace zb {
 namespace {
 
 constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
-
-std::string_view Trim(std::string_view text)
-{
-    const size_t first = text.find_first_not_of(kWhiteSpace);
-    if (first == std::string_view::npos)
-        return {};
-    const size_t last = text.find_last_not_of(kWhiteSpace);
-    return text.substr(first, last - first + 1);
-}
 
 size_t ListLength(const std::vector<std::string>& list)
 {
@@ -26,7 +19,7 @@ size_t ListLength(const std::vector<std::string>& list)
 
 bool AppendListInput(std::vector<std::string>& list, std::string_view text)
 {
-    std::string_view rest = Trim(text);
+    std::string_view rest = Trim(text, kWhiteSpace);
     // Each appended piece brings at most its text and one separator.
     if (ListLength(list) + rest.size() + 1 > kMaxListInputLength)
         return false;

@@ -252,8 +252,13 @@ int CProcessInput::FillPressureReferences()
     if (!m_pressureReferenceList)
         return 0;
     for (QComboBox* list : {m_pressureReferenceList, m_convPressureReferenceList})
-        FillList(m_texts, list, {{IDS_PRESSURE_REF_GAUGE, PRESSURE_GAUGE}, {IDS_PRESSURE_REF_ABS, PRESSURE_ABSOLUTE}});
+        FillPressureReferenceList(m_texts, list);
     return 1;
+}
+
+void CProcessInput::FillPressureReferenceList(const zb::TextService& texts, QComboBox* list)
+{
+    FillList(texts, list, {{IDS_PRESSURE_REF_GAUGE, PRESSURE_GAUGE}, {IDS_PRESSURE_REF_ABS, PRESSURE_ABSOLUTE}});
 }
 
 int CProcessInput::FillDensityReferences()

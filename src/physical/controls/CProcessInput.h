@@ -47,6 +47,8 @@ public:
     int FillViscosityUnits();
     int FillFlowUnits();
     int FillPressureReferences();
+    // Gauge and absolute, with their codes as item data; nothing selected.
+    static void FillPressureReferenceList(const zb::TextService& texts, QComboBox* list);
     int FillDensityReferences();
     int FillFlowTypes();
     int FillVolumeReferences();

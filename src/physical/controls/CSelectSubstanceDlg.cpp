@@ -257,9 +257,7 @@ bool CSelectSubstanceDlg::OnInitDialog()
         app->TranslateDialog(IDD, this);
 
     FillUnitList(m_temperatureUnitList, true, m_temperatureUnit);
-    m_pressureReferenceList->clear();
-    m_pressureReferenceList->addItem(Q(m_texts.Text(IDS_PRESSURE_REF_GAUGE)), QVariant(1));
-    m_pressureReferenceList->addItem(Q(m_texts.Text(IDS_PRESSURE_REF_ABS)), QVariant(2));
+    CProcessInput::FillPressureReferenceList(m_texts, m_pressureReferenceList);
     const int reference = m_pressureReferenceList->findData(QVariant(static_cast<int>(m_pressureReference)));
     m_pressureReferenceList->setCurrentIndex(reference >= 0 ? reference : 0);
     FillUnitList(m_pressureUnitList, false, m_pressureUnit);
@@ -292,8 +290,7 @@ void CSelectSubstanceDlg::FillList()
     const bool byName = m_searchColumn == kSearchByName;
     std::vector<QString> searchValues;
     for (const FluidListRow& row : rows) {
-        const int32_t state = (row.aggregate == 3 || row.aggregate == 6) ? SUBSTANCE_LIQUID : SUBSTANCE_GAS;
-        if ((state & m_stateBits) == 0)
+        if ((SubstanceStateOfAggregate(row.aggregate) & m_stateBits) == 0)
             continue;
         auto* item = new QTreeWidgetItem(m_list, {Q(row.medium), Q(row.formula)});
         item->setData(0, Qt::UserRole, QVariant(static_cast<int>(row.id)));

@@ -1,5 +1,7 @@
 #include "physical/controls/SubstanceSelection.h"
 
+#include "platform/text/Trim.h"
+
 #include <QList>
 
 #include <charconv>
@@ -40,11 +42,9 @@ int FindPreselection(const std::vector<QString>& values, const QString& searchTe
 
 bool ParseWholeNumber(std::string_view text, char decimalSeparator, double& value)
 {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
+    std::string number(zb::Trim(text, " \t"));
+    if (number.empty())
         return false;
-    const size_t last = text.find_last_not_of(" \t");
-    std::string number(text.substr(first, last - first + 1));
     if (decimalSeparator != '.') {
         if (number.find('.') != std::string::npos)
             return false;

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/HexDigits.h"
+
 struct GUID {
     uint32_t Data1;
     uint16_t Data2;
@@ -28,17 +30,6 @@ using IID = GUID;
 namespace zb {
 
 namespace detail {
-
-constexpr int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 // Reads `count` hex digits at `pos`; false when one of them is not a hex digit.
 constexpr bool ReadHex(std::string_view text, size_t pos, size_t count, uint64_t& value)

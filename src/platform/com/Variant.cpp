@@ -1,5 +1,7 @@
 #include "platform/com/Variant.h"
 
+#include "platform/text/Trim.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -43,19 +45,7 @@ double RoundHalfToEven(double value)
     return std::fmod(below, 2.0) == 0 ? below : below + 1;
 }
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+constexpr std::string_view kBlanks = " \t\r\n";
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -73,7 +63,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 // whole text must be the number.
 HRESULT ParseNumber(std::string_view text, double& value)
 {
-    text = TrimBlanks(text);
+    text = zb::Trim(text, kBlanks);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -249,7 +239,7 @@ HRESULT Variant::ChangeType(VARTYPE target, Variant& out) const
     } else if (IsIntegerType(m_type)) {
         number = std::get<int32_t>(m_value);
     } else if (m_type == VT_BSTR) {
-        const std::string_view text = TrimBlanks(GetBstr());
+        const std::string_view text = zb::Trim(GetBstr(), kBlanks);
         if (target == VT_BOOL && (EqualsIgnoringCase(text, "true") || EqualsIgnoringCase(text, "false"))) {
             out = Bool(EqualsIgnoringCase(text, "true"));
             return S_OK;

@@ -34,13 +34,6 @@ Region Region::FromPolygon(std::span<const Point> points, int fillMode)
     return region;
 }
 
-Region Region::FromPath(const QPainterPath& path)
-{
-    Region region;
-    region.m_path = path;
-    return region;
-}
-
 bool Region::IsEmpty() const
 {
     return m_path.isEmpty() || m_path.boundingRect().isEmpty();

@@ -32,7 +32,6 @@ public:
     void Offset(int32_t dx, int32_t dy);
 
     const QPainterPath& Path() const { return m_path; }
-    static Region FromPath(const QPainterPath& path);
 
 private:
     QPainterPath m_path;

@@ -1,26 +1,19 @@
 #include "platform/mapi/CMailMessage.h"
 
-namespace {
+#include "platform/text/Trim.h"
 
-std::string Trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
+namespace {
 
 CMailRecipient ParseRecipient(std::string_view item)
 {
     std::string name;
     std::string address;
     if (const auto open = item.find('<'); open != std::string_view::npos) {
-        name = Trimmed(item.substr(0, open));
+        name = zb::Trim(item.substr(0, open), " ");
         if (const auto close = item.find('>', open + 1); close != std::string_view::npos)
-            address = Trimmed(item.substr(open + 1, close - open - 1));
+            address = zb::Trim(item.substr(open + 1, close - open - 1), " ");
     } else {
-        address = Trimmed(item);
+        address = zb::Trim(item, " ");
     }
     if (name.empty())
         name = address;

@@ -1,7 +1,6 @@
 #include "platform/oledb/BlobReadStream.h"
 
-#include <algorithm>
-#include <cstring>
+#include "platform/oledb/StreamBytes.h"
 
 namespace zb {
 
@@ -14,15 +13,7 @@ ComPtr<ISequentialStream> BlobReadStream::Create(std::vector<uint8_t> bytes)
 
 HRESULT BlobReadStream::QueryInterface(const IID& iid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_ISequentialStream) {
-        *object = static_cast<ISequentialStream*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return QueryStreamInterface(this, iid, object);
 }
 
 uint32_t BlobReadStream::AddRef()
@@ -44,11 +35,7 @@ HRESULT BlobReadStream::Read(void* buffer, uint32_t count, uint32_t* read)
         *read = 0;
     if (!buffer)
         return STG_E_INVALIDPOINTER;
-    const size_t available = m_bytes.size() - m_position;
-    const auto copied = static_cast<uint32_t>(std::min<size_t>(count, available));
-    if (copied > 0)
-        std::memcpy(buffer, m_bytes.data() + m_position, copied);
-    m_position += copied;
+    const uint32_t copied = CopyStreamBytes(m_bytes, m_position, buffer, count);
     if (read)
         *read = copied;
     return copied < count ? S_FALSE : S_OK;

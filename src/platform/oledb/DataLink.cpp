@@ -4,20 +4,13 @@
 #include "platform/files/RegularFile.h"
 #include "platform/oledb/Utf16Text.h"
 #include "platform/text/AsciiCase.h"
+#include "platform/text/Trim.h"
 
 namespace zb {
 namespace {
 
 constexpr size_t kMaximumDataLinkFileSize = 64 * 1024;
-
-std::string_view Trim(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
+constexpr std::string_view kWhiteSpace = " \t\r\n";
 
 // Reads a value from pos up to the next ';' (or a quoted value and what
 // follows it up to the ';'); pos ends after the ';'. False for an open quote.
@@ -48,7 +41,7 @@ bool ReadValue(std::string_view text, size_t& pos, std::string& value)
     }
     const auto end = text.find(';', pos);
     const auto stop = end == std::string_view::npos ? text.size() : end;
-    value = std::string(Trim(text.substr(pos, stop - pos)));
+    value = std::string(Trim(text.substr(pos, stop - pos), kWhiteSpace));
     pos = end == std::string_view::npos ? text.size() : end + 1;
     return true;
 }
@@ -82,7 +75,7 @@ std::optional<InitializationString> ParseInitializationString(std::string_view t
             pos = semicolon == std::string_view::npos ? text.size() : semicolon + 1;
             continue;
         }
-        const std::string key = AsciiToLower(Trim(text.substr(pos, equals - pos)));
+        const std::string key = AsciiToLower(Trim(text.substr(pos, equals - pos), kWhiteSpace));
         pos = equals + 1;
         std::string value;
         if (!ReadValue(text, pos, value))
@@ -99,7 +92,7 @@ std::optional<InitializationString> ParseInitializationString(std::string_view t
 
 std::string QuoteInitializationValue(std::string_view value)
 {
-    const bool plain = value.find_first_of(";\"'") == std::string_view::npos && Trim(value) == value;
+    const bool plain = value.find_first_of(";\"'") == std::string_view::npos && Trim(value, kWhiteSpace) == value;
     if (plain)
         return std::string(value);
     std::string quoted = "\"";
@@ -121,7 +114,8 @@ std::optional<std::string> ReadDataLinkFile(const std::filesystem::path& path)
     size_t pos = 0;
     while (pos < text.size()) {
         const auto end = text.find('\n', pos);
-        const auto line = Trim(std::string_view(text).substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+        const auto line =
+            Trim(std::string_view(text).substr(pos, end == std::string::npos ? std::string::npos : end - pos), kWhiteSpace);
         pos = end == std::string::npos ? text.size() : end + 1;
         if (line.empty() || line.front() == ';' || line.front() == '[')
             continue;

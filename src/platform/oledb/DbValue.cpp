@@ -1,5 +1,7 @@
 #include "platform/oledb/DbValue.h"
 
+#include "platform/text/Trim.h"
+
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -7,19 +9,12 @@
 namespace zb {
 namespace {
 
-std::string_view TrimBlanks(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
+constexpr std::string_view kBlanks = " \t\r\n";
 
 template <class T>
 std::optional<T> ParseWhole(std::string_view text)
 {
-    text = TrimBlanks(text);
+    text = Trim(text, kBlanks);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     T value{};

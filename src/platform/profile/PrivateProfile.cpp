@@ -2,6 +2,7 @@
 
 #include "platform/files/RegularFile.h"
 #include "platform/text/AsciiCase.h"
+#include "platform/text/Trim.h"
 
 #include <climits>
 
@@ -9,15 +10,6 @@ namespace zb {
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r";
-
-std::string_view Trim(std::string_view text)
-{
-    const size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    const size_t last = text.find_last_not_of(kBlanks);
-    return text.substr(first, last - first + 1);
-}
 
 std::string_view WithoutQuotes(std::string_view value)
 {
@@ -37,12 +29,12 @@ std::string_view WithoutByteOrderMark(std::string_view text)
 std::string_view SectionName(std::string_view header)
 {
     const std::string_view inner = header.substr(1);
-    return Trim(inner.substr(0, inner.find(']')));
+    return Trim(inner.substr(0, inner.find(']')), kBlanks);
 }
 
 int LeadingInteger(std::string_view text)
 {
-    text = Trim(text);
+    text = Trim(text, kBlanks);
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         negative = text.front() == '-';
@@ -82,7 +74,7 @@ PrivateProfile PrivateProfile::Parse(std::string_view text)
     text = WithoutByteOrderMark(text);
     while (!text.empty()) {
         const size_t end = text.find('\n');
-        const std::string_view line = Trim(text.substr(0, end));
+        const std::string_view line = Trim(text.substr(0, end), kBlanks);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
 
         if (line.empty() || line.front() == ';')
@@ -112,8 +104,9 @@ void PrivateProfile::AddLine(Section& section, std::string_view line)
         section.entries.push_back(Entry{std::string(line), {}, false});
         return;
     }
-    section.entries.push_back(
-        Entry{std::string(Trim(line.substr(0, equals))), std::string(Trim(line.substr(equals + 1))), true});
+    const std::string_view key = Trim(line.substr(0, equals), kBlanks);
+    const std::string_view value = Trim(line.substr(equals + 1), kBlanks);
+    section.entries.push_back(Entry{std::string(key), std::string(value), true});
 }
 
 const PrivateProfile::Section* PrivateProfile::FindSection(std::string_view name) const

@@ -1,5 +1,7 @@
 #include "platform/registry/RegistryHiveFormat.h"
 
+#include "platform/text/HexDigits.h"
+
 #include <vector>
 
 namespace zb {
@@ -11,17 +13,6 @@ constexpr std::string_view kEnd = "END";
 bool NeedsEscape(unsigned char c)
 {
     return c < 0x20 || c == 0x7F || c == '%';
-}
-
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 std::vector<std::string_view> SplitFields(std::string_view line)
@@ -53,15 +44,14 @@ void WriteKey(const RegistryKey& key, const std::string& path, std::string& out)
 
 std::string RegistryHiveFormat::Escape(std::string_view raw)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string escaped;
     escaped.reserve(raw.size());
     for (char c : raw) {
         const auto byte = static_cast<unsigned char>(c);
         if (NeedsEscape(byte)) {
             escaped += '%';
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 0x0F];
+            escaped += HexDigit(byte >> 4);
+            escaped += HexDigit(byte);
         } else {
             escaped += c;
         }

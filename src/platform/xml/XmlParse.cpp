@@ -1,5 +1,7 @@
 #include "platform/xml/XmlParse.h"
 
+#include "platform/text/HexDigits.h"
+
 #include <array>
 #include <cstdint>
 
@@ -11,15 +13,6 @@ bool IsDigit(char c, bool hex)
     if (c >= '0' && c <= '9')
         return true;
     return hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
-}
-
-uint32_t DigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return static_cast<uint32_t>(c - '0');
-    if (c >= 'a' && c <= 'f')
-        return static_cast<uint32_t>(c - 'a' + 10);
-    return static_cast<uint32_t>(c - 'A' + 10);
 }
 
 // "&#65;" or "&#x41;" naming a character the parser turns into valid UTF-8;
@@ -37,7 +30,7 @@ bool IsCharacterReference(std::string_view rest)
     uint32_t value = 0;
     // Eight digits keep the value far from overflowing.
     while (pos < rest.size() && pos - first < 8 && IsDigit(rest[pos], hex)) {
-        value = value * (hex ? 16u : 10u) + DigitValue(rest[pos]);
+        value = value * (hex ? 16u : 10u) + static_cast<uint32_t>(HexDigitValue(rest[pos]));
         ++pos;
     }
     if (pos == first || pos >= rest.size() || rest[pos] != ';')

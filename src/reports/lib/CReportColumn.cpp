@@ -21,15 +21,13 @@ bool IsAllowedCell(const CReportItem& cell)
 }  // namespace
 
 CReportColumn::CReportColumn()
-    : CReportItem("column")
+    : CReportBox("column")
 {
 }
 
 CReportColumn::CReportColumn(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                              std::string name)
-    : CReportItem("column")
-    , m_width(ClampReportValue(width))
-    , m_height(ClampReportValue(height))
+    : CReportBox("column", width, height)
     , m_name(std::move(name))
 {
     SetPosition(x, y);
@@ -89,13 +87,11 @@ int CReportColumn::ReadXml(const tinyxml2::XMLElement* node)
 
 void CReportColumn::CopyTo(CReportElement* target) const
 {
-    CReportItem::CopyTo(target);
+    CReportBox::CopyTo(target);
     auto* column = dynamic_cast<CReportColumn*>(target);
     if (column == nullptr) {
         return;
     }
-    column->m_width = m_width;
-    column->m_height = m_height;
     column->m_name = m_name;
     column->m_borderThickness = m_borderThickness;
     column->m_borderColor = m_borderColor;
@@ -107,19 +103,7 @@ void CReportColumn::CopyTo(CReportElement* target) const
 
 std::unique_ptr<CReportItem> CReportColumn::Clone() const
 {
-    auto copy = std::make_unique<CReportColumn>();
-    CopyTo(copy.get());
-    return copy;
-}
-
-void CReportColumn::UpdateHitRegion(double zoom)
-{
-    SetBoxHitRegion(GetX(), GetY(), m_width, m_height, zoom);
-}
-
-void CReportColumn::Constrain(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
-{
-    ConstrainBox(left, top, right, bottom, m_width, m_height);
+    return CloneAs<CReportColumn>();
 }
 
 std::string CReportColumn::CellVariable(const std::string& tableName, const std::string& columnName,

@@ -1,13 +1,13 @@
 #pragma once
 // One column of a table: its width, name, cell borders and spacing, and the
 // cell element that is copied into every row.
-#include "reports/lib/CReportItem.h"
+#include "reports/lib/CReportBox.h"
 
 #include <array>
 #include <memory>
 #include <string>
 
-class CReportColumn : public CReportItem {
+class CReportColumn : public CReportBox {
 public:
     CReportColumn();
     CReportColumn(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::string name);
@@ -18,8 +18,6 @@ public:
     void Draw(zb::DeviceContext* dc, double zoom, int showMarkers, int showRegion) override;
     void CopyTo(CReportElement* target) const override;
     std::unique_ptr<CReportItem> Clone() const override;
-    void UpdateHitRegion(double zoom) override;
-    void Constrain(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override;
 
     // Draws the cell of one row in the rectangle (template units).
     void DrawCell(const ReportRect& cell, const std::string& tableName, std::int32_t row, zb::DeviceContext* dc,
@@ -33,8 +31,6 @@ public:
     std::unique_ptr<CReportItem> MakeCellCopy(const ReportRect& inner, const std::string& variable,
                                               bool& content) const;
 
-    std::int32_t GetWidth() const { return m_width; }
-    std::int32_t GetHeight() const { return m_height; }
     const std::string& GetName() const { return m_name; }
     // Left, top, right, bottom.
     const std::array<std::int32_t, 4>& GetBorderThickness() const { return m_borderThickness; }
@@ -47,8 +43,6 @@ public:
     void SetParentPage(CReportPage* page) override;
 
 private:
-    std::int32_t m_width = 0;
-    std::int32_t m_height = 0;
     std::string m_name;
     std::array<std::int32_t, 4> m_borderThickness{1, 1, 1, 1};
     ReportColor m_borderColor = 0;

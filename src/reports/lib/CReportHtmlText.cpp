@@ -10,17 +10,15 @@
 #include <tinyxml2.h>
 
 CReportHtmlText::CReportHtmlText()
-    : CReportItem("htmltext")
+    : CReportBox("htmltext")
 {
 }
 
 CReportHtmlText::CReportHtmlText(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                                  std::string fontName, std::string markup)
-    : CReportItem("htmltext")
+    : CReportBox("htmltext", width, height)
     , m_fontName(std::move(fontName))
     , m_markup(std::move(markup))
-    , m_width(ClampReportValue(width))
-    , m_height(ClampReportValue(height))
 {
     SetPosition(x, y);
     UpdateHitRegion(1.0);
@@ -53,13 +51,11 @@ int CReportHtmlText::ReadXml(const tinyxml2::XMLElement* node)
 
 void CReportHtmlText::CopyTo(CReportElement* target) const
 {
-    CReportItem::CopyTo(target);
+    CReportBox::CopyTo(target);
     auto* html = dynamic_cast<CReportHtmlText*>(target);
     if (html == nullptr) {
         return;
     }
-    html->m_width = m_width;
-    html->m_height = m_height;
     html->m_fontName = m_fontName;
     html->m_markup = m_markup;
     html->UpdateHitRegion(1.0);
@@ -67,19 +63,7 @@ void CReportHtmlText::CopyTo(CReportElement* target) const
 
 std::unique_ptr<CReportItem> CReportHtmlText::Clone() const
 {
-    auto copy = std::make_unique<CReportHtmlText>();
-    CopyTo(copy.get());
-    return copy;
-}
-
-void CReportHtmlText::UpdateHitRegion(double zoom)
-{
-    SetBoxHitRegion(GetX(), GetY(), m_width, m_height, zoom);
-}
-
-void CReportHtmlText::Constrain(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
-{
-    ConstrainBox(left, top, right, bottom, m_width, m_height);
+    return CloneAs<CReportHtmlText>();
 }
 
 void CReportHtmlText::Draw(zb::DeviceContext* dc, double zoom, int showMarkers, int showRegion)

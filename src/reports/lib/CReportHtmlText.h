@@ -2,12 +2,12 @@
 // A box of text with a small HTML-like markup (bold, italic, underline,
 // strike-out, paragraphs, fonts, links, line breaks), wrapped at words.
 #include "reports/lib/CReportHtmlPdfRuns.h"
-#include "reports/lib/CReportItem.h"
+#include "reports/lib/CReportBox.h"
 
 #include <memory>
 #include <string>
 
-class CReportHtmlText : public CReportItem {
+class CReportHtmlText : public CReportBox {
 public:
     CReportHtmlText();
     CReportHtmlText(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::string fontName,
@@ -19,14 +19,10 @@ public:
     // Copies everything but the PDF runs.
     void CopyTo(CReportElement* target) const override;
     std::unique_ptr<CReportItem> Clone() const override;
-    void UpdateHitRegion(double zoom) override;
-    void Constrain(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override;
 
     const std::string& GetFontName() const { return m_fontName; }
     const std::string& GetMarkup() const { return m_markup; }
     void SetMarkup(std::string markup) { m_markup = std::move(markup); }
-    std::int32_t GetWidth() const { return m_width; }
-    std::int32_t GetHeight() const { return m_height; }
 
     // The PDF writer's runs for this element, null until it stores them.
     CReportHtmlPdfRuns* GetPdfRuns() const { return m_pdfRuns.get(); }
@@ -35,7 +31,5 @@ public:
 private:
     std::string m_fontName;
     std::string m_markup;
-    std::int32_t m_width = 0;
-    std::int32_t m_height = 0;
     std::unique_ptr<CReportHtmlPdfRuns> m_pdfRuns;
 };

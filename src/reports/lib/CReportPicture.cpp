@@ -115,16 +115,14 @@ std::string FileSource(const std::string& path)
 }  // namespace
 
 CReportPicture::CReportPicture()
-    : CReportItem("picture")
+    : CReportBox("picture")
 {
 }
 
 CReportPicture::CReportPicture(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                                std::string fileName, std::int32_t mode, std::int32_t alignX, std::int32_t alignY)
-    : CReportItem("picture")
+    : CReportBox("picture", width, height)
     , m_fileName(std::move(fileName))
-    , m_width(ClampReportValue(width))
-    , m_height(ClampReportValue(height))
     , m_mode(mode)
     , m_alignX(alignX)
     , m_alignY(alignY)
@@ -170,13 +168,11 @@ int CReportPicture::ReadXml(const tinyxml2::XMLElement* node)
 
 void CReportPicture::CopyTo(CReportElement* target) const
 {
-    CReportItem::CopyTo(target);
+    CReportBox::CopyTo(target);
     auto* picture = dynamic_cast<CReportPicture*>(target);
     if (picture == nullptr) {
         return;
     }
-    picture->m_width = m_width;
-    picture->m_height = m_height;
     picture->m_fileName = m_fileName;
     picture->m_mode = m_mode;
     picture->m_alignX = m_alignX;
@@ -187,9 +183,7 @@ void CReportPicture::CopyTo(CReportElement* target) const
 
 std::unique_ptr<CReportItem> CReportPicture::Clone() const
 {
-    auto copy = std::make_unique<CReportPicture>();
-    CopyTo(copy.get());
-    return copy;
+    return CloneAs<CReportPicture>();
 }
 
 int CReportPicture::LoadPicture()
@@ -289,11 +283,6 @@ void CReportPicture::UpdateHitRegion(double zoom)
     std::int32_t height = 0;
     GetDrawRect(x, y, width, height);
     SetBoxHitRegion(x, y, width, height, zoom);
-}
-
-void CReportPicture::Constrain(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
-{
-    ConstrainBox(left, top, right, bottom, m_width, m_height);
 }
 
 void CReportPicture::Draw(zb::DeviceContext* dc, double zoom, int showMarkers, int showRegion)

@@ -2,7 +2,7 @@
 // A picture placed by an anchor point and a box. The image is decoded when
 // the template is read into one RGB888 image that every copy of the element,
 // and every element of the report naming the same source, shares.
-#include "reports/lib/CReportItem.h"
+#include "reports/lib/CReportBox.h"
 
 #include <QImage>
 
@@ -11,7 +11,7 @@
 
 class QByteArray;
 
-class CReportPicture : public CReportItem {
+class CReportPicture : public CReportBox {
 public:
     enum Mode { STRETCH = 0, BEST_FIT = 1 };
     enum AlignX { LEFT = 0, RIGHT = 1, CENTER = 2 };
@@ -27,7 +27,6 @@ public:
     void CopyTo(CReportElement* target) const override;
     std::unique_ptr<CReportItem> Clone() const override;
     void UpdateHitRegion(double zoom) override;
-    void Constrain(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override;
 
     // Loads the picture that the file name names: "$#146.jpg" is RCDATA
     // resource 146 (through the report's resource resolver), any other name a
@@ -42,8 +41,6 @@ public:
     void GetDrawRect(std::int32_t& x, std::int32_t& y, std::int32_t& width, std::int32_t& height) const;
 
     const std::string& GetFileName() const { return m_fileName; }
-    std::int32_t GetWidth() const { return m_width; }
-    std::int32_t GetHeight() const { return m_height; }
     std::int32_t GetMode() const { return m_mode; }
     std::int32_t GetAlignX() const { return m_alignX; }
     std::int32_t GetAlignY() const { return m_alignY; }
@@ -52,8 +49,6 @@ public:
 
 private:
     std::string m_fileName;
-    std::int32_t m_width = 0;
-    std::int32_t m_height = 0;
     std::int32_t m_mode = STRETCH;
     std::int32_t m_alignX = LEFT;
     std::int32_t m_alignY = 0;

@@ -11,16 +11,14 @@
 #include <tinyxml2.h>
 
 CReportRectangle::CReportRectangle()
-    : CReportItem("rectangle")
+    : CReportBox("rectangle")
 {
 }
 
 CReportRectangle::CReportRectangle(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                                    ReportColor borderColor, std::int32_t borderWidth, ReportColor fillColor,
                                    double angle)
-    : CReportItem("rectangle")
-    , m_width(ClampReportValue(width))
-    , m_height(ClampReportValue(height))
+    : CReportBox("rectangle", width, height)
     , m_borderWidth(ClampReportValue(borderWidth))
     , m_borderColor(borderColor)
     , m_fillColor(fillColor)
@@ -62,13 +60,11 @@ int CReportRectangle::ReadXml(const tinyxml2::XMLElement* node)
 
 void CReportRectangle::CopyTo(CReportElement* target) const
 {
-    CReportItem::CopyTo(target);
+    CReportBox::CopyTo(target);
     auto* rectangle = dynamic_cast<CReportRectangle*>(target);
     if (rectangle == nullptr) {
         return;
     }
-    rectangle->m_width = m_width;
-    rectangle->m_height = m_height;
     rectangle->m_borderWidth = m_borderWidth;
     rectangle->m_borderColor = m_borderColor;
     rectangle->m_fillColor = m_fillColor;
@@ -78,9 +74,7 @@ void CReportRectangle::CopyTo(CReportElement* target) const
 
 std::unique_ptr<CReportItem> CReportRectangle::Clone() const
 {
-    auto copy = std::make_unique<CReportRectangle>();
-    CopyTo(copy.get());
-    return copy;
+    return CloneAs<CReportRectangle>();
 }
 
 void CReportRectangle::GetCorners()
@@ -117,11 +111,6 @@ void CReportRectangle::UpdateHitRegion(double zoom)
         region.push_back(std::move(polygon));
     }
     SetHitRegion(std::move(region));
-}
-
-void CReportRectangle::Constrain(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
-{
-    ConstrainBox(left, top, right, bottom, m_width, m_height);
 }
 
 void CReportRectangle::Draw(zb::DeviceContext* dc, double zoom, int showMarkers, int showRegion)

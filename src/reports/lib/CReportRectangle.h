@@ -1,11 +1,11 @@
 #pragma once
 // A box with a border and an optional fill, which may be turned about its
 // top-left corner.
-#include "reports/lib/CReportItem.h"
+#include "reports/lib/CReportBox.h"
 
 #include <array>
 
-class CReportRectangle : public CReportItem {
+class CReportRectangle : public CReportBox {
 public:
     CReportRectangle();
     CReportRectangle(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
@@ -17,15 +17,12 @@ public:
     void CopyTo(CReportElement* target) const override;
     std::unique_ptr<CReportItem> Clone() const override;
     void UpdateHitRegion(double zoom) override;
-    void Constrain(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override;
 
     // The corners in template units (top-left, top-right, bottom-right,
     // bottom-left), turned by the angle about the top-left corner.
     void GetCorners();
     const std::array<ReportPoint, 4>& GetCornerPoints() const { return m_corners; }
 
-    std::int32_t GetWidth() const { return m_width; }
-    std::int32_t GetHeight() const { return m_height; }
     std::int32_t GetBorderWidth() const { return m_borderWidth; }
     ReportColor GetBorderColor() const { return m_borderColor; }
     // kTransparentColor for no fill.
@@ -34,8 +31,6 @@ public:
     double GetAngle() const { return m_angle; }
 
 private:
-    std::int32_t m_width = 0;
-    std::int32_t m_height = 0;
     std::int32_t m_borderWidth = 1;
     ReportColor m_borderColor = 0;
     ReportColor m_fillColor = kTransparentColor;

@@ -11,15 +11,13 @@
 #include <algorithm>
 
 CReportTable::CReportTable()
-    : CReportItem("table")
+    : CReportBox("table")
 {
 }
 
 CReportTable::CReportTable(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                            std::int32_t rowHeight, bool multipage, std::string name)
-    : CReportItem("table")
-    , m_width(ClampReportValue(width))
-    , m_height(ClampReportValue(height))
+    : CReportBox("table", width, height)
     , m_rowHeight(ClampReportValue(rowHeight))
     , m_multipage(multipage)
     , m_name(std::move(name))
@@ -95,14 +93,12 @@ int CReportTable::ReadXml(const tinyxml2::XMLElement* node)
 
 void CReportTable::CopyTo(CReportElement* target) const
 {
-    CReportItem::CopyTo(target);
+    CReportBox::CopyTo(target);
     auto* table = dynamic_cast<CReportTable*>(target);
     if (table == nullptr) {
         return;
     }
     table->RemoveColumns();
-    table->m_width = m_width;
-    table->m_height = m_height;
     table->m_rowHeight = m_rowHeight;
     table->m_multipage = m_multipage;
     table->m_firstRow = m_firstRow;
@@ -116,19 +112,7 @@ void CReportTable::CopyTo(CReportElement* target) const
 
 std::unique_ptr<CReportItem> CReportTable::Clone() const
 {
-    auto copy = std::make_unique<CReportTable>();
-    CopyTo(copy.get());
-    return copy;
-}
-
-void CReportTable::UpdateHitRegion(double zoom)
-{
-    SetBoxHitRegion(GetX(), GetY(), m_width, m_height, zoom);
-}
-
-void CReportTable::Constrain(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
-{
-    ConstrainBox(left, top, right, bottom, m_width, m_height);
+    return CloneAs<CReportTable>();
 }
 
 std::int32_t CReportTable::GetRowsPerPage() const

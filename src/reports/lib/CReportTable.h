@@ -2,7 +2,7 @@
 // Rows of values from the report variables: a fixed row height and columns
 // whose cell element is the pattern of every row. A multipage table spreads
 // its rows over as many print pages as its longest column needs.
-#include "reports/lib/CReportItem.h"
+#include "reports/lib/CReportBox.h"
 
 #include <memory>
 #include <string>
@@ -10,7 +10,7 @@
 
 class CReportColumn;
 
-class CReportTable : public CReportItem {
+class CReportTable : public CReportBox {
 public:
     CReportTable();
     CReportTable(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::int32_t rowHeight,
@@ -22,8 +22,6 @@ public:
     void Draw(zb::DeviceContext* dc, double zoom, int showMarkers, int showRegion) override;
     void CopyTo(CReportElement* target) const override;
     std::unique_ptr<CReportItem> Clone() const override;
-    void UpdateHitRegion(double zoom) override;
-    void Constrain(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override;
 
     void SetParentPage(CReportPage* page) override;
 
@@ -40,8 +38,6 @@ public:
     // The variable base of a column: "table.column", or the column name alone.
     std::string ColumnKey(const CReportColumn& column) const;
 
-    std::int32_t GetWidth() const { return m_width; }
-    std::int32_t GetHeight() const { return m_height; }
     std::int32_t GetRowHeight() const { return m_rowHeight; }
     bool IsMultipage() const { return m_multipage; }
     const std::string& GetName() const { return m_name; }
@@ -50,8 +46,6 @@ public:
     const std::vector<std::unique_ptr<CReportColumn>>& GetColumns() const { return m_columns; }
 
 private:
-    std::int32_t m_width = 0;
-    std::int32_t m_height = 0;
     std::int32_t m_rowHeight = 0;
     bool m_multipage = false;
     std::string m_name;

@@ -28,7 +28,7 @@ const char* AlignName(std::int32_t align)
 }  // namespace
 
 CReportText::CReportText()
-    : CReportItem("text")
+    : CReportBox("text")
 {
 }
 
@@ -74,8 +74,8 @@ int CReportText::ReadXml(const tinyxml2::XMLElement* node)
 
 void CReportText::CopyTo(CReportElement* target) const
 {
+    CReportBox::CopyTo(target);
     auto* text = dynamic_cast<CReportText*>(target);
-    CReportItem::CopyTo(target);
     if (text == nullptr) {
         return;
     }
@@ -83,8 +83,6 @@ void CReportText::CopyTo(CReportElement* target) const
     text->m_multiline = m_multiline;
     text->m_align = m_align;
     text->m_angle = m_angle;
-    text->m_width = m_width;
-    text->m_height = m_height;
     text->m_fontName = m_fontName;
     text->m_color = m_color;
     text->UpdateHitRegion(1.0);
@@ -92,9 +90,7 @@ void CReportText::CopyTo(CReportElement* target) const
 
 std::unique_ptr<CReportItem> CReportText::Clone() const
 {
-    auto copy = std::make_unique<CReportText>();
-    CopyTo(copy.get());
-    return copy;
+    return CloneAs<CReportText>();
 }
 
 void CReportText::ComputeCorners(double zoom)
@@ -115,11 +111,6 @@ void CReportText::UpdateHitRegion(double zoom)
 {
     ComputeCorners(zoom);
     SetHitRegion({ReportPolygon(m_corners.begin(), m_corners.end())});
-}
-
-void CReportText::Constrain(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
-{
-    ConstrainBox(left, top, right, bottom, m_width, m_height);
 }
 
 std::int32_t CReportText::GetAlignOffset(std::int32_t textWidth, std::int32_t boxWidth) const

@@ -1,12 +1,12 @@
 #pragma once
 // A box of text filled from the report variables, optionally word-wrapped,
 // aligned and turned about its top-left corner.
-#include "reports/lib/CReportItem.h"
+#include "reports/lib/CReportBox.h"
 
 #include <array>
 #include <string>
 
-class CReportText : public CReportItem {
+class CReportText : public CReportBox {
 public:
     enum Align { LEFT = 0, RIGHT = 1, CENTER = 2 };
 
@@ -18,7 +18,6 @@ public:
     void CopyTo(CReportElement* target) const override;
     std::unique_ptr<CReportItem> Clone() const override;
     void UpdateHitRegion(double zoom) override;
-    void Constrain(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override;
 
     // The four corners in drawing coordinates at the zoom (top-left,
     // top-right, bottom-right, bottom-left), turned by the angle.
@@ -38,8 +37,6 @@ public:
     void SetAlign(std::int32_t align) { m_align = align; }
     double GetAngle() const { return m_angle; }
     void SetAngle(double angle) { m_angle = angle; }
-    std::int32_t GetWidth() const { return m_width; }
-    std::int32_t GetHeight() const { return m_height; }
     void SetSize(std::int32_t width, std::int32_t height);
     const std::string& GetFontName() const { return m_fontName; }
     void SetFontName(std::string name) { m_fontName = std::move(name); }
@@ -53,8 +50,6 @@ private:
     bool m_multiline = false;
     std::int32_t m_align = LEFT;
     double m_angle = 0.0;
-    std::int32_t m_width = 0;
-    std::int32_t m_height = 0;
     std::string m_fontName;
     ReportColor m_color = 0;
     std::array<ReportPoint, 4> m_corners{};

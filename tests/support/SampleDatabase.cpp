@@ -1,6 +1,6 @@
-#include "SampleDatabase.h"
+#include "support/SampleDatabase.h"
 
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "support/TestEnvironment.h"
 
 #include "common/devicedb/CDeviceDatabase.h"

@@ -1,8 +1,8 @@
-#include "SizingRequest.h"
+#include "support/SizingRequest.h"
+
+#include "support/SampleDatabase.h"
 
 #include <array>
-
-#include "SampleDatabase.h"
 
 #include <gtest/gtest.h>
 
