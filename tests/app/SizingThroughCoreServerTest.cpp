@@ -21,21 +21,11 @@
 #include <signal.h>
 
 #include <optional>
-#include <sstream>
 
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-std::vector<std::string> SplitMaterials(const std::string& joined)
-{
-    std::vector<std::string> materials;
-    std::istringstream stream(joined);
-    for (std::string material; std::getline(stream, material, ';');)
-        materials.push_back(material);
-    return materials;
-}
 
 CProjectData WaterProject()
 {
@@ -140,7 +130,7 @@ protected:
 
 TEST_F(SizingThroughCoreServerTest, ResultsEqualTheCoresOwnAnswersAndSurviveTheDocument)
 {
-    const std::vector<std::string> materials = SplitMaterials(zb::test::AllMaterials());
+    const std::vector<std::string> materials = zb::test::AllMaterialNames();
     ASSERT_FALSE(materials.empty());
     const struct {
         const char* name;
@@ -211,7 +201,7 @@ TEST_F(SizingThroughCoreServerTest, ResultsEqualTheCoresOwnAnswersAndSurviveTheD
 TEST_F(SizingThroughCoreServerTest, AirRowsEndAtTheFlowLimitsAndSurviveTheDocument)
 {
     CProjectData project = StandardAirProject();
-    ASSERT_TRUE(m_run.Calculate(project, m_core, SplitMaterials(zb::test::AllMaterials()), 300, 200));
+    ASSERT_TRUE(m_run.Calculate(project, m_core, zb::test::AllMaterialNames(), 300, 200));
     const auto found = std::find_if(project.m_meterResults.begin(), project.m_meterResults.end(),
                                     [](const MeterResult& r) { return r.m_meter == "TM Dual 8 316L"; });
     ASSERT_NE(found, project.m_meterResults.end());
@@ -258,7 +248,7 @@ TEST_F(SizingThroughCoreServerTest, AirRowsEndAtTheFlowLimitsAndSurviveTheDocume
 TEST_F(SizingThroughCoreServerTest, AKilledCoreGivesOneBoxAndTheNextRunStartsANewOne)
 {
     // One material keeps the runs short.
-    const std::vector<std::string> materials = {SplitMaterials(zb::test::AllMaterials()).front()};
+    const std::vector<std::string> materials = {zb::test::AllMaterialNames().front()};
     CProjectData project = WaterProject();
     ASSERT_TRUE(m_run.Calculate(project, m_core, materials, 300, 200));
     const pid_t server = static_cast<zb::ZentrobaltCoreProxy*>(m_core.Get())->Channel().ServerProcessId();

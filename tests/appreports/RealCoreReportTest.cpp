@@ -17,7 +17,6 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
-#include <sstream>
 
 using namespace zb::test;
 using testing::HasSubstr;
@@ -59,15 +58,6 @@ CProjectData WaterRunInputs()
     return project;
 }
 
-std::vector<std::string> Materials()
-{
-    std::vector<std::string> materials;
-    std::istringstream stream(AllMaterials());
-    for (std::string material; std::getline(stream, material, ';');)
-        materials.push_back(material);
-    return materials;
-}
-
 void ExpectInOrder(const std::string& text, const std::vector<std::string>& pieces)
 {
     std::size_t at = 0;
@@ -90,7 +80,7 @@ TEST(RealCoreReportTest, WaterRunFirstMeterAsPdfAndPrinted)
     CSizingRun run(ApplicationTexts(), logger);
     zb::ComPtr<IZentrobalt_Core> core;
     CProjectData project = WaterRunInputs();
-    ASSERT_TRUE(run.Calculate(project, core, Materials(), 300, 200));
+    ASSERT_TRUE(run.Calculate(project, core, AllMaterialNames(), 300, 200));
     core = nullptr;
     boxes.shown.clear();  // graph texts the core may not give; the report draws its own graphs
     ASSERT_FALSE(project.m_meterResults.empty());

@@ -3,6 +3,7 @@
 // result, a message box service that records, a printer that prints into a
 // PDF file, a recording stand-in for xdg-email, and outside-checker helpers.
 #include "app/model/CProjectData.h"
+#include "support/ChildProcess.h"
 #include "common/text/TextService.h"
 #include "platform/ui/MessageBoxService.h"
 #include "reports/lib/ReportPrintService.h"
@@ -74,12 +75,6 @@ private:
     std::optional<std::string> m_previous;
 };
 
-// Runs a command without a shell; its exit code and standard output.
-struct CommandResult {
-    int exitCode = -1;
-    std::string output;
-};
-CommandResult RunCommand(const std::vector<std::string>& arguments);
 
 // The names in a folder, sorted.
 std::vector<std::string> FolderEntries(const std::filesystem::path& folder);

@@ -13,6 +13,13 @@ struct ProgramRun {
     std::string errorOutput;
 };
 
+// Runs a command without a shell; its exit code and standard output.
+struct CommandResult {
+    int exitCode = -1;
+    std::string output;
+};
+CommandResult RunCommand(const std::vector<std::string>& arguments);
+
 // Runs the program (argv[0] is its path) with the test's environment and waits
 // for it; its standard error is captured.
 ProgramRun RunProgram(const std::vector<std::string>& argv);

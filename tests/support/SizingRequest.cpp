@@ -3,6 +3,7 @@
 #include "support/SampleDatabase.h"
 
 #include <array>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,15 @@ std::string AllMaterials()
 {
     return QuerySampleDatabase(
         "SELECT group_concat(MaterialName, ';') FROM ZBT_MATERIALS WHERE Language = 'en'");
+}
+
+std::vector<std::string> AllMaterialNames()
+{
+    std::vector<std::string> names;
+    std::istringstream joined(AllMaterials());
+    for (std::string name; std::getline(joined, name, ';');)
+        names.push_back(name);
+    return names;
 }
 
 namespace {

@@ -13,6 +13,8 @@ using SizingRequest = std::vector<std::pair<std::string, Variant>>;
 
 // Every English material name of the sample database, joined by ";".
 std::string AllMaterials();
+// The same names one by one, as the meters page ticks them.
+std::vector<std::string> AllMaterialNames();
 
 // Water at 20 degrees C, 1 bar, 1000 kg/h; air at 20 degrees C, 10 bar, 100 kg/h.
 SizingRequest WaterRequest();
