@@ -17,10 +17,8 @@ namespace {
 
 TEST(HelpKeyTest, F1OpensTheAboutBox)
 {
-    zb::test::RegisterModules();
-    ASSERT_TRUE(RegisterCoreServer((zb::test::BinDir() / "zentrobalt-core").string()));
-    ASSERT_TRUE(TestApp().InitInstance());
-    CMainFrame* frame = TestApp().MainFrame();
+    CMainFrame* frame = StartMainWindow();
+    ASSERT_NE(frame, nullptr);
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
 

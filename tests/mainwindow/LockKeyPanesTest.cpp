@@ -23,13 +23,10 @@ namespace {
 
 class LockKeyPanesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { zb::test::RegisterModules(); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(RegisterCoreServer((zb::test::BinDir() / "zentrobalt-core").string()));
-        ASSERT_TRUE(TestApp().InitInstance());
-        m_frame = TestApp().MainFrame();
+        m_frame = StartMainWindow();
+        ASSERT_NE(m_frame, nullptr);
     }
 
     void TearDown() override { TestApp().ExitInstance(); }

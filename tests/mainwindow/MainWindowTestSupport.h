@@ -2,3 +2,7 @@
 #include "app/ui/CZentrobalt.h"
 
 CZentrobalt& TestApp();
+
+// Registers the modules and the build's core server in the test's registry
+// and runs the real start-up; the main window, or null when start-up failed.
+CMainFrame* StartMainWindow();

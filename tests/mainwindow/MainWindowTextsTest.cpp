@@ -27,17 +27,14 @@ namespace {
 
 class MainWindowTextsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { zb::test::RegisterModules(); }
-
     // Starts the program as after choosing the language and restarting.
     void Start(const char* language)
     {
         CAppSettings settings;
         settings.m_language = language;
         ASSERT_TRUE(settings.Save());
-        ASSERT_TRUE(RegisterCoreServer((zb::test::BinDir() / "zentrobalt-core").string()));
-        ASSERT_TRUE(TestApp().InitInstance());
-        m_frame = TestApp().MainFrame();
+        m_frame = StartMainWindow();
+        ASSERT_NE(m_frame, nullptr);
     }
 
     void TearDown() override

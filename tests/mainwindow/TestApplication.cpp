@@ -1,7 +1,10 @@
 // The one application object of the test program: the real CZentrobalt,
 // offscreen, whose InitInstance the tests run.
 #include "MainWindowTestSupport.h"
+#include "core/server/CoreRegistration.h"
+#include "support/ChildProcess.h"
 #include "support/TestApplication.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -15,4 +18,12 @@ auto* const g_environment =
 CZentrobalt& TestApp()
 {
     return g_environment->Application();
+}
+
+CMainFrame* StartMainWindow()
+{
+    zb::test::RegisterModules();
+    if (!RegisterCoreServer((zb::test::BinDir() / "zentrobalt-core").string()) || !TestApp().InitInstance())
+        return nullptr;
+    return TestApp().MainFrame();
 }

@@ -104,13 +104,10 @@ void TypeWater(CPageData& page)
 
 class WholeRoadTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { zb::test::RegisterModules(); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(RegisterCoreServer((zb::test::BinDir() / "zentrobalt-core").string()));
-        ASSERT_TRUE(TestApp().InitInstance());
-        m_frame = TestApp().MainFrame();
+        m_frame = StartMainWindow();
+        ASSERT_NE(m_frame, nullptr);
         m_view = m_frame->View();
         m_meters = m_view->MetersPage();
     }
