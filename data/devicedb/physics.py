@@ -486,22 +486,11 @@ class Checker:
         exponent = kappa / (kappa - 1)
         p_in = p * (1 + (kappa - 1) / 2 * m2) ** exponent
 
-        def solve_mach(start, a):
-            m = start
-            for _ in range(100):
-                x = 1 + (kappa - 1) / 2 * m * m
-                p0 = p * x ** exponent
-                mn = x ** ((kappa + 1) / (2 * (kappa - 1))) * math.sqrt(r * x * tk / kappa) * mass_flow / (a * p0)
-                if abs(mn - m) <= mn * 15 / 10000:
-                    return mn
-                m = mn
-            return mn
-
-        mach_min = solve_mach(mach, area * ratio)
+        mach_min = solve_mach(mach, mass_flow, area * ratio, p, tk, r, kappa)
         cc = self.table("CompressibilityCorrectionCoefficient").interpolate(mach_min, cd)
         if cc <= 0:
             return None
-        mach_corr = solve_mach(mach_min, area * ratio * cc)
+        mach_corr = solve_mach(mach_min, mass_flow, area * ratio * cc, p, tk, r, kappa)
         if mach_corr > 0.5:
             return None
         ks = (1 - ratio * cc) ** 2
