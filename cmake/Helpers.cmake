@@ -41,6 +41,18 @@ function(zb_add_folder_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
+# Builds <target> after the named targets that this configuration makes and
+# after every calculation module (ZB_CALCULATION_MODULES, filled by
+# zb_add_calculation_module), for programs that run the real modules.
+function(zb_add_dependencies_with_modules target)
+  get_property(modules GLOBAL PROPERTY ZB_CALCULATION_MODULES)
+  foreach(dependency IN LISTS ARGN modules)
+    if(TARGET ${dependency})
+      add_dependencies(${target} ${dependency})
+    endif()
+  endforeach()
+endfunction()
+
 # One GoogleTest executable from every .cpp below the current folder. Each test
 # process runs with its own temporary registry and XDG folders (see tests/support).
 # With ZB_TEST_SHARDS at 0 CTest lists every test on its own (one process each);
