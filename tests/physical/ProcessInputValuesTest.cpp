@@ -23,14 +23,14 @@ UnitValue Value(double value, double factor = 1.0, double offset = 0.0, int32_t 
 
 TEST(ProcessInputValuesTest, DensityFormulas)
 {
-    EXPECT_DOUBLE_EQ(4.0, StandardToOperatingDensity(2.0, 1.013, 273.0, 0.5));
-    EXPECT_DOUBLE_EQ(1.0, OperatingToStandardDensity(2.0, 1.013, 273.0, 0.5));
-    EXPECT_DOUBLE_EQ(1.293 * 273.0 / 293.0, StandardToOperatingDensity(1.293, 1.013, 293.0, 1.0));
+    EXPECT_DOUBLE_EQ(4.0, zb::StandardToOperatingDensity(2.0, 1.013, 273.0, 0.5));
+    EXPECT_DOUBLE_EQ(1.0, zb::OperatingToStandardDensity(2.0, 1.013, 273.0, 0.5));
+    EXPECT_DOUBLE_EQ(1.293 * 273.0 / 293.0, zb::StandardToOperatingDensity(1.293, 1.013, 293.0, 1.0));
     // Unguarded divisors give IEEE results, shown as such.
-    EXPECT_TRUE(std::isinf(StandardToOperatingDensity(2.0, 1.013, 0.0, 1.0)));
-    EXPECT_TRUE(std::isinf(StandardToOperatingDensity(2.0, 1.013, 273.0, 0.0)));
-    EXPECT_TRUE(std::isinf(OperatingToStandardDensity(2.0, 0.0, 273.0, 1.0)));
-    EXPECT_TRUE(std::isnan(OperatingToStandardDensity(0.0, 0.0, 273.0, 1.0)));
+    EXPECT_TRUE(std::isinf(zb::StandardToOperatingDensity(2.0, 1.013, 0.0, 1.0)));
+    EXPECT_TRUE(std::isinf(zb::StandardToOperatingDensity(2.0, 1.013, 273.0, 0.0)));
+    EXPECT_TRUE(std::isinf(zb::OperatingToStandardDensity(2.0, 0.0, 273.0, 1.0)));
+    EXPECT_TRUE(std::isnan(zb::OperatingToStandardDensity(0.0, 0.0, 273.0, 1.0)));
 }
 
 TEST(ProcessInputValuesTest, ConvertsToInternalValuesAndTheConvertedGroup)
