@@ -2,10 +2,11 @@
 #include "RecordingCore.h"
 
 #include "app/sizing/CSizingRun.h"
-#include "framework/ApplicationTexts.h"
 #include "common/logging/TraceLog.h"
 #include "core/RecordingMessageBoxService.h"
+#include "framework/ApplicationTexts.h"
 #include "framework/CWinAppEx.h"
+#include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -86,8 +87,7 @@ protected:
     std::string LogText()
     {
         m_log.Close();
-        std::ifstream file(m_logFile);
-        return std::string(std::istreambuf_iterator<char>(file), {});
+        return zb::test::ReadWholeFile(m_logFile);
     }
 
     std::vector<std::string> BoxTexts() const

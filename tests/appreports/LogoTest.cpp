@@ -4,6 +4,7 @@
 
 #include "LogoPicture.h"
 #include "framework/ResourceData.h"
+#include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 
 #include <gmock/gmock.h>
@@ -12,16 +13,10 @@
 
 namespace {
 
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(LogoTest, CommittedLogoIsTheGeneratorsBaselineJpeg)
 {
     const auto committedPath = zb::test::SourceDir() / "data" / "reports" / "logo.jpg";
-    const std::vector<std::uint8_t> committed = ReadBytes(committedPath);
+    const std::vector<std::uint8_t> committed = zb::test::ReadWholeFileBytes(committedPath);
     EXPECT_EQ(zb::EncodeLogo(zb::DrawLogo()), committed)
         << "regenerate with: zentrobalt-make-logo data/reports/logo.jpg";
 

@@ -2,17 +2,18 @@
 // catalogue, then the report of the first meter as PDF and printed.
 #include "ReportFixtures.h"
 
+#include "app/reports/CReportCommands.h"
 #include "app/sizing/CSizingRun.h"
 #include "common/devicedb/CDeviceDatabase.h"
-#include "framework/ApplicationTexts.h"
-#include "support/ChildProcess.h"
-#include "support/SizingRequest.h"
 #include "core/server/CoreRegistration.h"
+#include "framework/ApplicationTexts.h"
 #include "physical/PhysicalGlobals.h"
 #include "platform/com/ComRuntime.h"
-#include "app/reports/CReportCommands.h"
 #include "reports/lib/CReport.h"
+#include "support/ChildProcess.h"
+#include "support/SizingRequest.h"
 #include "support/TestEnvironment.h"
+#include "support/TextExpectations.h"
 
 #include <gmock/gmock.h>
 
@@ -56,16 +57,6 @@ CProjectData WaterRunInputs()
     static_cast<UnitValue&>(project.m_maxFlow) = Value(1000.0, 1000.0, "kg/h", 5, 0.0);
     project.m_maxFlow.flowtype = FLOWTYPE_MASS;
     return project;
-}
-
-void ExpectInOrder(const std::string& text, const std::vector<std::string>& pieces)
-{
-    std::size_t at = 0;
-    for (const std::string& piece : pieces) {
-        const auto found = text.find(piece, at);
-        ASSERT_NE(found, std::string::npos) << "\"" << piece << "\" missing after offset " << at << " in\n" << text;
-        at = found + piece.size();
-    }
 }
 
 TEST(RealCoreReportTest, WaterRunFirstMeterAsPdfAndPrinted)

@@ -2,12 +2,14 @@
 // outside readers of their output (qpdf, poppler) and a recording mail launcher.
 #include "ReportFixtures.h"
 
+#include "app/reports/CReportCommands.h"
 #include "common/devicedb/CDeviceDatabase.h"
 #include "framework/ApplicationTexts.h"
 #include "framework/CWinAppEx.h"
 #include "platform/paths/ProgramPaths.h"
-#include "app/reports/CReportCommands.h"
+#include "support/FileContents.h"
 #include "support/TestEnvironment.h"
+#include "support/TextExpectations.h"
 
 #include <gmock/gmock.h>
 
@@ -20,23 +22,6 @@ using namespace zb::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Positions of the pieces in the text, in order; fails at the first missing.
-void ExpectInOrder(const std::string& text, const std::vector<std::string>& pieces)
-{
-    std::size_t at = 0;
-    for (const std::string& piece : pieces) {
-        const auto found = text.find(piece, at);
-        ASSERT_NE(found, std::string::npos) << "\"" << piece << "\" missing after offset " << at << " in\n" << text;
-        at = found + piece.size();
-    }
-}
 
 // The sizing data of the water project in an e-mail.
 const std::string kWaterData = "ZB 25 S\n\nWater (H2O)\n20.0 \xC2\xB0""C\n2.0 bar gauge\n998.2 kg/m\xC2\xB3 operation\n"
@@ -286,7 +271,7 @@ TEST_F(ReportCommandsTest, FailuresShowTheirMessages)
         EXPECT_EQ(boxes.shown[0].text, "There was an error exporting the PDF file.");
         EXPECT_EQ(boxes.shown[0].flags, MB_ICONERROR | MB_TASKMODAL);
     }
-    EXPECT_EQ(ReadText(target / "plain"), "earlier");
+    EXPECT_EQ(zb::test::ReadWholeFile(target / "plain"), "earlier");
     EXPECT_EQ(FolderEntries(target), (std::vector<std::string>{"plain", "taken.pdf"}));
     EXPECT_EQ(FolderEntries(target / "taken.pdf"), std::vector<std::string>{"inside"});
 

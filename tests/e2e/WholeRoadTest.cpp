@@ -13,6 +13,7 @@
 #include "platform/ScopedEnvironmentVariable.h"
 #include "platform/com/ComRuntime.h"
 #include "support/ChildProcess.h"
+#include "support/FileContents.h"
 #include "support/SizingRequest.h"
 #include "support/TestApplication.h"
 #include "support/TestEnvironment.h"
@@ -29,12 +30,6 @@ using namespace zb::test;
 
 [[maybe_unused]] const auto* const g_environment =
     ::testing::AddGlobalTestEnvironment(new TranslatedApplicationEnvironment<CWinAppEx>("test_wholeroad"));
-
-std::string FileBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class WholeRoadTest : public ::testing::Test {
 protected:
@@ -85,7 +80,7 @@ TEST_F(WholeRoadTest, SavedProjectSizesSavesReopensAndExportsTheSameReport)
     }
 
     OpenSizeAndSave(first, second);
-    EXPECT_EQ(FileBytes(first), FileBytes(second));
+    EXPECT_EQ(zb::test::ReadWholeFile(first), zb::test::ReadWholeFile(second));
 
     CProjectData project;
     ASSERT_TRUE(project.LoadXml(second, ApplicationTexts()));

@@ -1,5 +1,6 @@
 #include "image/ImageTestSupport.h"
 
+#include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 
 #include <cmath>
@@ -11,12 +12,6 @@
 
 namespace zb::test {
 namespace {
-
-std::vector<uint8_t> ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 {
@@ -117,7 +112,7 @@ std::optional<RgbImage> DecodeWithDjpeg(const std::vector<uint8_t>& jpeg)
                                 (dir / "in.jpg").string() + "' 2>'" + (dir / "err.txt").string() + "'";
     if (std::system(command.c_str()) != 0)
         return std::nullopt;
-    return ParsePpm(ReadFile(dir / "out.ppm"));
+    return ParsePpm(zb::test::ReadWholeFileBytes(dir / "out.ppm"));
 }
 
 std::vector<uint8_t> EncodeWithCjpeg(const RgbImage& image, int quality)
@@ -131,7 +126,7 @@ std::vector<uint8_t> EncodeWithCjpeg(const RgbImage& image, int quality)
                                 (dir / "out.jpg").string() + "' '" + (dir / "in.ppm").string() + "'";
     if (std::system(command.c_str()) != 0)
         return {};
-    return ReadFile(dir / "out.jpg");
+    return zb::test::ReadWholeFileBytes(dir / "out.jpg");
 }
 
 double LumaPsnr(const RgbImage& a, const RgbImage& b)

@@ -6,9 +6,10 @@
 #include "app/model/CProjectData.h"
 #include "app/sizing/CoreInterface.h"
 #include "app/ui/CMainFrame.h"
-#include "support/ChildProcess.h"
 #include "core/RecordingMessageBoxService.h"
 #include "core/server/CoreRegistration.h"
+#include "support/ChildProcess.h"
+#include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -30,10 +31,7 @@ std::string PdfText(const fs::path& pdf)
 {
     const fs::path text = pdf.string() + ".txt";
     EXPECT_EQ(zb::test::RunProgram({"/usr/bin/pdftotext", pdf.string(), text.string()}).exitCode, 0);
-    std::ifstream in(text);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
+    return zb::test::ReadWholeFile(text);
 }
 
 class ShellCommandTest : public ::testing::Test {

@@ -9,19 +9,20 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CPageData.h"
 #include "app/ui/CPageMeters.h"
-#include "common/graph/CGraphCtrl.h"
 #include "app/ui/CPagePreselection.h"
 #include "app/ui/CResultListCtrl.h"
 #include "app/ui/CResultRowDelegate.h"
 #include "app/ui/CZentrobaltDoc.h"
 #include "app/ui/CZentrobaltView.h"
 #include "app/ui/DocumentDialogService.h"
-#include "support/ChildProcess.h"
+#include "common/graph/CGraphCtrl.h"
+#include "common/numbertext/NumberText.h"
 #include "core/RecordingMessageBoxService.h"
-#include "support/SizingRequest.h"
 #include "core/proxy/ZentrobaltCoreProxy.h"
 #include "core/server/CoreRegistration.h"
-#include "common/numbertext/NumberText.h"
+#include "support/ChildProcess.h"
+#include "support/FileContents.h"
+#include "support/SizingRequest.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
@@ -343,8 +344,7 @@ TEST_F(WholeRoadTest, ResultPanesShowTheSelectedMetersCurvesInTheirModes)
     EXPECT_FALSE(cells.contains('.')) << cells.toStdString();
     m_dialogs.path = QString::fromStdString((zb::test::MakeTempDir("de") / "de.zbt").string());
     ASSERT_TRUE(m_frame->Document()->FileSaveAs());
-    std::ifstream file(m_dialogs.path->toStdString());
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text = zb::test::ReadWholeFile(m_dialogs.path->toStdString());
     EXPECT_NE(text.find("value=\"1000.000000\""), std::string::npos);
     TestApp().SetLanguage("en");
 
