@@ -14,6 +14,7 @@
 #include "app/ui/CResultRowDelegate.h"
 #include "app/ui/CZentrobaltDoc.h"
 #include "app/ui/CZentrobaltView.h"
+#include "app/ui/DataPageControlIds.h"
 #include "app/ui/DocumentDialogService.h"
 #include "common/graph/CGraphCtrl.h"
 #include "common/numbertext/NumberText.h"
@@ -80,14 +81,14 @@ public:
 void TypeWater(CPageData& page)
 {
     // The user picks the state first: picking it resets the fluid.
-    auto* state = static_cast<QComboBox*>(page.Control(1001));
+    auto* state = static_cast<QComboBox*>(page.Control(datapage::IDC_AGGREGATE));
     const int liquid = CProcessInput::SelectByItemData(state, AGGREGATE_LIQUID);
     ASSERT_GE(liquid, 0);
     emit state->activated(liquid);
     const struct {
         int id;
         const char* text;
-    } values[] = {{1002, "Water"}, {1004, "20"}, {1006, "1"}, {1008, "998.2"}, {1010, "1.002"}, {1020, "1000"}};
+    } values[] = {{datapage::IDC_MEDIUM_NAME, "Water"}, {datapage::IDC_TEMPERATURE, "20"}, {datapage::IDC_PRESSURE, "1"}, {datapage::IDC_DENSITY, "998.2"}, {datapage::IDC_VISCOSITY, "1.002"}, {datapage::IDC_FLOW_MAX, "1000"}};
     for (const auto& v : values) {
         auto* edit = static_cast<QLineEdit*>(page.Control(v.id));
         edit->setFocus();
@@ -97,7 +98,7 @@ void TypeWater(CPageData& page)
     const struct {
         int id;
         int32_t itemData;
-    } choices[] = {{1005, 1}, {1007, 2}, {1015, 1}, {1009, 29}, {1014, 2}, {1011, 1}, {1018, 1}, {1021, 74}};
+    } choices[] = {{datapage::IDC_TEMPERATURE_UNIT, 1}, {datapage::IDC_PRESSURE_UNIT, 2}, {datapage::IDC_PRESSURE_REF, 1}, {datapage::IDC_DENSITY_UNIT, 29}, {datapage::IDC_DENSITY_REF, 2}, {datapage::IDC_VISCOSITY_UNIT, 1}, {datapage::IDC_FLOW_TYPE, 1}, {datapage::IDC_FLOW_UNIT, 74}};
     for (const auto& c : choices)
         EXPECT_GE(CProcessInput::SelectByItemData(static_cast<QComboBox*>(page.Control(c.id)), c.itemData), 0)
             << c.id;
@@ -130,7 +131,7 @@ protected:
     {
         QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
         TypeWater(*m_view->DataPage());
-        QTest::mouseClick(static_cast<QPushButton*>(m_view->DataPage()->Control(1067)), Qt::LeftButton);
+        QTest::mouseClick(static_cast<QPushButton*>(m_view->DataPage()->Control(datapage::IDC_CALCULATE_METERES)), Qt::LeftButton);
         ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_meters));
         QCoreApplication::processEvents();
         QTest::mouseClick(m_meters->AllButton(), Qt::LeftButton);
@@ -180,7 +181,7 @@ TEST_F(WholeRoadTest, SizesListsMarksSavesAndReopens)
     EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_view->DataPage()));
     EXPECT_GE(g_projectData.m_meterType, 1);
     TypeWater(*m_view->DataPage());
-    QTest::mouseClick(static_cast<QPushButton*>(m_view->DataPage()->Control(1067)), Qt::LeftButton);
+    QTest::mouseClick(static_cast<QPushButton*>(m_view->DataPage()->Control(datapage::IDC_CALCULATE_METERES)), Qt::LeftButton);
     const SubstanceData& water = g_projectData.m_substance;
     EXPECT_NEAR(water.temperature.normvalue, 293.0, 1e-9);
     EXPECT_NEAR(water.pressure.normvalue, 2.013, 1e-9);
@@ -408,10 +409,10 @@ TEST_F(WholeRoadTest, EnterMovesToTheNextControlExceptInTheCustomerTextAndEscape
         bool focusMoves;
         const char* text;  // the control's text afterwards
     } cases[] = {
-        {1036, Qt::Key_Return, true, ""},
-        {1037, Qt::Key_Enter, true, ""},
-        {1036, Qt::Key_Escape, false, ""},
-        {1035, Qt::Key_Return, false, "\n"},
+        {datapage::IDC_TAG, Qt::Key_Return, true, ""},
+        {datapage::IDC_CUST_REF, Qt::Key_Enter, true, ""},
+        {datapage::IDC_TAG, Qt::Key_Escape, false, ""},
+        {datapage::IDC_CUSTOMER, Qt::Key_Return, false, "\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.control);
@@ -420,7 +421,7 @@ TEST_F(WholeRoadTest, EnterMovesToTheNextControlExceptInTheCustomerTextAndEscape
         QWidget* before = QApplication::focusWidget();
         QTest::keyClick(control, c.key);
         EXPECT_EQ(QApplication::focusWidget() != before, c.focusMoves);
-        const QString text = c.control == 1035 ? static_cast<QPlainTextEdit*>(control)->toPlainText()
+        const QString text = c.control == datapage::IDC_CUSTOMER ? static_cast<QPlainTextEdit*>(control)->toPlainText()
                                                : static_cast<QLineEdit*>(control)->text();
         EXPECT_EQ(text.toStdString(), c.text);
     }
@@ -493,7 +494,7 @@ TEST_F(WholeRoadTest, OpeningAFileAndSwitchingPagesLeavesItUnmodified)
     ASSERT_EQ(g_projectData.m_commission.m_customer, "Line one\r\nLine two");
     ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_view->DataPage()));
     // Picking the flow type and state shown is no change either.
-    for (const int list : {1018, 1001}) {
+    for (const int list : {datapage::IDC_FLOW_TYPE, datapage::IDC_AGGREGATE}) {
         auto* combo = static_cast<QComboBox*>(m_view->DataPage()->Control(list));
         QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
         QCoreApplication::sendEvent(combo, &press);  // the user opens the list ...
