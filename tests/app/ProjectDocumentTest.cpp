@@ -8,6 +8,7 @@
 #include "platform/text/Cp1252.h"
 #include "support/FileContents.h"
 #include "support/TestEnvironment.h"
+#include "support/UnitValues.h"
 
 #include <gtest/gtest.h>
 
@@ -149,13 +150,13 @@ TEST_F(ProjectDocumentTest, AHandWrittenFileLoadsIntoTheExpectedModel)
     s.name = "Water";
     s.formula = "H2O";
     s.molecularweight = 18.015;
-    s.temperature = zb::test::MakeValue(20.0, 293.0, "°C", 1, 1.0, 273.0, 0);
-    s.pressure = zb::test::MakeValue(1.0, 2.013, "bar", 2, 1.0, 1.013, 0);
+    s.temperature = zb::test::MakeUnitValue(20.0, 293.0, "°C", 1, 1.0, 273.0);
+    s.pressure = zb::test::MakeUnitValue(1.0, 2.013, "bar", 2, 1.0, 1.013);
     s.pressurereference = 1;
-    s.density = zb::test::MakeValue(998.2, 0.9982, "kg/m³", 3, 0.001, 0.0, 0);
+    s.density = zb::test::MakeUnitValue(998.2, 0.9982, "kg/m³", 3, 0.001);
     s.densityreference = 2;
-    s.viscosity = zb::test::MakeValue(1.002, 1.002, "mPa s", 4, 1.0, 0.0, 0);
-    static_cast<UnitValue&>(expected.m_maxFlow) = zb::test::MakeValue(1000.0, 1000.0, "kg/h", 5, 1.0, 0.0, 0);
+    s.viscosity = zb::test::MakeUnitValue(1.002, 1.002, "mPa s", 4);
+    static_cast<UnitValue&>(expected.m_maxFlow) = zb::test::MakeUnitValue(1000.0, 1000.0, "kg/h", 5);
     expected.m_maxFlow.flowtype = FLOWTYPE_MASS;
     expected.m_deviceId = 12;
     expected.m_meterType = 2;

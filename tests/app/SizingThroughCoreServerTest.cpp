@@ -3,18 +3,19 @@
 #include "ProjectSamples.h"
 
 #include "app/sizing/CSizingRun.h"
-#include "framework/ApplicationTexts.h"
 #include "app/sizing/CoreInterface.h"
 #include "app/sizing/ResultCurves.h"
 #include "app/sizing/ResultTableThinning.h"
 #include "common/graph/SimpleGraph.h"
-#include "support/ChildProcess.h"
 #include "core/RecordingMessageBoxService.h"
-#include "support/SizingRequest.h"
 #include "core/proxy/ZentrobaltCoreProxy.h"
 #include "core/server/CoreRegistration.h"
+#include "framework/ApplicationTexts.h"
 #include "platform/com/ComRuntime.h"
+#include "support/ChildProcess.h"
+#include "support/SizingRequest.h"
 #include "support/TestEnvironment.h"
+#include "support/UnitValues.h"
 
 #include <gtest/gtest.h>
 
@@ -33,14 +34,14 @@ CProjectData WaterProject()
     SubstanceData& s = project.m_substance;
     s.name = "Water";
     s.aggregate = AGGREGATE_LIQUID;
-    s.temperature = zb::test::MakeValue(20.0, 293.0, "°C", 1, 1.0, 273.0, 0);
-    s.pressure = zb::test::MakeValue(1.0, 1.0, "bar", 2, 1.0, 0.0, 0);
+    s.temperature = zb::test::MakeUnitValue(20.0, 293.0, "°C", 1, 1.0, 273.0);
+    s.pressure = zb::test::MakeUnitValue(1.0, 1.0, "bar", 2);
     s.pressurereference = 2;
-    s.density = zb::test::MakeValue(0.998, 0.998, "kg/l", 3, 1.0, 0.0, 0);
+    s.density = zb::test::MakeUnitValue(0.998, 0.998, "kg/l", 3);
     s.densityreference = 2;
-    s.viscosity = zb::test::MakeValue(1.002, 1.002, "mPa s", 4, 1.0, 0.0, 0);
+    s.viscosity = zb::test::MakeUnitValue(1.002, 1.002, "mPa s", 4);
     s.molecularweight = 18.015;
-    static_cast<UnitValue&>(project.m_maxFlow) = zb::test::MakeValue(1000.0, 1000.0, "kg/h", 5, 1.0, 0.0, 0);
+    static_cast<UnitValue&>(project.m_maxFlow) = zb::test::MakeUnitValue(1000.0, 1000.0, "kg/h", 5);
     project.m_maxFlow.flowtype = FLOWTYPE_MASS;
     return project;
 }
@@ -68,13 +69,13 @@ CProjectData StandardAirProject()
     CProjectData project = AirProject();
     SubstanceData& s = project.m_substance;
     s.pressure.value = s.pressure.normvalue = 6.0;
-    s.density = zb::test::MakeValue(7.1550725, 0.0071550725, "kg/m³", 3, 0.001, 0.0, 0);
+    s.density = zb::test::MakeUnitValue(7.1550725, 0.0071550725, "kg/m³", 3, 0.001);
     s.densityreference = 2;
     s.viscosity.value = s.viscosity.normvalue = 0.0182099;
     s.compressibilityfactor = 0.9963984;
     const double standardDensity = (1.013 / 6.0) * 0.0071550725 * (293.0 / 273.0) * 0.9963984;  // kg/l
     static_cast<UnitValue&>(project.m_maxFlow) =
-        zb::test::MakeValue(100.0, 100.0 * 1000.0 * standardDensity, "m³/h", 7, 1000.0, 0.0, 0);
+        zb::test::MakeUnitValue(100.0, 100.0 * 1000.0 * standardDensity, "m³/h", 7, 1000.0);
     project.m_maxFlow.flowtype = FLOWTYPE_VOLUME;
     project.m_maxFlow.volumereference = REFERENCE_STANDARD;
     return project;

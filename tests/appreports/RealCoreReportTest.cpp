@@ -14,6 +14,7 @@
 #include "support/SizingRequest.h"
 #include "support/TestEnvironment.h"
 #include "support/TextExpectations.h"
+#include "support/UnitValues.h"
 
 #include <gmock/gmock.h>
 
@@ -25,18 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-UnitValue Value(double value, double internal, const char* unit, int index, double offset)
-{
-    UnitValue result;
-    result.value = value;
-    result.normvalue = internal;
-    result.unitname = unit;
-    result.unitindex = index;
-    result.conversionfactor = 1.0;
-    result.conversionoffset = offset;
-    return result;
-}
-
 CProjectData WaterRunInputs()
 {
     CProjectData project;
@@ -47,14 +36,14 @@ CProjectData WaterRunInputs()
     s.name = "Water";
     s.formula = "H2O";
     s.aggregate = AGGREGATE_LIQUID;
-    s.temperature = Value(20.0, 293.0, "\xC2\xB0""C", 1, 273.0);
-    s.pressure = Value(1.0, 1.0, "bar", 2, 0.0);
+    s.temperature = zb::test::MakeUnitValue(20.0, 293.0, "\xC2\xB0""C", 1, 1.0, 273.0);
+    s.pressure = zb::test::MakeUnitValue(1.0, 1.0, "bar", 2);
     s.pressurereference = 2;
-    s.density = Value(0.998, 0.998, "kg/l", 3, 0.0);
+    s.density = zb::test::MakeUnitValue(0.998, 0.998, "kg/l", 3);
     s.densityreference = 2;
-    s.viscosity = Value(1.002, 1.002, "mPa s", 4, 0.0);
+    s.viscosity = zb::test::MakeUnitValue(1.002, 1.002, "mPa s", 4);
     s.molecularweight = 18.015;
-    static_cast<UnitValue&>(project.m_maxFlow) = Value(1000.0, 1000.0, "kg/h", 5, 0.0);
+    static_cast<UnitValue&>(project.m_maxFlow) = zb::test::MakeUnitValue(1000.0, 1000.0, "kg/h", 5);
     project.m_maxFlow.flowtype = FLOWTYPE_MASS;
     return project;
 }

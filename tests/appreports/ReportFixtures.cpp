@@ -1,6 +1,7 @@
 #include "ReportFixtures.h"
 
 #include "framework/CWinAppEx.h"
+#include "support/UnitValues.h"
 
 #include <QPrinter>
 
@@ -15,16 +16,6 @@
 namespace zb::test {
 
 namespace {
-
-UnitValue Value(double value, const char* unit)
-{
-    UnitValue result;
-    result.value = value;
-    result.normvalue = value;
-    result.unitname = unit;
-    result.conversionfactor = 1.0;
-    return result;
-}
 
 }  // namespace
 
@@ -53,13 +44,13 @@ CProjectData WaterProject()
     project.m_substance.formula = "H2O";
     project.m_substance.concentration = 100.0;
     project.m_substance.aggregate = AGGREGATE_LIQUID;
-    project.m_substance.temperature = Value(20.0, "\xC2\xB0""C");
-    project.m_substance.pressure = Value(2.0, "bar");
+    project.m_substance.temperature = zb::test::MakeUnitValue(20.0, 20.0, "\xC2\xB0""C");
+    project.m_substance.pressure = zb::test::MakeUnitValue(2.0, 2.0, "bar");
     project.m_substance.pressurereference = 1;
-    project.m_substance.density = Value(998.2, "kg/m\xC2\xB3");
+    project.m_substance.density = zb::test::MakeUnitValue(998.2, 998.2, "kg/m\xC2\xB3");
     project.m_substance.densityreference = 2;
-    project.m_substance.viscosity = Value(1.002, "mPa s");
-    static_cast<UnitValue&>(project.m_maxFlow) = Value(1000.0, "kg/h");
+    project.m_substance.viscosity = zb::test::MakeUnitValue(1.002, 1.002, "mPa s");
+    static_cast<UnitValue&>(project.m_maxFlow) = zb::test::MakeUnitValue(1000.0, 1000.0, "kg/h");
     project.m_maxFlow.flowtype = FLOWTYPE_MASS;
     project.m_velocityUnit = "m/s";
     project.m_programVersion = "1.0.0.1";

@@ -1,6 +1,6 @@
 #include "framework/CWinAppEx.h"
 
-#include "framework/TestApplication.h"
+#include "framework/FrameworkTestApplication.h"
 #include "platform/paths/ProgramPaths.h"
 
 #include <QProcess>

@@ -6,7 +6,7 @@
 #include "framework/ResourceData.h"
 #include "framework/SkinBitmap.h"
 #include "framework/SkinFixture.h"
-#include "framework/TestApplication.h"
+#include "framework/FrameworkTestApplication.h"
 #include "framework/TestBitmaps.h"
 #include "support/FileContents.h"
 #include "support/TestEnvironment.h"

@@ -1,6 +1,6 @@
 // The sample device database as the core and the main program read it: every
 // command text runs, keys resolve, and the catalogue's values are usable.
-#include "common/devicedata/SampleDatabaseTest.h"
+#include "common/devicedb/SampleDatabaseTest.h"
 #include "platform/com/Guid.h"
 
 #include <sqlite3.h>

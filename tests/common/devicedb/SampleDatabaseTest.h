@@ -1,7 +1,7 @@
 #pragma once
 // Fixture of the tests over the sample device database that the build writes
 // into the program folder (target zb_device_database).
-#include "common/devicedata/SqliteReader.h"
+#include "common/devicedb/SqliteReader.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

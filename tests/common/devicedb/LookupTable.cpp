@@ -1,4 +1,4 @@
-#include "common/devicedata/LookupTable.h"
+#include "common/devicedb/LookupTable.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "common/devicedata/SqlResult.h"
+#include "common/devicedb/SqlResult.h"
 
 #include <sqlite3.h>
 

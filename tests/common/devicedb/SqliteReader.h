@@ -1,7 +1,7 @@
 #pragma once
 // Read-only access to an SQLite database file through the SQLite C library,
 // the way an outside client sees it.
-#include "common/devicedata/SqlResult.h"
+#include "common/devicedb/SqlResult.h"
 
 #include <filesystem>
 #include <memory>

@@ -2,7 +2,7 @@
 // A named 2-D table of the device database as the core loads it: the first row
 // (lowest y) holds the x axis from column "001" on, the column "y" of the
 // other rows the y axis, the remaining cells the values.
-#include "common/devicedata/SqlResult.h"
+#include "common/devicedb/SqlResult.h"
 
 #include <vector>
 

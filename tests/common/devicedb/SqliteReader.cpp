@@ -1,4 +1,4 @@
-#include "common/devicedata/SqliteReader.h"
+#include "common/devicedb/SqliteReader.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "framework/TestApplication.h"
+#include "framework/FrameworkTestApplication.h"
 
 #include "framework/CWinAppEx.h"
 #include "support/TestApplication.h"

@@ -8,6 +8,7 @@
 #include "framework/CWinAppEx.h"
 #include "support/FileContents.h"
 #include "support/TestEnvironment.h"
+#include "support/UnitValues.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ CProjectData LiquidProject()
     SubstanceData& s = project.m_substance;
     s.aggregate = AGGREGATE_LIQUID;
     s.temperature.normvalue = 293.0;
-    s.pressure = zb::test::MakeValue(2.0, 3.013, "bar", 2, 1.0, 1.013, 0);
+    s.pressure = zb::test::MakeUnitValue(2.0, 3.013, "bar", 2, 1.0, 1.013);
     s.density.normvalue = 0.998;
     s.densityreference = 2;
     s.viscosity.normvalue = 1.002;

@@ -1,8 +1,8 @@
 // The named 2-D tables of the sample device database: the layout the core
 // loads, the physics they carry, and axes wide enough for every device (a
 // lookup off a table answers 0 and silently zeroes a coefficient).
-#include "common/devicedata/LookupTable.h"
-#include "common/devicedata/SampleDatabaseTest.h"
+#include "common/devicedb/LookupTable.h"
+#include "common/devicedb/SampleDatabaseTest.h"
 
 #include <sqlite3.h>
 
