@@ -68,7 +68,7 @@ TEST_F(WholeRoadTest, SavedProjectSizesSavesReopensAndExportsTheSameReport)
     const fs::path folder = MakeTempDir("road");
     const fs::path first = folder / "first.zbt";
     const fs::path second = folder / "second.zbt";
-    OpenSizeAndSave(fs::path(ZB_SOURCE_DIR) / "tests/appreports/data/water-run.zbt", first);
+    OpenSizeAndSave(fs::path(ZB_SOURCE_DIR) / "tests/app/reports/data/water-run.zbt", first);
 
     // The program opens the saved file in a fresh process and ends once its
     // window is up (its start-up probe).

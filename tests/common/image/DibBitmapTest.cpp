@@ -1,6 +1,6 @@
 #include "common/datatable/LittleEndian.h"
 #include "common/image/CDibBitmap.h"
-#include "image/ImageTestSupport.h"
+#include "common/image/ImageTestSupport.h"
 #include "support/TestEnvironment.h"
 
 #include <QImage>

@@ -1,5 +1,5 @@
 #include "common/image/CJpegEncoder.h"
-#include "image/ImageTestSupport.h"
+#include "common/image/ImageTestSupport.h"
 
 #include <gmock/gmock.h>
 

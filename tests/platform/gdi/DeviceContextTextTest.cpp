@@ -4,7 +4,7 @@
 #include <QPdfWriter>
 #include <gtest/gtest.h>
 
-#include "gdi/PaintedImage.h"
+#include "platform/gdi/PaintedImage.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/FontFace.h"
 #include "support/TestEnvironment.h"

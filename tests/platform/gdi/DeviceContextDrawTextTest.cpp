@@ -1,7 +1,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-#include "gdi/PaintedImage.h"
+#include "platform/gdi/PaintedImage.h"
 #include "platform/gdi/DeviceContext.h"
 
 namespace zb {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gdi/PaintedImage.h"
+#include "platform/gdi/PaintedImage.h"
 #include "platform/gdi/DeviceContext.h"
 
 namespace zb {

@@ -1,7 +1,7 @@
 #include "common/graph/GraphCaption.h"
 #include "common/graph/GraphTexts.h"
 #include "common/graph/SimpleGraph.h"
-#include "graph/GraphTestSupport.h"
+#include "common/graph/GraphTestSupport.h"
 
 #include <gmock/gmock.h>
 

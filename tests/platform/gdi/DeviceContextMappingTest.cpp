@@ -5,7 +5,7 @@
 #include <QPdfWriter>
 #include <gtest/gtest.h>
 
-#include "gdi/PaintedImage.h"
+#include "platform/gdi/PaintedImage.h"
 #include "platform/gdi/DeviceContext.h"
 #include "support/TestEnvironment.h"
 

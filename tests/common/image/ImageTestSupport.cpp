@@ -1,4 +1,4 @@
-#include "image/ImageTestSupport.h"
+#include "common/image/ImageTestSupport.h"
 
 #include "support/FileContents.h"
 #include "support/TestEnvironment.h"

@@ -1,7 +1,7 @@
 #include "common/graph/CGraphCtrl.h"
 #include "common/graph/CGraphRenderer.h"
 #include "common/graph/SimpleGraph.h"
-#include "graph/GraphTestSupport.h"
+#include "common/graph/GraphTestSupport.h"
 #include "support/TestEnvironment.h"
 
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "graph/GraphTestSupport.h"
+#include "common/graph/GraphTestSupport.h"
 
 #include "support/TestApplication.h"
 #include "support/TestEnvironment.h"
