@@ -2,12 +2,12 @@
 // command text runs, keys resolve, and the catalogue's values are usable.
 #include "common/devicedb/SampleDatabaseTest.h"
 #include "platform/com/Guid.h"
+#include "platform/text/AsciiCase.h"
 
 #include <sqlite3.h>
 
 #include <gmock/gmock.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -44,13 +44,6 @@ std::string RunSqliteProgram(const std::filesystem::path& database, const std::s
         ::pclose(pipe);
     }
     return output;
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 TEST_F(SampleDeviceDatabase, PassesTheIntegrityCheckOfTheSqliteProgram)
@@ -332,7 +325,7 @@ TEST_F(SampleDeviceDatabase, MaterialNamesDoNotMatchOneAnother)
     const SqlResult materials = Query("SELECT Language, MaterialName FROM ZBT_MATERIALS");
     std::map<std::string, std::vector<std::string>> namesByLanguage;
     for (size_t r = 0; r < materials.rows.size(); ++r)
-        namesByLanguage[materials.Text(r, "Language")].push_back(Lower(materials.Text(r, "MaterialName")));
+        namesByLanguage[materials.Text(r, "Language")].push_back(zb::AsciiToLower(materials.Text(r, "MaterialName")));
     ASSERT_EQ(namesByLanguage.size(), 2u);
     for (const auto& [language, names] : namesByLanguage) {
         EXPECT_GE(names.size(), 3u) << language;
