@@ -16,6 +16,7 @@
 #include "support/SizingRequest.h"
 #include "support/TestEnvironment.h"
 #include "support/UnitValues.h"
+#include "support/WaterSizingProject.h"
 
 #include <gtest/gtest.h>
 
@@ -28,27 +29,9 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-CProjectData WaterProject()
-{
-    CProjectData project;
-    SubstanceData& s = project.m_substance;
-    s.name = "Water";
-    s.aggregate = AGGREGATE_LIQUID;
-    s.temperature = zb::test::MakeUnitValue(20.0, 293.0, "°C", 1, 1.0, 273.0);
-    s.pressure = zb::test::MakeUnitValue(1.0, 1.0, "bar", 2);
-    s.pressurereference = 2;
-    s.density = zb::test::MakeUnitValue(0.998, 0.998, "kg/l", 3);
-    s.densityreference = 2;
-    s.viscosity = zb::test::MakeUnitValue(1.002, 1.002, "mPa s", 4);
-    s.molecularweight = 18.015;
-    static_cast<UnitValue&>(project.m_maxFlow) = zb::test::MakeUnitValue(1000.0, 1000.0, "kg/h", 5);
-    project.m_maxFlow.flowtype = FLOWTYPE_MASS;
-    return project;
-}
-
 CProjectData AirProject()
 {
-    CProjectData project = WaterProject();
+    CProjectData project = zb::test::WaterSizingProject();
     SubstanceData& s = project.m_substance;
     s.name = "Air";
     s.aggregate = AGGREGATE_GAS;
@@ -138,7 +121,7 @@ TEST_F(SizingThroughCoreServerTest, ResultsEqualTheCoresOwnAnswersAndSurviveTheD
         CProjectData project;
         zb::test::SizingRequest request;
     } cases[] = {
-        {"water", WaterProject(), zb::test::WaterRequest()},
+        {"water", zb::test::WaterSizingProject(), zb::test::WaterRequest()},
         {"air", AirProject(), zb::test::AirRequest()},
     };
     for (const auto& c : cases) {
@@ -250,7 +233,7 @@ TEST_F(SizingThroughCoreServerTest, AKilledCoreGivesOneBoxAndTheNextRunStartsANe
 {
     // One material keeps the runs short.
     const std::vector<std::string> materials = {zb::test::AllMaterialNames().front()};
-    CProjectData project = WaterProject();
+    CProjectData project = zb::test::WaterSizingProject();
     ASSERT_TRUE(m_run.Calculate(project, m_core, materials, 300, 200));
     const pid_t server = static_cast<zb::ZentrobaltCoreProxy*>(m_core.Get())->Channel().ServerProcessId();
     ASSERT_EQ(::kill(server, SIGKILL), 0);

@@ -14,7 +14,7 @@
 #include "support/SizingRequest.h"
 #include "support/TestEnvironment.h"
 #include "support/TextExpectations.h"
-#include "support/UnitValues.h"
+#include "support/WaterSizingProject.h"
 
 #include <gmock/gmock.h>
 
@@ -28,23 +28,11 @@ namespace {
 
 CProjectData WaterRunInputs()
 {
-    CProjectData project;
+    CProjectData project = zb::test::WaterSizingProject();
     project.m_commission.m_customer = "Hydro Works Ltd.";
     project.m_commission.m_tagNo = "FT-101";
     project.m_commission.m_reference = "R-17";
-    SubstanceData& s = project.m_substance;
-    s.name = "Water";
-    s.formula = "H2O";
-    s.aggregate = AGGREGATE_LIQUID;
-    s.temperature = zb::test::MakeUnitValue(20.0, 293.0, "\xC2\xB0""C", 1, 1.0, 273.0);
-    s.pressure = zb::test::MakeUnitValue(1.0, 1.0, "bar", 2);
-    s.pressurereference = 2;
-    s.density = zb::test::MakeUnitValue(0.998, 0.998, "kg/l", 3);
-    s.densityreference = 2;
-    s.viscosity = zb::test::MakeUnitValue(1.002, 1.002, "mPa s", 4);
-    s.molecularweight = 18.015;
-    static_cast<UnitValue&>(project.m_maxFlow) = zb::test::MakeUnitValue(1000.0, 1000.0, "kg/h", 5);
-    project.m_maxFlow.flowtype = FLOWTYPE_MASS;
+    project.m_substance.formula = "H2O";
     return project;
 }
 
