@@ -13,7 +13,7 @@ inline CProjectData WaterSizingProject()
     SubstanceData& s = project.m_substance;
     s.name = "Water";
     s.aggregate = AGGREGATE_LIQUID;
-    s.temperature = MakeUnitValue(20.0, 293.0, "\xC2\xB0""C", 1, 1.0, 273.0);
+    s.temperature = MakeUnitValue(20.0, 293.0, "°C", 1, 1.0, 273.0);
     s.pressure = MakeUnitValue(1.0, 1.0, "bar", 2);
     s.pressurereference = 2;
     s.density = MakeUnitValue(0.998, 0.998, "kg/l", 3);

@@ -6,7 +6,7 @@
 namespace zb {
 
 inline constexpr double kStandardPressure = 1.013;  // bar absolute; also the gauge pressure's offset
-inline constexpr double kZeroCelsius = 273.0;       // K: temperatures are held in degrees Celsius plus this
+inline constexpr double kZeroCelsius = 273.0;  // K: temperatures are held in degrees Celsius plus this
 
 // The ideal-gas density at pressure (bar absolute) and temperature (K) of a
 // gas with the given density at standard conditions, divided by its

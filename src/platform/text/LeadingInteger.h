@@ -11,15 +11,15 @@ namespace zb {
 
 // The white space a reader skips before the number: each format keeps its own.
 enum class LeadingSpace {
-    C,                  // blank, \t, \n, \v, \f, \r: atoi and strtol
+    C,  // blank, \t, \n, \v, \f, \r: atoi and strtol
     BlanksTabsReturns,  // blank, \t, \r: a profile value skips no \v, \f (nor \n, which ends its line)
-    BlanksTabs,         // blank, \t: the fields of a font metrics line
+    BlanksTabs,  // blank, \t: the fields of a font metrics line
 };
 
 struct LeadingIntegerRead {
     std::int32_t value = 0;
     bool clamped = false;  // the number lay beyond the int32 range
-    std::size_t end = 0;   // the offset just behind the digits (behind the space and sign without digits)
+    std::size_t end = 0;  // the offset just behind the digits (behind the space and sign without digits)
 };
 
 LeadingIntegerRead ReadLeadingInteger(std::string_view text, LeadingSpace space = LeadingSpace::C);
