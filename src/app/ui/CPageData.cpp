@@ -162,6 +162,11 @@ void CPageData::InitialiseController()
     c.EnableControls(1);
 }
 
+void CPageData::RestoreStartControls()
+{
+    InitialiseController();
+}
+
 void CPageData::OnStateChanged()
 {
     CProcessInput& c = m_processInput;
