@@ -41,6 +41,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <QScreen>
@@ -597,20 +598,30 @@ TEST_F(WholeRoadTest, ReportCommandsRefuseAResultSizedForOtherInputs)
     ASSERT_EQ(m_meters->ResultList()->topLevelItemCount(), 0);
     ASSERT_GE(g_projectData.m_selectedResult, 0);  // the old run's results stay until the next run
 
-    // Should a command go on, it must not wait for a dialog or a mail program.
+    // Should a command go on, it waits for no dialog and no mail program,
+    // and prints into a file.
     const auto runner = CChooseGraphs::SetRunner([](CChooseGraphs&) { return static_cast<int>(QDialog::Accepted); });
+    QTimer dialogCloser;
+    QObject::connect(&dialogCloser, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    dialogCloser.start(50);
     ::setenv(CMailSession::kLauncherVariable, "/bin/true", 1);
-    const fs::path pdf = zb::test::MakeTempDir("stale") / "report.pdf";
-    m_dialogs.path = QString::fromStdString(pdf.string());
+    const fs::path folder = zb::test::MakeTempDir("stale");
+    TestApp().Printer().setOutputFileName(QString::fromStdString((folder / "printed.pdf").string()));
+    m_dialogs.path = QString::fromStdString((folder / "exported.pdf").string());
     for (const int command : {ID_TOOLBAR_PRINT, ID_FILE_PRINT_DIALOG, ID_TOOLBAR_PDF, ID_TOOLBAR_EMAIL}) {
         SCOPED_TRACE(command);
         m_boxes.texts.clear();
         m_frame->OnCommand(command);
         EXPECT_EQ(m_boxes.texts, std::vector<std::string>{"Please select a meter first."});
     }
+    dialogCloser.stop();
     ::unsetenv(CMailSession::kLauncherVariable);
     CChooseGraphs::SetRunner(runner);
-    EXPECT_FALSE(fs::exists(pdf));
+    TestApp().Printer().setOutputFileName({});
+    EXPECT_TRUE(fs::is_empty(folder));
     m_frame->Document()->SetModifiedFlag(false);
 }
 
