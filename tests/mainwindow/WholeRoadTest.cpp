@@ -712,6 +712,15 @@ TEST_F(WholeRoadTest, NewAfterAGasProjectShowsAndHoldsWhatAFreshStartDoes)
     EXPECT_TRUE(g_projectData.m_maxFlow.IsEqual(freshFlow));
     EXPECT_EQ(g_projectData.m_maxFlow.flowtype, FLOWTYPE_MASS);
     EXPECT_EQ(g_projectData.m_substance.rosh, freshSubstance.rosh);
+
+    // An opened project keeps its device id: the page forgets only its own choices.
+    g_projectData.m_deviceId = 7;
+    const fs::path file = zb::test::MakeTempDir("device") / "device.zbt";
+    ASSERT_TRUE(g_projectData.SaveXml(file));
+    m_frame->Document()->SetModifiedFlag(false);
+    m_dialogs.path = QString::fromStdString(file.string());
+    ASSERT_TRUE(m_frame->Document()->FileOpen());
+    EXPECT_EQ(g_projectData.m_deviceId, 7);
     m_frame->Document()->SetModifiedFlag(false);
 }
 

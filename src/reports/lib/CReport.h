@@ -21,7 +21,7 @@ class ReportPrintService;
 
 class CReport {
 public:
-    // More print pages than this are not built.
+    // More print pages than this are not built (BuildPrintPages answers false).
     static constexpr std::int32_t kMaxPrintPages = 1000;
     // Nor more pages than hold this many elements together.
     static constexpr std::size_t kMaxPrintElements = 200000;
