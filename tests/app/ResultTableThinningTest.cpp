@@ -67,8 +67,8 @@ TEST(ResultTableThinningTest, PicksThePointsOfATable)
         {"operating point beyond a limit", limited, 1, 500.0, 20, Flows({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}), DBL_MAX, 95.0},
         {"operating point before a limit", limited, 1, 50.0, 20, Flows({0, 1, 2, 3, 4, 5}), 95.0},
         {"limit at the first flow", limited, 2, 0.0, 20, {}, 0.0},
-        {"inlet-pressure limit before the others", limited, 2, 0.0, 20, Flows({0, 1, 2, 3, 4, 5, 6, 7, 8}), 95.0,
-         400.0, 90.0},
+        {"inlet-pressure limit before the others", limited, 2, 0.0, 20, Flows({0, 1, 2, 3, 4, 5, 6, 7, 8}), 95.0, 400.0,
+         90.0},
     };
     for (const Case& c : cases) {
         std::vector<double> x = {99.0}, y = {99.0};

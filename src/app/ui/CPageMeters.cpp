@@ -341,8 +341,8 @@ void CPageMeters::FillGrid(const MeterResult& result)
         const std::int32_t mode = EffectiveGraphMode(*curve, result.m_graphMode[curve->modeEntry], g_projectData);
         std::vector<double> x;
         std::vector<double> y;
-        ThinTable(mode, g_projectData.m_maxFlow.value, result.*curve->table, ResultFlowLimits(result, g_projectData),
-                  x, y, 20);
+        ThinTable(mode, g_projectData.m_maxFlow.value, result.*curve->table, ResultFlowLimits(result, g_projectData), x,
+                  y, 20);
         const char separator = m_texts.DecimalSeparator();
         m_grid->setRowCount(static_cast<int>(x.size()));
         for (size_t i = 0; i < x.size(); ++i) {
