@@ -154,10 +154,10 @@ bool CPdfHtmlText::Parse(const std::string& markup)
         } else if (tag == "font") {
             fonts.push_back({0, current->m_face, current->m_size, current->m_color});
             ApplyFontAttributes(attributes, *added);
-        } else if (tag == "/font") {
-            const StyleMark mark = fonts.empty() ? StyleMark{} : fonts.back();
-            if (!fonts.empty())
-                fonts.pop_back();
+        } else if (tag == "/font" && !fonts.empty()) {
+            // A closing tag without its opening one changes nothing, as in print.
+            const StyleMark mark = fonts.back();
+            fonts.pop_back();
             added->m_face = mark.face;
             added->m_size = mark.size;
             added->m_color = mark.color;

@@ -6,6 +6,7 @@
 #include "pdf/PdfFormat.h"
 #include "pdf/PdfTextLayout.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/gdi/FontFace.h"
 #include "platform/text/Cp1252.h"
 #include "reports/lib/CReport.h"
 #include "reports/lib/CReportHtmlText.h"
@@ -52,6 +53,31 @@ std::string Format(const char* format, auto... args)
     return buffer;
 }
 
+std::shared_ptr<CPdfFont> LoadTrueType(const std::string& face, std::int32_t bold, std::int32_t italic)
+{
+    auto font = std::make_shared<CPdfTtfFont>();
+    if (!font->Load(face, bold != 0, italic != 0))
+        return nullptr;
+    if (!italic)
+        font->m_italicAngle = 0;
+    return font;
+}
+
+// The metrics of the face that printing draws for a face without metrics of
+// its own: its Windows stand-in, else the fallback face.
+std::shared_ptr<CPdfFont> LoadStandIn(const std::string& face, std::int32_t bold, std::int32_t italic,
+                                      TraceLogger& logger)
+{
+    for (const QString& family : {zb::FontFace::ResolveFamily(face), zb::FontFace::FallbackFamily()}) {
+        if (auto font = LoadTrueType(family.toStdString(), bold, italic)) {
+            logger.SetSourcePosition(__LINE__, __FILE_NAME__)
+                .Warn("'%s' is drawn in '%s'", face.c_str(), family.toStdString().c_str());
+            return font;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 CReportExporterPdf::CReportExporterPdf() : m_clock([] { return std::time(nullptr); })
@@ -82,6 +108,11 @@ bool CReportExporterPdf::Export(CReport* report, const std::string& path)
 {
     if (!report)
         return false;
+    if (!report->ArePrintPagesComplete()) {
+        // A report cut at the page limit would pass for the whole one.
+        m_logger.SetSourcePosition(__LINE__, __FILE_NAME__).Error("the report's print pages were cut short");
+        return false;
+    }
     Reset();
     m_report = report;
     WriteDocumentHead();
@@ -230,13 +261,8 @@ std::shared_ptr<CPdfFont> CReportExporterPdf::WriteFont(const std::string& face,
                                                          std::int32_t italic, std::int32_t number,
                                                          std::int32_t& objectNumber)
 {
-    std::shared_ptr<CPdfFont> font;
-    auto trueType = std::make_shared<CPdfTtfFont>();
-    if (trueType->Load(face, bold != 0, italic != 0)) {
-        if (!italic)
-            trueType->m_italicAngle = 0;
-        font = trueType;
-    } else {
+    std::shared_ptr<CPdfFont> font = LoadTrueType(face, bold, italic);
+    if (!font) {
         m_logger.SetSourcePosition(__LINE__, __FILE_NAME__).Warn("'%s'is no TTF-Font", face.c_str());
         auto type1 = std::make_shared<CPdfType1Font>();
         if (type1->Load(face))
@@ -246,7 +272,9 @@ std::shared_ptr<CPdfFont> CReportExporterPdf::WriteFont(const std::string& face,
     }
     if (!font) {
         m_logger.SetSourcePosition(__LINE__, __FILE_NAME__).Error("no font info for '%s'", face.c_str());
-        return nullptr;
+        font = LoadStandIn(face, bold, italic, m_logger);
+        if (!font)
+            return nullptr;
     }
     font->m_resourceName = Format("F%d", number);
     std::string baseFont = EscapeName(font->m_baseFont);

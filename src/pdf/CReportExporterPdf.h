@@ -46,8 +46,9 @@ public:
     // The time written as /CreationDate (local time); the system clock by default.
     void SetClock(Clock clock) { m_clock = std::move(clock); }
 
-    // Writes the report's print pages to path; false when there is no report
-    // or the file cannot be written (never throws for either).
+    // Writes the report's print pages to path; false when there is no report,
+    // its print pages were cut short, none of its fonts loads, or the file
+    // cannot be written (never throws for any).
     bool Export(CReport* report, const std::string& path);
     // The bytes of the last export.
     const std::string& GetOutput() const { return m_output.Bytes(); }

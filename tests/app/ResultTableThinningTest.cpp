@@ -39,8 +39,9 @@ TEST(ResultTableThinningTest, PicksThePointsOfATable)
         std::vector<double> flows;
         double choked = DBL_MAX;
         double velocity = DBL_MAX;
+        double inletPressure = DBL_MAX;
     };
-    // A flow at or above either limit has no value: the walk ends before it,
+    // A flow at or above any limit has no value: the walk ends before it,
     // whichever limit comes first, and a later operating point is not visited.
     const DataTable limited = ResultTable(101, distinct);
     const Case cases[] = {
@@ -66,10 +67,12 @@ TEST(ResultTableThinningTest, PicksThePointsOfATable)
         {"operating point beyond a limit", limited, 1, 500.0, 20, Flows({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}), DBL_MAX, 95.0},
         {"operating point before a limit", limited, 1, 50.0, 20, Flows({0, 1, 2, 3, 4, 5}), 95.0},
         {"limit at the first flow", limited, 2, 0.0, 20, {}, 0.0},
+        {"inlet-pressure limit before the others", limited, 2, 0.0, 20, Flows({0, 1, 2, 3, 4, 5, 6, 7, 8}), 95.0, 400.0,
+         90.0},
     };
     for (const Case& c : cases) {
         std::vector<double> x = {99.0}, y = {99.0};
-        ThinTable(c.mode, c.maxFlow, c.table, c.choked, c.velocity, x, y, c.points);
+        ThinTable(c.mode, c.maxFlow, c.table, {c.choked, c.velocity, c.inletPressure}, x, y, c.points);
         EXPECT_EQ(x, c.flows) << c.name;
         ASSERT_EQ(y.size(), x.size()) << c.name;
         for (size_t i = 0; i < x.size(); ++i)
@@ -84,7 +87,7 @@ TEST(ResultTableThinningTest, TablesWithoutTheTwoRowsGiveEmptyLists)
     tables[2].SetSize(10, 1);  // flows but no curve
     for (const DataTable& table : tables) {
         std::vector<double> x = {1.0}, y = {1.0};
-        ThinTable(2, 100.0, table, DBL_MAX, DBL_MAX, x, y, 20);
+        ThinTable(2, 100.0, table, {}, x, y, 20);
         EXPECT_TRUE(x.empty());
         EXPECT_TRUE(y.empty());
     }
@@ -94,27 +97,29 @@ TEST(ResultTableThinningTest, PositiveRangeOfARow)
 {
     DataTable table = ResultTable(5, [](int c) { return c - 1.5; });  // -1.5 -0.5 0.5 1.5 2.5
     double smallest = 0, largest = 0;
-    GetPositiveRange(table, 1, DBL_MAX, DBL_MAX, smallest, largest);
+    GetPositiveRange(table, 1, {}, smallest, largest);
     EXPECT_EQ(smallest, 0.5);
     EXPECT_EQ(largest, 2.5);
 
     const DataTable negative = ResultTable(3, [](int) { return -1.0; });
     for (int row : {1, 2, -1}) {
-        GetPositiveRange(negative, row, DBL_MAX, DBL_MAX, smallest, largest);
+        GetPositiveRange(negative, row, {}, smallest, largest);
         EXPECT_EQ(smallest, DBL_MAX);
         EXPECT_EQ(largest, -DBL_MAX);
     }
 }
 
-// The range covers only the flows before both limits.
+// The range covers only the flows before every limit.
 TEST(ResultTableThinningTest, PositiveRangeEndsBeforeTheFlowLimits)
 {
     const DataTable table = ResultTable(101, [](int c) { return 1.0 + c; });
     double smallest = 0, largest = 0;
-    GetPositiveRange(table, 1, 95.0, 400.0, smallest, largest);
+    GetPositiveRange(table, 1, {95.0, 400.0}, smallest, largest);
     EXPECT_EQ(smallest, 1.0);
     EXPECT_EQ(largest, 10.0);
-    GetPositiveRange(table, 1, DBL_MAX, 0.0, smallest, largest);
+    GetPositiveRange(table, 1, {DBL_MAX, DBL_MAX, 50.0}, smallest, largest);
+    EXPECT_EQ(largest, 5.0);
+    GetPositiveRange(table, 1, {DBL_MAX, 0.0}, smallest, largest);
     EXPECT_EQ(smallest, DBL_MAX);
     EXPECT_EQ(largest, -DBL_MAX);
 }

@@ -11,6 +11,7 @@
 #include "core/proxy/ZentrobaltCoreProxy.h"
 #include "core/server/CoreRegistration.h"
 #include "framework/ApplicationTexts.h"
+#include "physical/ProcessInputValues.h"
 #include "platform/com/ComRuntime.h"
 #include "support/ChildProcess.h"
 #include "support/SizingRequest.h"
@@ -22,6 +23,9 @@
 
 #include <signal.h>
 
+#include <algorithm>
+#include <cfloat>
+#include <map>
 #include <optional>
 
 namespace {
@@ -77,9 +81,9 @@ CurveRows RowsOf(const CProjectData& project, MeterResult result, int tab)
     const CurveTab& curve = *CurveOfTab(tab);
     const DataTable& table = result.*curve.table;
     CurveRows rows;
-    ThinTable(EffectiveGraphMode(curve, 0, project), project.m_maxFlow.value, table, result.m_chokedFlowLimit,
-              result.m_maxVelocityLimit, rows.x, rows.y, 20);
-    GetPositiveRange(table, 1, result.m_chokedFlowLimit, result.m_maxVelocityLimit, rows.smallest, rows.largest);
+    const FlowLimits limits = ResultFlowLimits(result, project);
+    ThinTable(EffectiveGraphMode(curve, 0, project), project.m_maxFlow.value, table, limits, rows.x, rows.y, 20);
+    GetPositiveRange(table, 1, limits, rows.smallest, rows.largest);
     DrawResultGraph(result, curve, project, nullptr, "en", '.');
     rows.graph = (result.*curve.picture).ToString();
     return rows;
@@ -227,6 +231,65 @@ TEST_F(SizingThroughCoreServerTest, AirRowsEndAtTheFlowLimitsAndSurviveTheDocume
         EXPECT_EQ(after.largest, before.largest) << tab;
         EXPECT_EQ(after.graph, before.graph) << tab;
     }
+}
+
+// Water at 20 degC and 2 bar gauge (3.013 bar absolute), 5000 kg/h. A flow
+// whose pressure drop reaches the inlet's absolute pressure leaves no outlet
+// pressure: rows, ranges and graphs end before it, found in bar whatever unit
+// the drops are shown in.
+TEST_F(SizingThroughCoreServerTest, LiquidRowsEndBeforeTheFlowWhoseDropReachesTheInletPressure)
+{
+    constexpr double kInletBar = 3.013;
+    const struct {
+        const char* name;
+        int index;
+        double barPerUnit;
+    } units[] = {{"bar", 2, 1.0}, {"psi", 6, 0.0689475729316836}};
+    std::map<std::string, double> limitOfMeter;
+    for (const auto& unit : units) {
+        SCOPED_TRACE(unit.name);
+        CProjectData project = zb::test::WaterSizingProject();
+        project.m_substance.pressure =
+            zb::test::MakeUnitValue(2.0 / unit.barPerUnit, kInletBar, unit.name, unit.index, unit.barPerUnit);
+        project.m_substance.pressurereference = PRESSURE_GAUGE;
+        project.m_maxFlow.value = project.m_maxFlow.normvalue = 5000.0;
+        ASSERT_TRUE(m_run.Calculate(project, m_core, zb::test::AllMaterialNames(), 300, 200));
+        for (const MeterResult& result : project.m_meterResults) {
+            SCOPED_TRACE(result.m_meter);
+            const DataTable& drops = result.m_pressureDropTable;
+            double limit = DBL_MAX;
+            for (int32_t c = 0; c < drops.ColumnCount() && limit == DBL_MAX; ++c)
+                if (drops.Cell(1, c) * unit.barPerUnit >= kInletBar)
+                    limit = drops.Cell(0, c);
+            if (limit == DBL_MAX)
+                continue;
+            const auto [kept, first] = limitOfMeter.try_emplace(result.m_meter, limit);
+            if (!first)
+                EXPECT_EQ(limit, kept->second);
+
+            const FlowLimits limits = ResultFlowLimits(result, project);
+            EXPECT_EQ(limits.inletPressure, limit);
+            for (const int tab : {0, 1}) {
+                for (const int32_t mode : {1, 2}) {
+                    std::vector<double> x, y;
+                    ThinTable(mode, 5000.0, result.*CurveOfTab(tab)->table, limits, x, y, 20);
+                    ASSERT_FALSE(x.empty());
+                    EXPECT_LT(x.back(), limit);
+                    if (tab == 0)
+                        EXPECT_LT(*std::max_element(y.begin(), y.end()) * unit.barPerUnit, kInletBar);
+                }
+            }
+            double smallest = 0, largest = 0;
+            GetPositiveRange(drops, 1, limits, smallest, largest);
+            EXPECT_LT(largest * unit.barPerUnit, kInletBar);
+
+            SimpleGraph graph;
+            graph.MakeGraph(MeterGraphRequest(result, project, PRESSUREDROP_GRAPH, 2, &drops, nullptr, "en"));
+            for (const GraphPoint& point : graph.Curves().at(0))
+                EXPECT_TRUE(point.y == -DBL_MAX || point.x < limit) << point.x;
+        }
+    }
+    EXPECT_FALSE(limitOfMeter.empty());  // the catalogue holds meters that reach the inlet pressure
 }
 
 TEST_F(SizingThroughCoreServerTest, AKilledCoreGivesOneBoxAndTheNextRunStartsANewOne)

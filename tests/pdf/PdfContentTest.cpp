@@ -137,14 +137,15 @@ TEST(PdfContent, MultipageTableContinuesTheRowNumbers)
     EXPECT_NE(pages[2].find("(v7)'"), std::string::npos) << pages[2];
 }
 
-TEST(PdfContent, HtmlRunsWithoutAFontAreLeftOut)
+// A run's face without metrics is drawn in the face printing takes for it.
+TEST(PdfContent, HtmlRunsOfAFaceWithoutMetricsFallBack)
 {
-    const std::string page = Contents(R"(<htmltext x="0" y="0" width="1000" height="300" fontname="Body">Shown &lt;font face='No Such Face'&gt;hidden&lt;/font&gt; &lt;b&gt;&lt;font color='#ff0000'&gt;red&lt;/font&gt;&lt;/b&gt;</htmltext>)")[0];
+    const std::string page = Contents(R"(<htmltext x="0" y="0" width="1000" height="300" fontname="Body">Shown &lt;font face='No Such Face'&gt;fallen back&lt;/font&gt; &lt;b&gt;&lt;font color='#ff0000'&gt;red&lt;/font&gt;&lt;/b&gt;</htmltext>)")[0];
     EXPECT_NE(page.find("(Shown "), std::string::npos) << page;
-    EXPECT_EQ(page.find("hidden"), std::string::npos) << page;
+    EXPECT_NE(page.find("/F2 9.921000 Tf\nBT\n33.165000 832.819000 Td\n(fallen)'"), std::string::npos) << page;
     // The faces of the runs join the font table: bold Arial is there.
     // 10 pt is 35 units (9.921 pt); the baseline lies the cell's ascent below the top.
-    EXPECT_NE(page.find("/F3 9.921000 Tf\nBT\n36.000000 832.819000 Td\n(red)'"), std::string::npos) << page;
+    EXPECT_NE(page.find("/F3 9.921000 Tf\nBT\n83.622000 832.819000 Td\n(red)'"), std::string::npos) << page;
     EXPECT_NE(page.find("1.000000 0.000000 0.000000 rg\n"), std::string::npos) << page;
     EXPECT_EQ(Count(page, "BT\n"), Count(page, " Tf\n"));
 }

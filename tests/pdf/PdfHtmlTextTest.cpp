@@ -58,7 +58,7 @@ TEST(PdfHtmlText, ParseBuildsStyledRuns)
         {"x<font size='9'>y", {{"x"}, {"y"}}},
         {"x<font size='99999999999pt'>y", {{"x"}, {"y", 0, 0, 0, 2147483647}}},
         {"a<p align='right'>b</p>c", {{"a", 0, 1}, {"b", 0, 1, 1}, {"c"}}},
-        {"a</font>b", {{"a"}, {"b", 0, 0, 0, 0}}},
+        {"a</font>b", {{"a"}, {"b"}}},  // a closing tag without its opening one keeps the style
         {"a > b < c", {{"a > b < c"}}},
         {"a <B>b</B >", {{"a "}, {"b", 1}}},
         // A paragraph starts a line also after a closing tag; breaks before any text add nothing.
@@ -77,6 +77,11 @@ TEST(PdfHtmlText, ParseBuildsStyledRuns)
     EXPECT_EQ(html.Runs().front().m_color, 0x0000FFu);
     EXPECT_EQ(html.Runs().back().m_face, "Arial");
     EXPECT_EQ(html.Runs().back().m_bold, 1);  // bold set inside the font stays
+
+    html.Parse("a</font>b</font>c");
+    ASSERT_EQ(html.Runs().size(), 3u);
+    for (const CPdfHtmlRun& run : html.Runs())
+        EXPECT_EQ(run.m_face, "Arial") << run.m_text;
 }
 
 TEST(PdfHtmlText, WordsAreSplitAndLaidOut)

@@ -210,17 +210,60 @@ TEST(ReportExporterPdf, ReportWithoutPrintPages)
     EXPECT_NE(pdf.bytes.find("3 0 obj\n<<\n/Type /Pages\n/Count 0\n/Kids [ ]\n>>\nendobj\n"), std::string::npos);
 }
 
-TEST(ReportExporterPdf, FaceWithoutMetricsUsesUpItsNumber)
+// A face without metrics is drawn in the face that printing draws for it:
+// its Windows stand-in, else the fallback face, under its own number.
+TEST(ReportExporterPdf, FaceWithoutMetricsTakesTheFaceThatPrintingDraws)
 {
-    const Exported pdf = ExportTemplate(R"(<report><page><text x="0" y="0" width="500" height="50" fontname="A">x</text></page>
+    const Exported pdf = ExportTemplate(R"(<report><page width="2100" height="2970">
+        <text x="0" y="0" width="900" height="50" fontname="B">Fallback words</text>
+        <text x="0" y="100" width="900" height="50" fontname="L">Lower-case words</text>
+      </page>
       <font fontname="A" typeface="Arial" fontsize="10pt"/>
       <font fontname="B" typeface="No Such Face" fontsize="10pt"/>
-      <font fontname="C" typeface="Courier New" fontsize="10pt"/>
+      <font fontname="L" typeface="arial" fontsize="10pt" isbold="TRUE"/>
     </report>)");
     ExpectQpdfAccepts(pdf.path);
-    EXPECT_NE(pdf.bytes.find("/Font << /F1 4 0 R \n         /F3 6 0 R \n      >>"), std::string::npos)
+    EXPECT_NE(pdf.bytes.find("/Font << /F1 4 0 R \n         /F2 6 0 R \n         /F3 8 0 R \n      >>"),
+              std::string::npos)
         << pdf.bytes.substr(pdf.bytes.find("/ProcSet"), 100);
-    EXPECT_EQ(pdf.bytes.find("/F2"), std::string::npos);
+    int status = 0;
+    const std::string fonts = RunCommand("pdffonts '" + pdf.path.string() + "'", status);
+    EXPECT_TRUE(std::regex_search(fonts, std::regex(R"(\nLiberationSans +TrueType +WinAnsi +no )"))) << fonts;
+    EXPECT_TRUE(std::regex_search(fonts, std::regex(R"(\nLiberationSans,Bold +TrueType +WinAnsi +no )"))) << fonts;
+    const std::string text = RunCommand("pdftotext '" + pdf.path.string() + "' -", status);
+    EXPECT_NE(text.find("Fallback words"), std::string::npos) << text;
+    EXPECT_NE(text.find("Lower-case words"), std::string::npos) << text;
+}
+
+// A report cut at the page limit is no report: nothing is written.
+TEST(ReportExporterPdf, ReportCutAtThePageLimitIsNotExported)
+{
+    CReport report;
+    ASSERT_TRUE(report.LoadFromFile(zb::test::WriteReportTemplate(
+        R"(<report><page><table name="T" height="650" rowheight="10" multipage="TRUE"><column name="x"/></table></page>
+           <font fontname="A" typeface="Arial" fontsize="10pt"/></report>)").string()));
+    for (int row = 1; row <= 100000; ++row)
+        report.SetVariable("T.x." + std::to_string(row), std::to_string(row));
+    EXPECT_FALSE(report.BuildPrintPages());
+    const auto target = zb::test::MakeTempDir("cut") / "report.pdf";
+    CReportExporterPdf exporter;
+    EXPECT_FALSE(exporter.Export(&report, target.string()));
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+// A closing font tag without its opening one keeps the run's face and size,
+// so its text shows as on paper.
+TEST(ReportExporterPdf, StrayClosingFontTagKeepsTheText)
+{
+    const Exported pdf = ExportTemplate(R"(<report><page width="2100" height="2970">
+        <htmltext x="0" y="0" width="1500" height="300" fontname="A">before&lt;/font&gt; after &lt;b&gt;bold&lt;/font&gt;end</htmltext>
+      </page><font fontname="A" typeface="Arial" fontsize="10pt"/></report>)");
+    ExpectQpdfAccepts(pdf.path);
+    int status = 0;
+    const std::string text = RunCommand("pdftotext '" + pdf.path.string() + "' - 2>&1", status);
+    EXPECT_NE(text.find("before after boldend"), std::string::npos) << text;
+    for (const std::string& content : zb::test::PageContents(pdf.bytes))
+        EXPECT_EQ(content.find(" 0.000000 Tf"), std::string::npos) << content;
 }
 
 TEST(ReportExporterPdf, FailuresReturnFalseAndLeaveNoFiles)
@@ -255,11 +298,12 @@ TEST(ReportExporterPdf, FailuresReturnFalseAndLeaveNoFiles)
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
                   | std::filesystem::perms::group_read);
 
-    // A font table of which no entry loads cannot show any text.
-    CReport unloadable;
-    ASSERT_TRUE(unloadable.LoadFromFile(zb::test::WriteReportTemplate(
-        R"(<report><page/><font fontname="A" typeface="arial" fontsize="10pt"/></report>)").string()));
-    unloadable.BuildPrintPages();
-    EXPECT_FALSE(exporter.Export(&unloadable, target.string() + ".2"));
-    EXPECT_FALSE(std::filesystem::exists(target.string() + ".2"));
+    // A report whose only font has no metrics falls back as printing does.
+    CReport fallingBack;
+    ASSERT_TRUE(fallingBack.LoadFromFile(zb::test::WriteReportTemplate(
+        R"(<report><page><text x="0" y="0" width="500" height="50" fontname="A">x</text></page>
+           <font fontname="A" typeface="No Such Face" fontsize="10pt"/></report>)").string()));
+    fallingBack.BuildPrintPages();
+    EXPECT_TRUE(exporter.Export(&fallingBack, target.string() + ".2"));
+    ExpectQpdfAccepts(target.string() + ".2");
 }

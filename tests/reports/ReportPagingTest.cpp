@@ -31,7 +31,7 @@ TEST(ReportPagingTest, MultipageTablesSpreadOverPrintPages)
       <page orientation="LANDSCAPE"/>
     </report>)")));
     SetRows(report, "T.x", 45);  // 20 rows per page
-    report.BuildPrintPages();
+    EXPECT_TRUE(report.BuildPrintPages());
     ASSERT_EQ(report.GetPageCount(), 5);
     for (std::int32_t i = 0; i < 5; ++i) {
         EXPECT_EQ(report.GetPrintPage(i)->GetNumber(), i + 1);
@@ -99,7 +99,8 @@ TEST(ReportPagingTest, PrintPagesAreCapped)
         R"(<report><page><table height="1" rowheight="1" multipage="TRUE"><column name="x"/></table></page></report>)")));
     report.SetVariable("x.999999999", "last");
     EXPECT_EQ(report.GetRowCount("x"), kReportValueLimit);
-    report.BuildPrintPages();
+    EXPECT_FALSE(report.BuildPrintPages());  // cut short: the report says so
+    EXPECT_FALSE(report.ArePrintPagesComplete());
     EXPECT_EQ(report.GetPageCount(), CReport::kMaxPrintPages);
     EXPECT_EQ(TableOn(*report.GetPrintPage(999), 0).GetFirstRow(), 999);
 
@@ -112,8 +113,10 @@ TEST(ReportPagingTest, PrintPagesAreCapped)
         R"(<report><page><table height="1" rowheight="1" multipage="TRUE"><column name="x"/></table>)" + lines +
         "</page></report>")));
     report.SetVariable("x.999", "last");
-    report.BuildPrintPages();
+    EXPECT_FALSE(report.BuildPrintPages());
     EXPECT_EQ(report.GetPageCount(), static_cast<std::int32_t>(CReport::kMaxPrintElements / 1000));
+    report.RemoveAllPrintPages();
+    EXPECT_TRUE(report.ArePrintPagesComplete());
 }
 
 TEST(ReportPagingTest, PrintedPageRange)

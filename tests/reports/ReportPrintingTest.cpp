@@ -159,6 +159,20 @@ TEST_F(ReportPrintingTest, NothingToPrintAsksNothing)
     EXPECT_EQ(service.dialogs, 0);
 }
 
+// A table longer than the page limit allows is not printed in part.
+TEST_F(ReportPrintingTest, ReportCutAtThePageLimitPrintsNothing)
+{
+    ASSERT_TRUE(m_report.LoadFromFile(zb::test::WriteTemplateFile(
+        R"(<report><page><table name="T" height="650" rowheight="10" multipage="TRUE"><column name="x"/></table></page></report>)")));
+    for (int row = 1; row <= 100000; ++row) {
+        m_report.SetVariable("T.x." + std::to_string(row), std::to_string(row));
+    }
+    PdfPrintService service(m_pdf, true, true);
+    EXPECT_FALSE(m_report.Print("Zentrobalt", false, true, service));
+    EXPECT_FALSE(m_report.ArePrintPagesComplete());
+    EXPECT_FALSE(std::filesystem::exists(m_pdf));
+}
+
 TEST_F(ReportPrintingTest, PageRangeOfAPrintJob)
 {
     m_report.BuildPrintPages();

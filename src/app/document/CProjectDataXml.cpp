@@ -268,7 +268,7 @@ bool CProjectData::SaveXml(const std::filesystem::path& path) const
     SetInt(root->InsertNewChildElement("preselection"), "metertype", m_meterType);
 
     // A result computed for other inputs is not saved as if it belonged to these.
-    const MeterResult* selected = InputChanged() ? nullptr : SelectedResult();
+    const MeterResult* selected = ValidSelectedResult();
     if (selected) {
         XMLElement* result = root->InsertNewChildElement("result");
         SetInt(result, "dbid", selected->m_dbId);

@@ -2,6 +2,8 @@
 
 #include "physical/PhysicalGlobals.h"
 
+#include <utility>
+
 CProjectData g_projectData;
 
 void CProjectData::Reset()
@@ -50,6 +52,16 @@ void CProjectData::RegisterUserUnit(const UnitValue& value, int category)
         return;
     g_userUnits.AddFromValue(value.unitname, category, value.conversionfactor, value.conversionoffset,
                              value.conversionflags);
+}
+
+const MeterResult* CProjectData::ValidSelectedResult() const
+{
+    return InputChanged() ? nullptr : SelectedResult();
+}
+
+MeterResult* CProjectData::ValidSelectedResult()
+{
+    return const_cast<MeterResult*>(std::as_const(*this).ValidSelectedResult());
 }
 
 const MeterResult* CProjectData::SelectedResult() const

@@ -55,6 +55,11 @@ public:
     // True when the fluid or the maximum flow differ (tolerantly) from those of
     // the last run, so the results no longer belong to the inputs.
     bool InputChanged() const;
+    // The selected result while it belongs to the inputs: null when none is
+    // selected or the inputs changed since the run. Saving and the report
+    // commands take only this result.
+    const MeterResult* ValidSelectedResult() const;
+    MeterResult* ValidSelectedResult();
     // Offers the units that the unit database lacks (unit index 0 or below) to
     // the user-units list.
     void RegisterUserUnits();

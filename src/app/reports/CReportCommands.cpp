@@ -98,11 +98,8 @@ CProjectData& CReportCommands::Project() const
 
 MeterResult* CReportCommands::SelectedResult() const
 {
-    CProjectData& project = Project();
-    const std::int32_t index = project.m_selectedResult;
-    if (index < 0 || static_cast<std::size_t>(index) >= project.m_meterResults.size())
-        return nullptr;
-    return &project.m_meterResults[static_cast<std::size_t>(index)];
+    // A result sized for other inputs is no result to report.
+    return Project().ValidSelectedResult();
 }
 
 void CReportCommands::ShowMessage(unsigned textId, unsigned captionId, unsigned flags) const
@@ -174,7 +171,11 @@ std::unique_ptr<CReport> CReportCommands::BuildReport(GraphList graphs, const zb
         m_logger.Warn("%s[%d] report picture not loaded: %s", __FILE_NAME__, __LINE__, picture.c_str());
 
     SetReportVariables(*report, Project(), *result, graphs, language);
-    report->BuildPrintPages();
+    if (!report->BuildPrintPages()) {
+        m_logger.Error("%s[%d] report pages beyond the page limit", __FILE_NAME__, __LINE__);
+        ShowMessage(IDS_ERROR_OPENING_REPORT, IDS_ERROR, MB_ICONERROR);
+        return nullptr;
+    }
     if (graphs.size() <= 1)
         report->RemovePrintPage(1);
     return report;

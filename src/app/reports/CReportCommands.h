@@ -95,6 +95,7 @@ public:
 
 private:
     CProjectData& Project() const;
+    // The selected meter's result while it belongs to the inputs, else null.
     MeterResult* SelectedResult() const;
     void ShowMessage(unsigned textId, unsigned captionId, unsigned flags) const;
     QByteArray Resource(int number) const;

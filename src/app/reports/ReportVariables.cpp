@@ -1,6 +1,7 @@
 #include "app/reports/ReportVariables.h"
 
 #include "app/model/CProjectData.h"
+#include "app/sizing/ResultCurves.h"
 #include "app/sizing/ResultTableThinning.h"
 #include "common/graph/SimpleGraph.h"
 #include "common/numbertext/FixedFormat.h"
@@ -95,8 +96,7 @@ void SetTableRows(CReport& report, int place, const CProjectData& project, const
 
     std::vector<double> x;
     std::vector<double> y;
-    ThinTable(mode, project.m_maxFlow.value, *source.table, result.m_chokedFlowLimit, result.m_maxVelocityLimit, x, y,
-              kThinPoints);
+    ThinTable(mode, project.m_maxFlow.value, *source.table, ResultFlowLimits(result, project), x, y, kThinPoints);
     FitTableRows(x, y);
     if (x.empty())
         return;

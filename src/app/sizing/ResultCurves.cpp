@@ -4,6 +4,8 @@
 #include "common/text/TextIds.h"
 #include "platform/text/Placeholder.h"
 
+#include <cfloat>
+
 namespace {
 
 // m_graphMode holds error, velocity, pressure drop in this order.
@@ -14,6 +16,22 @@ const CurveTab kTabs[] = {
      IDS_COL_VELOCITY},
     {ERROR_GRAPH, &MeterResult::m_errorTable, &MeterResult::m_errorGraph, 0, IDS_TAB_ERROR, IDS_COL_ERROR},
 };
+
+// The first flow whose pressure drop reaches the inlet pressure. The drops
+// are in the user's pressure unit and the inlet pressure is internal (bar
+// absolute): both are compared in bar. DBL_MAX when there is none.
+double InletPressureLimit(const DataTable& pressureDrops, const UnitValue& inletPressure)
+{
+    const double barPerUnit = inletPressure.conversionfactor;
+    const double inletBar = inletPressure.normvalue;
+    if (!(barPerUnit > 0.0) || !(inletBar > 0.0) || pressureDrops.RowCount() < 2)
+        return DBL_MAX;
+    for (std::int32_t column = 0; column < pressureDrops.ColumnCount(); ++column) {
+        if (pressureDrops.Cell(1, column) * barPerUnit >= inletBar)
+            return pressureDrops.Cell(0, column);
+    }
+    return DBL_MAX;
+}
 
 }  // namespace
 
@@ -43,6 +61,12 @@ std::string ValueHeading(const CurveTab& curve, const CProjectData& project, con
     }
 }
 
+FlowLimits ResultFlowLimits(const MeterResult& result, const CProjectData& project)
+{
+    return {result.m_chokedFlowLimit, result.m_maxVelocityLimit,
+            InletPressureLimit(result.m_pressureDropTable, project.m_substance.pressure)};
+}
+
 GraphRequest MeterGraphRequest(const MeterResult& result, const CProjectData& project, std::int32_t type,
                                std::int32_t mode, const DataTable* values, CDeviceDatabase* database,
                                const std::string& language)
@@ -57,8 +81,10 @@ GraphRequest MeterGraphRequest(const MeterResult& result, const CProjectData& pr
     request.pressureDropUnit = project.m_substance.pressure.unitname;
     request.titleArgument = result.m_meter;
     request.language = language;
-    request.chokedFlowLimit = result.m_chokedFlowLimit;
-    request.velocityLimit = result.m_maxVelocityLimit;
+    const FlowLimits limits = ResultFlowLimits(result, project);
+    request.chokedFlowLimit = limits.chokedFlow;
+    request.velocityLimit = limits.maxVelocity;
+    request.inletPressureLimit = limits.inletPressure;
     request.operatingFlow = project.m_maxFlow.value;
     request.flowDivisor = 1.0;
     request.isLiquid = project.m_substance.aggregate & AGGREGATE_LIQUID;

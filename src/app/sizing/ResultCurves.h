@@ -30,6 +30,11 @@ std::int32_t EffectiveGraphMode(const CurveTab& curve, std::int32_t entry, const
 // The value heading of the curve's table column, with its unit.
 std::string ValueHeading(const CurveTab& curve, const CProjectData& project, const zb::TextService& texts);
 
+// The flows from which the result's curves have no value: the core's
+// choked-flow and velocity limits, and the first flow of the pressure-drop
+// table whose drop reaches the operating point's absolute pressure.
+FlowLimits ResultFlowLimits(const MeterResult& result, const CProjectData& project);
+
 // The request for a graph of the result: the project's units, flow and medium,
 // the result's limits and meter name; kind, mode, table and texts from the caller.
 GraphRequest MeterGraphRequest(const MeterResult& result, const CProjectData& project, std::int32_t type,

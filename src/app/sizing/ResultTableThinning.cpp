@@ -21,12 +21,11 @@ std::int32_t OperatingColumn(const DataTable& table, std::int32_t columns, doubl
     return -1;
 }
 
-// The number of leading columns whose flow lies before both limits.
-std::int32_t ColumnsBeforeLimits(const DataTable& table, double chokedFlowLimit, double maxVelocityLimit)
+// The number of leading columns whose flow lies before every limit.
+std::int32_t ColumnsBeforeLimits(const DataTable& table, const FlowLimits& limits)
 {
     std::int32_t column = 0;
-    while (column < table.ColumnCount() &&
-           IsBeforeFlowLimits(table.Cell(0, column), chokedFlowLimit, maxVelocityLimit))
+    while (column < table.ColumnCount() && IsBeforeFlowLimits(table.Cell(0, column), limits))
         ++column;
     return column;
 }
@@ -38,14 +37,14 @@ std::string ValueText(double value)
 
 }  // namespace
 
-void ThinTable(std::int32_t graphMode, double maxFlow, const DataTable& table, double chokedFlowLimit,
-               double maxVelocityLimit, std::vector<double>& x, std::vector<double>& y, std::int32_t maxPoints)
+void ThinTable(std::int32_t graphMode, double maxFlow, const DataTable& table, const FlowLimits& limits,
+               std::vector<double>& x, std::vector<double>& y, std::int32_t maxPoints)
 {
     x.clear();
     y.clear();
     if (table.RowCount() < 2)
         return;
-    const std::int32_t columns = ColumnsBeforeLimits(table, chokedFlowLimit, maxVelocityLimit);
+    const std::int32_t columns = ColumnsBeforeLimits(table, limits);
     if (columns < 1)
         return;
 
@@ -77,14 +76,14 @@ void ThinTable(std::int32_t graphMode, double maxFlow, const DataTable& table, d
     }
 }
 
-void GetPositiveRange(const DataTable& table, std::int32_t row, double chokedFlowLimit, double maxVelocityLimit,
-                      double& smallest, double& largest)
+void GetPositiveRange(const DataTable& table, std::int32_t row, const FlowLimits& limits, double& smallest,
+                      double& largest)
 {
     smallest = DBL_MAX;
     largest = -DBL_MAX;
     if (row < 0 || row >= table.RowCount())
         return;
-    const std::int32_t columns = ColumnsBeforeLimits(table, chokedFlowLimit, maxVelocityLimit);
+    const std::int32_t columns = ColumnsBeforeLimits(table, limits);
     for (std::int32_t column = 0; column < columns; ++column) {
         const double value = table.Cell(row, column);
         if (value > 0.0) {

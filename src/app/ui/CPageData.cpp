@@ -164,6 +164,14 @@ void CPageData::InitialiseController()
     c.EnableControls(1);
 }
 
+void CPageData::RestoreStartControls()
+{
+    // The project was just made or read: its device id is not the page's to forget.
+    const std::int32_t deviceId = g_projectData.m_deviceId;
+    InitialiseController();
+    g_projectData.m_deviceId = deviceId;
+}
+
 void CPageData::OnStateChanged()
 {
     CProcessInput& c = m_processInput;

@@ -27,6 +27,9 @@ public:
     void SelectSubstance(const std::string& searchColumn, const std::string& searchText);
     // Imperial flow or density units show velocities in ft/s.
     static void UpdateVelocityUnit();
+    // Back to the control states of a fresh start, so that a new or opened
+    // project inherits no choice of the one before.
+    void RestoreStartControls();
 
     CProcessInput& Controller() { return m_processInput; }
 

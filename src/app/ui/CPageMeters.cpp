@@ -341,8 +341,8 @@ void CPageMeters::FillGrid(const MeterResult& result)
         const std::int32_t mode = EffectiveGraphMode(*curve, result.m_graphMode[curve->modeEntry], g_projectData);
         std::vector<double> x;
         std::vector<double> y;
-        ThinTable(mode, g_projectData.m_maxFlow.value, result.*curve->table, result.m_chokedFlowLimit,
-                  result.m_maxVelocityLimit, x, y, 20);
+        ThinTable(mode, g_projectData.m_maxFlow.value, result.*curve->table, ResultFlowLimits(result, g_projectData), x,
+                  y, 20);
         const char separator = m_texts.DecimalSeparator();
         m_grid->setRowCount(static_cast<int>(x.size()));
         for (size_t i = 0; i < x.size(); ++i) {
@@ -375,10 +375,11 @@ void CPageMeters::ShowAccuracy(const MeterResult* result)
         item->setText(0, Utf8(m_texts.Text(keyId)));
         item->setText(1, Utf8(value));
     };
-    const auto range = [separator, result](const DataTable& table, const std::string& unit) {
+    const FlowLimits limits = ResultFlowLimits(*result, g_projectData);
+    const auto range = [separator, &limits](const DataTable& table, const std::string& unit) {
         double smallest = 0.0;
         double largest = 0.0;
-        GetPositiveRange(table, 1, result->m_chokedFlowLimit, result->m_maxVelocityLimit, smallest, largest);
+        GetPositiveRange(table, 1, limits, smallest, largest);
         return RangeText(DoubleToText(smallest, separator), DoubleToText(largest, separator), unit);
     };
     addRow(IDS_TAB_PRESSUREDROP, range(result->m_pressureDropTable, g_projectData.m_substance.pressure.unitname));

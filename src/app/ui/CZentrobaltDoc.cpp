@@ -71,7 +71,8 @@ void CZentrobaltDoc::SetModifiedFlag(bool modified)
 
 QString CZentrobaltDoc::Title() const
 {
-    return m_pathName.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(m_pathName).fileName();
+    return m_pathName.isEmpty() ? QString::fromStdString(m_texts.Text(AFX_IDS_UNTITLED))
+                                : QFileInfo(m_pathName).fileName();
 }
 
 void CZentrobaltDoc::UpdateView()
@@ -84,7 +85,7 @@ bool CZentrobaltDoc::SaveModified()
 {
     if (!m_modified)
         return true;
-    const std::string text = zb::FillPlaceholder("Save changes to %s?", Title().toStdString());
+    const std::string text = zb::FillPlaceholder(m_texts.Text(AFX_IDP_ASK_TO_SAVE), Title().toStdString());
     switch (Ask(m_texts, text, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
     case IDYES:
         return FileSave();

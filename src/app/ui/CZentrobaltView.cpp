@@ -89,6 +89,9 @@ void CZentrobaltView::OnInitialUpdate()
         if (m_currentPage)
             m_currentPage->hide();
         m_currentPage = nullptr;
+        // The data page writes what it shows into the project on leaving:
+        // it starts from nothing of the project before.
+        m_pageData->RestoreStartControls();
         ShowPage(g_projectData.m_meterType > 0 ? static_cast<CPage*>(m_pageData)
                                                : static_cast<CPage*>(m_pagePreselection));
         NotifyCurrentPage(true);

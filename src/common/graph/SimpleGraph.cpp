@@ -88,9 +88,9 @@ int32_t GetDefaultGraphMode(int32_t type, int32_t isLiquid)
     return isLiquid != 0 && type != ERROR_GRAPH ? 1 : 2;
 }
 
-bool IsBeforeFlowLimits(double x, double chokedFlowLimit, double maxVelocityLimit)
+bool IsBeforeFlowLimits(double x, const FlowLimits& limits)
 {
-    return x < chokedFlowLimit && x < maxVelocityLimit;
+    return x < limits.chokedFlow && x < limits.maxVelocity && x < limits.inletPressure;
 }
 
 SimpleGraph::SimpleGraph()
@@ -163,12 +163,13 @@ void SimpleGraph::MakeGraph(const GraphRequest& request)
     const bool hasCurves = table && table->RowCount() >= 2 && table->ColumnCount() > 0;
     if (hasCurves) {
         const int32_t columns = table->ColumnCount();
+        const FlowLimits limits{request.chokedFlowLimit, request.velocityLimit, request.inletPressureLimit};
         for (int32_t r = 1; r < table->RowCount(); ++r) {
             GraphCurve curve;
             curve.reserve(static_cast<size_t>(columns));
             for (int32_t c = 0; c < columns; ++c) {
                 const double x = table->Cell(0, c);
-                const bool beforeLimits = IsBeforeFlowLimits(x, request.chokedFlowLimit, request.velocityLimit);
+                const bool beforeLimits = IsBeforeFlowLimits(x, limits);
                 curve.push_back({x, beforeLimits ? table->Cell(r, c) : -DBL_MAX});
             }
             m_curves.push_back(std::move(curve));

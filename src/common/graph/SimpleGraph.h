@@ -37,6 +37,9 @@ struct GraphRequest {
     std::string language;
     double chokedFlowLimit = DBL_MAX;  // DBL_MAX: none
     double velocityLimit = DBL_MAX;    // maximum velocity; DBL_MAX: none
+    // The flow whose pressure drop reaches the inlet's absolute pressure; the
+    // curves end there without a marker. DBL_MAX: none.
+    double inletPressureLimit = DBL_MAX;
     double operatingFlow = 0.0;
     double flowDivisor = 1.0;  // x labels show flow / divisor
     int32_t isLiquid = 0;      // not 0: mode 0 means mode 1 for velocity and pressure drop
@@ -45,10 +48,18 @@ struct GraphRequest {
 // 1 for a liquid unless the graph is the error graph, else 2.
 int32_t GetDefaultGraphMode(int32_t type, int32_t isLiquid);
 
-// Whether a curve has a value at flow x: below the choked-flow limit and the
-// maximum-velocity limit (each DBL_MAX when there is none). Tables that show
+// The flows from which a result's curves have no value: the choked-flow and
+// maximum-velocity limits, and the flow whose pressure drop reaches the
+// inlet's absolute pressure (no outlet pressure is left). DBL_MAX: none.
+struct FlowLimits {
+    double chokedFlow = DBL_MAX;
+    double maxVelocity = DBL_MAX;
+    double inletPressure = DBL_MAX;
+};
+
+// Whether a curve has a value at flow x: below every limit. Tables that show
 // a curve's values end where the graph's curve does.
-bool IsBeforeFlowLimits(double x, double chokedFlowLimit, double maxVelocityLimit);
+bool IsBeforeFlowLimits(double x, const FlowLimits& limits);
 
 struct GraphPoint {
     double x = 0.0;

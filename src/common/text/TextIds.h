@@ -109,4 +109,6 @@ inline constexpr unsigned AFX_IDS_SCPREVWINDOW = 61189;
 inline constexpr unsigned AFX_IDS_SCCLOSE = 61190;
 inline constexpr unsigned AFX_IDS_SCRESTORE = 61202;
 inline constexpr unsigned AFX_IDS_SCTASKLIST = 61203;
+inline constexpr unsigned AFX_IDS_UNTITLED = 61440;
+inline constexpr unsigned AFX_IDP_ASK_TO_SAVE = 61699;
 inline constexpr unsigned AFX_IDP_PARSE_REAL = 61713;

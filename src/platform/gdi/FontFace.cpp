@@ -72,6 +72,11 @@ QString FontFace::ResolveFamily(const std::string& faceName)
     return faceName.empty() ? QString::fromLatin1(kFallbackFamily) : QString::fromStdString(faceName);
 }
 
+QString FontFace::FallbackFamily()
+{
+    return QString::fromLatin1(kFallbackFamily);
+}
+
 FontFace::FontFace(const LogFont& font, double defaultEm)
     : m_font(font)
 {

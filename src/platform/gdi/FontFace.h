@@ -19,6 +19,8 @@ public:
 
     // The family that a face name resolves to ("Arial" -> "Liberation Sans").
     static QString ResolveFamily(const std::string& faceName);
+    // The family that stands in for a face that is not installed.
+    static QString FallbackFamily();
 
     const LogFont& Font() const { return m_font; }
     const QRawFont& Raw() const { return m_raw; }  // pixel size = em height

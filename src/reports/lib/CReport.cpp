@@ -221,17 +221,18 @@ bool CReport::SelectFont(const zb::DeviceContext* dc, const std::string& fontNam
     return definition != nullptr && definition->CreateGdiFont(dc, font, escapement, zoom) != 0;
 }
 
-void CReport::BuildPrintPages()
+bool CReport::BuildPrintPages()
 {
     RemoveAllPrintPages();
+    m_printPagesComplete = false;
     std::int32_t number = 0;
     std::size_t elements = 0;
     for (const auto& templatePage : m_templatePages) {
         const std::int32_t count = templatePage->GetPageCount();
         const std::size_t perPage = templatePage->CountElements();
-        for (std::int32_t index = 0; index < count && number < kMaxPrintPages; ++index) {
-            if (elements + perPage > kMaxPrintElements) {
-                return;
+        for (std::int32_t index = 0; index < count; ++index) {
+            if (number >= kMaxPrintPages || elements + perPage > kMaxPrintElements) {
+                return false;
             }
             elements += perPage;
             std::unique_ptr<CReportPage> page = templatePage->Clone();
@@ -242,6 +243,8 @@ void CReport::BuildPrintPages()
             m_printPages.push_back(std::move(page));
         }
     }
+    m_printPagesComplete = true;
+    return true;
 }
 
 CReportPage* CReport::GetPrintPage(std::int32_t index) const
@@ -262,6 +265,7 @@ void CReport::RemovePrintPage(std::int32_t index)
 
 void CReport::RemoveAllPrintPages()
 {
+    m_printPagesComplete = true;
     for (auto& page : m_printPages) {
         page.reset();
     }
@@ -309,7 +313,7 @@ bool CReport::Print(const std::string& documentName, bool showDialog, bool build
     if (buildPages) {
         BuildPrintPages();
     }
-    if (GetPageCount() == 0) {
+    if (GetPageCount() == 0 || !m_printPagesComplete) {
         return false;
     }
     if ((showDialog || !service.HasPrinter()) && !service.ChoosePrinter()) {

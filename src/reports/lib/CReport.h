@@ -21,7 +21,7 @@ class ReportPrintService;
 
 class CReport {
 public:
-    // More print pages than this are not built.
+    // More print pages than this are not built (BuildPrintPages answers false).
     static constexpr std::int32_t kMaxPrintPages = 1000;
     // Nor more pages than hold this many elements together.
     static constexpr std::size_t kMaxPrintElements = 200000;
@@ -54,7 +54,10 @@ public:
     bool SelectFont(const zb::DeviceContext* dc, const std::string& fontName, zb::LogFont& font,
                     std::int32_t escapement, double zoom) const;
 
-    void BuildPrintPages();
+    // Makes the print pages from the template pages; false when the limits
+    // above cut them short: such a report is not printed or exported.
+    bool BuildPrintPages();
+    bool ArePrintPagesComplete() const { return m_printPagesComplete; }
     std::int32_t GetPageCount() const { return static_cast<std::int32_t>(m_printPages.size()); }
     CReportPage* GetPrintPage(std::int32_t index) const;
     void RemovePrintPage(std::int32_t index);
@@ -69,8 +72,8 @@ public:
     bool PrintPages(const std::string& documentName, zb::DeviceContext* dc, const ReportPrintRange* range);
     // Prints every print page on the service's printer: at once when no
     // dialog is asked for and a printer is known, else after the print
-    // dialog. False when there is nothing to print, the dialog is cancelled
-    // or the printer cannot print.
+    // dialog. False when there is nothing to print, the pages were cut short,
+    // the dialog is cancelled or the printer cannot print.
     bool Print(const std::string& documentName, bool showDialog, bool buildPages, ReportPrintService& service);
 
     const std::vector<std::unique_ptr<CReportFont>>& GetFonts() const { return m_fonts; }
@@ -109,6 +112,7 @@ private:
     std::map<std::string, std::int32_t> m_rowCounts;
     std::vector<std::unique_ptr<CReportPage>> m_printPages;
     std::vector<std::unique_ptr<CReportPage>> m_templatePages;
+    bool m_printPagesComplete = true;
     std::string m_baseFolder;
     char m_decimalSeparator = '.';
     ResourceResolver m_resourceResolver;

@@ -7,6 +7,7 @@
 #include "framework/ApplicationTexts.h"
 #include "framework/CWinAppEx.h"
 #include "platform/paths/ProgramPaths.h"
+#include "reports/lib/CReport.h"
 #include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 #include "support/TextExpectations.h"
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <regex>
 
 using testing::HasSubstr;
@@ -73,23 +75,37 @@ protected:
     std::unique_ptr<CReportCommands> commands;
 };
 
+// No selected meter, or a meter sized for other inputs: there is nothing to report.
 TEST_F(ReportCommandsTest, WithoutSelectedMeterEveryCommandSays170AndWritesNothing)
 {
-    project.m_selectedResult = 1;
-    savePath = (folder / "x.pdf").string();
-    const auto tempBefore = FolderEntries(zb::TempDirectory());
-    Commands().OnFilePrint();
-    Commands().OnFilePrintDialog();
-    Commands().OnExportPdf();
-    Commands().OnSendEmail();
-    ASSERT_EQ(boxes.shown.size(), 4u);
-    for (const ShownMessage& message : boxes.shown) {
-        EXPECT_EQ(message.text, "Please select a meter first.");
-        EXPECT_EQ(message.caption, "Zentrobalt: Information");
-        EXPECT_EQ(message.flags & MB_ICONMASK, MB_ICONEXCLAMATION);
+    const struct {
+        const char* name;
+        std::function<void(CProjectData&)> change;
+    } cases[] = {
+        {"no meter selected", [](CProjectData& p) { p.m_selectedResult = 1; }},
+        {"maximum flow changed since the run", [](CProjectData& p) { p.m_maxFlow.value = 2000.0; }},
+        {"fluid changed since the run", [](CProjectData& p) { p.m_substance.temperature.value = 80.0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        project = WaterProject();
+        c.change(project);
+        boxes.shown.clear();
+        savePath = (folder / "x.pdf").string();
+        const auto tempBefore = FolderEntries(zb::TempDirectory());
+        Commands().OnFilePrint();
+        Commands().OnFilePrintDialog();
+        Commands().OnExportPdf();
+        Commands().OnSendEmail();
+        ASSERT_EQ(boxes.shown.size(), 4u);
+        for (const ShownMessage& message : boxes.shown) {
+            EXPECT_EQ(message.text, "Please select a meter first.");
+            EXPECT_EQ(message.caption, "Zentrobalt: Information");
+            EXPECT_EQ(message.flags & MB_ICONMASK, MB_ICONEXCLAMATION);
+        }
+        EXPECT_TRUE(FolderEntries(folder).empty());
+        EXPECT_EQ(FolderEntries(zb::TempDirectory()), tempBefore);
     }
-    EXPECT_TRUE(FolderEntries(folder).empty());
-    EXPECT_EQ(FolderEntries(zb::TempDirectory()), tempBefore);
 }
 
 TEST_F(ReportCommandsTest, PdfCommandWritesTwoA4PagesInReadingOrder)
@@ -242,6 +258,23 @@ TEST_F(ReportCommandsTest, ExportedAndPrintedPagesAgree)
                 << code << " \"" << word.text << "\" crosses the column rule: " << word.xMin << " " << word.xMax;
         }
     }
+}
+
+// A template whose pages go beyond the page limit is not reported in part.
+TEST_F(ReportCommandsTest, AReportBeyondThePageLimitShowsTheTemplateMessage)
+{
+    std::string pages;
+    for (std::int32_t page = 0; page <= CReport::kMaxPrintPages; ++page)
+        pages += "<page/>";
+    services.resources = [pages](int number) {
+        return number == 143 ? QByteArray::fromStdString("<report>" + pages + "</report>") : QByteArray();
+    };
+    savePath = (folder / "cut.pdf").string();
+    Commands().OnExportPdf();
+    Commands().OnFilePrint();
+    EXPECT_THAT(boxes.Texts(), testing::ElementsAre("The report template could not be opened.\nPrinting ist not possible.",
+                                                    "The report template could not be opened.\nPrinting ist not possible."));
+    EXPECT_TRUE(FolderEntries(folder).empty());
 }
 
 TEST_F(ReportCommandsTest, FailuresShowTheirMessages)

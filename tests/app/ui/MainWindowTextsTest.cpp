@@ -5,6 +5,7 @@
 #include "app/settings/CAppSettings.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CMainToolBar.h"
+#include "app/ui/CZentrobaltDoc.h"
 #include "app/ui/CZentrobaltView.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/QtTranslations.h"
@@ -66,6 +67,34 @@ protected:
     zb::MessageBoxServiceOverride m_override{m_boxes};
     CMainFrame* m_frame = nullptr;
 };
+
+// The program's own texts of a new project: its title and the question
+// before unsaved changes are dropped.
+TEST_F(MainWindowTextsTest, UntitledProjectSpeaksTheProgramsLanguage)
+{
+    const struct {
+        const char* language;
+        const char* title;
+        const char* question;
+    } cases[] = {
+        {"en", "Untitled", "Save changes to Untitled?"},
+        {"de", "Unbenannt", "Änderungen an Unbenannt speichern?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        Start(c.language);
+        EXPECT_TRUE(m_frame->windowTitle().startsWith(QString::fromUtf8(c.title) + "[*] - "))
+            << m_frame->windowTitle().toStdString();
+        m_frame->Document()->SetModifiedFlag(true);
+        m_boxes.boxes.clear();
+        EXPECT_FALSE(m_frame->Document()->SaveModified());  // the box answers neither yes nor no
+        ASSERT_EQ(m_boxes.boxes.size(), 1u);
+        EXPECT_EQ(m_boxes.boxes[0].text, c.question);
+        m_frame->Document()->SetModifiedFlag(false);
+        TestApp().ExitInstance();
+        TestApp().SetLanguage("en");
+    }
+}
 
 TEST_F(MainWindowTextsTest, ExactlyOnePageButtonIsDownTheCurrentPages)
 {

@@ -3,31 +3,38 @@
 #include "MainWindowTestSupport.h"
 
 #include "app/model/CProjectData.h"
+#include "app/reports/ReportVariables.h"
 #include "app/sizing/CoreInterface.h"
 #include "app/sizing/ResultCurves.h"
 #include "app/sizing/ResultMarking.h"
+#include "app/ui/CChooseGraphs.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CPageData.h"
 #include "app/ui/CPageMeters.h"
+#include "common/graph/CGraphCtrl.h"
 #include "app/ui/CPagePreselection.h"
 #include "app/ui/CResultListCtrl.h"
 #include "app/ui/CResultRowDelegate.h"
 #include "app/ui/CZentrobaltDoc.h"
 #include "app/ui/CZentrobaltView.h"
 #include "app/ui/DataPageControlIds.h"
+#include "app/ui/CommandIds.h"
 #include "app/ui/DocumentDialogService.h"
-#include "common/graph/CGraphCtrl.h"
-#include "common/numbertext/NumberText.h"
+#include "support/ChildProcess.h"
 #include "core/RecordingMessageBoxService.h"
+#include "support/SizingRequest.h"
 #include "core/proxy/ZentrobaltCoreProxy.h"
 #include "core/server/CoreRegistration.h"
-#include "support/ChildProcess.h"
+#include "common/numbertext/NumberText.h"
+#include "framework/ApplicationTexts.h"
+#include "platform/mapi/CMailSession.h"
+#include "reports/lib/CReport.h"
 #include "support/FileContents.h"
-#include "support/SizingRequest.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QApplication>
@@ -36,11 +43,14 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <QScreen>
 
+#include <cfloat>
 #include <fstream>
+#include <map>
 #include <functional>
 #include <set>
 
@@ -77,8 +87,8 @@ public:
 };
 
 // Types water into the data page: 20 degrees C, 1 bar gauge, 998.2 kg/m3
-// (operating), 1.002 mPa s, 1000 kg/h.
-void TypeWater(CPageData& page)
+// (operating), 1.002 mPa s, 1000 kg/h, or the pressure and flow given.
+void TypeWater(CPageData& page, const char* pressure = "1", const char* maxFlow = "1000")
 {
     // The user picks the state first: picking it resets the fluid.
     auto* state = static_cast<QComboBox*>(page.Control(datapage::IDC_AGGREGATE));
@@ -88,7 +98,7 @@ void TypeWater(CPageData& page)
     const struct {
         int id;
         const char* text;
-    } values[] = {{datapage::IDC_MEDIUM_NAME, "Water"}, {datapage::IDC_TEMPERATURE, "20"}, {datapage::IDC_PRESSURE, "1"}, {datapage::IDC_DENSITY, "998.2"}, {datapage::IDC_VISCOSITY, "1.002"}, {datapage::IDC_FLOW_MAX, "1000"}};
+    } values[] = {{datapage::IDC_MEDIUM_NAME, "Water"}, {datapage::IDC_TEMPERATURE, "20"}, {datapage::IDC_PRESSURE, pressure}, {datapage::IDC_DENSITY, "998.2"}, {datapage::IDC_VISCOSITY, "1.002"}, {datapage::IDC_FLOW_MAX, maxFlow}};
     for (const auto& v : values) {
         auto* edit = static_cast<QLineEdit*>(page.Control(v.id));
         edit->setFocus();
@@ -127,10 +137,10 @@ protected:
     }
 
     // Chooses the first meter type, types water and presses "all".
-    void SizeWater()
+    void SizeWater(const char* pressure = "1", const char* maxFlow = "1000")
     {
         QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
-        TypeWater(*m_view->DataPage());
+        TypeWater(*m_view->DataPage(), pressure, maxFlow);
         QTest::mouseClick(static_cast<QPushButton*>(m_view->DataPage()->Control(datapage::IDC_CALCULATE_METERES)), Qt::LeftButton);
         ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_meters));
         QCoreApplication::processEvents();
@@ -139,20 +149,27 @@ protected:
         m_boxes.texts.clear();
     }
 
-    // Clicks the first row painted as marked; its result index.
-    int ClickMarkedRow()
+    // Clicks the first row whose result passes the test; its result index.
+    int ClickRow(const std::function<bool(const MeterResult&)>& wanted)
     {
         CResultListCtrl* list = m_meters->ResultList();
         for (int row = 0; row < list->topLevelItemCount(); ++row) {
-            const MeterResult& result = g_projectData.m_meterResults[static_cast<size_t>(list->ItemData(row))];
-            if (!IsMarkedRow(NominalFlow(TestApp().DeviceDatabase().GetSession(), result.m_dbId),
-                             g_projectData.m_maxFlow.normvalue))
+            if (!wanted(g_projectData.m_meterResults[static_cast<size_t>(list->ItemData(row))]))
                 continue;
             list->scrollToItem(list->topLevelItem(row));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
             return list->ItemData(row);
         }
         return -1;
+    }
+
+    // Clicks the first row painted as marked; its result index.
+    int ClickMarkedRow()
+    {
+        return ClickRow([](const MeterResult& result) {
+            return IsMarkedRow(NominalFlow(TestApp().DeviceDatabase().GetSession(), result.m_dbId),
+                               g_projectData.m_maxFlow.normvalue);
+        });
     }
 
     void ChooseMode(int32_t mode)
@@ -526,6 +543,185 @@ TEST_F(WholeRoadTest, AFailedOpenKeepsTheProjectAndItsModifiedMark)
     m_boxes.answer = IDCANCEL;
     EXPECT_FALSE(m_frame->Document()->SaveModified());
     EXPECT_EQ(m_boxes.texts.size(), 1u);
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+}  // namespace
+
+namespace {
+
+// What the data page shows: every list's choice, every field's and label's
+// text, and whether each control is shown.
+std::map<int, std::string> DataPageState(CPageData& page)
+{
+    std::map<int, std::string> state;
+    for (int id = 1000; id < 1300; ++id) {
+        QWidget* control = page.Control(id);
+        if (!control)
+            continue;
+        std::string shown = control->isVisibleTo(&page) ? "shown: " : "hidden: ";
+        if (auto* list = qobject_cast<QComboBox*>(control))
+            shown += list->currentText().toStdString();
+        else if (auto* edit = qobject_cast<QLineEdit*>(control))
+            shown += edit->text().toStdString();
+        else if (auto* label = qobject_cast<QLabel*>(control))
+            shown += label->text().toStdString();
+        state[id] = shown;
+    }
+    return state;
+}
+
+void Choose(CPageData& page, int list, int32_t itemData)
+{
+    auto* combo = static_cast<QComboBox*>(page.Control(list));
+    const int index = CProcessInput::SelectByItemData(combo, itemData);
+    ASSERT_GE(index, 0) << list;
+    emit combo->activated(index);
+}
+
+void Type(CPageData& page, int field, const char* text)
+{
+    auto* edit = static_cast<QLineEdit*>(page.Control(field));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromLatin1(text));
+}
+
+// A result sized for other inputs is no result to report: once the maximum
+// flow has changed, every report command answers as without a selected meter.
+TEST_F(WholeRoadTest, ReportCommandsRefuseAResultSizedForOtherInputs)
+{
+    SizeWater();
+    ASSERT_GE(ClickMarkedRow(), 0);
+    m_view->OnShowData();
+    Type(*m_view->DataPage(), datapage::IDC_FLOW_MAX, "2000");
+    m_view->OnShowMeters();
+    ASSERT_EQ(m_meters->ResultList()->topLevelItemCount(), 0);
+    ASSERT_GE(g_projectData.m_selectedResult, 0);  // the old run's results stay until the next run
+
+    // Should a command go on, it waits for no dialog and no mail program,
+    // and prints into a file.
+    const auto runner = CChooseGraphs::SetRunner([](CChooseGraphs&) { return static_cast<int>(QDialog::Accepted); });
+    QTimer dialogCloser;
+    QObject::connect(&dialogCloser, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    dialogCloser.start(50);
+    ::setenv(CMailSession::kLauncherVariable, "/bin/true", 1);
+    const fs::path folder = zb::test::MakeTempDir("stale");
+    TestApp().Printer().setOutputFileName(QString::fromStdString((folder / "printed.pdf").string()));
+    m_dialogs.path = QString::fromStdString((folder / "exported.pdf").string());
+    for (const int command : {ID_TOOLBAR_PRINT, ID_FILE_PRINT_DIALOG, ID_TOOLBAR_PDF, ID_TOOLBAR_EMAIL}) {
+        SCOPED_TRACE(command);
+        m_boxes.texts.clear();
+        m_frame->OnCommand(command);
+        EXPECT_EQ(m_boxes.texts, std::vector<std::string>{"Please select a meter first."});
+    }
+    dialogCloser.stop();
+    ::unsetenv(CMailSession::kLauncherVariable);
+    CChooseGraphs::SetRunner(runner);
+    TestApp().Printer().setOutputFileName({});
+    EXPECT_TRUE(fs::is_empty(folder));
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// Water at 2 bar gauge (3.013 bar absolute), 5000 kg/h: a meter whose
+// nominal table reaches the inlet pressure shows no drop at or beyond it in
+// its graph, details list, data pane or report table.
+TEST_F(WholeRoadTest, LiquidPressureDropsShownEndBeforeTheInletPressure)
+{
+    constexpr double kInletBar = 3.013;
+    SizeWater("2", "5000");
+    ASSERT_NEAR(g_projectData.m_substance.pressure.normvalue, kInletBar, 1e-9);
+    double limit = DBL_MAX;
+    const int index = ClickRow([&limit](const MeterResult& result) {
+        const DataTable& drops = result.m_pressureDropTable;
+        for (int32_t c = 0; c < drops.ColumnCount(); ++c) {
+            if (drops.Cell(1, c) >= kInletBar) {
+                limit = drops.Cell(0, c);
+                return true;
+            }
+        }
+        return false;
+    });
+    ASSERT_GE(index, 0) << "no meter reaches the inlet pressure";
+    MeterResult& result = g_projectData.m_meterResults[static_cast<size_t>(index)];
+    m_meters->Tabs()->setCurrentIndex(0);
+    ChooseMode(2);
+
+    // The graph is that of the table without the drops from the limit on.
+    MeterResult cut = result;
+    for (int32_t c = 0; c < cut.m_pressureDropTable.ColumnCount(); ++c)
+        if (cut.m_pressureDropTable.Cell(0, c) >= limit)
+            cut.m_pressureDropTable.Cell(1, c) = -DBL_MAX;
+    DrawResultGraph(cut, *CurveOfTab(0), g_projectData, &TestApp().DeviceDatabase(), "en", '.');
+    EXPECT_EQ(result.m_pressureDropGraph.ToString(), cut.m_pressureDropGraph.ToString());
+
+    const QString range = m_meters->DetailsList()->topLevelItem(0)->text(1);  // "smallest ... largest bar"
+    EXPECT_LT(range.section(' ', 2, 2).toDouble(), kInletBar) << range.toStdString();
+
+    QTest::mouseClick(m_meters->DataButton(), Qt::LeftButton);
+    QTableWidget* grid = m_meters->Grid();
+    ASSERT_GT(grid->rowCount(), 1);
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        EXPECT_LT(grid->item(row, 0)->text().toDouble(), limit) << row;
+        EXPECT_LT(grid->item(row, 1)->text().toDouble(), kInletBar) << row;
+    }
+
+    CReport report;
+    SetReportVariables(report, g_projectData, result, {kGraphChoicePressureDrop}, ApplicationTexts());
+    const int32_t rows = report.GetRowCount("DataTable0.y");
+    ASSERT_GT(rows, 1);
+    for (int32_t row = 1; row <= rows; ++row)
+        EXPECT_LT(std::stod(report.GetVariable("DataTable0.y." + std::to_string(row))), kInletBar) << row;
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// After New the data page shows, and the project holds, what a fresh start
+// shows: nothing of the gas project before.
+TEST_F(WholeRoadTest, NewAfterAGasProjectShowsAndHoldsWhatAFreshStartDoes)
+{
+    QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
+    CPageData& page = *m_view->DataPage();
+    ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+    const int32_t meterType = g_projectData.m_meterType;
+    const std::map<int, std::string> freshPage = DataPageState(page);
+    m_view->OnShowPreselection();
+    const SubstanceData freshSubstance = g_projectData.m_substance;
+    const FlowValue freshFlow = g_projectData.m_maxFlow;
+
+    m_view->OnShowData();
+    Choose(page, datapage::IDC_AGGREGATE, AGGREGATE_GAS);
+    Choose(page, datapage::IDC_FLOW_TYPE, FLOWTYPE_VOLUME);
+    Choose(page, datapage::IDC_VOLUME_REF, REFERENCE_OPERATING);
+    Choose(page, datapage::IDC_PRESSURE_REF, PRESSURE_ABSOLUTE);
+    for (const auto& [field, text] : {std::pair{datapage::IDC_MEDIUM_NAME, "Air"}, {datapage::IDC_TEMPERATURE, "20"}, {datapage::IDC_PRESSURE, "6"}, {datapage::IDC_DENSITY, "1.293"},
+                                      {datapage::IDC_VISCOSITY, "0.0181"}, {datapage::IDC_RATIO_HEATS, "1.4"}, {datapage::IDC_MOL_WEIGHT, "28.96"}, {datapage::IDC_COMP_FACTOR, "0.99"}, {datapage::IDC_FLOW_MAX, "100"}})
+        Type(page, field, text);
+    m_view->OnShowPreselection();
+    ASSERT_EQ(g_projectData.m_maxFlow.flowtype, FLOWTYPE_VOLUME);
+    ASSERT_NE(DataPageState(page), freshPage);
+
+    m_boxes.answer = IDNO;
+    ASSERT_TRUE(m_frame->Document()->FileNew());
+    QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
+    ASSERT_EQ(g_projectData.m_meterType, meterType);
+    EXPECT_EQ(DataPageState(page), freshPage);
+    m_view->OnShowPreselection();
+    EXPECT_TRUE(g_projectData.m_substance.IsEqual(freshSubstance));
+    EXPECT_TRUE(g_projectData.m_maxFlow.IsEqual(freshFlow));
+    EXPECT_EQ(g_projectData.m_maxFlow.flowtype, FLOWTYPE_MASS);
+    EXPECT_EQ(g_projectData.m_substance.rosh, freshSubstance.rosh);
+
+    // An opened project keeps its device id: the page forgets only its own choices.
+    g_projectData.m_deviceId = 7;
+    const fs::path file = zb::test::MakeTempDir("device") / "device.zbt";
+    ASSERT_TRUE(g_projectData.SaveXml(file));
+    m_frame->Document()->SetModifiedFlag(false);
+    m_dialogs.path = QString::fromStdString(file.string());
+    ASSERT_TRUE(m_frame->Document()->FileOpen());
+    EXPECT_EQ(g_projectData.m_deviceId, 7);
     m_frame->Document()->SetModifiedFlag(false);
 }
 

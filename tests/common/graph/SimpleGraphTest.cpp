@@ -270,6 +270,22 @@ TEST(SimpleGraph, VelocityLimitBreaksTheCurveAndGetsItsLine)
     EXPECT_TRUE(HasText(graph.Draw(), " < max. velocity"));
 }
 
+// No marker text names it: the curves simply end before the flow whose
+// pressure drop reaches the inlet pressure.
+TEST(SimpleGraph, InletPressureLimitEndsTheCurvesWithoutALine)
+{
+    const DataTable table = MakeResultTable(0, 1000, 101, {Velocity});  // smooth: no jump to cut
+    GraphRequest request = Request(PRESSUREDROP_GRAPH, table);
+    request.inletPressureLimit = 800;
+    request.operatingFlow = 555;
+    SimpleGraph graph;
+    graph.MakeGraph(request);
+    for (const GraphPoint& point : graph.Curves().at(0))
+        EXPECT_EQ(point.y == -DBL_MAX, point.x >= 800) << point.x;
+    EXPECT_TRUE(graph.XMarkers().empty());
+    EXPECT_TRUE(LinesOfColor(graph.Draw(), SimpleGraph::kLimitColor).empty());
+}
+
 TEST(SimpleGraph, ModeOneEndsAtTheOperatingFlow)
 {
     const DataTable table = MakeResultTable(0, 1000, 101, {Velocity});
