@@ -155,12 +155,12 @@ TEST_F(ProjectDocumentTest, AHandWrittenFileLoadsIntoTheExpectedModel)
     s.formula = "H2O";
     s.molecularweight = 18.015;
     s.temperature = zb::test::MakeValue(20.0, 293.0, "°C", 1, 1.0, 273.0, 0);
-    s.pressure = zb::test::MakeValue(1.0, 2.013, "bar", 2, 1.0, 1.013, 0);
+    s.pressure = zb::test::MakeValue(1.0, 1.0, "bar", 2, 1.0, 0.0, 0);
     s.pressurereference = 1;
-    s.density = zb::test::MakeValue(998.2, 0.9982, "kg/m³", 3, 0.001, 0.0, 0);
+    s.density = zb::test::MakeValue(998.2, 0.9982, "kg/m³", 29, 0.001, 0.0, 0);
     s.densityreference = 2;
-    s.viscosity = zb::test::MakeValue(1.002, 1.002, "mPa s", 4, 1.0, 0.0, 0);
-    static_cast<UnitValue&>(expected.m_maxFlow) = zb::test::MakeValue(1000.0, 1000.0, "kg/h", 5, 1.0, 0.0, 0);
+    s.viscosity = zb::test::MakeValue(1.002, 1.002, "mPa.s", 1, 1.0, 0.0, 0);
+    static_cast<UnitValue&>(expected.m_maxFlow) = zb::test::MakeValue(1000.0, 1000.0, "kg/h", 74, 1.0, 0.0, 0);
     expected.m_maxFlow.flowtype = FLOWTYPE_MASS;
     expected.m_deviceId = 12;
     expected.m_meterType = 2;
