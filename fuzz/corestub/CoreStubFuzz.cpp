@@ -6,7 +6,6 @@
 //
 // UpdateDatabase is answered without running: it reloads the whole database
 // and would only slow the search; the database is loaded once at start.
-#include <dlfcn.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -26,6 +25,7 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/com/RpcMessage.h"
 #include "platform/paths/ProgramPaths.h"
+#include "../support/ModuleRegistration.h"
 
 namespace {
 
@@ -33,20 +33,6 @@ namespace {
 {
     std::fprintf(stderr, "fuzz_corestub: %s\n", what.c_str());
     std::abort();
-}
-
-// Each module writes its own keys, as zentrobalt-regsvr makes it do.
-void RegisterModules(const std::filesystem::path& folder)
-{
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (!name.starts_with("libZentrobalt_") || !name.ends_with(".so"))
-            continue;
-        void* library = ::dlopen(entry.path().c_str(), RTLD_NOW | RTLD_LOCAL);
-        void* registration = library ? ::dlsym(library, "DllRegisterServer") : nullptr;
-        if (!registration || FAILED(reinterpret_cast<HRESULT (*)()>(registration)()))
-            Fail("cannot register " + entry.path().string());
-    }
 }
 
 class LoadedCore {
@@ -57,7 +43,7 @@ public:
         if (!::mkdtemp(folder))
             Fail("no temporary folder");
         ::setenv("ZENTROBALT_REGISTRY_DIR", folder, 1);
-        RegisterModules(zb::ProgramDirectory());
+        zb::fuzz::RegisterModules(zb::ProgramDirectory());
         CoInitialize();
         if (FAILED(g_deviceDatabase.Connect()))
             Fail("the sample database beside the program does not open");

@@ -2,24 +2,13 @@
 """Writes the seed corpus of fuzz_corestub: call frames as the main program
 sends them for a water and an air sizing, then reads of every result name."""
 import struct
+import sys
 from pathlib import Path
 
-VT_EMPTY, VT_I2, VT_I4, VT_R8, VT_BSTR, VT_BOOL, VT_INT = 0, 2, 3, 5, 8, 11, 22
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
+from rpc_variants import VT_BOOL, VT_BSTR, VT_EMPTY, VT_I4, VT_R8, variant  # noqa: E402
+
 SET, GET, CALCULATE, CLEAR, STATUS, ACTIVE, TRANSFORM = 1, 2, 4, 8, 9, 7, 10
-
-
-def variant(kind, value=None):
-    head = struct.pack("<H", kind)
-    if kind == VT_EMPTY:
-        return head
-    if kind in (VT_I2, VT_BOOL):
-        return head + struct.pack("<h", value)
-    if kind in (VT_I4, VT_INT):
-        return head + struct.pack("<i", value)
-    if kind == VT_R8:
-        return head + struct.pack("<d", value)
-    text = value.encode("utf-8")
-    return head + struct.pack("<I", len(text)) + text
 
 
 def call(dispid, *values):

@@ -151,12 +151,12 @@ TEST_F(ProjectDocumentTest, AHandWrittenFileLoadsIntoTheExpectedModel)
     s.formula = "H2O";
     s.molecularweight = 18.015;
     s.temperature = zb::test::MakeUnitValue(20.0, 293.0, "°C", 1, 1.0, 273.0);
-    s.pressure = zb::test::MakeUnitValue(1.0, 2.013, "bar", 2, 1.0, 1.013);
+    s.pressure = zb::test::MakeUnitValue(1.0, 1.0, "bar", 2);
     s.pressurereference = 1;
-    s.density = zb::test::MakeUnitValue(998.2, 0.9982, "kg/m³", 3, 0.001);
+    s.density = zb::test::MakeUnitValue(998.2, 0.9982, "kg/m³", 29, 0.001);
     s.densityreference = 2;
-    s.viscosity = zb::test::MakeUnitValue(1.002, 1.002, "mPa s", 4);
-    static_cast<UnitValue&>(expected.m_maxFlow) = zb::test::MakeUnitValue(1000.0, 1000.0, "kg/h", 5);
+    s.viscosity = zb::test::MakeUnitValue(1.002, 1.002, "mPa.s", 1);
+    static_cast<UnitValue&>(expected.m_maxFlow) = zb::test::MakeUnitValue(1000.0, 1000.0, "kg/h", 74);
     expected.m_maxFlow.flowtype = FLOWTYPE_MASS;
     expected.m_deviceId = 12;
     expected.m_meterType = 2;

@@ -1,7 +1,8 @@
-#include "RegistryDump.h"
+#include "support/RegistryDump.h"
 
 #include "core/proxy/IZentrobalt_Core.h"
 #include "core/server/CoreRegistration.h"
+#include "platform/com/LocalServerProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,16 @@ TEST_F(CoreRegistrationTest, WritesTheClassProgIdsTypeLibraryAndInterface)
     for (const Entry& entry : entries)
         EXPECT_EQ(Default(entry.key), entry.value) << entry.key;
     EXPECT_FALSE(Registry::KeyExists(kRoot, kClassKey + "\\InProcServer32"));
+}
+
+TEST_F(CoreRegistrationTest, AProgramPathWithABlankIsRegisteredAsAQuotedCommandLine)
+{
+    const std::string path = "/opt/Zentro Balt/bin/zentrobalt-core";
+    ASSERT_TRUE(RegisterCoreServer(path));
+    const std::string commandLine = Default(kClassKey + "\\LocalServer32");
+    EXPECT_EQ(commandLine, "\"" + path + "\"");
+    EXPECT_EQ(zb::LocalServerProcess::SplitCommandLine(commandLine), std::vector<std::string>{path});
+    EXPECT_EQ(Default(kLibKey + "\\1.0\\0\\win32"), path);  // a file path, not a command line
 }
 
 TEST_F(CoreRegistrationTest, ASharedLibraryIsRegisteredInProcess)

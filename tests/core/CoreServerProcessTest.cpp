@@ -1,5 +1,7 @@
 #include "support/ChildProcess.h"
-#include "RegistryDump.h"
+#include "support/HiveRegistration.h"
+#include "support/RegistryDump.h"
+#include "platform/ScopedEnvironmentVariable.h"
 #include "support/SampleDatabase.h"
 #include "support/SizingRequest.h"
 #include "support/TestEnvironment.h"
@@ -25,6 +27,7 @@
 #include <chrono>
 #include <filesystem>
 #include <regex>
+#include <set>
 
 namespace {
 
@@ -277,6 +280,36 @@ TEST_F(CoreServerProcessTest, AMissingDatabaseEndsTheStartWithItsMessage)
                                         core.PutVoid())));
 }
 
+TEST_F(CoreServerProcessTest, AHostileDatabaseIsRefusedWithItsMessageAndLeavesNothingBehind)
+{
+    Registry::DeleteValue(RegistryHive::LocalMachine, "SOFTWARE\\TALVEN\\Zentrobalt-Core", "Path");
+    const auto temporary = zb::test::MakeTempDir("sqlite-temporary");
+    zb::test::ScopedEnvironmentVariable sqliteTemporary{"SQLITE_TMPDIR", temporary.string()};
+    for (const zb::test::DatabaseEdit& edit : zb::test::HostileEdits("ZBT_DEVICE_DATA")) {
+        SCOPED_TRACE(edit.name);
+        // The program beside the file, as installed: its data link and, after
+        // it, the file itself are tried.
+        const auto folder = zb::test::ChangedDatabaseCopy("ZBTDB.mdb", "ZBTDB.udl", edit.statements);
+        const auto program = folder / "zentrobalt-core";
+        std::filesystem::copy_file(CoreProgram(), program);
+        const auto contents = [&] {
+            std::set<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                names.insert(entry.path().filename().string());
+            return names;
+        };
+        const std::set<std::string> before = contents();
+
+        const zb::test::ProgramRun run = RunProgram({program.string()});
+        EXPECT_EQ(run.exitCode, 255);
+        EXPECT_NE(run.errorOutput.find("Could not open the Database!\nOne of the DataTables has a wrong structure!"),
+                  std::string::npos)
+            << run.errorOutput;
+        EXPECT_EQ(contents(), before);
+        EXPECT_TRUE(std::filesystem::is_empty(temporary));
+    }
+}
+
 TEST_F(CoreServerProcessTest, RegisteringAndUnregisteringLeavesTheRegistryAsItWas)
 {
     ASSERT_EQ(RunProgram({CoreProgram(), "-UnRegServer"}).exitCode, 0);
@@ -287,6 +320,16 @@ TEST_F(CoreServerProcessTest, RegisteringAndUnregisteringLeavesTheRegistryAsItWa
     EXPECT_EQ(Registry::QueryString(RegistryHive::ClassesRoot, kClassKey + "\\LocalServer32", ""), CoreProgram());
     ASSERT_EQ(RunProgram({CoreProgram(), "something", "unregserver"}).exitCode, 0);
     EXPECT_EQ(zb::test::DumpHive(RegistryHive::ClassesRoot), before);
+}
+
+TEST_F(CoreServerProcessTest, EachHiveIsRegisteredAndUnregisteredOnItsOwn)
+{
+    zb::test::ExpectEachHiveRegistersOnItsOwn([](bool machine, bool unregister) {
+        zb::test::ScopedEnvironmentVariable machineRegistration{"ZENTROBALT_MACHINE_REGISTRATION",
+                                                                machine ? std::optional<std::string>("1") : std::nullopt};
+        const zb::test::ProgramRun run = RunProgram({CoreProgram(), unregister ? "UNREGSERVER" : "REGSERVER"});
+        return zb::test::RegistrationRun{run.exitCode, run.errorOutput};
+    });
 }
 
 TEST_F(CoreServerProcessTest, RegistrationThatCannotWriteFailsWithAMessage)
@@ -304,6 +347,25 @@ TEST_F(CoreServerProcessTest, RegistrationThatCannotWriteFailsWithAMessage)
     }
     EXPECT_EQ(zb::test::ReadWholeFile(hive), damaged);  // never overwritten
     std::filesystem::rename(saved, hive);  // the modules of the later tests stay registered
+}
+
+TEST_F(CoreServerProcessTest, AFailedMachineRegistrationNamesTheMachinesFolder)
+{
+    // An installed layout whose machine hive is damaged.
+    const auto prefix = zb::test::MakeTempDir("installed");
+    std::filesystem::create_directories(prefix / "bin");
+    std::filesystem::create_directories(prefix / "share/zentrobalt/registry");
+    std::filesystem::copy_file(CoreProgram(), prefix / "bin/zentrobalt-core");
+    const auto machineFolder = prefix / "share/zentrobalt/registry";
+    std::ofstream(machineFolder / "HKEY_LOCAL_MACHINE.hive") << "ZENTROBALT-REGISTRY 1\nnot a record\nEND\n";
+
+    zb::test::ScopedEnvironmentVariable machine{"ZENTROBALT_MACHINE_REGISTRATION", "1"};
+    const zb::test::ProgramRun run = RunProgram({(prefix / "bin/zentrobalt-core").string(), "REGSERVER"});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.errorOutput.find("the registry in " + machineFolder.string() + " could not be changed"),
+              std::string::npos)
+        << run.errorOutput;
+    EXPECT_EQ(run.errorOutput.find(Registry::Directory().string()), std::string::npos) << run.errorOutput;
 }
 
 }  // namespace

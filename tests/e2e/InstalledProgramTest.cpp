@@ -16,6 +16,7 @@
 
 #include <QMimeDatabase>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -60,11 +61,30 @@ protected:
     {
         // Qt wants a private runtime folder; the scratch one is made 0755.
         fs::permissions(std::getenv("XDG_RUNTIME_DIR"), fs::perms::owner_all);
-        s_prefix = new fs::path(zb::test::MakeTempDir("prefix"));
+        // A prefix with a blank, installed by a user who has run the build's
+        // programs first and so has them registered in the user's own hive.
+        s_prefix = new fs::path(zb::test::MakeTempDir("install prefix"));
+        ScopedEnvironmentVariable registryDir{"ZENTROBALT_REGISTRY_DIR", zb::test::MakeTempDir("registry").string()};
+        RegisterTheBuildAsRunShDoes();
         const zb::test::ProgramRun install = zb::test::RunProgram(
             {ZB_CMAKE_COMMAND, "--install", zb::test::BinDir().parent_path().string(), "--prefix", s_prefix->string()});
         ASSERT_EQ(install.exitCode, 0) << install.errorOutput;
         s_installed = new std::set<std::string>(Snapshot(*s_prefix));
+    }
+
+    static void RegisterTheBuildAsRunShDoes()
+    {
+        for (const auto& entry : fs::directory_iterator(zb::test::BinDir())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("libZentrobalt_") && name.ends_with(".so")) {
+                const zb::test::ProgramRun run =
+                    zb::test::RunProgram({(zb::test::BinDir() / "zentrobalt-regsvr").string(), entry.path().string()});
+                ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+            }
+        }
+        const zb::test::ProgramRun core =
+            zb::test::RunProgram({(zb::test::BinDir() / "zentrobalt-core").string(), "REGSERVER"});
+        ASSERT_EQ(core.exitCode, 0) << core.errorOutput;
     }
 
     static void TearDownTestSuite()
@@ -187,8 +207,9 @@ TEST_F(InstalledProgramTest, TheInstalledCoreAndModulesSizeWater)
     fs::create_directories(zb::Registry::MachineDirectory());
     fs::copy_file(Prefix() / "share/zentrobalt/registry/HKEY_LOCAL_MACHINE.hive",
                   zb::Registry::HiveFile(zb::RegistryHive::LocalMachine), fs::copy_options::overwrite_existing);
+    // The path holds a blank: the command line quotes it.
     EXPECT_EQ(zb::Registry::QueryString(zb::RegistryHive::ClassesRoot, kCoreClassKey, ""),
-              (Prefix() / "bin/zentrobalt-core").string());
+              "\"" + (Prefix() / "bin/zentrobalt-core").string() + "\"");
     CoInitialize();
     zb::RegisterCoreProxy();
     {
@@ -208,6 +229,44 @@ TEST_F(InstalledProgramTest, TheInstalledCoreAndModulesSizeWater)
     CoUninitialize();
     fs::remove(zb::Registry::HiveFile(zb::RegistryHive::LocalMachine));
     EXPECT_EQ(CoresLeft(), 0);
+}
+
+TEST_F(InstalledProgramTest, AUserRegistersAndUnregistersOverTheMachinesRegistration)
+{
+    const std::string module = (Prefix() / "lib/zentrobalt/libZentrobalt_SplitTube.so").string();
+    const std::string regsvr = (Prefix() / "bin/zentrobalt-regsvr").string();
+    const std::string core = (Prefix() / "bin/zentrobalt-core").string();
+    const fs::path registry = zb::test::MakeTempDir("registry");
+    // The user's classes two levels deep ("CLSID\\{...}", "ZBT_SplitTube.Zentrobalt_SplitTube\\CLSID").
+    const auto userKeys = [&] {
+        ScopedEnvironmentVariable registryDir{"ZENTROBALT_REGISTRY_DIR", registry.string()};
+        std::vector<std::string> keys;
+        for (const std::string& key : zb::Registry::EnumerateSubkeys(zb::RegistryHive::CurrentUser, "Software\\Classes"))
+            for (const std::string& subkey :
+                 zb::Registry::EnumerateSubkeys(zb::RegistryHive::CurrentUser, "Software\\Classes\\" + key))
+                keys.push_back(key + "\\" + subkey);
+        return keys;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> registration;
+        std::vector<std::string> unregistration;
+    } cases[] = {
+        {"a module", {regsvr, module}, {regsvr, "-u", module}},
+        {"the core", {core, "REGSERVER"}, {core, "UNREGSERVER"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const zb::test::ProgramRun registered = RunAsNewUser(c.registration, registry);
+        EXPECT_EQ(registered.exitCode, 0) << registered.errorOutput;
+        EXPECT_THAT(userKeys(), ::testing::Contains(::testing::StartsWith("CLSID\\{")));
+        for (int time = 0; time < 2; ++time) {
+            const zb::test::ProgramRun unregistered = RunAsNewUser(c.unregistration, registry);
+            EXPECT_EQ(unregistered.exitCode, 0) << unregistered.errorOutput;
+            // Only empty parents like CLSID stay; the prefix with the machine hive is checked unchanged after the test.
+            EXPECT_THAT(userKeys(), ::testing::IsEmpty());
+        }
+    }
 }
 
 TEST_F(InstalledProgramTest, ACommandLineThatFailsEndsAfterItsMessageWithAFailureStatus)

@@ -50,20 +50,42 @@ void ConnectSampleDatabase()
     ReconnectOrThrow();
 }
 
-ChangedSampleDatabase::ChangedSampleDatabase(const std::vector<std::string>& statements)
-    : m_folder(MakeTempDir("devicedb"))
+std::filesystem::path ChangedDatabaseCopy(const std::string& database, const std::string& dataLink,
+                                          const std::vector<std::string>& statements)
 {
-    RegisterModules();
-    const auto file = m_folder / "changed.mdb";
-    std::filesystem::copy_file(BinDir() / "ZBTDB.mdb", file);
+    const std::filesystem::path folder = MakeTempDir("database");
+    const auto file = folder / database;
+    std::filesystem::copy_file(BinDir() / database, file);
     sqlite3* db = nullptr;
     if (sqlite3_open(file.c_str(), &db) != SQLITE_OK)
         throw std::runtime_error("cannot open the copy");
     for (const std::string& sql : statements)
         Execute(db, sql);
     sqlite3_close(db);
-    std::ofstream(m_folder / "ZBTDB.udl") << "[oledb]\n; Everything after this line is an OLE DB initstring\n"
-                                          << "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=changed.mdb;Mode=Read\n";
+    std::ofstream(folder / dataLink) << "[oledb]\n; Everything after this line is an OLE DB initstring\n"
+                                     << "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" << file.filename().string()
+                                     << ";Mode=Read\n";
+    return folder;
+}
+
+std::vector<DatabaseEdit> HostileEdits(const std::string& table)
+{
+    const std::string moved = "ALTER TABLE [" + table + "] RENAME TO [" + table + "_rows]";
+    const std::string endless = "CREATE VIEW [" + table + "] AS WITH RECURSIVE endless(n) AS "
+                                "(SELECT 1 UNION ALL SELECT n + 1 FROM endless) SELECT [" + table + "_rows].* FROM endless, [" +
+                                table + "_rows]";
+    return {
+        {"a view that never ends", {moved, endless}},
+        {"a view of millions of rows", {moved, endless + " LIMIT 3000000"}},
+        {"a trigger", {"CREATE TRIGGER [" + table + "_audit] AFTER INSERT ON [" + table + "] BEGIN SELECT 1; END"}},
+        {"a virtual table", {"CREATE VIRTUAL TABLE [" + table + "_search] USING fts5(body)"}},
+    };
+}
+
+ChangedSampleDatabase::ChangedSampleDatabase(const std::vector<std::string>& statements)
+    : m_folder(ChangedDatabaseCopy("ZBTDB.mdb", "ZBTDB.udl", statements))
+{
+    RegisterModules();
     Registry::SetString(RegistryHive::LocalMachine, kCoreKey, "Path", m_folder.string());
     ReconnectOrThrow();
 }

@@ -25,6 +25,20 @@ private:
     std::filesystem::path m_folder;
 };
 
+// A new folder holding a copy of one of the build's databases (by its name)
+// changed by SQL statements, and a data-link file of the given name to it.
+std::filesystem::path ChangedDatabaseCopy(const std::string& database, const std::string& dataLink,
+                                          const std::vector<std::string>& statements);
+
+// Changes an attacker would make to a database file the program reads: the
+// table replaced by a view (with the table's columns) that never ends or that
+// yields millions of rows, a trigger on it, a virtual table beside it.
+struct DatabaseEdit {
+    std::string name;
+    std::vector<std::string> statements;
+};
+std::vector<DatabaseEdit> HostileEdits(const std::string& table);
+
 // Runs one query on the sample database with the SQLite library and answers
 // the first column of its first row as text.
 std::string QuerySampleDatabase(const std::string& sql);

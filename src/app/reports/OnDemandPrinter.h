@@ -15,6 +15,8 @@ public:
         return *m_printer;
     }
     bool IsMade() const { return m_printer != nullptr; }
+    // Drops the printer and its settings; the next Get makes a new one.
+    void Release() { m_printer.reset(); }
 
 private:
     std::unique_ptr<QPrinter> m_printer;

@@ -176,6 +176,7 @@ bool CZentrobalt::SelectPrinter(const std::string& name)
 int CZentrobalt::ExitInstance()
 {
     m_mainFrame.reset();
+    m_printer.Release();  // the frame that used it is gone
     HideSplashScreen();
     g_substanceDb.Close();
     m_deviceDatabase.Close();

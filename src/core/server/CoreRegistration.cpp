@@ -5,9 +5,12 @@
 #include "platform/registry/Registry.h"
 #include "platform/text/AsciiCase.h"
 
+#include <vector>
+
 namespace {
 
 using zb::Registry;
+using zb::RegistryChange;
 using zb::RegistryHive;
 
 constexpr RegistryHive kRoot = RegistryHive::ClassesRoot;
@@ -30,27 +33,75 @@ bool IsProgramFile(std::string_view path)
     return EndsWithNoCase(path, "exe") || !EndsWithNoCase(path, ".so");
 }
 
-bool SetDefault(const std::string& key, std::string_view value)
+// LocalServer32 holds a command line: a path with a blank is quoted, or
+// the first word of it would be taken for the program.
+std::string CommandLineOf(const std::string& path)
 {
-    return Registry::SetString(kRoot, key, "", value);
-}
-
-// A removal succeeds when the key is gone afterwards, also when it was never there.
-bool RemoveTree(std::string_view key)
-{
-    return Registry::DeleteTree(kRoot, key) || (!Registry::Problem(kRoot) && !Registry::KeyExists(kRoot, key));
+    return path.find_first_of(" \t") == std::string::npos ? path : "\"" + path + "\"";
 }
 
 // What registering the type library adds besides the TypeLib keys.
-bool RegisterTypeLibraryInterface(const GUID& libid)
+std::vector<RegistryChange> TypeLibraryInterfaceEntries(const GUID& libid)
 {
     const std::string key = "Interface\\" + zb::GuidToString(IID_IZentrobalt_Core);
-    bool written = SetDefault(key, kInterfaceName);
-    written &= SetDefault(key + "\\ProxyStubClsID", kAutomationProxyStub);
-    written &= SetDefault(key + "\\ProxyStubClsID32", kAutomationProxyStub);
-    written &= SetDefault(key + "\\TypeLib", zb::GuidToString(libid));
-    written &= Registry::SetString(kRoot, key + "\\TypeLib", "Version", "1.0");
-    return written;
+    return {RegistryChange::SetDefault(key, kInterfaceName),
+            RegistryChange::SetDefault(key + "\\ProxyStubClsID", kAutomationProxyStub),
+            RegistryChange::SetDefault(key + "\\ProxyStubClsID32", kAutomationProxyStub),
+            RegistryChange::SetDefault(key + "\\TypeLib", zb::GuidToString(libid)),
+            RegistryChange::SetString(key + "\\TypeLib", "Version", "1.0")};
+}
+
+std::vector<RegistryChange> CoClassEntries(const std::string& modulePath, const CLSID& clsid,
+                                           std::string_view description, std::string_view versionIndependentProgId,
+                                           std::string_view progId, const GUID& libid)
+{
+    const std::string classText = zb::GuidToString(clsid);
+    const std::string libText = zb::GuidToString(libid);
+    const std::string classKey = "CLSID\\" + classText;
+
+    std::vector<RegistryChange> changes{RegistryChange::SetDefault(classKey, description)};
+    if (IsProgramFile(modulePath)) {
+        changes.push_back(RegistryChange::SetDefault(classKey + "\\LocalServer32", CommandLineOf(modulePath)));
+    } else {
+        changes.push_back(RegistryChange::SetDefault(classKey + "\\InProcServer32", modulePath));
+        changes.push_back(RegistryChange::SetString(classKey + "\\InProcServer32", "ThreadingModel", "Both"));
+    }
+    const std::string independentKey(versionIndependentProgId);
+    const std::string versionedKey(progId);
+    const std::string libKey = "TypeLib\\" + libText;
+    changes.insert(changes.end(), {RegistryChange::SetDefault(classKey + "\\ProgID", progId),
+                                   RegistryChange::SetDefault(classKey + "\\VersionIndependentProgID",
+                                                              versionIndependentProgId),
+                                   RegistryChange::SetDefault(classKey + "\\TypeLib", libText),
+                                   RegistryChange::SetDefault(independentKey, description),
+                                   RegistryChange::SetDefault(independentKey + "\\CLSID", classText),
+                                   RegistryChange::SetDefault(independentKey + "\\CurVer", progId),
+                                   RegistryChange::SetDefault(versionedKey, description),
+                                   RegistryChange::SetDefault(versionedKey + "\\CLSID", classText),
+                                   RegistryChange::CreateKey(libKey),
+                                   RegistryChange::SetDefault(libKey + "\\1.0", description),
+                                   RegistryChange::CreateKey(libKey + "\\1.0\\0"),
+                                   RegistryChange::SetDefault(libKey + "\\1.0\\0\\win32", modulePath)});
+    return changes;
+}
+
+std::vector<RegistryChange> CoClassRemovals(const CLSID& clsid, std::string_view versionIndependentProgId,
+                                            std::string_view progId, const GUID& libid)
+{
+    return {RegistryChange::RemoveTree("CLSID\\" + zb::GuidToString(clsid)),
+            RegistryChange::RemoveTree(versionIndependentProgId), RegistryChange::RemoveTree(progId),
+            RegistryChange::RemoveTree("TypeLib\\" + zb::GuidToString(libid))};
+}
+
+RegistryChange InterfaceRemoval(const IID& iid)
+{
+    return RegistryChange::RemoveTree("Interface\\" + zb::GuidToString(iid));
+}
+
+std::vector<RegistryChange> Joined(std::vector<RegistryChange> first, const std::vector<RegistryChange>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
 }
 
 }  // namespace
@@ -59,63 +110,32 @@ long RegisterCoClass(const std::string& modulePath, const CLSID& clsid,
                      std::string_view description, std::string_view versionIndependentProgId,
                      std::string_view progId, const GUID& libid)
 {
-    const std::string classText = zb::GuidToString(clsid);
-    const std::string libText = zb::GuidToString(libid);
-    const std::string classKey = "CLSID\\" + classText;
-
-    bool written = SetDefault(classKey, description);
-    if (IsProgramFile(modulePath)) {
-        written &= SetDefault(classKey + "\\LocalServer32", modulePath);
-    } else {
-        written &= SetDefault(classKey + "\\InProcServer32", modulePath);
-        written &= Registry::SetString(kRoot, classKey + "\\InProcServer32", "ThreadingModel", "Both");
-    }
-    written &= SetDefault(classKey + "\\ProgID", progId);
-    written &= SetDefault(classKey + "\\VersionIndependentProgID", versionIndependentProgId);
-    written &= SetDefault(classKey + "\\TypeLib", libText);
-
-    const std::string independentKey(versionIndependentProgId);
-    written &= SetDefault(independentKey, description);
-    written &= SetDefault(independentKey + "\\CLSID", classText);
-    written &= SetDefault(independentKey + "\\CurVer", progId);
-
-    const std::string versionedKey(progId);
-    written &= SetDefault(versionedKey, description);
-    written &= SetDefault(versionedKey + "\\CLSID", classText);
-
-    const std::string libKey = "TypeLib\\" + libText;
-    written &= Registry::CreateKey(kRoot, libKey);
-    written &= SetDefault(libKey + "\\1.0", description);
-    written &= Registry::CreateKey(kRoot, libKey + "\\1.0\\0");
-    written &= SetDefault(libKey + "\\1.0\\0\\win32", modulePath);
-    return written ? 0 : E_FAIL;
+    const auto changes = CoClassEntries(modulePath, clsid, description, versionIndependentProgId, progId, libid);
+    return Registry::Apply(kRoot, changes) ? 0 : E_FAIL;
 }
 
 long UnregisterCoClass(const CLSID& clsid, std::string_view versionIndependentProgId,
                        std::string_view progId, const GUID& libid)
 {
-    bool removed = RemoveTree("CLSID\\" + zb::GuidToString(clsid));
-    removed &= RemoveTree(versionIndependentProgId);
-    removed &= RemoveTree(progId);
-    removed &= RemoveTree("TypeLib\\" + zb::GuidToString(libid));
-    return removed ? 0 : E_FAIL;
+    return Registry::Apply(kRoot, CoClassRemovals(clsid, versionIndependentProgId, progId, libid)) ? 0 : E_FAIL;
 }
 
 bool UnregisterInterface(const IID& iid)
 {
-    return RemoveTree("Interface\\" + zb::GuidToString(iid));
+    const RegistryChange removal = InterfaceRemoval(iid);
+    return Registry::Apply(kRoot, {&removal, 1});
 }
 
 bool RegisterCoreServer(const std::string& executablePath)
 {
-    return RegisterCoClass(executablePath, CLSID_CoZentrobalt_Core, kDescription, kVersionIndependentProgId, kProgId,
-                           LIBID_LibZentrobalt_Core) == 0 &&
-           RegisterTypeLibraryInterface(LIBID_LibZentrobalt_Core);
+    return Registry::Apply(kRoot, Joined(CoClassEntries(executablePath, CLSID_CoZentrobalt_Core, kDescription,
+                                                        kVersionIndependentProgId, kProgId, LIBID_LibZentrobalt_Core),
+                                         TypeLibraryInterfaceEntries(LIBID_LibZentrobalt_Core)));
 }
 
 bool UnregisterCoreServer()
 {
-    const bool removed = UnregisterCoClass(CLSID_CoZentrobalt_Core, kVersionIndependentProgId, kProgId,
-                                           LIBID_LibZentrobalt_Core) == 0;
-    return UnregisterInterface(IID_IZentrobalt_Core) && removed;
+    return Registry::Apply(kRoot, Joined(CoClassRemovals(CLSID_CoZentrobalt_Core, kVersionIndependentProgId, kProgId,
+                                                         LIBID_LibZentrobalt_Core),
+                                         {InterfaceRemoval(IID_IZentrobalt_Core)}));
 }

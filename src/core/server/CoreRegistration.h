@@ -1,7 +1,10 @@
 #pragma once
 // Registration of the core server in the registry (HKEY_CLASSES_ROOT): the
 // class, its two ProgIDs, the type-library keys and the interface key that the
-// type-library registration writes on Windows.
+// type-library registration writes on Windows. Each function writes or removes
+// its keys in one update of the hive that registration writes to (the user's,
+// or the machine's at install): a failure leaves nothing half-written, and a
+// key that only the other hive holds is neither removed nor an obstacle.
 #include "platform/com/Guid.h"
 
 #include <string>
@@ -15,7 +18,8 @@ bool RegisterCoreServer(const std::string& executablePath);
 // False when a key is left behind.
 bool UnregisterCoreServer();
 
-// Writes the class keys. A program gets LocalServer32, a shared library
+// Writes the class keys. A program gets LocalServer32 (its path quoted when
+// it holds a blank, as the command line it is), a shared library
 // InProcServer32 with ThreadingModel "Both". Answers 0, or E_FAIL when a
 // write failed.
 long RegisterCoClass(const std::string& modulePath, const CLSID& clsid,

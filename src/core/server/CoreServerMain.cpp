@@ -44,8 +44,9 @@ void ReportDatabaseFailure(HRESULT failure, TraceLogger& logger)
 // Registration that wrote nothing must not look like success to scripts.
 int ReportRegistrationFailure(const char* what)
 {
+    // The folder of the hive written: the machine's at install, else the user's.
     std::fprintf(stderr, "zentrobalt-core: %s failed: the registry in %s could not be changed\n", what,
-                 Registry::Directory().c_str());
+                 Registry::HiveFile(RegistryHive::ClassesRoot).parent_path().c_str());
     if (const auto problem = Registry::Problem(RegistryHive::ClassesRoot))
         std::fprintf(stderr, "zentrobalt-core: %s\n", problem->c_str());
     return kRegistrationFailureExitCode;

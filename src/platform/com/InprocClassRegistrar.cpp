@@ -1,6 +1,7 @@
 #include "platform/com/InprocClassRegistrar.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/com/Guid.h"
 #include "platform/registry/Registry.h"
@@ -33,35 +34,31 @@ bool IsGuidText(std::string_view text)
     return GuidFromString(text, ignored);
 }
 
-bool RemoveKey(std::string_view key)
+void AddProgIdKey(std::vector<RegistryChange>& changes, std::string_view progId,
+                  const InprocClassRegistration& registration)
 {
-    return !Registry::KeyExists(kHive, key) || Registry::DeleteTree(kHive, key);
+    changes.push_back(RegistryChange::SetDefault(progId, registration.description));
+    changes.push_back(RegistryChange::SetDefault(SubKey(progId, "CLSID"), registration.classId));
 }
 
-bool WriteProgIdKey(std::string_view progId, const InprocClassRegistration& registration)
-{
-    return Registry::SetString(kHive, progId, "", registration.description) &&
-           Registry::SetString(kHive, SubKey(progId, "CLSID"), "", registration.classId);
-}
-
-bool WriteEntries(const InprocClassRegistration& registration, std::string_view modulePath)
+std::vector<RegistryChange> Entries(const InprocClassRegistration& registration, std::string_view modulePath)
 {
     const std::string classKey = ClassKey(registration);
     const std::string serverKey = SubKey(classKey, "InprocServer32");
     const std::string_view versionIndependent = registration.versionIndependentProgId;
-    bool ok = WriteProgIdKey(registration.progId, registration);
-    ok = ok && WriteProgIdKey(versionIndependent, registration);
-    ok = ok && Registry::SetString(kHive, SubKey(versionIndependent, "CurVer"), "", registration.progId);
-    ok = ok && RemoveKey(classKey);
-    ok = ok && Registry::SetString(kHive, classKey, "", registration.description);
-    ok = ok && Registry::SetString(kHive, SubKey(classKey, "ProgID"), "", registration.progId);
-    ok = ok && Registry::SetString(kHive, SubKey(classKey, "VersionIndependentProgID"), "",
-                                   versionIndependent);
-    ok = ok && Registry::SetString(kHive, serverKey, "", modulePath);
-    ok = ok && Registry::SetString(kHive, serverKey, "ThreadingModel", registration.threadingModel);
+    std::vector<RegistryChange> changes;
+    AddProgIdKey(changes, registration.progId, registration);
+    AddProgIdKey(changes, versionIndependent, registration);
+    changes.push_back(RegistryChange::SetDefault(SubKey(versionIndependent, "CurVer"), registration.progId));
+    changes.push_back(RegistryChange::RemoveTree(classKey));
+    changes.push_back(RegistryChange::SetDefault(classKey, registration.description));
+    changes.push_back(RegistryChange::SetDefault(SubKey(classKey, "ProgID"), registration.progId));
+    changes.push_back(RegistryChange::SetDefault(SubKey(classKey, "VersionIndependentProgID"), versionIndependent));
+    changes.push_back(RegistryChange::SetDefault(serverKey, modulePath));
+    changes.push_back(RegistryChange::SetString(serverKey, "ThreadingModel", registration.threadingModel));
     if (!registration.typeLibId.empty())
-        ok = ok && Registry::SetString(kHive, SubKey(classKey, "TypeLib"), "", registration.typeLibId);
-    return ok;
+        changes.push_back(RegistryChange::SetDefault(SubKey(classKey, "TypeLib"), registration.typeLibId));
+    return changes;
 }
 
 }  // namespace
@@ -78,17 +75,17 @@ HRESULT InprocClassRegistrar::Register(const InprocClassRegistration& registrati
 {
     if (!IsValid(registration) || modulePath.empty())
         return E_INVALIDARG;
-    return WriteEntries(registration, modulePath) ? S_OK : SELFREG_E_CLASS;
+    return Registry::Apply(kHive, Entries(registration, modulePath)) ? S_OK : SELFREG_E_CLASS;
 }
 
 HRESULT InprocClassRegistrar::Unregister(const InprocClassRegistration& registration)
 {
     if (!IsValid(registration))
         return E_INVALIDARG;
-    bool ok = RemoveKey(registration.progId);
-    ok = RemoveKey(registration.versionIndependentProgId) && ok;
-    ok = RemoveKey(ClassKey(registration)) && ok;
-    return ok ? S_OK : SELFREG_E_CLASS;
+    const RegistryChange removals[] = {RegistryChange::RemoveTree(registration.progId),
+                                       RegistryChange::RemoveTree(registration.versionIndependentProgId),
+                                       RegistryChange::RemoveTree(ClassKey(registration))};
+    return Registry::Apply(kHive, removals) ? S_OK : SELFREG_E_CLASS;
 }
 
 }  // namespace zb

@@ -14,8 +14,12 @@
 //   CLSID\<class id>\TypeLib         = <type library id>   (when one is given)
 //
 // Unregistering removes both ProgID keys and CLSID\<class id> with all their
-// subkeys; the CLSID key itself stays. Identifiers are written exactly as given,
-// so a module keeps the spelling of its registry script.
+// subkeys; the CLSID key itself stays. Both act on the hive that registration
+// writes to alone (the user's, or the machine's at install), each in one
+// update: a registration that fails leaves nothing half-written, and a key
+// that only the other hive holds is neither removed nor an obstacle.
+// Identifiers are written exactly as given, so a module keeps the spelling of
+// its registry script.
 #include <string_view>
 
 #include "platform/com/HResult.h"

@@ -61,6 +61,14 @@ HRESULT RpcClientConnection::Start(std::string_view commandLine, std::shared_ptr
     return S_OK;
 }
 
+std::shared_ptr<RpcClientConnection> RpcClientConnection::Attach(UniqueFd socket)
+{
+    auto attached = std::make_shared<RpcClientConnection>();
+    attached->m_started = std::chrono::steady_clock::now();
+    attached->m_connection = RpcConnection(std::move(socket));
+    return attached;
+}
+
 HRESULT RpcClientConnection::Launch(std::string_view commandLine, const CLSID& clsid,
                                     std::shared_ptr<RpcClientConnection>& connection)
 {

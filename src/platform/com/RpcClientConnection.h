@@ -40,6 +40,10 @@ public:
     // CO_E_SERVER_EXEC_FAILURE when it does not start.
     static HRESULT Start(std::string_view commandLine, std::shared_ptr<RpcClientConnection>& connection);
 
+    // A connection over a socket whose server this client did not start: a
+    // peer that plays the server, as tests and fuzzing do.
+    static std::shared_ptr<RpcClientConnection> Attach(UniqueFd socket);
+
     RpcClientConnection() = default;
     RpcClientConnection(const RpcClientConnection&) = delete;
     RpcClientConnection& operator=(const RpcClientConnection&) = delete;

@@ -3,17 +3,57 @@
 #include <sqlite3.h>
 
 #include "platform/oledb/DataLink.h"
+#include "platform/oledb/SchemaCheck.h"
 #include "platform/oledb/SqliteError.h"
+#include "platform/oledb/StatementTimeLimit.h"
 
 namespace zb {
 namespace {
 
+// The most memory SQLite may take in this process: the shipped databases
+// need a few MiB; a query over a hostile file fails at this bound instead of
+// taking the machine's memory.
+constexpr sqlite3_int64 kHeapLimit = 256 * 1024 * 1024;
+
+// Bounds on what one statement may ask of SQLite, far above what the
+// system's own statements and the shipped databases use.
+constexpr struct {
+    int limit;
+    int value;
+} kStatementLimits[] = {
+    {SQLITE_LIMIT_LENGTH, 1'000'000},       // a text or blob value
+    {SQLITE_LIMIT_SQL_LENGTH, 100'000},     // a statement, also one of the schema
+    {SQLITE_LIMIT_EXPR_DEPTH, 100},
+    {SQLITE_LIMIT_COMPOUND_SELECT, 16},
+    {SQLITE_LIMIT_VDBE_OP, 100'000},
+    {SQLITE_LIMIT_ATTACHED, 0},
+    {SQLITE_LIMIT_WORKER_THREADS, 0},
+};
+
+// The file is outside input: no schema trick may corrupt it or run functions
+// with side effects from its views and triggers, no statement may run
+// without bound, and temporary data stays in memory under the heap limit
+// (no temporary file can grow, and none is left behind).
+void Confine(sqlite3* connection)
+{
+    static const bool heapLimited = (sqlite3_hard_heap_limit64(kHeapLimit), true);
+    (void)heapLimited;
+    sqlite3_db_config(connection, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(connection, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    for (const auto& bound : kStatementLimits)
+        sqlite3_limit(connection, bound.limit, bound.value);
+    sqlite3_exec(connection, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+}
+
 // A file that is not a database opens without complaint; the first read of
-// its schema tells.
+// its schema tells. One that holds more than plain tables is refused.
 HRESULT CheckIsDatabase(sqlite3* connection)
 {
+    const StatementTimeLimit limit(connection);
     const int code = sqlite3_exec(connection, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
-    return code == SQLITE_OK ? S_OK : E_FAIL;
+    if (code != SQLITE_OK)
+        return E_FAIL;
+    return HoldsOnlyPlainTables(connection) ? S_OK : STG_E_INVALIDHEADER;
 }
 
 }  // namespace
@@ -57,10 +97,7 @@ HRESULT DataSource::OpenDatabaseFile(const std::filesystem::path& file)
     if (code != SQLITE_OK)
         return HResultFromSqlite(code);
     sqlite3_extended_result_codes(raw, 1);
-    // The file is outside input: no schema trick may corrupt it or run
-    // functions with side effects from its views and triggers.
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    Confine(raw);
     if (const HRESULT hr = CheckIsDatabase(raw); FAILED(hr))
         return hr;
     sqlite3_exec(raw, "PRAGMA query_only = ON", nullptr, nullptr, nullptr);

@@ -2,7 +2,11 @@
 // An open database file: the data source of the OLE DB model, over SQLite.
 //
 // The file is always opened read-only (nothing in the system writes a
-// database), whatever mode the initialisation string asks for. A relative
+// database), whatever mode the initialisation string asks for. It is outside
+// input: a file whose schema holds anything but plain tables and indexes is
+// refused, and every statement on it runs within bounds of time, memory and
+// size (see DataSource.cpp and StatementTimeLimit), so that a hostile file
+// can at most be refused. A relative
 // "Data Source" is taken relative to a base folder: the data-link file's
 // folder, or the folder the caller names.
 #include <filesystem>
@@ -22,7 +26,8 @@ public:
     DataSource& operator=(const DataSource&) = delete;
 
     // STG_E_FILENOTFOUND when the file does not exist, E_FAIL when the string
-    // names no file or the file is not a database.
+    // names no file or the file is not a database, STG_E_INVALIDHEADER when
+    // its schema holds a view, a trigger or a virtual table.
     HRESULT OpenFromInitializationString(std::string_view initializationString,
                                          const std::filesystem::path& baseFolder = {});
 

@@ -6,14 +6,13 @@
 #include <memory>
 
 #include "platform/oledb/SqliteError.h"
+#include "platform/oledb/SqliteStatement.h"
+#include "platform/oledb/StatementTimeLimit.h"
 
 namespace zb {
 namespace {
 
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+using Statement = SqliteStatement;
 
 // True when the text after the first statement holds another one (more than
 // blanks, semicolons and comments).
@@ -103,6 +102,7 @@ HRESULT RowSet::Open(const Session& session, std::string_view sql, const std::ve
     if (sql.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
         return E_INVALIDARG;
 
+    const StatementTimeLimit limit(connection);
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     const int prepared = sqlite3_prepare_v2(connection, sql.data(), static_cast<int>(sql.size()), &raw, &tail);

@@ -72,6 +72,45 @@ bool IsWritablePath(std::span<const std::string_view> path)
     return std::ranges::all_of(path, [](std::string_view name) { return name.size() <= kMaxRegistryKeyNameLength; });
 }
 
+bool IsWritableChange(const RegistryChange& change, std::span<const std::string_view> path)
+{
+    switch (change.kind) {
+    case RegistryChange::Kind::CreateKey:
+        return IsWritablePath(path);
+    case RegistryChange::Kind::SetString:
+        return IsWritablePath(path) && change.valueName.size() <= kMaxRegistryValueNameLength &&
+               change.value.size() <= kMaxRegistryValueDataLength;
+    case RegistryChange::Kind::RemoveTree:
+        return !SplitRegistryPath(change.keyPath).empty();  // the hive itself cannot be removed
+    }
+    return false;
+}
+
+// Makes one change to the hive in memory; true when it changed anything.
+bool ApplyChange(RegistryKey& root, const RegistryChange& change, std::span<const std::string_view> path)
+{
+    RegistryKey* key = root.FindPath(path);
+    switch (change.kind) {
+    case RegistryChange::Kind::CreateKey:
+        if (key)
+            return false;
+        root.GetOrCreatePath(path);
+        return true;
+    case RegistryChange::Kind::SetString: {
+        const std::string* current = key ? key->FindValue(change.valueName) : nullptr;
+        if (current && *current == change.value)
+            return false;
+        root.GetOrCreatePath(path).SetValue(change.valueName, change.value);
+        return true;
+    }
+    case RegistryChange::Kind::RemoveTree: {
+        RegistryKey* parent = root.FindPath(path.first(path.size() - 1));
+        return parent && parent->RemoveSubkey(path.back());
+    }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<std::string> Registry::Problem(RegistryHive hive)
@@ -111,16 +150,8 @@ std::filesystem::path Registry::HiveFile(RegistryHive hive)
 
 bool Registry::CreateKey(RegistryHive hive, std::string_view keyPath)
 {
-    const StoredKey stored = WrittenKey(hive, keyPath);
-    const auto path = SplitRegistryPath(stored.path);
-    if (!IsWritablePath(path))
-        return false;
-    return RegistryHiveFile(stored.file).Update([&](RegistryKey& root) {
-        if (root.FindPath(path))
-            return Edit::Unchanged;
-        root.GetOrCreatePath(path);
-        return Edit::Changed;
-    });
+    const RegistryChange change = RegistryChange::CreateKey(keyPath);
+    return Apply(hive, {&change, 1});
 }
 
 bool Registry::KeyExists(RegistryHive hive, std::string_view keyPath)
@@ -133,19 +164,8 @@ bool Registry::KeyExists(RegistryHive hive, std::string_view keyPath)
 bool Registry::SetString(RegistryHive hive, std::string_view keyPath, std::string_view valueName,
                          std::string_view value)
 {
-    const StoredKey stored = WrittenKey(hive, keyPath);
-    const auto path = SplitRegistryPath(stored.path);
-    if (!IsWritablePath(path) || valueName.size() > kMaxRegistryValueNameLength ||
-        value.size() > kMaxRegistryValueDataLength)
-        return false;
-    return RegistryHiveFile(stored.file).Update([&](RegistryKey& root) {
-        const RegistryKey* key = root.FindPath(path);
-        const std::string* current = key ? key->FindValue(valueName) : nullptr;
-        if (current && *current == value)
-            return Edit::Unchanged;
-        root.GetOrCreatePath(path).SetValue(valueName, value);
-        return Edit::Changed;
-    });
+    const RegistryChange change = RegistryChange::SetString(keyPath, valueName, value);
+    return Apply(hive, {&change, 1});
 }
 
 std::optional<std::string> Registry::QueryString(RegistryHive hive, std::string_view keyPath,
@@ -207,6 +227,22 @@ bool Registry::DeleteTree(RegistryHive hive, std::string_view keyPath)
     return RegistryHiveFile(stored.file).Update([&](RegistryKey& root) {
         RegistryKey* parent = root.FindPath(parentPath);
         return parent && parent->RemoveSubkey(path.back()) ? Edit::Changed : Edit::Refused;
+    });
+}
+
+bool Registry::Apply(RegistryHive hive, std::span<const RegistryChange> changes)
+{
+    std::vector<std::string> storedPaths;
+    for (const RegistryChange& change : changes) {
+        storedPaths.push_back(WrittenKey(hive, change.keyPath).path);
+        if (!IsWritableChange(change, SplitRegistryPath(storedPaths.back())))
+            return false;
+    }
+    return RegistryHiveFile(HiveFile(hive)).Update([&](RegistryKey& root) {
+        bool changed = false;
+        for (size_t i = 0; i < changes.size(); ++i)
+            changed = ApplyChange(root, changes[i], SplitRegistryPath(storedPaths[i])) || changed;
+        return changed ? Edit::Changed : Edit::Unchanged;
     });
 }
 

@@ -23,10 +23,12 @@
 // whole file. A hive file that cannot be parsed is never overwritten: reads
 // see it as empty, writes fail, and the damaged line is reported to the event
 // log (and by Problem, for tools to print).
+#include "platform/registry/RegistryChange.h"
 #include "platform/registry/RegistryValue.h"
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +64,15 @@ public:
 
     // Removes a key with all its subkeys and values. True when it existed and is gone.
     static bool DeleteTree(RegistryHive hive, std::string_view keyPath);
+
+    // Makes the changes in order in one update of the hive file that writes
+    // go to (for HKEY_CLASSES_ROOT the user's classes, or the machine's at
+    // registration): either all of them take effect or none. They act on
+    // that file alone: removing a key it does not hold is no change and no
+    // error, as a key seen only through the other hive is not this writer's.
+    // False when a path, name or value is refused or the file cannot be read,
+    // locked or written.
+    static bool Apply(RegistryHive hive, std::span<const RegistryChange> changes);
 
     // Why the hive file (of HKEY_CLASSES_ROOT: the one written) cannot be read ("FILE:LINE: what"); nothing when it
     // reads well or does not exist yet.

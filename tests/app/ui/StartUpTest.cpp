@@ -6,6 +6,7 @@
 #include "app/sizing/CoreInterface.h"
 #include "app/ui/CMainFrame.h"
 #include "support/ChildProcess.h"
+#include "support/SampleDatabase.h"
 #include "core/RecordingMessageBoxService.h"
 #include "core/server/CoreRegistration.h"
 #include "physical/PhysicalGlobals.h"
@@ -65,6 +66,16 @@ std::string ForeignUnitsFolder(const char* udlText)
     return folder;
 }
 
+// The databases' folder with one of the two changed as an attacker would.
+std::string HostileFolder(const char* database, const char* dataLink, const std::vector<std::string>& statements,
+                          std::initializer_list<const char*> others)
+{
+    const fs::path folder = zb::test::ChangedDatabaseCopy(database, dataLink, statements);
+    for (const char* file : others)
+        fs::copy_file(zb::test::BinDir() / file, folder / file);
+    return folder.string() + "/";
+}
+
 class StartUpTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { zb::test::RegisterModules(); }
@@ -90,13 +101,14 @@ TEST(VersionTextTest, CoreVersionKeepsTheDottedNumbers)
 
 TEST_F(StartUpTest, FailuresShowTheirMessageAndOpenNothingAfterThem)
 {
-    const struct {
-        const char* name;
+    struct Case {
+        std::string name;
         bool unregisterCore;
         bool unregisterModule;
         std::string databases;
         const char* message;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"core unregistered", true, false, {}, "The core-module is not initialized."},
         {"a module missing", false, true, {}, "Unable to open the coredatabase.\nZentrobalt will quit."},
         {"unit database missing", false, false, DatabaseFolder({"ZBTDB.mdb", "ZBTDB.udl"}),
@@ -109,6 +121,14 @@ TEST_F(StartUpTest, FailuresShowTheirMessageAndOpenNothingAfterThem)
         {"device database missing", false, false, DatabaseFolder({"Units.mdb", "UNITS.udl"}),
          "Unable to open the program database.\nZentrobalt will quit."},
     };
+    for (const zb::test::DatabaseEdit& edit : zb::test::HostileEdits("Key_MDB_Factor_UTemperature"))
+        cases.push_back({"unit database with " + edit.name, false, false,
+                         HostileFolder("Units.mdb", "UNITS.udl", edit.statements, {"ZBTDB.mdb", "ZBTDB.udl"}),
+                         "Unable to open the physical database.\nZentrobalt will quit."});
+    for (const zb::test::DatabaseEdit& edit : zb::test::HostileEdits("ZBT_METER_TYPES"))
+        cases.push_back({"device database with " + edit.name, false, false,
+                         HostileFolder("ZBTDB.mdb", "ZBTDB.udl", edit.statements, {"Units.mdb", "UNITS.udl"}),
+                         "Unable to open the program database.\nZentrobalt will quit."});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_boxes.boxes.clear();

@@ -9,7 +9,9 @@
 #include "platform/com/InprocClassRegistrar.h"
 #include "platform/com/testmodule/TestAdder.h"
 #include "platform/registry/Registry.h"
+#include "support/HiveRegistration.h"
 #include "support/TestEnvironment.h"
+#include "../ScopedEnvironmentVariable.h"
 
 namespace {
 
@@ -104,6 +106,19 @@ TEST_F(InprocServer, RegistrationWritesTheScriptKeysAndUnregistrationRemovesThem
         EXPECT_FALSE(Registry::KeyExists(kRoot, key)) << key;
     EXPECT_FALSE(Registry::KeyExists(kRoot, kClassKey));
     EXPECT_TRUE(Registry::KeyExists(kRoot, "CLSID\\{11111111-2222-3333-4444-555555555555}"));
+}
+
+TEST_F(InprocServer, EachHiveIsRegisteredAndUnregisteredOnItsOwn)
+{
+    zb::test::ExpectEachHiveRegistersOnItsOwn([](bool machine, bool unregister) {
+        zb::test::ScopedEnvironmentVariable machineRegistration{"ZENTROBALT_MACHINE_REGISTRATION",
+                                                                machine ? std::optional<std::string>("1") : std::nullopt};
+        std::vector<std::string> arguments{ModulePath()};
+        if (unregister)
+            arguments.insert(arguments.begin(), "-u");
+        const auto result = RegSvr(arguments);
+        return zb::test::RegistrationRun{result.exitCode, result.output};
+    });
 }
 
 TEST_F(InprocServer, CreatesTheRegisteredClassAndCountsItsObjects)

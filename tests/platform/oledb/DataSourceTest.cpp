@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "platform/oledb/Command.h"
+#include "platform/oledb/SchemaCheck.h"
 #include "platform/oledb/Session.h"
 #include "platform/oledb/TestDatabase.h"
 #include "support/TestEnvironment.h"
@@ -142,6 +143,75 @@ TEST_F(DataSourceTest, SessionKeepsTheConnectionAfterTheDataSourceCloses)
     int32_t count = 0;
     EXPECT_TRUE(command.GetValue(1, &count));
     EXPECT_EQ(count, 2);
+}
+
+TEST_F(DataSourceTest, AFileHoldingMoreThanPlainTablesIsRefused)
+{
+    const std::string view = "CREATE VIEW v AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
+                             "SELECT n FROM r";
+    const struct {
+        const char* name;
+        std::string script;
+        HRESULT expected;
+    } cases[] = {
+        {"an index", "CREATE UNIQUE INDEX t_id ON t (id)", S_OK},
+        {"a view", view, STG_E_INVALIDHEADER},
+        {"a trigger", "CREATE TRIGGER t_log AFTER INSERT ON t BEGIN SELECT 1; END", STG_E_INVALIDHEADER},
+        {"a trigger behind comments",
+         "CREATE /* x */ TRIGGER t_log -- y\n BEFORE DELETE ON t BEGIN SELECT 1; END", STG_E_INVALIDHEADER},
+        {"a virtual table", "CREATE VIRTUAL TABLE s USING fts5(body)", STG_E_INVALIDHEADER},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = test::MakeTempDir("schema") / "changed.mdb";
+        std::filesystem::copy_file(m_database, file);
+        test::CreateDatabase(file, c.script);
+        DataSource dataSource;
+        EXPECT_EQ(dataSource.OpenFromInitializationString("Data Source=" + file.string()), c.expected);
+        EXPECT_EQ(dataSource.IsOpen(), c.expected == S_OK);
+    }
+}
+
+TEST_F(DataSourceTest, AStatementThatRunsAwayFailsWithinItsBounds)
+{
+    DataSource dataSource;
+    ASSERT_EQ(dataSource.OpenFromInitializationString("Data Source=" + m_database.string()), S_OK);
+    Session session;
+    ASSERT_EQ(session.Open(dataSource), S_OK);
+    const std::string endless = "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) ";
+    for (const char* sql : {
+             "SELECT n FROM r ORDER BY n DESC LIMIT 1",         // never ends, sorting into temporary storage
+             "SELECT zeroblob(1000) FROM r ORDER BY random()",  // temporary storage without end
+             "SELECT n FROM r LIMIT 1 OFFSET 1000000000000",    // ends some day
+         }) {
+        SCOPED_TRACE(sql);
+        Command<DynamicAccessor> command;
+        EXPECT_TRUE(FAILED(command.Open(session, endless + sql)));
+    }
+    Command<DynamicAccessor> command;
+    EXPECT_TRUE(FAILED(command.Open(session, "SELECT zeroblob(2000000000)")));  // a value beyond the bound
+    // The connection serves the next statement as before.
+    EXPECT_EQ(CountRows(dataSource), 2);
+}
+
+TEST(SchemaCheckTest, FindsWhatACreateStatementMakes)
+{
+    const struct {
+        const char* sql;
+        const char* kind;
+    } cases[] = {
+        {"CREATE TABLE t (x)", "table"},
+        {"create temp table t (x)", "table"},
+        {"  CREATE\n\tUNIQUE INDEX i ON t (x)", "index"},
+        {"CREATE/**/VIEW v AS SELECT 1", "view"},
+        {"CREATE -- note\n TEMPORARY TRIGGER g AFTER INSERT ON t BEGIN SELECT 1; END", "trigger"},
+        {"CREATE VIRTUAL TABLE s USING fts5(x)", "virtual"},
+        {"SELECT 1", ""},
+        {"CREATE /* unended", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CreatedObjectKind(c.sql), c.kind) << c.sql;
 }
 
 }  // namespace

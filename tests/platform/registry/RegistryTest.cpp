@@ -240,6 +240,53 @@ TEST_F(RegistryTest, ClassesRootReadsTheUsersClassesOverTheMachines)
     EXPECT_TRUE(Registry::KeyExists(kClasses, "CLSID\\{C}"));
 }
 
+TEST_F(RegistryTest, ABatchActsOnTheWrittenHiveAloneAndWholeOrNotAtAll)
+{
+    using zb::RegistryChange;
+    constexpr auto kClasses = RegistryHive::ClassesRoot;
+    {
+        zb::test::ScopedEnvironmentVariable machine{"ZENTROBALT_MACHINE_REGISTRATION", "1"};
+        ASSERT_TRUE(Registry::SetString(kClasses, "CLSID\\{A}\\InprocServer32", "", "/machine/a.so"));
+    }
+    const std::string machineHive = zb::test::ReadWholeFile(Registry::HiveFile(RegistryHive::LocalMachine));
+
+    // The user's registration replaces only what the user's hive holds.
+    const RegistryChange registration[] = {
+        RegistryChange::RemoveTree("CLSID\\{A}"),
+        RegistryChange::SetDefault("CLSID\\{A}\\InprocServer32", "/user/a.so"),
+        RegistryChange::CreateKey("TypeLib\\{L}"),
+    };
+    EXPECT_TRUE(Registry::Apply(kClasses, registration));
+    EXPECT_EQ(Registry::QueryString(kClasses, "CLSID\\{A}\\InprocServer32", ""), "/user/a.so");
+    EXPECT_TRUE(Registry::KeyExists(kUser, "Software\\Classes\\TypeLib\\{L}"));
+
+    // Removing what only the machine's hive holds is no error and changes nothing there.
+    const RegistryChange removals[] = {RegistryChange::RemoveTree("CLSID\\{A}"),
+                                       RegistryChange::RemoveTree("TypeLib\\{L}")};
+    EXPECT_TRUE(Registry::Apply(kClasses, removals));
+    EXPECT_TRUE(Registry::Apply(kClasses, removals));
+    EXPECT_EQ(Registry::QueryString(kClasses, "CLSID\\{A}\\InprocServer32", ""), "/machine/a.so");
+    EXPECT_FALSE(Registry::KeyExists(kUser, "Software\\Classes\\TypeLib\\{L}"));
+    EXPECT_EQ(zb::test::ReadWholeFile(Registry::HiveFile(RegistryHive::LocalMachine)), machineHive);
+
+    // One refused change leaves the whole batch unwritten.
+    const std::string userHive = zb::test::ReadWholeFile(Registry::HiveFile(kUser));
+    const struct {
+        const char* name;
+        RegistryChange refused;
+    } cases[] = {
+        {"value too large", RegistryChange::SetDefault("K", std::string(zb::kMaxRegistryValueDataLength + 1, 'x'))},
+        {"key name too long", RegistryChange::CreateKey(std::string(zb::kMaxRegistryKeyNameLength + 1, 'k'))},
+        {"the hive itself removed", RegistryChange::RemoveTree("\\")},
+    };
+    for (const auto& c : cases) {
+        const RegistryChange batch[] = {RegistryChange::SetDefault("CLSID\\{B}", "b"), c.refused};
+        EXPECT_FALSE(Registry::Apply(kClasses, batch)) << c.name;
+        EXPECT_FALSE(Registry::KeyExists(kClasses, "CLSID\\{B}")) << c.name;
+        EXPECT_EQ(zb::test::ReadWholeFile(Registry::HiveFile(kUser)), userHive) << c.name;
+    }
+}
+
 TEST_F(RegistryTest, CorruptHiveReadsAsEmptyAndIsNeverOverwritten)
 {
     ASSERT_TRUE(Registry::SetString(kUser, "Software\\Zentrobalt", "Path", "/x"));
