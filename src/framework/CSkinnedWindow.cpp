@@ -2,6 +2,7 @@
 
 #include "common/logging/TraceLogger.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QIcon>
@@ -487,6 +488,17 @@ bool CSkinnedWindow::eventFilter(QObject* watched, QEvent* event)
 void CSkinnedWindow::OnMouseMove(QMouseEvent& event)
 {
     const QPoint cursor = event.globalPosition().toPoint();
+    if (m_captionPress) {
+        if (!(event.buttons() & Qt::LeftButton)) {
+            m_captionPress.reset();
+        } else if ((cursor - *m_captionPress).manhattanLength() >= QApplication::startDragDistance()) {
+            const QPoint press = *m_captionPress;
+            m_captionPress.reset();
+            StartMove(press);
+        } else {
+            return;
+        }
+    }
     if (m_dragging) {
         const QPoint position = cursor - m_dragOffset;
         m_window.move(m_isChild ? m_window.parentWidget()->mapFromGlobal(position) : position);
@@ -525,8 +537,13 @@ bool CSkinnedWindow::OnLeftButtonDown(QMouseEvent& event)
         m_window.activateWindow();
         if (m_isChild)
             m_window.raise();
-        if (!m_window.isMaximized())
+        // A window manager's move takes the pointer, and with it the second
+        // click of a double-click: a top-level window hands the move over
+        // only once the pointer has been dragged.
+        if (m_isChild && !m_window.isMaximized())
             StartMove(cursor);
+        else if (!m_window.isMaximized())
+            m_captionPress = cursor;
     } else if (code == hit::SYSMENU) {
         const SkinRect icon = GetButtonRect(ICON);
         OpenWindowMenu(m_window.mapToGlobal(QPoint(icon.left, icon.bottom)));
@@ -552,6 +569,7 @@ void CSkinnedWindow::OnLeftButtonUp(QMouseEvent& event)
             RunButtonAction(index);
     }
     SetButtonStates({});
+    m_captionPress.reset();
     m_dragging = false;
     m_sizingEdges = {};
 }
@@ -560,6 +578,7 @@ bool CSkinnedWindow::OnDoubleClick(QMouseEvent& event)
 {
     if (event.button() != Qt::LeftButton || HitTest(event.position().toPoint()) != hit::CAPTION)
         return false;
+    m_captionPress.reset();
     m_dragging = false;
     if (m_window.isMaximized()) {
         ShowNormal();

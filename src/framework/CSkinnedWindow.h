@@ -10,8 +10,10 @@
 // double-click on the caption maximises and restores; the icon and a right
 // click on the caption open the window menu.
 //
-// What a Linux window system decides: a press on the caption hands the move
-// to the window manager (startSystemMove), a press on an edge hands the
+// What a Linux window system decides: a press on the caption that is dragged
+// past the drag distance hands the move to the window manager
+// (startSystemMove; a bare press does not, so that the second click of a
+// double-click still reaches the window), a press on an edge hands the
 // sizing to it (startSystemResize); where it declines, and always for a child
 // widget, the frame moves and sizes the window itself (Wayland allows neither
 // for a top-level window). Pinning is the stays-on-top hint, which a window
@@ -36,6 +38,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -161,6 +164,7 @@ private:
     bool m_pinned = false;
     bool m_showRollupButton = false;
     bool m_rolledUp = false;
+    std::optional<QPoint> m_captionPress;  // global; a move once dragged far enough
     bool m_dragging = false;
     QPoint m_dragOffset;
     Qt::Edges m_sizingEdges;  // sizing by hand while not empty

@@ -80,6 +80,7 @@ void CWinAppEx::SetDefaultLanguage(std::string_view code)
 
 bool CWinAppEx::InitializeEx()
 {
+    m_titleWithoutDirectory = false;
     SetAppName(nullptr);
     SetVersionCompareDepth(4);
     SetLanguage(nullptr);
@@ -346,12 +347,10 @@ uint64_t CWinAppEx::FindOtherInstance(bool titleWithoutDirectory)
     const uint64_t found = m_instanceChannel.IsListeningOn(channel)
                                ? 0
                                : zb::InstanceChannel::AskRunningInstance(channel, title).value_or(0);
-    m_logger.SetSourcePosition(__LINE__, __FILE_NAME__)
-        .Trace("::FindWindow('%s')=0x%08X", title.c_str(), static_cast<unsigned>(found));
-    if (!m_instanceChannel.Listen(channel, [this] { return BringMainWindowForward(); }) && found == 0) {
-        m_logger.SetSourcePosition(__LINE__, __FILE_NAME__)
-            .Error("RegisterWindowMessage('IsOtherInstanceRunningCheck')=0");
-    }
+    m_logger.Trace("%s[%d] ::FindWindow('%s')=0x%08X", __FILE_NAME__, __LINE__, title.c_str(),
+                   static_cast<unsigned>(found));
+    if (!m_instanceChannel.Listen(channel, [this] { return BringMainWindowForward(); }) && found == 0)
+        m_logger.Error("%s[%d] RegisterWindowMessage('IsOtherInstanceRunningCheck')=0", __FILE_NAME__, __LINE__);
     return found;
 }
 

@@ -1,7 +1,8 @@
 #include "framework/InstanceChannel.h"
 
+#include "platform/paths/ProgramPaths.h"
+
 #include <QCryptographicHash>
-#include <QFileInfo>
 #include <QLocalSocket>
 
 #include <unistd.h>
@@ -27,15 +28,17 @@ QString InstanceChannel::NameFor(const std::string& identificationTitle)
     hash.addData(QByteArray::number(static_cast<qulonglong>(::getuid())) + '\n');
     hash.addData(QByteArray::fromStdString(identificationTitle));
     const QString name = QStringLiteral("zentrobalt-instance-") + QString::fromLatin1(hash.result().toHex().left(32));
-    // The user's runtime folder is where a session's sockets live; without
-    // one, Qt's choice (the temporary folder).
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return runtime.isEmpty() || !QFileInfo(runtime).isDir() ? name : runtime + '/' + name;
+    // Never a bare name: Qt would put it into the shared temporary folder,
+    // where anyone could take it first.
+    const std::filesystem::path runtime = RuntimeDirectory();
+    return runtime.empty() ? QString() : QString::fromStdString(runtime.string()) + '/' + name;
 }
 
 std::optional<uint64_t> InstanceChannel::AskRunningInstance(const QString& name,
                                                             const std::string& identificationTitle)
 {
+    if (name.isEmpty())
+        return std::nullopt;
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(kWaitMs))
@@ -57,6 +60,10 @@ bool InstanceChannel::Listen(const QString& name, Answer answer)
     m_answer = std::move(answer);
     if (IsListeningOn(name))
         return true;
+    if (name.isEmpty()) {
+        m_server.reset();
+        return false;
+    }
     m_server = std::make_unique<QLocalServer>();
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(name)) {

@@ -20,6 +20,8 @@ public:
     // Called for each request; brings the window forward and gives its id (0 for none).
     using Answer = std::function<uint64_t()>;
 
+    // The socket's path in the user's runtime folder; empty when there is no
+    // safe folder for it (then nothing listens and nothing is found).
     static QString NameFor(const std::string& identificationTitle);
 
     // Asks the instance listening under the name; nothing when none answers.

@@ -81,7 +81,7 @@ QRect SkinDefinition::ImageRect(const SkinRect& source) const
 ColorRef ParseSkinColor(const char* text)
 {
     std::string_view value = text ? text : "";
-    while (!value.empty() && (value.front() == '#' || value.front() == ' '))
+    while (!value.empty() && (value.front() == '#' || value.front() == ' ' || value.front() == '\t'))
         value.remove_prefix(1);
     while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back())))
         value.remove_suffix(1);

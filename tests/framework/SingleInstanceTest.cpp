@@ -1,7 +1,12 @@
 #include "framework/CWinAppEx.h"
 
+#include "common/logging/TraceLog.h"
 #include "framework/FrameworkTestApplication.h"
+#include "framework/InstanceChannel.h"
+#include "platform/ScopedEnvironmentVariable.h"
 #include "platform/paths/ProgramPaths.h"
+#include "support/FileContents.h"
+#include "support/TestEnvironment.h"
 
 #include <QProcess>
 #include <QTimer>
@@ -10,6 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -73,6 +84,52 @@ TEST(SingleInstance, FindsTheRunningInstanceAndBringsItForward)
     output += receiver.readAllStandardOutput();
     EXPECT_TRUE(output.contains("restored")) << output.constData();
     EXPECT_EQ(0, receiver.exitCode()) << output.constData();
+}
+
+// Without a runtime folder the socket goes into the user's own folder in the
+// temporary folder, never into a folder that others may enter.
+TEST(SingleInstance, ChannelWithoutRuntimeFolderIsInTheUsersPrivateFolder)
+{
+    const auto tmp = zb::test::MakeTempDir("tmp");
+    zb::test::ScopedEnvironmentVariable tmpdir("TMPDIR", tmp.string());
+    zb::test::ScopedEnvironmentVariable runtime("XDG_RUNTIME_DIR", std::nullopt);
+    const std::filesystem::path own = tmp / ("zentrobalt-runtime-" + std::to_string(::getuid()));
+
+    const QString name = zb::InstanceChannel::NameFor("title");
+    EXPECT_TRUE(name.startsWith(QString::fromStdString(own.string()) + "/zentrobalt-instance-")) << name.toStdString();
+    zb::InstanceChannel channel;
+    EXPECT_TRUE(channel.Listen(name, [] { return uint64_t{7}; }));
+    EXPECT_TRUE(std::filesystem::exists(name.toStdString()));
+}
+
+// Both lines of the check carry the source position; with no safe folder for
+// the channel the check finds nothing and says it could not listen.
+TEST(SingleInstance, LogsItsLinesWithSourcePositionAndInitializeExForgetsTheShortTitle)
+{
+    const auto tmp = zb::test::MakeTempDir("tmp");
+    zb::test::ScopedEnvironmentVariable tmpdir("TMPDIR", tmp.string());
+    zb::test::ScopedEnvironmentVariable runtime("XDG_RUNTIME_DIR", std::nullopt);
+    const std::filesystem::path own = tmp / ("zentrobalt-runtime-" + std::to_string(::getuid()));
+    std::filesystem::create_directory(own);
+    ::chmod(own.c_str(), 0777);
+
+    const auto logFile = tmp / "trace.log";
+    TraceLog* log = TraceLog::Instance();
+    ASSERT_TRUE(log->Open(logFile.c_str(), LEVEL_TRACE));
+    CWinAppEx& app = zb::test::App();
+    EXPECT_EQ(0u, app.FindOtherInstance(true));
+    log->Close();
+    log->SetLevel(LEVEL_NONE);
+    const std::string text = zb::test::ReadWholeFile(logFile);
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(CWinAppEx\.cpp\[\d+\] ::FindWindow\('test_framework'\)=0x00000000)")))
+        << text;
+    EXPECT_TRUE(std::regex_search(text,
+                                  std::regex(R"(CWinAppEx\.cpp\[\d+\] RegisterWindowMessage\('IsOtherInstanceRunningCheck'\)=0)")))
+        << text;
+
+    EXPECT_EQ("test_framework", app.IdentificationTitle());
+    EXPECT_TRUE(app.InitializeEx());
+    EXPECT_EQ(CWinAppEx::GetAppDirectory() + "test_framework", app.IdentificationTitle());
 }
 
 }  // namespace

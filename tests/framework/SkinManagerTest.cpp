@@ -69,6 +69,7 @@ TEST(SkinColor, ReadsSixHexDigitsAsRedGreenBlue)
         {"#0000FF", 0x00FF0000}, {"  0000FF", 0x00FF0000}, {"0000ff \t", 0x00FF0000}, {"#FF0000", 0x000000FF},
         {"ff00ff", 0x00FF00FF},  {"00F", 0},               {"FFGG00", 0x000000FF},    {"", 0},
         {nullptr, 0},            {"#12345678", 0},
+        {"\t#0000FF", 0x00FF0000}, {" \t#\tff00ff", 0x00FF00FF},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, ParseSkinColor(c.text)) << (c.text ? c.text : "null");

@@ -12,8 +12,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace {
 
@@ -23,6 +28,70 @@ constexpr int kT = 20;
 constexpr int kB = 4;
 constexpr int kL = 4;
 constexpr int kR = 4;
+
+// Set by the test entry that runs these tests on an X server with a window
+// manager, which then moves top-level windows itself.
+bool UnderWindowManager()
+{
+    return qEnvironmentVariableIsSet("ZB_WINDOW_MANAGER");
+}
+
+// Handles events until the condition holds; what a window manager does to a
+// window arrives as events of the window system.
+template <class Condition>
+void WaitUntil(Condition condition)
+{
+    while (!condition())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The pointer of the X server itself, moved and clicked through XTEST: the
+// server hands its events to whichever client holds the pointer, as with a
+// user's hand.
+class ServerPointer {
+public:
+    ServerPointer() : m_display(XOpenDisplay(nullptr)) {}
+    ~ServerPointer()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    ServerPointer(const ServerPointer&) = delete;
+    ServerPointer& operator=(const ServerPointer&) = delete;
+
+    bool IsOpen() const { return m_display != nullptr; }
+    void MoveTo(QPoint global)
+    {
+        XTestFakeMotionEvent(m_display, -1, global.x(), global.y(), CurrentTime);
+        XSync(m_display, False);
+    }
+    void Click()
+    {
+        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+        XSync(m_display, False);
+    }
+
+private:
+    Display* m_display;
+};
+
+// A window manager carries out a maximise or restore after the request: done
+// when the window's state and its place on the screen agree.
+void WaitUntilMaximized(QWidget& window, bool maximized)
+{
+    WaitUntil([&window, maximized] {
+        const bool filling = window.geometry() == window.screen()->availableGeometry();
+        return window.isMaximized() == maximized && filling == maximized;
+    });
+}
+
+// Until the manager has mapped the window and given it the focus, it may
+// not yet act on requests for it.
+void WaitUntilManaged(QWidget& window)
+{
+    WaitUntil([&window] { return window.windowHandle()->isExposed() && window.isActiveWindow(); });
+}
 
 class SkinnedWindowTest : public ::testing::Test {
 protected:
@@ -34,9 +103,24 @@ protected:
         window.menuBar()->addMenu(QStringLiteral("&File"));
         window.setCentralWidget(new QLabel(QStringLiteral("client area")));
         window.resize(200, 120);
-        window.show();
-        clientSize = window.centralWidget()->size();
-        ASSERT_EQ(1, app.AttachWindow(&window, "test", true, true));
+        if (UnderWindowManager()) {
+            // Attaching a shown window shows it anew, and a manager's answers
+            // to that would arrive in the middle of a test: there the window
+            // is attached first and shown once, in its frame.
+            QMainWindow plain;
+            plain.menuBar()->addMenu(QStringLiteral("&File"));
+            plain.setCentralWidget(new QLabel(QStringLiteral("client area")));
+            plain.resize(200, 120);
+            plain.show();
+            clientSize = plain.centralWidget()->size();
+            ASSERT_EQ(1, app.AttachWindow(&window, "test", true, true));
+            window.show();
+            WaitUntilManaged(window);
+        } else {
+            window.show();
+            clientSize = window.centralWidget()->size();
+            ASSERT_EQ(1, app.AttachWindow(&window, "test", true, true));
+        }
         skinned = CSkinManager::GetInstance()->FindWindow(&window);
         ASSERT_NE(nullptr, skinned);
     }
@@ -239,6 +323,16 @@ TEST_F(SkinnedWindowTest, PinsOnTopAndDragsByTheCaption)
     window.move(50, 60);
     const QPoint grip(100, 10);
     const QPoint global = window.mapToGlobal(grip);
+    // Within the drag distance a press is no move: it may be a double-click.
+    const QPoint near(QApplication::startDragDistance() / 2, 0);
+    Mouse(QEvent::MouseButtonPress, grip, global);
+    Mouse(QEvent::MouseMove, grip, global + near);
+    Mouse(QEvent::MouseButtonRelease, grip, global + near);
+    EXPECT_EQ(QPoint(50, 60), window.pos());
+    // Synthetic events cannot drive a window manager's move: the frame's own
+    // move is checked where no manager takes it.
+    if (UnderWindowManager())
+        return;
     Mouse(QEvent::MouseButtonPress, grip, global);
     Mouse(QEvent::MouseMove, grip, global + QPoint(30, 15));
     Mouse(QEvent::MouseButtonRelease, grip, global + QPoint(30, 15));
@@ -278,8 +372,7 @@ TEST_F(SkinnedWindowTest, IconAndRightClickOpenTheWindowMenu)
     EXPECT_EQ((QStringList{"&Move", "&Size", "Mi&nimize", "Ma&ximize", "&Close"}), MenuTexts(*menu, true));
     menu->actions().at(4)->trigger();
     menu->close();
-    QApplication::processEvents();
-    EXPECT_TRUE(window.isMaximized());
+    WaitUntilMaximized(window, true);
 
     Click({8, 8});  // the icon
     menu = skinned->WindowMenu();
@@ -287,8 +380,7 @@ TEST_F(SkinnedWindowTest, IconAndRightClickOpenTheWindowMenu)
     EXPECT_EQ((QStringList{"&Restore", "Mi&nimize", "&Close"}), MenuTexts(*menu, true));
     menu->actions().at(0)->trigger();
     menu->close();
-    QApplication::processEvents();
-    EXPECT_FALSE(window.isMaximized());
+    WaitUntilMaximized(window, false);
 }
 
 TEST_F(SkinnedWindowTest, ChildWindowsWearTheFrameInsideTheirParent)
@@ -357,6 +449,38 @@ TEST_F(SkinnedWindowTest, APieceWithoutPictureDrawsNothingButKeepsItsPlace)
     EXPECT_EQ(kTopLeftColor, image.pixel(1, 1) | 0xFF000000u);
     EXPECT_EQ(qRgb(255, 255, 255), image.pixel(50, 10) | 0xFF000000u);  // not the bitmap's corner
     EXPECT_TRUE(plain.mask().contains(QPoint(50, 0)));
+}
+
+// The double-click of the real pointer on the caption, under a window
+// manager: the manager must not have taken the pointer at the first press.
+TEST(SkinnedWindowUnderManager, RealDoubleClickOnTheCaptionMaximisesAndRestores)
+{
+    if (!UnderWindowManager())
+        GTEST_SKIP() << "needs an X server with a window manager";
+    ServerPointer pointer;
+    ASSERT_TRUE(pointer.IsOpen());
+    ASSERT_EQ(1, CSkinManager::GetInstance()->LoadSkinFromMemory("test", SkinXml(), MakeBitmapFile24(SkinPicture())));
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Skinned"));
+    window.menuBar()->addMenu(QStringLiteral("&File"));
+    window.setCentralWidget(new QLabel(QStringLiteral("client area")));
+    window.resize(200, 120);
+    ASSERT_EQ(1, App().AttachWindow(&window, "test", true, true));
+    window.show();
+    WaitUntilManaged(window);
+
+    pointer.MoveTo(window.mapToGlobal(QPoint(100, 10)));
+    pointer.Click();
+    pointer.Click();
+    WaitUntilMaximized(window, true);
+    SaveScreenshot(window.screen()->grabWindow(0).toImage(), "skinned-window-maximized-openbox");
+    pointer.MoveTo(window.mapToGlobal(QPoint(100, 10)));
+    pointer.Click();
+    pointer.Click();
+    WaitUntilMaximized(window, false);
+    SaveScreenshot(window.screen()->grabWindow(0).toImage().copy(window.frameGeometry().adjusted(-20, -20, 20, 20)),
+                   "skinned-window-openbox");
+    CSkinManager::GetInstance()->RemoveAllSkins();
 }
 
 }  // namespace

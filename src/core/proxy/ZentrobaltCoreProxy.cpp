@@ -1,5 +1,6 @@
 #include "core/proxy/ZentrobaltCoreProxy.h"
 
+#include "core/proxy/CoreTypeInfo.h"
 #include "core/proxy/ResultBlock.h"
 
 namespace zb {
@@ -128,6 +129,42 @@ HRESULT ZentrobaltCoreProxy::ClearResults(Variant& var)
 HRESULT ZentrobaltCoreProxy::GetDatabaseStatus(Variant& var)
 {
     return Call(DISPID_GetDatabaseStatus, {}, var);
+}
+
+HRESULT ZentrobaltCoreProxy::QueryInterface(const IID& iid, void** object)
+{
+    if (!object || iid != IID_IDispatch)
+        return InterfaceProxy::QueryInterface(iid, object);
+    *object = static_cast<IDispatch*>(this);
+    AddRef();
+    return S_OK;
+}
+
+HRESULT ZentrobaltCoreProxy::GetTypeInfoCount(uint32_t* count)
+{
+    if (!count)
+        return E_POINTER;
+    Variant var;
+    const HRESULT hr = Call(DISPID_GetTypeInfoCount, {}, var);
+    *count = SUCCEEDED(hr) && var.Type() == VT_I4 ? static_cast<uint32_t>(var.GetI4()) : 0;
+    return hr;
+}
+
+HRESULT ZentrobaltCoreProxy::GetTypeInfo(uint32_t index, uint32_t locale, ITypeInfo** info)
+{
+    if (!info)
+        return E_POINTER;
+    *info = nullptr;
+    Variant var;
+    const HRESULT hr =
+        Call(DISPID_GetTypeInfo, {Variant::I4(static_cast<int32_t>(index)), Variant::I4(static_cast<int32_t>(locale))}, var);
+    if (FAILED(hr))
+        return hr;
+    // The only type information the core has is its interface's.
+    if (var.Type() != VT_BSTR || var.GetBstr() != GuidToString(IID_IZentrobalt_Core))
+        return RPC_E_INVALID_DATAPACKET;
+    *info = CoreTypeInfo().Detach();
+    return hr;
 }
 
 HRESULT ZentrobaltCoreProxy::TransformResults(int32_t idx, Variant& var)

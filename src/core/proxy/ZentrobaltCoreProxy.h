@@ -9,17 +9,29 @@
 // (ResultBlockCache); while the block is read, the next one is asked for, so
 // the server makes it meanwhile. Any call that may change inputs or results,
 // and any failed call, drops the copy (and a block asked for is not used).
+//
+// The proxy answers IDispatch as the object does; a type information comes
+// back as the identifier of the interface it describes, and the proxy hands
+// out its own copy of that description (CoreTypeInfo.h).
 #include "core/proxy/IZentrobalt_Core.h"
 #include "core/proxy/ResultBlockCache.h"
+#include "platform/com/Dispatch.h"
 #include "platform/com/RpcProxy.h"
 
 #include <memory>
 
 namespace zb {
 
-class ZentrobaltCoreProxy final : public InterfaceProxy<IZentrobalt_Core> {
+class ZentrobaltCoreProxy final : public InterfaceProxy<IZentrobalt_Core>, public IDispatch {
 public:
     explicit ZentrobaltCoreProxy(std::unique_ptr<RpcChannel> channel);
+
+    HRESULT QueryInterface(const IID& iid, void** object) override;
+    uint32_t AddRef() override { return InterfaceProxy::AddRef(); }
+    uint32_t Release() override { return InterfaceProxy::Release(); }
+
+    HRESULT GetTypeInfoCount(uint32_t* count) override;
+    HRESULT GetTypeInfo(uint32_t index, uint32_t locale, ITypeInfo** info) override;
 
     HRESULT SetInputVariable(const std::string& szVar, Variant& var) override;
     HRESULT GetResultVariable(int32_t iIdx, const std::string& szVar, Variant& var) override;

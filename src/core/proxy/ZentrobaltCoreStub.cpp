@@ -1,6 +1,8 @@
 #include "core/proxy/ZentrobaltCoreStub.h"
 
+#include "core/proxy/CoreTypeInfo.h"
 #include "core/proxy/ResultBlock.h"
+#include "platform/com/ComPtr.h"
 
 #include <array>
 
@@ -25,6 +27,8 @@ constexpr Signature kSignatures[] = {
     {DISPID_ClearResults, {}, 0},
     {DISPID_GetDatabaseStatus, {}, 0},
     {DISPID_TransformResults, {VT_I4}, 1},
+    {DISPID_GetTypeInfoCount, {}, 0},
+    {DISPID_GetTypeInfo, {VT_I4, VT_I4}, 2},
 };
 
 const Signature* FindSignature(int32_t dispid)
@@ -75,6 +79,26 @@ HRESULT ZentrobaltCoreStub::GetResultBlock(const std::vector<Variant>& in, std::
     return S_OK;
 }
 
+HRESULT ZentrobaltCoreStub::DispatchCall(int32_t dispid, const std::vector<Variant>& in, Variant& var)
+{
+    ComPtr<IDispatch> dispatch;
+    if (const HRESULT hr = m_core->QueryInterface(IID_IDispatch, dispatch.PutVoid()); FAILED(hr) || !dispatch)
+        return FAILED(hr) ? hr : E_NOINTERFACE;
+    if (dispid == DISPID_GetTypeInfoCount) {
+        uint32_t count = 0;
+        const HRESULT hr = dispatch->GetTypeInfoCount(&count);
+        var = Variant::I4(static_cast<int32_t>(count));
+        return hr;
+    }
+    ComPtr<ITypeInfo> info;
+    const HRESULT hr =
+        dispatch->GetTypeInfo(static_cast<uint32_t>(in[0].GetI4()), static_cast<uint32_t>(in[1].GetI4()), info.Put());
+    GUID described{};
+    var = SUCCEEDED(hr) && info && SUCCEEDED(info->GetGuid(&described)) ? Variant::Bstr(GuidToString(described))
+                                                                         : Variant();
+    return hr;
+}
+
 HRESULT ZentrobaltCoreStub::Invoke(int32_t dispid, const std::vector<Variant>& in, std::vector<Variant>& out)
 {
     if (dispid == DISPID_GetResultBlock)
@@ -117,6 +141,10 @@ HRESULT ZentrobaltCoreStub::Invoke(int32_t dispid, const std::vector<Variant>& i
         break;
     case DISPID_TransformResults:
         hr = m_core->TransformResults(in[0].GetI4(), var);
+        break;
+    case DISPID_GetTypeInfoCount:
+    case DISPID_GetTypeInfo:
+        hr = DispatchCall(dispid, in, var);
         break;
     default:
         break;

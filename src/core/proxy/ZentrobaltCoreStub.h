@@ -17,6 +17,8 @@ public:
     HRESULT Invoke(int32_t dispid, const std::vector<Variant>& in, std::vector<Variant>& out) override;
 
 private:
+    // GetTypeInfoCount and GetTypeInfo of the object's IDispatch (CoreTypeInfo.h).
+    HRESULT DispatchCall(int32_t dispid, const std::vector<Variant>& in, Variant& var);
     // The variables of many results in one reply (ResultBlock.h).
     HRESULT GetResultBlock(const std::vector<Variant>& in, std::vector<Variant>& out);
 

@@ -7,7 +7,9 @@
 #include "core/server/InputVariables.h"
 #include "core/server/ResultVariables.h"
 #include "core/server/SizingRun.h"
+#include "core/proxy/CoreTypeInfo.h"
 #include "platform/com/ComRuntime.h"
+#include "platform/registry/Registry.h"
 
 #include <BuildVersion.h>
 
@@ -26,9 +28,20 @@ public:
     }
 };
 
+// The type information of IZentrobalt_Core, when the core's type library
+// (version 1.0) is registered; else null.
+zb::ComPtr<ITypeInfo> LoadTypeInfo()
+{
+    const std::string library = "TypeLib\\" + zb::GuidToString(LIBID_LibZentrobalt_Core) + "\\1.0";
+    if (!zb::Registry::KeyExists(zb::RegistryHive::ClassesRoot, library))
+        return nullptr;
+    return zb::CoreTypeInfo();
+}
+
 }  // namespace
 
-CoZentrobalt_Core::CoZentrobalt_Core() : m_logger(TraceLog::Instance()->CreateLogger(nullptr, LEVEL_PARENT))
+CoZentrobalt_Core::CoZentrobalt_Core()
+    : m_typeInfo(LoadTypeInfo()), m_logger(TraceLog::Instance()->CreateLogger(nullptr, LEVEL_PARENT))
 {
     ++g_objectCount;
 }
@@ -49,6 +62,11 @@ HRESULT CoZentrobalt_Core::QueryInterface(const IID& iid, void** object)
         AddRef();
         return S_OK;
     }
+    if (iid == IID_IDispatch) {
+        *object = static_cast<IDispatch*>(this);
+        AddRef();
+        return S_OK;
+    }
     *object = nullptr;
     return E_NOINTERFACE;
 }
@@ -66,6 +84,28 @@ uint32_t CoZentrobalt_Core::Release()
     delete this;
     PostQuitMessage(0);  // the server ends with the first object released
     return 0;
+}
+
+HRESULT CoZentrobalt_Core::GetTypeInfoCount(uint32_t* count)
+{
+    if (!count)
+        return E_POINTER;
+    *count = 1;
+    return S_OK;
+}
+
+HRESULT CoZentrobalt_Core::GetTypeInfo(uint32_t index, uint32_t /*locale*/, ITypeInfo** info)
+{
+    if (!info)
+        return E_POINTER;
+    *info = nullptr;
+    if (index != 0)
+        return DISP_E_BADINDEX;
+    if (!m_typeInfo)
+        return TYPE_E_LIBNOTREGISTERED;
+    *info = m_typeInfo.Get();
+    (*info)->AddRef();
+    return S_OK;
 }
 
 std::string CoZentrobalt_Core::VersionText()

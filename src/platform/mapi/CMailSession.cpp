@@ -51,6 +51,72 @@ bool IsUnsafeAddress(std::string_view address)
     return address.starts_with('-') || zb::StartsWithIgnoreAsciiCase(address, "mailto:");
 }
 
+// xdg-email takes a recipient argument only when it holds an "@"; anything
+// else (the "Insert recipient here" placeholder) the user types into the
+// mail program instead.
+bool IsAddress(std::string_view address)
+{
+    return address.find('@') != std::string_view::npos;
+}
+
+// The longest single argument Linux hands to a program, less its final zero.
+constexpr std::size_t kLongestArgument = 32 * 4096 - 1;
+// Room kept in that argument for what xdg-email adds around the fields.
+constexpr std::size_t kUriOverhead = 4096;
+// Ends a body that was cut to fit.
+constexpr std::string_view kCutMarker = "[...]";
+
+// Bytes a text takes in the mailto URI that xdg-email hands to the mail
+// program as one argument: letters, digits and @.-\/ stay, a line break
+// becomes %0D%0A, every other byte %XX.
+std::size_t UriSize(std::string_view text)
+{
+    std::size_t size = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\n')
+            size += 6;
+        else if (byte < 0x80 && (std::isalnum(byte) || std::string_view("@.-\\/").find(c) != std::string_view::npos))
+            size += 1;
+        else
+            size += 3;
+    }
+    return size;
+}
+
+// The longest start of the text, ending at a character boundary, within `room` URI bytes.
+std::size_t FittingPrefix(std::string_view text, std::size_t room)
+{
+    std::size_t used = 0;
+    std::size_t end = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        used += UriSize(text.substr(at, 1));
+        if (used > room)
+            break;
+        if (at + 1 == text.size() || (static_cast<unsigned char>(text[at + 1]) & 0xC0) != 0x80)
+            end = at + 1;
+    }
+    return end;
+}
+
+// The body, cut after its last whole line that fits into `room` URI bytes
+// (a first line longer than that at a character) and marked as cut.
+std::string BodyWithin(const std::string& body, std::size_t room)
+{
+    if (UriSize(body) <= room)
+        return body;
+    const std::size_t markerRoom = UriSize(kCutMarker) + UriSize("\n");
+    room = room > markerRoom ? room - markerRoom : 0;
+    std::size_t keep = FittingPrefix(body, room);
+    if (const std::size_t lineEnd = body.rfind('\n', keep == 0 ? 0 : keep - 1);
+        lineEnd != std::string::npos && lineEnd < keep)
+        keep = lineEnd + 1;
+    std::string cut = body.substr(0, keep);
+    if (!cut.empty() && cut.back() != '\n')
+        cut += '\n';
+    return cut + std::string(kCutMarker);
+}
+
 // Waits up to the time for the process; true with its status when it ended.
 bool WaitForExit(pid_t pid, std::chrono::milliseconds wait, int& status)
 {
@@ -140,25 +206,43 @@ bool CMailSession::ResolveName(const std::string& name, CMailRecipient& result)
 
 bool CMailSession::BuildArguments(const CMailMessage& message, std::vector<std::string>& arguments)
 {
-    arguments = {"--utf8", "--subject", message.m_subject, "--body", message.m_body};
+    std::size_t otherFields = UriSize(message.m_subject);
     for (const auto* list : {&message.m_to, &message.m_cc, &message.m_bcc}) {
         for (const CMailRecipient& recipient : *list) {
             if (IsUnsafeAddress(recipient.address))
                 return Fail(MAPI_E_INVALID_RECIPS);
+            otherFields += UriSize(recipient.address) + 8;
         }
     }
+    std::vector<std::string> attachments;
+    for (const std::string& path : message.m_attachmentPaths) {
+        // A full path never reads as an option, whatever the file is called.
+        std::error_code error;
+        attachments.push_back(std::filesystem::absolute(path, error).string());
+        otherFields += UriSize(attachments.back()) + 8;
+    }
+    // The mail program gets the whole message as one mailto URI: a body that
+    // would make it too long for one argument is cut.
+    const std::size_t room = kLongestArgument - kUriOverhead;
+    // xdg-email refuses an empty subject or body: an empty one is left out.
+    arguments = {"--utf8"};
+    if (!message.m_subject.empty())
+        arguments.insert(arguments.end(), {"--subject", message.m_subject});
+    if (!message.m_body.empty())
+        arguments.insert(arguments.end(),
+                         {"--body", BodyWithin(message.m_body, otherFields < room ? room - otherFields : 0)});
     for (const CMailRecipient& recipient : message.m_cc) {
-        if (!recipient.address.empty())
+        if (IsAddress(recipient.address))
             arguments.insert(arguments.end(), {"--cc", recipient.address});
     }
     for (const CMailRecipient& recipient : message.m_bcc) {
-        if (!recipient.address.empty())
+        if (IsAddress(recipient.address))
             arguments.insert(arguments.end(), {"--bcc", recipient.address});
     }
-    for (const std::string& path : message.m_attachmentPaths)
+    for (const std::string& path : attachments)
         arguments.insert(arguments.end(), {"--attach", path});
     for (const CMailRecipient& recipient : message.m_to) {
-        if (!recipient.address.empty())
+        if (IsAddress(recipient.address))
             arguments.push_back(recipient.address);
     }
     return true;

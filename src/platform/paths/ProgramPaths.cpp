@@ -136,6 +136,24 @@ std::filesystem::path TempDirectory()
     return "/tmp";
 }
 
+std::filesystem::path RuntimeDirectory()
+{
+    if (const char* value = std::getenv("XDG_RUNTIME_DIR"); value && *value) {
+        std::error_code error;
+        if (std::filesystem::is_directory(value, error))
+            return value;
+    }
+    // The name is predictable, so a folder found there may be someone else's.
+    const std::filesystem::path folder = TempDirectory() / ("zentrobalt-runtime-" + std::to_string(::getuid()));
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid() ||
+        (status.st_mode & 077) != 0)
+        return {};
+    return folder;
+}
+
 std::filesystem::path CreatePrivateTempDirectory()
 {
     const std::string name = std::string(kTempFolderPrefix) + std::to_string(::getpid()) + "-XXXXXX";

@@ -40,6 +40,12 @@ std::filesystem::path StateDirectory();
 // $TMPDIR, by default /tmp.
 std::filesystem::path TempDirectory();
 
+// Where the user's sockets live: $XDG_RUNTIME_DIR when it names a folder;
+// else the user's own folder "zentrobalt-runtime-<uid>" in TempDirectory(),
+// made with mode 0700 and used only when it is a real folder (no link) of
+// this user that nobody else may enter. Empty when neither serves.
+std::filesystem::path RuntimeDirectory();
+
 // A new folder with a unique name in TempDirectory(), mode 0700, for the
 // temporary files of one task; empty when it cannot be made. The name,
 // "zentrobalt-<process id>-XXXXXX", tells which process owns it.

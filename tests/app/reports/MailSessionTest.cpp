@@ -9,6 +9,8 @@
 #include <fstream>
 
 using testing::ElementsAre;
+using zb::test::RealXdgEmail;
+using zb::test::ReadRecordedMailto;
 using zb::test::RecordedArguments;
 using zb::test::ScopedVariable;
 using zb::test::WriteRecordingLauncher;
@@ -138,6 +140,106 @@ TEST(MailSessionTest, LauncherStillRunningHandsTheMessageOver)
     EXPECT_TRUE(session.Send(message, false, true));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(session.GetLastError(), SUCCESS_SUCCESS);
+}
+
+// Through Debian's own xdg-email to a mail program that records what it got.
+TEST(RealXdgEmailTest, MailProgramGetsSubjectBodyAttachmentsAndOnlyRealAddresses)
+{
+    const auto folder = zb::test::MakeTempDir("real");
+    const auto attachment = folder / "-Report 'A' \"B\" $(touch x).pdf";
+    std::ofstream(attachment) << "%PDF";
+    struct Case {
+        const char* subject;
+        const char* body;
+        const char* placeholder;
+    };
+    const Case cases[] = {
+        {"Sizing \"quoted\" 'single'", "Hello,\nthe sizing:\n\nWater 20.0 \xC2\xB0""C\nBye", "Insert recipient here"},
+        {"Auslegung f\xC3\xBCr Gr\xC3\xB6\xC3\x9F""e", "Guten Tag,\n998,2 kg/m\xC2\xB3 & 50 %\nGr\xC3\xBC\xC3\x9F""e",
+         "Empf\xC3\xA4nger hier eintragen"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(folder / "mailto");
+        RealXdgEmail xdgEmail(folder, 0);
+        CMailSession session;
+        ASSERT_EQ(session.GetLauncher(), "/usr/bin/xdg-email");
+        CMailMessage message;
+        message.m_subject = c.subject;
+        message.m_body = c.body;
+        message.AddRecipients(c.placeholder, CMailMessage::kTo);
+        message.m_attachmentPaths = {attachment.string()};
+        ASSERT_TRUE(session.Send(message, false, true)) << c.subject;
+
+        const auto mailto = ReadRecordedMailto(folder);
+        ASSERT_TRUE(mailto) << c.subject;
+        EXPECT_EQ(mailto->to, "");
+        EXPECT_THAT(mailto->Values("subject"), ElementsAre(c.subject));
+        ASSERT_EQ(mailto->Values("body").size(), 1u);
+        std::string body = mailto->Values("body")[0];
+        std::erase(body, '\r');
+        EXPECT_EQ(body, c.body);
+        EXPECT_THAT(mailto->Values("attach"), ElementsAre(attachment.string()));
+        EXPECT_TRUE(std::filesystem::is_regular_file(attachment));
+        EXPECT_TRUE(mailto->Values("to").empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "x"));
+
+    // Real addresses beside the placeholder reach the mail program.
+    RealXdgEmail xdgEmail(folder, 0);
+    CMailSession session;
+    CMailMessage message;
+    message.AddRecipients("Insert recipient here; Jane <jane@example.com>", CMailMessage::kTo);
+    message.AddRecipients("cc@example.com; nobody", CMailMessage::kCc);
+    ASSERT_TRUE(session.Send(message, false, true));
+    const auto mailto = ReadRecordedMailto(folder);
+    ASSERT_TRUE(mailto);
+    EXPECT_EQ(mailto->to, "jane@example.com");
+    EXPECT_THAT(mailto->Values("cc"), ElementsAre("cc@example.com"));
+}
+
+TEST(RealXdgEmailTest, BodyTooLongForOneArgumentIsCutAtALineEnd)
+{
+    const auto folder = zb::test::MakeTempDir("long");
+    RealXdgEmail xdgEmail(folder, 0);
+    std::string body;
+    for (int line = 0; body.size() < 200 * 1024; ++line)
+        body += "Line " + std::to_string(line) + ": Gr\xC3\xBC\xC3\x9F""e aus der Messtechnik\n";
+    // and a text field of one long line, cut at a character
+    const std::string oneLine(200 * 1024, 'x');
+    for (const std::string& text : {body, oneLine}) {
+        CMailSession session;
+        CMailMessage message;
+        message.m_subject = "Long";
+        message.m_body = text;
+        ASSERT_TRUE(session.Send(message, false, true));
+        EXPECT_EQ(session.GetLastError(), SUCCESS_SUCCESS);
+        const auto mailto = ReadRecordedMailto(folder);
+        ASSERT_TRUE(mailto);
+        EXPECT_LT(mailto->uri.size(), 128u * 1024);
+        ASSERT_EQ(mailto->Values("body").size(), 1u);
+        std::string received = mailto->Values("body")[0];
+        std::erase(received, '\r');
+        ASSERT_TRUE(received.ends_with("\n[...]"));
+        const std::string kept = received.substr(0, received.size() - 6);  // without "\n[...]"
+        EXPECT_GT(kept.size(), 30u * 1024);
+        EXPECT_TRUE(text.starts_with(kept));
+        EXPECT_EQ(text[kept.size()], text == body ? '\n' : 'x');
+    }
+}
+
+TEST(RealXdgEmailTest, EmptyMessageReachesTheMailProgramAndItsFailureFailsTheSend)
+{
+    const auto folder = zb::test::MakeTempDir("failing");
+    for (const int exitCode : {0, 1}) {
+        RealXdgEmail xdgEmail(folder, exitCode);
+        CMailSession session;
+        CMailMessage message;
+        EXPECT_EQ(session.Send(message, false, true), exitCode == 0);
+        EXPECT_EQ(session.GetLastError(), exitCode == 0 ? SUCCESS_SUCCESS : MAPI_E_FAILURE);
+        const auto mailto = ReadRecordedMailto(folder);
+        ASSERT_TRUE(mailto);
+        EXPECT_EQ(mailto->uri, "mailto:");
+    }
 }
 
 }  // namespace

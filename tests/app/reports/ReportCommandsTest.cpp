@@ -361,14 +361,13 @@ TEST_F(EmailCommandTest, MessageCarriesDataBodyAndBothAttachments)
 
     const std::string data = kWaterData;
     const auto arguments = RecordedArguments(launcherFolder);
-    ASSERT_EQ(arguments.size(), 10u);
+    ASSERT_EQ(arguments.size(), 9u);  // the placeholder recipient is no address
     EXPECT_EQ(arguments[0], "--utf8");
     EXPECT_EQ(arguments[2], database.GetString(10, "en", "en"));
     EXPECT_EQ(arguments[4], "Hello,\n" + data + "\nagain:\n" + data + "\nBye");
     EXPECT_EQ(arguments[5], "--attach");
     EXPECT_EQ(fs::path(arguments[6]).filename(), "Zentrobalt.pdf");
     EXPECT_EQ(fs::path(arguments[8]).filename(), "Zentrobalt.zbt");
-    EXPECT_EQ(arguments[9], "Insert recipient here");
 
     // Present when the mail program was called, and still there for it to read.
     EXPECT_EQ(RunCommand({"qpdf", "--check", (launcherFolder / "attached" / "Zentrobalt.pdf").string()}).exitCode, 0);
@@ -381,6 +380,41 @@ TEST_F(EmailCommandTest, MessageCarriesDataBodyAndBothAttachments)
     Commands().RemoveTempFiles();
     EXPECT_FALSE(fs::exists(arguments[6]));
     EXPECT_EQ(FolderEntries(zb::TempDirectory()), tempBefore);
+}
+
+// The user's mail program, started by Debian's own xdg-email, opens with the
+// subject, the body and both attachments; the user types the recipient there.
+TEST_F(EmailCommandTest, RealXdgEmailOpensTheMailProgramInEachLanguage)
+{
+    CDeviceDatabase database;
+    ASSERT_GE(database.Connect(BinDir().string() + "/"), 0);
+    services.database = &database;
+    const std::pair<const char*, const char*> cases[] = {{"en", "ZB 25 S\n\nWater (H2O)\n20.0 \xC2\xB0""C"},
+                                                         {"de", "ZB 25 S\n\nWater (H2O)\n20,0 \xC2\xB0""C"}};
+    for (const auto& [code, data] : cases) {
+        RealXdgEmail xdgEmail(launcherFolder, 0);
+        services.texts = zb::test::LanguageTexts(code);
+        commands.reset();
+        Commands().OnSendEmail();
+        ASSERT_TRUE(boxes.shown.empty()) << code << ": " << boxes.shown.front().text;
+
+        const auto mailto = ReadRecordedMailto(launcherFolder);
+        ASSERT_TRUE(mailto) << code;
+        EXPECT_EQ(mailto->to, "") << code;
+        EXPECT_THAT(mailto->Values("subject"), testing::ElementsAre(database.GetString(10, code, "en")));
+        ASSERT_EQ(mailto->Values("body").size(), 1u) << code;
+        std::string body = mailto->Values("body")[0];
+        std::erase(body, '\r');
+        EXPECT_THAT(body, HasSubstr(data));
+        const auto attached = mailto->Values("attach");
+        ASSERT_EQ(attached.size(), 2u) << code;
+        EXPECT_EQ(fs::path(attached[0]).filename(), "Zentrobalt.pdf");
+        EXPECT_EQ(fs::path(attached[1]).filename(), "Zentrobalt.zbt");
+        EXPECT_EQ(RunCommand({"qpdf", "--check", attached[0]}).exitCode, 0) << code;
+        CProjectData loaded;
+        EXPECT_TRUE(loaded.LoadXml(attached[1], ApplicationTexts())) << code;
+        Commands().RemoveTempFiles();
+    }
 }
 
 TEST_F(EmailCommandTest, WithoutBodyTemplateTheDatabaseTextLeadsTheData)
@@ -431,9 +465,10 @@ TEST_F(EmailCommandTest, LegacyBodyTemplateAndNoMailWithoutAReport)
     std::ofstream(dataFolder / "email_en.txt", std::ios::binary) << "Gr\xFC\xDF" "e\r\n<ZBT_DATA>";
     const auto programFolder = FolderEntries(BinDir());
     Commands().OnSendEmail();
-    const auto arguments = RecordedArguments(launcherFolder);
-    ASSERT_GE(arguments.size(), 5u);
-    EXPECT_EQ(arguments[4], "Gr\xC3\xBC\xC3\x9F" "e\n" + kWaterData);
+    // Without the database there is no subject, and none is passed.
+    EXPECT_THAT(RecordedArguments(launcherFolder),
+                testing::ElementsAre("--utf8", "--body", "Gr\xC3\xBC\xC3\x9F" "e\n" + kWaterData, "--attach", testing::_,
+                                     "--attach", testing::_));
     EXPECT_EQ(FolderEntries(BinDir()), programFolder);
     Commands().RemoveTempFiles();
 

@@ -62,6 +62,16 @@ private:
 std::filesystem::path WriteRecordingLauncher(const std::filesystem::path& folder, int exitCode);
 std::vector<std::string> RecordedArguments(const std::filesystem::path& folder);
 
+// What the real xdg-email handed to the mail program: the mailto URI as one
+// argument, and its parts decoded (line breaks as they arrive, CR LF).
+struct RecordedMailto {
+    std::string uri;
+    std::string to;
+    std::vector<std::pair<std::string, std::string>> fields;  // in order
+    std::vector<std::string> Values(const std::string& name) const;
+};
+std::optional<RecordedMailto> ReadRecordedMailto(const std::filesystem::path& folder);
+
 // Sets an environment variable until the end of the scope.
 class ScopedVariable {
 public:
@@ -75,6 +85,19 @@ private:
     std::optional<std::string> m_previous;
 };
 
+// While it lives, the mail session finds the real xdg-email on the PATH, and
+// xdg-email, told the mail program by $MAILER as a user would, starts a
+// recorder that keeps the URI in folder/mailto and exits with the code.
+class RealXdgEmail {
+public:
+    RealXdgEmail(const std::filesystem::path& folder, int exitCode);
+
+private:
+    ScopedVariable m_launcher;
+    ScopedVariable m_path;
+    ScopedVariable m_mailer;
+    ScopedVariable m_desktop;
+};
 
 // The names in a folder, sorted.
 std::vector<std::string> FolderEntries(const std::filesystem::path& folder);

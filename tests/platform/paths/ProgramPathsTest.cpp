@@ -105,6 +105,31 @@ TEST(ProgramPathsTest, PrivateTempDirectoriesAreUniqueAndOwnerOnly)
     EXPECT_TRUE(zb::CreatePrivateTempDirectory().empty());
 }
 
+TEST(ProgramPathsTest, RuntimeDirectoryIsTheSessionsOrTheUsersOwn)
+{
+    const auto tmp = zb::test::MakeTempDir("tmp");
+    ScopedEnvironmentVariable tmpdir("TMPDIR", tmp.string());
+    {
+        ScopedEnvironmentVariable runtime("XDG_RUNTIME_DIR", tmp.string());
+        EXPECT_EQ(zb::RuntimeDirectory(), tmp);
+    }
+    ScopedEnvironmentVariable runtime("XDG_RUNTIME_DIR", std::nullopt);
+    const auto own = tmp / ("zentrobalt-runtime-" + std::to_string(::getuid()));
+    EXPECT_EQ(zb::RuntimeDirectory(), own);
+    EXPECT_EQ(zb::RuntimeDirectory(), own);  // found again
+    struct stat info {};
+    ASSERT_EQ(::lstat(own.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    zb::RemoveStaleTempDirectories();
+    EXPECT_TRUE(std::filesystem::is_directory(own));  // not taken for a process's folder
+
+    ::chmod(own.c_str(), 0750);
+    EXPECT_TRUE(zb::RuntimeDirectory().empty());
+    std::filesystem::remove(own);
+    std::ofstream(own) << "a file";
+    EXPECT_TRUE(zb::RuntimeDirectory().empty());
+}
+
 TEST(ProgramPathsTest, StaleTempFoldersOfEndedProcessesAreRemoved)
 {
     const auto tmp = zb::test::MakeTempDir("tmp");

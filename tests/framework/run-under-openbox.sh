@@ -1,0 +1,23 @@
+#!/bin/sh
+# Runs a command on the current X display under the openbox window manager
+# (configured by openbox-rc.xml beside this script) and answers the
+# command's exit status. openbox tells through its start-up
+# command when it manages the screen; the command starts only then.
+set -u
+ready=$(mktemp -d)
+openbox --sm-disable --config-file "$(dirname "$0")/openbox-rc.xml" --startup "touch $ready/managing" &
+manager=$!
+while [ ! -e "$ready/managing" ]; do
+  if ! kill -0 "$manager" 2>/dev/null; then
+    echo "openbox did not start" >&2
+    rm -rf "$ready"
+    exit 1
+  fi
+  sleep 0.05
+done
+"$@"
+status=$?
+kill "$manager"
+wait "$manager" 2>/dev/null
+rm -rf "$ready"
+exit $status
