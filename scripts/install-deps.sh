@@ -19,6 +19,8 @@ packages=(
   # outside checkers used by tests and by building the databases
   sqlite3 qpdf poppler-utils libjpeg-turbo-progs libturbojpeg0-dev
   desktop-file-utils shared-mime-info xvfb xauth
+  # a window manager for the start-up benchmark under Xvfb
+  openbox
   # the database generator checks
   python3 python3-fluids python3-iapws
 )
