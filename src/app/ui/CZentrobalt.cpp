@@ -21,6 +21,7 @@
 #include "app/reports/PrinterPrintService.h"
 
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QMenuBar>
 #include <QPrinterInfo>
 
@@ -83,6 +84,9 @@ bool CZentrobalt::Fail(unsigned messageId)
 
 bool CZentrobalt::InitInstance()
 {
+    // Qt reads the system's list of fonts on first use, which the window's
+    // first text would wait for: it is read meanwhile, while the core starts.
+    const std::future<void> fonts = std::async(std::launch::async, [] { QFontDatabase::families(); });
     m_startUpStatus = 1;
     EnableTranslator(true);
     LoadTranslation(kTranslatorResource, false);
