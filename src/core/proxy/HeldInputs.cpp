@@ -74,8 +74,7 @@ std::optional<Variant> Typed(const Rule& rule, const Variant& value)
 
 size_t HeldInputs::ListIndex(std::string_view name)
 {
-    static constexpr std::array<std::string_view, 3> kLists = {"DeviceFamily", "Materials", "Sizes"};
-    return static_cast<size_t>(std::find(kLists.begin(), kLists.end(), name) - kLists.begin()) % kLists.size();
+    return name == "DeviceFamily" ? 0 : name == "Materials" ? 1 : 2;
 }
 
 bool HeldInputs::WillAccept(const std::string& name, const Variant& value) const
