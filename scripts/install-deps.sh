@@ -23,8 +23,9 @@ packages=(
   desktop-file-utils shared-mime-info xvfb xauth
   # the desktop's mail launcher, run for real by the e-mail tests
   xdg-utils
-  # a real window manager for the skinned-window tests under Xvfb, and the
-  # server's own pointer (XTEST) that those tests click with
+  # a real window manager for the skinned-window tests and the start-up
+  # benchmark under Xvfb, and the server's own pointer (XTEST) that those
+  # tests click with
   openbox libxtst-dev
   # the database generator checks
   python3 python3-fluids python3-iapws

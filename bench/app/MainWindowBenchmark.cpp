@@ -42,9 +42,10 @@ public:
     int Show(std::string_view, std::string_view, unsigned) override { return IDOK; }
 };
 
-// Seconds from starting the program to its shown window: the program
-// writes a byte to the descriptor it is given once its window is up, then
-// quits (its end is not timed). Negative when it never tells.
+// Seconds from starting the program to its window painted on the screen:
+// the program writes a byte to the descriptor it is given once its window is
+// exposed and painted, then quits (its end is not timed). Negative when it
+// never tells.
 double RunToReady(const std::string& program)
 {
     int ready[2];

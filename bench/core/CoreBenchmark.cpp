@@ -6,6 +6,7 @@
 #include "setup/CoreBenchmarkSetup.h"
 
 #include "core/proxy/CoreMarshalling.h"
+#include "core/proxy/ZentrobaltCoreProxy.h"
 #include "core/server/CoZentrobalt_CoreClassFactory.h"
 #include "core/server/CoreGlobals.h"
 #include "common/logging/TraceLogger.h"
@@ -87,9 +88,16 @@ void BM_SizingRunThroughServer(benchmark::State& state)
 }
 BENCHMARK(BM_SizingRunThroughServer)->Unit(benchmark::kMillisecond);
 
+// Requests sent to the server so far: each is a round trip.
+uint64_t RequestsSent(IZentrobalt_Core& remote)
+{
+    return static_cast<zb::ZentrobaltCoreProxy&>(remote).Channel().RequestsSent();
+}
+
 // The same run through the server and in-process, one after the other in
 // each iteration; the counter server_to_in_process is the ratio of the
-// medians (target: 1.5 at most).
+// medians (target: 1.5 at most), round_trips the requests of the last run
+// (target: 6 at most).
 void CompareServerToInProcess(benchmark::State& state)
 {
     zb::ComPtr<IZentrobalt_Core> remote = StartServerCore(state);
@@ -102,11 +110,15 @@ void CompareServerToInProcess(benchmark::State& state)
     std::vector<double> server;
     std::vector<double> inProcess;
     int32_t results = 0;
+    uint64_t roundTrips = 0;
     for (auto _ : state) {
+        const uint64_t before = RequestsSent(*remote);
         server.push_back(SecondsOf([&] { results = zb::bench::RunSizingAndReadResults(*remote, inputs); }));
+        roundTrips = RequestsSent(*remote) - before;
         inProcess.push_back(SecondsOf([&] { zb::bench::RunSizingAndReadResults(*local, inputs); }));
     }
     state.counters["results"] = results;
+    state.counters["round_trips"] = static_cast<double>(roundTrips);
     state.counters["server_ms"] = Median(server) * 1e3;
     state.counters["in_process_ms"] = Median(inProcess) * 1e3;
     state.counters["server_to_in_process"] = Median(server) / Median(inProcess);

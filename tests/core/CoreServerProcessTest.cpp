@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <limits>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -50,6 +51,16 @@ ComPtr<IZentrobalt_Core> CreateServerCore()
     EXPECT_EQ(CoCreateInstance(CLSID_CoZentrobalt_Core, nullptr, CLSCTX_LOCAL_SERVER, IID_IZentrobalt_Core,
                                core.PutVoid()),
               S_OK);
+    return core;
+}
+
+// A core object in a server process with its database loaded; null on failure.
+ComPtr<IZentrobalt_Core> CreateLoadedServerCore()
+{
+    ComPtr<IZentrobalt_Core> core = CreateServerCore();
+    Variant unused;
+    if (!core || core->UpdateDatabase(unused) != S_OK)
+        return nullptr;
     return core;
 }
 
@@ -202,6 +213,111 @@ TEST_F(CoreServerProcessTest, ReadsAnswerAsTheSameCallsInProcess)
         EXPECT_EQ(remoteAnswer, localAnswer);
         EXPECT_EQ(remoteValue, localValue);
     }
+}
+
+// Inputs held back by the proxy answer at their own call what the object
+// answers in-process, in either state of the gas flag and of the lists; the
+// run that carries them sizes the same meters.
+TEST_F(CoreServerProcessTest, EveryInputAnswersAtItsOwnCallAsInProcess)
+{
+    ComPtr<IZentrobalt_Core> remote = CreateLoadedServerCore();
+    ComPtr<IZentrobalt_Core> local = CreateLoadedLocalCore();
+    ASSERT_TRUE(remote && local);
+
+    const std::string longList(40'000, 'x');
+    const std::pair<const char*, Variant> inputs[] = {
+        {"IsLiquid", Variant::Bool(false)},
+        {"RoSh", Variant::R8(0.0)},
+        {"MolecularWeight", Variant::R8(0.0)},
+        {"RoSh", Variant::R8(1.4)},
+        {"MolecularWeight", Variant::R8(28.96)},
+        {"IsLiquid", Variant::Bool(true)},
+        {"RoSh", Variant::R8(0.0)},
+        {"Language", Variant::Bstr("EN")},
+        {"Language", Variant::Bstr("xx")},
+        {"Language", Variant::Bstr("en")},
+        {"kappa", Variant::R8(0.0)},
+        {"kappa", Variant::R8(1.0)},
+        {"QFactor", Variant::Bstr("zero")},
+        {"QFactor", Variant::R8(std::numeric_limits<double>::infinity())},
+        {"QFactor", Variant::Bstr("1")},
+        {"PressureDropFactor", Variant::R8(-1.0)},
+        {"VelocityFactor", Variant::R8(0.3048)},
+        {"ImageType", Variant::Bstr("JPEG")},
+        {"ImageType", Variant::Bstr("PNG")},
+        {"ImageQuality", Variant::I4(101)},
+        {"ImageQuality", Variant::I4(100)},
+        {"NoSuchInput", Variant::R8(1.0)},
+        {"Materials", Variant::Bstr(longList)},
+        {"Materials", Variant::Bstr(longList)},
+        {"Materials", Variant::Bstr(zb::test::AllMaterials())},
+        {"DeviceFamily", Variant::Bstr("*")},
+        {"PrivateLabel", Variant::Bstr("TALVEN")},
+        {"Qmax", Variant::R8(1000.0)},
+        {"rho", Variant::R8(0.998)},
+        {"eta", Variant::R8(1.0)},
+        {"T", Variant::R8(20.0)},
+        {"p", Variant::R8(2.0)},
+    };
+    for (const bool clearFirst : {false, true}) {
+        SCOPED_TRACE(clearFirst ? "after a clear" : "without a clear");
+        Variant remoteVar;
+        Variant localVar;
+        if (clearFirst) {
+            EXPECT_EQ(remote->ClearResults(remoteVar), local->ClearResults(localVar));
+        }
+        for (const auto& [name, input] : inputs) {
+            remoteVar = input;
+            localVar = input;
+            EXPECT_EQ(remote->SetInputVariable(name, remoteVar), local->SetInputVariable(name, localVar)) << name;
+            EXPECT_EQ(remoteVar, localVar) << name;
+        }
+        const HRESULT count = remote->CalculateRaw(remoteVar);
+        ASSERT_EQ(count, local->CalculateRaw(localVar));
+        ASSERT_GT(count, 0);
+        EXPECT_EQ(zb::test::ReadResults(*remote, count), zb::test::ReadResults(*local, count));
+    }
+}
+
+// A sizing run as the main program makes it, and the reading of all its
+// results, travel in a handful of requests to the server.
+TEST_F(CoreServerProcessTest, ARunAndItsResultsTakeAFewRequests)
+{
+    ComPtr<IZentrobalt_Core> core = CreateLoadedServerCore();
+    ASSERT_TRUE(core);
+    const zb::RpcChannel& channel = static_cast<zb::ZentrobaltCoreProxy*>(core.Get())->Channel();
+    for (int run = 0; run < 2; ++run) {
+        const uint64_t before = channel.RequestsSent();
+        const HRESULT count = zb::test::RunSizing(*core, zb::test::WaterRequest());
+        ASSERT_GT(count, 0);
+        EXPECT_EQ(zb::test::ReadResults(*core, count).size(), static_cast<size_t>(count));
+        // The first run also asks whether the core takes the language.
+        EXPECT_LE(channel.RequestsSent() - before, run == 0 ? 3u : 2u) << "run " << run;
+    }
+}
+
+// Inputs held when the server dies are answered at once: the run that would
+// carry them, and every later call, fail.
+TEST_F(CoreServerProcessTest, AServerDeadWithHeldInputsFailsTheRunAtOnce)
+{
+    ComPtr<IZentrobalt_Core> core = CreateLoadedServerCore();
+    ASSERT_TRUE(core);
+    Variant value;
+    ASSERT_GT(zb::test::RunSizing(*core, zb::test::WaterRequest()), 0);  // the language is known now
+    ASSERT_EQ(core->ClearResults(value), S_OK);
+    for (const auto& [name, input] : zb::test::WaterRequest()) {
+        value = input;
+        ASSERT_EQ(core->SetInputVariable(name, value), S_OK) << name;
+    }
+    const pid_t server = ServerOf(core);
+    ASSERT_EQ(::kill(server, SIGKILL), 0);
+    ASSERT_TRUE(zb::test::WaitUntilProcessEnds(server, 10s));
+
+    value = Variant::R8(2.0);
+    EXPECT_TRUE(FAILED(core->SetInputVariable("p", value)));
+    EXPECT_TRUE(FAILED(core->CalculateRaw(value)));
+    EXPECT_TRUE(FAILED(core->GetResultVariable(0, "DeviceId", value)));
+    EXPECT_TRUE(FAILED(core->ClearResults(value)));
 }
 
 TEST_F(CoreServerProcessTest, ReleasingAnyObjectEndsTheServer)

@@ -1,5 +1,6 @@
 #include "core/proxy/ZentrobaltCoreStub.h"
 
+#include "core/proxy/CallBatch.h"
 #include "core/proxy/ResultBlock.h"
 
 #include <gmock/gmock.h>
@@ -116,6 +117,68 @@ TEST_F(ZentrobaltCoreStubTest, ABlockHoldsEveryReadOfItsResultsUntilItIsFull)
 
     ASSERT_EQ(stub.Invoke(zb::DISPID_GetResultBlock, {Variant::I4(3), Variant::I4(0)}, out), S_OK);
     EXPECT_TRUE(out.empty());
+}
+
+// A batch makes its calls in order and answers each one's code and VARIANT;
+// a run at its end brings the block of its results.
+TEST_F(ZentrobaltCoreStubTest, ABatchMakesItsCallsInOrderAndAnswersEach)
+{
+    {
+        ::testing::InSequence order;
+        EXPECT_CALL(core, ClearResults(_)).WillOnce(Return(S_OK));
+        EXPECT_CALL(core, SetInputVariable("kappa", _)).WillOnce(Return(E_FAIL));
+        EXPECT_CALL(core, SetInputVariable("Qmax", ::testing::Eq(Variant::R8(5.0))))
+            .WillOnce(DoAll(SetArgReferee<1>(Variant::R8(6.0)), Return(S_OK)));
+        EXPECT_CALL(core, CalculateRaw(_)).WillOnce(Return(static_cast<HRESULT>(2)));
+    }
+    EXPECT_CALL(core, GetResultVariable(::testing::Lt(2), _, _))
+        .WillRepeatedly(DoAll(SetArgReferee<2>(Variant::I4(8)), Return(S_OK)));
+    const std::vector<zb::BatchedCall> calls = {
+        {DISPID_ClearResults, {Variant()}},
+        {DISPID_SetInputVariable, {Variant::Bstr("kappa"), Variant::R8(0.0)}},
+        {DISPID_SetInputVariable, {Variant::Bstr("Qmax"), Variant::R8(5.0)}},
+        {DISPID_CalculateRaw, {Variant()}},
+    };
+    ASSERT_EQ(stub.Invoke(zb::DISPID_CallBatch, zb::EncodeCallBatch(calls), out), S_OK);
+    const size_t perResult = 2 * zb::kResultBlockNames.size();
+    ASSERT_EQ(out.size(), 2 * calls.size() + 2 * perResult);
+    const std::vector<Variant> answers(out.begin(), out.begin() + 8);
+    EXPECT_EQ(answers, (std::vector<Variant>{Variant::I4(S_OK), Variant(), Variant::I4(E_FAIL), Variant::R8(0.0),
+                                             Variant::I4(S_OK), Variant::R8(6.0), Variant::I4(2), Variant()}));
+    EXPECT_EQ(out[8], Variant::I4(S_OK));
+    EXPECT_EQ(out.back(), Variant::I4(8));
+
+    // A run that fails, or a batch ending otherwise, brings no block.
+    EXPECT_CALL(core, CalculateRaw(_)).WillOnce(Return(E_FAIL));
+    ASSERT_EQ(stub.Invoke(zb::DISPID_CallBatch, zb::EncodeCallBatch({{DISPID_CalculateRaw, {Variant()}}}), out), S_OK);
+    EXPECT_EQ(out, (std::vector<Variant>{Variant::I4(E_FAIL), Variant()}));
+}
+
+// A batch with one malformed call makes none of its calls.
+TEST_F(ZentrobaltCoreStubTest, AMalformedBatchMakesNoCall)
+{
+    EXPECT_CALL(core, ClearResults(_)).Times(0);
+    const std::vector<Variant> clear = zb::EncodeCallBatch({{DISPID_ClearResults, {Variant()}}});
+    const auto after = [&clear](std::vector<Variant> tail) {
+        std::vector<Variant> in = clear;
+        in.insert(in.end(), tail.begin(), tail.end());
+        return in;
+    };
+    const std::pair<std::vector<Variant>, HRESULT> cases[] = {
+        {{}, DISP_E_BADPARAMCOUNT},
+        {after({Variant::I4(DISPID_CalculateRaw)}), DISP_E_BADPARAMCOUNT},
+        {after({Variant::I4(DISPID_CalculateRaw), Variant::I4(0)}), DISP_E_BADPARAMCOUNT},
+        {after({Variant::I4(DISPID_CalculateRaw), Variant::I4(2), Variant()}), DISP_E_BADPARAMCOUNT},
+        {after({Variant::Bstr("4"), Variant::I4(1), Variant()}), DISP_E_BADPARAMCOUNT},
+        {after({Variant::I4(DISPID_SetInputVariable), Variant::I4(2), Variant::I4(1), Variant()}),
+         DISP_E_TYPEMISMATCH},
+        {after({Variant::I4(DISPID_CalculateRaw), Variant::I4(2), Variant(), Variant()}), DISP_E_BADPARAMCOUNT},
+        {after({Variant::I4(zb::DISPID_GetResultBlock), Variant::I4(2), Variant::I4(0), Variant::I4(1)}),
+         DISP_E_MEMBERNOTFOUND},
+        {after({Variant::I4(zb::DISPID_CallBatch), Variant::I4(1), Variant()}), DISP_E_MEMBERNOTFOUND},
+    };
+    for (size_t k = 0; k < std::size(cases); ++k)
+        EXPECT_EQ(stub.Invoke(zb::DISPID_CallBatch, cases[k].first, out), cases[k].second) << "case " << k;
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The zentrobalt program: the sizing application's window on the desktop.
+#include "app/program/ReadyProbe.h"
+#include "app/ui/CMainFrame.h"
 #include "app/ui/CZentrobalt.h"
 #include "app/ui/TerminationSignals.h"
 #include "common/logging/TraceLog.h"
@@ -7,13 +9,9 @@
 #include "platform/paths/ProgramPaths.h"
 
 #include <QSettings>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-
-#include <unistd.h>
 
 namespace {
 
@@ -57,17 +55,7 @@ int main(int argc, char** argv)
         app.ExitInstance();
         return app.StartUpStatus();
     }
-    // The start-up benchmark's probe: quit as soon as the window is up, first
-    // writing a byte to the descriptor that the variable names (if any), so
-    // that the time to the window leaves out the time to end.
-    if (const char* probe = std::getenv("ZENTROBALT_QUIT_WHEN_READY")) {
-        QTimer::singleShot(0, &app, [probe] {
-            const int descriptor = std::atoi(probe);
-            if (descriptor > 2)
-                [[maybe_unused]] const auto written = ::write(descriptor, "r", 1);
-            CZentrobalt::quit();
-        });
-    }
+    zb::ReadyProbe::Watch(*app.MainFrame());
     // A SIGTERM during start-up (say under an open-file message) ends it here.
     const int status = termination.Requested() ? 0 : CZentrobalt::exec();
     app.ExitInstance();

@@ -21,11 +21,13 @@
 #include "app/reports/PrinterPrintService.h"
 
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QMenuBar>
 #include <QPrinterInfo>
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 
 namespace {
 
@@ -82,6 +84,9 @@ bool CZentrobalt::Fail(unsigned messageId)
 
 bool CZentrobalt::InitInstance()
 {
+    // Qt reads the system's list of fonts on first use, which the window's
+    // first text would wait for: it is read meanwhile, while the core starts.
+    const std::future<void> fonts = std::async(std::launch::async, [] { QFontDatabase::families(); });
     m_startUpStatus = 1;
     EnableTranslator(true);
     LoadTranslation(kTranslatorResource, false);
@@ -112,28 +117,42 @@ bool CZentrobalt::InitInstance()
     g_projectData.m_coreVersion = ResultText(*g_IZbt, "Version");
     if (g_projectData.m_coreVersion != "?")
         g_projectData.m_coreVersion = TrimCoreVersion(g_projectData.m_coreVersion);
-    Variant unused;
-    hr = g_IZbt->UpdateDatabase(unused);
+    // The core loads its database while this program opens its own and builds
+    // its window, which nobody sees before the start-up has succeeded; the
+    // failures are told in their order all the same.
+    std::future<HRESULT> update = std::async(std::launch::async, [core = g_IZbt] {
+        Variant unused;
+        return core->UpdateDatabase(unused);
+    });
+    const bool substanceOpen = SUCCEEDED(g_substanceDb.Open(DatabaseDirectory())) && g_substanceDb.HasUnitTables();
+    if (substanceOpen) {
+        g_projectData.m_unitsDbVersion = g_substanceDb.GetRevision();
+        g_substanceDb.SetPlainUnitLabels(g_appSettings.m_convertUnitLabels ? 1 : 0);
+    }
+    const bool deviceOpen = substanceOpen && SUCCEEDED(m_deviceDatabase.Connect(DatabaseDirectory()));
+    if (deviceOpen)
+        m_mainFrame = std::make_unique<CMainFrame>(ApplicationTexts(), m_deviceDatabase, m_printer);
+
+    hr = update.get();
     if (FAILED(hr)) {
         m_logger.Error("%s[%d] g_IZbt->UpdateDatabase(): 0x%08x", "CZentrobalt.cpp", __LINE__,
                        static_cast<unsigned>(hr));
+        // The start-up ends before the databases: what was opened meanwhile goes.
+        m_mainFrame.reset();
+        m_deviceDatabase.Close();
+        g_substanceDb.Close();
         return Fail(IDS_ERROR_NO_ZBTC_DB);
     }
     g_projectData.m_deviceDbVersion = ResultText(*g_IZbt, "DbVersion");
-
-    if (FAILED(g_substanceDb.Open(DatabaseDirectory())) || !g_substanceDb.HasUnitTables())
+    if (!substanceOpen)
         return Fail(IDS_ERROR_NO_SUBSTANCE_DB);
-    g_projectData.m_unitsDbVersion = g_substanceDb.GetRevision();
-    g_substanceDb.SetPlainUnitLabels(g_appSettings.m_convertUnitLabels ? 1 : 0);
-
-    if (FAILED(m_deviceDatabase.Connect(DatabaseDirectory())))
+    if (!deviceOpen)
         return Fail(IDS_ERROR_NO_ZBT_DB);
 
     m_logger.Info("#ZBT core\t%s", g_projectData.m_coreVersion.c_str());
     m_logger.Info("#ZBT DB\t\t%s", g_projectData.m_deviceDbVersion.c_str());
     m_logger.Info("#Units\t\t%s", g_projectData.m_unitsDbVersion.c_str());
 
-    m_mainFrame = std::make_unique<CMainFrame>(ApplicationTexts(), m_deviceDatabase, m_printer);
     m_mainFrame->Document()->OnNewDocument();
     m_mainFrame->View()->OnInitialUpdate();
     if (!ProcessShellCommand(CCommandLineInfo(m_commandLine ? *m_commandLine : GetArguments())))

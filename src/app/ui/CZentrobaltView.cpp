@@ -76,11 +76,41 @@ int CZentrobaltView::CommandOfPage(const CPage* page) const
     return 0;
 }
 
-void CZentrobaltView::AddPage(CPage* page)
+template <class Page>
+Page* CZentrobaltView::AddPage(Page* page)
 {
     static_cast<QGridLayout*>(layout())->addWidget(page, 0, 0);
     page->hide();
     connect(page, &CPage::modelChanged, this, &CZentrobaltView::modelChanged);
+    return page;
+}
+
+CPagePreselection* CZentrobaltView::PreselectionPage()
+{
+    if (!m_pagePreselection)
+        m_pagePreselection = AddPage(new CPagePreselection(m_database, this));
+    return m_pagePreselection;
+}
+
+CPageData* CZentrobaltView::DataPage()
+{
+    if (!m_pageData)
+        m_pageData = AddPage(new CPageData(m_texts, this));
+    return m_pageData;
+}
+
+CPageMeters* CZentrobaltView::MetersPage()
+{
+    if (!m_pageMeters)
+        m_pageMeters = AddPage(new CPageMeters(m_texts, m_database, this));
+    return m_pageMeters;
+}
+
+CPageSettings* CZentrobaltView::SettingsPage()
+{
+    if (!m_pageSettings)
+        m_pageSettings = AddPage(new CPageSettings(m_texts, this));
+    return m_pageSettings;
 }
 
 void CZentrobaltView::OnInitialUpdate()
@@ -90,21 +120,16 @@ void CZentrobaltView::OnInitialUpdate()
             m_currentPage->hide();
         m_currentPage = nullptr;
         // The data page writes what it shows into the project on leaving:
-        // it starts from nothing of the project before.
-        m_pageData->RestoreStartControls();
-        ShowPage(g_projectData.m_meterType > 0 ? static_cast<CPage*>(m_pageData)
-                                               : static_cast<CPage*>(m_pagePreselection));
+        // it starts from nothing of the project before (a page not built yet
+        // starts so anyway).
+        if (m_pageData)
+            m_pageData->RestoreStartControls();
+        ShowPage(g_projectData.m_meterType > 0 ? static_cast<CPage*>(DataPage())
+                                               : static_cast<CPage*>(PreselectionPage()));
         NotifyCurrentPage(true);
         return;
     }
-    m_pagePreselection = new CPagePreselection(m_database, this);
-    m_pageData = new CPageData(m_texts, this);
-    m_pageMeters = new CPageMeters(m_texts, m_database, this);
-    m_pageSettings = new CPageSettings(m_texts, this);
-    for (CPage* page : {static_cast<CPage*>(m_pagePreselection), static_cast<CPage*>(m_pageData),
-                        static_cast<CPage*>(m_pageMeters), static_cast<CPage*>(m_pageSettings)})
-        AddPage(page);
-    ShowPage(m_pagePreselection);
+    ShowPage(PreselectionPage());
     if (CWinAppEx* app = CWinAppEx::Instance())
         app->HideSplashScreen();
     m_initialised = true;
@@ -112,20 +137,20 @@ void CZentrobaltView::OnInitialUpdate()
 
 void CZentrobaltView::OnShowPreselection()
 {
-    ShowPage(m_pagePreselection);
+    ShowPage(PreselectionPage());
 }
 
 void CZentrobaltView::OnShowData()
 {
-    ShowPage(m_pageData);
+    ShowPage(DataPage());
 }
 
 void CZentrobaltView::OnShowMeters()
 {
-    ShowPage(m_pageMeters);
+    ShowPage(MetersPage());
 }
 
 void CZentrobaltView::OnShowSettings()
 {
-    ShowPage(m_pageSettings);
+    ShowPage(SettingsPage());
 }

@@ -27,8 +27,9 @@ public:
     void NotifyCurrentPage(bool enter, CPage* page = nullptr);
     CPage* GetCurrentPage() const { return m_currentPage; }
 
-    // Builds the pages on the first call; later calls (after New and Open)
-    // show the data page when a meter type is chosen, else the preselection.
+    // Shows the preselection page on the first call; later calls (after New
+    // and Open) show the data page when a meter type is chosen, else the
+    // preselection.
     void OnInitialUpdate();
 
     void OnShowPreselection();
@@ -36,10 +37,12 @@ public:
     void OnShowMeters();
     void OnShowSettings();
 
-    CPagePreselection* PreselectionPage() const { return m_pagePreselection; }
-    CPageData* DataPage() const { return m_pageData; }
-    CPageMeters* MetersPage() const { return m_pageMeters; }
-    CPageSettings* SettingsPage() const { return m_pageSettings; }
+    // Each page is built when it is first shown or asked for: at start only
+    // the first page is seen.
+    CPagePreselection* PreselectionPage();
+    CPageData* DataPage();
+    CPageMeters* MetersPage();
+    CPageSettings* SettingsPage();
 
     // The toolbar command of the page: 16132, 16133, 16134, 16138; 0 for another page.
     int CommandOfPage(const CPage* page) const;
@@ -51,7 +54,8 @@ signals:
     void modelChanged();
 
 private:
-    void AddPage(CPage* page);
+    template <class Page>
+    Page* AddPage(Page* page);
 
     zb::TextService m_texts;
     CDeviceDatabase& m_database;

@@ -21,6 +21,16 @@ void Page(QPainter& p, const QColor& fill)
     p.drawLine(20, 10, 26, 10);
 }
 
+// The window's own font, in bold: loaded for the toolbar's texts anyway, where
+// another family would cost the start-up a font of its own.
+QFont LabelFont(int pointSize)
+{
+    QFont font;
+    font.setPointSize(pointSize);
+    font.setBold(true);
+    return font;
+}
+
 }  // namespace
 
 QPixmap ToolbarIcon(int iconNumber)
@@ -87,7 +97,7 @@ QPixmap ToolbarIcon(int iconNumber)
     case 149:  // PDF
         Page(p, Qt::white);
         p.setPen(QColor(190, 20, 20));
-        p.setFont(QFont(QStringLiteral("Liberation Sans"), 7, QFont::Bold));
+        p.setFont(LabelFont(7));
         p.drawText(QRect(7, 14, 19, 12), Qt::AlignCenter, QStringLiteral("PDF"));
         break;
     case 148:  // e-mail
@@ -117,7 +127,7 @@ QPixmap ToolbarIcon(int iconNumber)
         p.setBrush(QColor(70, 120, 220));
         p.drawEllipse(QPointF(16, 17), 13, 13);
         p.setPen(Qt::white);
-        p.setFont(QFont(QStringLiteral("Liberation Sans"), 15, QFont::Bold));
+        p.setFont(LabelFont(15));
         p.drawText(QRect(3, 4, 26, 26), Qt::AlignCenter, QStringLiteral("?"));
         break;
     default:

@@ -46,6 +46,10 @@ CGraphPicture& CGraphPicture::operator=(const CGraphPicture& other)
 void CGraphPicture::CopyNormalised(const CGraphPicture& other)
 {
     Clear();
+    if (other.m_pending) {
+        m_pending = other.m_pending;  // reading it gives the normalised picture
+        return;
+    }
     m_fontHeights = other.m_fontHeights;
     m_lines.reserve(other.m_lines.size());
     for (const GraphLine& line : other.m_lines) {
@@ -64,6 +68,7 @@ void CGraphPicture::CopyNormalised(const CGraphPicture& other)
 
 void CGraphPicture::Clear()
 {
+    m_pending.reset();
     m_fontHeights.fill(0);
     m_lines.clear();
     m_texts.clear();
@@ -71,12 +76,14 @@ void CGraphPicture::Clear()
 
 int32_t CGraphPicture::AddLine(int32_t x, int32_t y, int32_t x2, int32_t y2, int32_t color, int32_t penWidth)
 {
+    ReadPending();
     m_lines.push_back({x, y, x2, y2, static_cast<zb::COLORREF>(color), static_cast<uint8_t>(penWidth)});
     return static_cast<int32_t>(m_lines.size() - 1);
 }
 
 void CGraphPicture::AddText(const GraphText& text)
 {
+    ReadPending();
     GraphText copy = text;
     copy.text = WithoutRecordEnds(text.text);
     m_texts.push_back(std::move(copy));
@@ -84,6 +91,7 @@ void CGraphPicture::AddText(const GraphText& text)
 
 int32_t CGraphPicture::SetFontHeight(int32_t index, int32_t height)
 {
+    ReadPending();
     if (index >= 0 && index < kFontCount)
         m_fontHeights[static_cast<size_t>(index)] = height;
     return index;
@@ -91,11 +99,13 @@ int32_t CGraphPicture::SetFontHeight(int32_t index, int32_t height)
 
 int32_t CGraphPicture::GetFontHeight(int32_t index) const
 {
+    ReadPending();
     return index >= 0 && index < kFontCount ? m_fontHeights[static_cast<size_t>(index)] : 0;
 }
 
 std::string CGraphPicture::ToString() const
 {
+    ReadPending();
     using zb::graphtext::kMaxNumberField;
     using zb::graphtext::WriteNumber;
     // Written in place into room for the longest form, then cut to length:
@@ -132,8 +142,16 @@ std::string CGraphPicture::ToString() const
 
 int CGraphPicture::FromString(std::string_view text)
 {
-    using namespace zb::graphtext;
     Clear();
+    m_pending.emplace(text);
+    return 1;
+}
+
+void CGraphPicture::Read() const
+{
+    using namespace zb::graphtext;
+    const std::string text = std::move(*m_pending);
+    m_pending.reset();
     // Graph texts run to hundreds of line records of some 35 characters each:
     // grow the list once instead of step by step.
     m_lines.reserve(text.size() / 40);
@@ -152,7 +170,8 @@ int CGraphPicture::FromString(std::string_view text)
             if (!TakeNumbers(fields, v))
                 continue;  // too few fields: no defined line
             if (static_cast<uint8_t>(v[5]) != 0)
-                AddLine(v[0], v[1], v[2], v[3], v[4], v[5]);
+                m_lines.push_back(
+                    {v[0], v[1], v[2], v[3], static_cast<zb::COLORREF>(v[4]), static_cast<uint8_t>(v[5])});
         } else if (type == "T") {
             std::string_view fields = TrimRecord(record);
             std::array<int32_t, 6> v{};
@@ -163,7 +182,6 @@ int CGraphPicture::FromString(std::string_view text)
                 m_texts.push_back({std::string(fields), v[0], v[1], static_cast<zb::COLORREF>(v[4]), font, v[2], v[3]});
         }
     }
-    return 1;
 }
 
 std::optional<zb::LogFont> CGraphPicture::CreateFont(const GraphText& text, double scale) const

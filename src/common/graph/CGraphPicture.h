@@ -15,6 +15,10 @@
 // as its nearest end.
 //
 // Font indices: 1 marker labels, 2 axis captions, 3 title, 4 tick labels.
+//
+// FromString keeps the text and reads it when the picture is first used: a
+// sizing run brings a picture of every graph of every meter, and the user
+// looks at few of them.
 #include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/LogFont.h"
 
@@ -69,7 +73,8 @@ public:
     int32_t GetFontHeight(int32_t index) const;
 
     std::string ToString() const;
-    // Replaces the picture with the one the text describes; always 1.
+    // Replaces the picture with the one the text describes (read on first
+    // use); always 1.
     int FromString(std::string_view text);
 
     // The text's font at the scale: "Arial", em height font height x scale,
@@ -80,14 +85,31 @@ public:
     // font can be made. Design units count as display pixels.
     zb::Size GetTextExtent(const GraphText& text) const;
 
-    const std::vector<GraphLine>& Lines() const { return m_lines; }
-    const std::vector<GraphText>& Texts() const { return m_texts; }
+    const std::vector<GraphLine>& Lines() const
+    {
+        ReadPending();
+        return m_lines;
+    }
+    const std::vector<GraphText>& Texts() const
+    {
+        ReadPending();
+        return m_texts;
+    }
 
 private:
     // FromString(other.ToString()) without the text in between.
     void CopyNormalised(const CGraphPicture& other);
+    // Reads the text FromString kept, if any, into the picture.
+    void ReadPending() const
+    {
+        if (m_pending)
+            Read();
+    }
+    void Read() const;
 
-    std::vector<GraphLine> m_lines;
-    std::vector<GraphText> m_texts;
-    std::array<int32_t, kFontCount> m_fontHeights{};
+    // The picture is read from m_pending on first use, so these change in const calls.
+    mutable std::optional<std::string> m_pending;
+    mutable std::vector<GraphLine> m_lines;
+    mutable std::vector<GraphText> m_texts;
+    mutable std::array<int32_t, kFontCount> m_fontHeights{};
 };

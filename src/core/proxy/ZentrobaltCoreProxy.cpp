@@ -3,6 +3,8 @@
 #include "core/proxy/CoreTypeInfo.h"
 #include "core/proxy/ResultBlock.h"
 
+#include <iterator>
+
 namespace zb {
 namespace {
 
@@ -30,13 +32,59 @@ HRESULT ZentrobaltCoreProxy::Call(int32_t dispid, std::vector<Variant> in, Varia
 {
     m_posted = -1;  // the channel drops its reply
     in.push_back(var);
-    std::vector<Variant> out;
-    const HRESULT hr = Invoke(dispid, in, out);
-    if (out.size() == 1)
-        var = std::move(out[0]);
+    HRESULT hr = S_OK;
+    if (m_held.Empty()) {
+        std::vector<Variant> out;
+        hr = Invoke(dispid, in, out);
+        if (out.size() == 1)
+            var = std::move(out[0]);
+    } else {
+        std::vector<BatchedCall> calls = m_held.Take();
+        calls.push_back({dispid, std::move(in)});
+        std::vector<Variant> unused;
+        hr = SendBatch(std::move(calls), var, unused);
+    }
     if (FAILED(hr))
         m_block.DropBlock();
     return hr;
+}
+
+HRESULT ZentrobaltCoreProxy::SendBatch(std::vector<BatchedCall> calls, Variant& var, std::vector<Variant>& block)
+{
+    m_posted = -1;
+    std::vector<Variant> out;
+    const HRESULT hr = Invoke(DISPID_CallBatch, EncodeCallBatch(calls), out);
+    if (FAILED(hr)) {
+        m_held.ForgetAll();
+        return hr;
+    }
+    const size_t answers = 2 * calls.size();
+    if (out.size() < answers)
+        return RPC_E_INVALID_DATAPACKET;
+    for (size_t k = 0; k < calls.size(); ++k) {
+        if (out[2 * k].Type() != VT_I4)
+            return RPC_E_INVALID_DATAPACKET;
+        // A held set was answered S_OK when it was held; the core answers
+        // otherwise only when its languages changed meanwhile.
+        const BatchedCall& call = calls[k];
+        const HRESULT answer = out[2 * k].GetI4();
+        if (k + 1 < calls.size() && call.dispid == DISPID_SetInputVariable && FAILED(answer))
+            m_held.NoteAnswer(call.arguments[0].GetBstr(), call.arguments[1], answer);
+    }
+    var = std::move(out[answers - 1]);
+    block.assign(std::make_move_iterator(out.begin() + static_cast<std::ptrdiff_t>(answers)),
+                 std::make_move_iterator(out.end()));
+    return out[answers - 2].GetI4();
+}
+
+HRESULT ZentrobaltCoreProxy::SendHeld()
+{
+    if (m_held.Empty())
+        return S_OK;
+    Variant unused;
+    std::vector<Variant> block;
+    const HRESULT hr = SendBatch(m_held.Take(), unused, block);
+    return IsTransportFailure(hr) ? hr : S_OK;
 }
 
 HRESULT ZentrobaltCoreProxy::ChangingCall(int32_t dispid, std::vector<Variant> in, Variant& var)
@@ -77,11 +125,18 @@ void ZentrobaltCoreProxy::PostNextBlock()
 HRESULT ZentrobaltCoreProxy::SetInputVariable(const std::string& szVar, Variant& var)
 {
     m_block.DropBlock();  // the results are read with the inputs in force
-    return Call(DISPID_SetInputVariable, {Variant::Bstr(szVar)}, var);
+    if (Channel().IsAlive() && m_held.HoldSet(szVar, var))
+        return S_OK;
+    const Variant value = var;
+    const HRESULT hr = Call(DISPID_SetInputVariable, {Variant::Bstr(szVar)}, var);
+    m_held.NoteAnswer(szVar, value, hr);
+    return hr;
 }
 
 HRESULT ZentrobaltCoreProxy::GetResultVariable(int32_t iIdx, const std::string& szVar, Variant& var)
 {
+    if (const HRESULT hr = SendHeld(); FAILED(hr))
+        return hr;
     if (m_block.Take(iIdx, szVar, var))
         return S_OK;
     if (m_block.WantsBlockAt(iIdx, szVar)) {
@@ -95,14 +150,23 @@ HRESULT ZentrobaltCoreProxy::GetResultVariable(int32_t iIdx, const std::string& 
 
 HRESULT ZentrobaltCoreProxy::UpdateDatabase(Variant& var)
 {
-    return ChangingCall(DISPID_UpdateDatabase, {}, var);
+    const HRESULT hr = ChangingCall(DISPID_UpdateDatabase, {}, var);
+    m_held.ForgetLanguages();  // the core has loaded its languages again
+    return hr;
 }
 
 HRESULT ZentrobaltCoreProxy::CalculateRaw(Variant& var)
 {
-    const HRESULT hr = ChangingCall(DISPID_CalculateRaw, {}, var);
-    if (SUCCEEDED(hr))
+    m_block.Forget();
+    std::vector<BatchedCall> calls = m_held.Take();
+    calls.push_back({DISPID_CalculateRaw, {var}});
+    std::vector<Variant> block;
+    const HRESULT hr = SendBatch(std::move(calls), var, block);
+    if (SUCCEEDED(hr)) {
         m_block.StartRun(hr);
+        if (!block.empty() && m_block.Store(0, std::move(block)))
+            PostNextBlock();
+    }
     return hr;
 }
 
@@ -123,7 +187,11 @@ HRESULT ZentrobaltCoreProxy::GetActiveCalculationsCount(Variant& var)
 
 HRESULT ZentrobaltCoreProxy::ClearResults(Variant& var)
 {
-    return ChangingCall(DISPID_ClearResults, {}, var);
+    m_block.Forget();
+    if (!Channel().IsAlive())
+        return Call(DISPID_ClearResults, {}, var);
+    m_held.HoldClear(var);
+    return S_OK;
 }
 
 HRESULT ZentrobaltCoreProxy::GetDatabaseStatus(Variant& var)

@@ -4,15 +4,20 @@
 // parameters (names as strings, indexes as 32-bit integers, the VARIANT last);
 // the server answers the VARIANT as it is after the call.
 //
-// Reads of the variables the main program takes from every result are
-// answered from a block fetched ahead in one call after a sizing run
-// (ResultBlockCache); while the block is read, the next one is asked for, so
-// the server makes it meanwhile. Any call that may change inputs or results,
-// and any failed call, drops the copy (and a block asked for is not used).
+// ClearResults and the inputs that the core is sure to accept are held back
+// (HeldInputs) and travel, in their order, with the next call that needs the
+// core's answer (CallBatch.h); any other call sends them first, so everything
+// reads as if each call had gone at once. A sizing run's reply brings the
+// first block of its results, and reads of the variables the main program
+// takes from every result are answered from it (ResultBlockCache); while the
+// block is read, the next one is asked for, so the server makes it meanwhile.
+// Any call that may change inputs or results, and any failed call, drops the
+// copy (and a block asked for is not used).
 //
 // The proxy answers IDispatch as the object does; a type information comes
 // back as the identifier of the interface it describes, and the proxy hands
 // out its own copy of that description (CoreTypeInfo.h).
+#include "core/proxy/HeldInputs.h"
 #include "core/proxy/IZentrobalt_Core.h"
 #include "core/proxy/ResultBlockCache.h"
 #include "platform/com/Dispatch.h"
@@ -49,11 +54,17 @@ private:
     HRESULT Call(int32_t dispid, std::vector<Variant> in, Variant& var);
     // Call for a method that may change inputs or results.
     HRESULT ChangingCall(int32_t dispid, std::vector<Variant> in, Variant& var);
+    // Sends the calls in one message and answers the last one's HRESULT and
+    // VARIANT; `block` takes what the reply holds after the calls' answers.
+    HRESULT SendBatch(std::vector<BatchedCall> calls, Variant& var, std::vector<Variant>& block);
+    // Sends the held calls, if any; their answers were given when they were held.
+    HRESULT SendHeld();
     // Fetches the block of results from `first` on; a transport failure is answered.
     HRESULT FetchBlock(int32_t first);
     // Asks for the block after the one held, when the run has more results.
     void PostNextBlock();
 
+    HeldInputs m_held;
     ResultBlockCache m_block;
     int32_t m_posted = -1;        // first result of the block asked for ahead, or -1
     HRESULT m_postFailure = S_OK;  // the failure of asking for it

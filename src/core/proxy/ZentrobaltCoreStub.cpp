@@ -1,5 +1,6 @@
 #include "core/proxy/ZentrobaltCoreStub.h"
 
+#include "core/proxy/CallBatch.h"
 #include "core/proxy/CoreTypeInfo.h"
 #include "core/proxy/ResultBlock.h"
 #include "platform/com/ComPtr.h"
@@ -57,17 +58,10 @@ ZentrobaltCoreStub::ZentrobaltCoreStub(IZentrobalt_Core* core) : m_core(core)
 {
 }
 
-HRESULT ZentrobaltCoreStub::GetResultBlock(const std::vector<Variant>& in, std::vector<Variant>& out)
+void ZentrobaltCoreStub::AppendResultBlock(int64_t first, int64_t count, std::vector<Variant>& out)
 {
-    if (in.size() != 2)
-        return DISP_E_BADPARAMCOUNT;
-    if (in[0].Type() != VT_I4 || in[1].Type() != VT_I4)
-        return DISP_E_TYPEMISMATCH;
-    const int64_t first = in[0].GetI4();
-    const int64_t end = first + in[1].GetI4();
-    out.clear();
     size_t bytes = 0;
-    for (int64_t index = first; index < end && bytes < kResultBlockBudget; ++index) {
+    for (int64_t index = first; index < first + count && bytes < kResultBlockBudget; ++index) {
         for (const std::string_view name : kResultBlockNames) {
             Variant value;
             const HRESULT hr = m_core->GetResultVariable(static_cast<int32_t>(index), std::string(name), value);
@@ -76,6 +70,16 @@ HRESULT ZentrobaltCoreStub::GetResultBlock(const std::vector<Variant>& in, std::
             out.push_back(std::move(value));
         }
     }
+}
+
+HRESULT ZentrobaltCoreStub::GetResultBlock(const std::vector<Variant>& in, std::vector<Variant>& out)
+{
+    if (in.size() != 2)
+        return DISP_E_BADPARAMCOUNT;
+    if (in[0].Type() != VT_I4 || in[1].Type() != VT_I4)
+        return DISP_E_TYPEMISMATCH;
+    out.clear();
+    AppendResultBlock(in[0].GetI4(), in[1].GetI4(), out);
     return S_OK;
 }
 
@@ -99,10 +103,69 @@ HRESULT ZentrobaltCoreStub::DispatchCall(int32_t dispid, const std::vector<Varia
     return hr;
 }
 
+HRESULT ZentrobaltCoreStub::CallBatch(const std::vector<Variant>& in, std::vector<Variant>& out)
+{
+    const std::optional<std::vector<BatchedCall>> calls = DecodeCallBatch(in);
+    if (!calls)
+        return DISP_E_BADPARAMCOUNT;
+    // Every call is checked before any is made: a malformed batch changes nothing.
+    for (const BatchedCall& call : *calls) {
+        const Signature* signature = FindSignature(call.dispid);
+        if (!signature)
+            return DISP_E_MEMBERNOTFOUND;
+        if (const HRESULT hr = CheckArguments(*signature, call.arguments); FAILED(hr))
+            return hr;
+    }
+    out.clear();
+    HRESULT last = S_OK;
+    for (const BatchedCall& call : *calls) {
+        Variant var = call.arguments.back();
+        last = CallMethod(call.dispid, call.arguments, var);
+        out.push_back(Variant::I4(last));
+        out.push_back(std::move(var));
+    }
+    if (calls->back().dispid == DISPID_CalculateRaw && SUCCEEDED(last))
+        AppendResultBlock(0, last, out);
+    return S_OK;
+}
+
+HRESULT ZentrobaltCoreStub::CallMethod(int32_t dispid, const std::vector<Variant>& in, Variant& var)
+{
+    switch (dispid) {
+    case DISPID_SetInputVariable:
+        return m_core->SetInputVariable(in[0].GetBstr(), var);
+    case DISPID_GetResultVariable:
+        return m_core->GetResultVariable(in[0].GetI4(), in[1].GetBstr(), var);
+    case DISPID_UpdateDatabase:
+        return m_core->UpdateDatabase(var);
+    case DISPID_CalculateRaw:
+        return m_core->CalculateRaw(var);
+    case DISPID_ConvertToCustom:
+        return m_core->ConvertToCustom(var);
+    case DISPID_RoundResults:
+        return m_core->RoundResults(var);
+    case DISPID_GetActiveCalculationsCount:
+        return m_core->GetActiveCalculationsCount(var);
+    case DISPID_ClearResults:
+        return m_core->ClearResults(var);
+    case DISPID_GetDatabaseStatus:
+        return m_core->GetDatabaseStatus(var);
+    case DISPID_TransformResults:
+        return m_core->TransformResults(in[0].GetI4(), var);
+    case DISPID_GetTypeInfoCount:
+    case DISPID_GetTypeInfo:
+        return DispatchCall(dispid, in, var);
+    default:
+        return E_UNEXPECTED;
+    }
+}
+
 HRESULT ZentrobaltCoreStub::Invoke(int32_t dispid, const std::vector<Variant>& in, std::vector<Variant>& out)
 {
     if (dispid == DISPID_GetResultBlock)
         return GetResultBlock(in, out);
+    if (dispid == DISPID_CallBatch)
+        return CallBatch(in, out);
     const Signature* signature = FindSignature(dispid);
     if (!signature)
         return DISP_E_MEMBERNOTFOUND;
@@ -110,45 +173,7 @@ HRESULT ZentrobaltCoreStub::Invoke(int32_t dispid, const std::vector<Variant>& i
         return hr;
 
     Variant var = in.back();
-    HRESULT hr = E_UNEXPECTED;
-    switch (dispid) {
-    case DISPID_SetInputVariable:
-        hr = m_core->SetInputVariable(in[0].GetBstr(), var);
-        break;
-    case DISPID_GetResultVariable:
-        hr = m_core->GetResultVariable(in[0].GetI4(), in[1].GetBstr(), var);
-        break;
-    case DISPID_UpdateDatabase:
-        hr = m_core->UpdateDatabase(var);
-        break;
-    case DISPID_CalculateRaw:
-        hr = m_core->CalculateRaw(var);
-        break;
-    case DISPID_ConvertToCustom:
-        hr = m_core->ConvertToCustom(var);
-        break;
-    case DISPID_RoundResults:
-        hr = m_core->RoundResults(var);
-        break;
-    case DISPID_GetActiveCalculationsCount:
-        hr = m_core->GetActiveCalculationsCount(var);
-        break;
-    case DISPID_ClearResults:
-        hr = m_core->ClearResults(var);
-        break;
-    case DISPID_GetDatabaseStatus:
-        hr = m_core->GetDatabaseStatus(var);
-        break;
-    case DISPID_TransformResults:
-        hr = m_core->TransformResults(in[0].GetI4(), var);
-        break;
-    case DISPID_GetTypeInfoCount:
-    case DISPID_GetTypeInfo:
-        hr = DispatchCall(dispid, in, var);
-        break;
-    default:
-        break;
-    }
+    const HRESULT hr = CallMethod(dispid, in, var);
     out.clear();
     out.push_back(std::move(var));
     return hr;

@@ -16,6 +16,16 @@ namespace zb {
 namespace {
 
 constexpr int kChildSocket = 3;
+// Room in the socket for a whole reply of a run's results, so that the server
+// writes it in one go and the client takes it without waking up per piece;
+// the system may grant less (net.core.wmem_max).
+constexpr int kSocketBuffer = 2 * 1024 * 1024;
+
+void WidenBuffers(int socket)
+{
+    for (const int option : {SO_SNDBUF, SO_RCVBUF})
+        ::setsockopt(socket, SOL_SOCKET, option, &kSocketBuffer, sizeof kSocketBuffer);
+}
 
 // Called through syscall(): the C library's declarations lack C linkage in C++.
 int OpenProcessHandle(pid_t pid)
@@ -106,6 +116,8 @@ bool LocalServerProcess::Start(std::string_view commandLine)
         return false;
     UniqueFd ours(ends[0]);
     UniqueFd theirs(ends[1]);
+    WidenBuffers(ours.Get());
+    WidenBuffers(theirs.Get());
     const pid_t pid = ::fork();
     if (pid < 0)
         return false;

@@ -36,6 +36,16 @@ void RpcChannel::SetCallTimeout(std::chrono::milliseconds timeout)
     m_connection->SetCallTimeout(timeout);
 }
 
+bool RpcChannel::IsAlive() const
+{
+    return m_connection->IsAlive();
+}
+
+uint64_t RpcChannel::RequestsSent() const
+{
+    return m_connection->RequestsSent();
+}
+
 pid_t RpcChannel::ServerProcessId() const
 {
     return m_connection->ServerProcessId();

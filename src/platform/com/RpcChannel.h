@@ -36,6 +36,10 @@ public:
 
     // Time limit of each call on this server connection (default 120 s).
     void SetCallTimeout(std::chrono::milliseconds timeout);
+    // False once a call failed or the server has gone; asks nothing of the server.
+    bool IsAlive() const;
+    // Calls and posts sent to the server so far (by every channel of it).
+    uint64_t RequestsSent() const;
     // The server program's process id.
     pid_t ServerProcessId() const;
 

@@ -143,6 +143,7 @@ HRESULT RpcClientConnection::SendRequest(const RpcMessage& request, std::chrono:
         return RPC_E_DISCONNECTED;
     if (const Status status = m_connection.Send(request, timeout); status != Status::Ok)
         return status == Status::Malformed ? E_INVALIDARG : Fail(status);  // too large to send: nothing sent
+    ++m_requestsSent;
     return S_OK;
 }
 
@@ -255,6 +256,12 @@ bool RpcClientConnection::IsAlive() const
     // A server that ended by itself (after a release, or killed) while
     // idle has hung up its end; its process descriptor is readable.
     return !Signals(m_connection.Descriptor(), POLLRDHUP) && !Signals(m_process.ProcessDescriptor(), POLLIN);
+}
+
+uint64_t RpcClientConnection::RequestsSent() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_requestsSent;
 }
 
 bool RpcClientConnection::ServesClass(const CLSID& clsid) const

@@ -65,6 +65,8 @@ public:
 
     // False once a call failed, the server hung up or its process ended.
     bool IsAlive() const;
+    // Calls and posts sent so far, each a round trip to the server.
+    uint64_t RequestsSent() const;
     bool ServesClass(const CLSID& clsid) const;
     void SetCallTimeout(std::chrono::milliseconds timeout);
     pid_t ServerProcessId() const;
@@ -86,6 +88,7 @@ private:
     std::chrono::steady_clock::time_point m_started;
     bool m_failed = false;
     int m_posted = 0;  // calls sent whose replies are not taken yet
+    uint64_t m_requestsSent = 0;
 };
 
 }  // namespace zb

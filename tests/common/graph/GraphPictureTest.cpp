@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace {
 
 std::string Normalised(std::string_view text)
@@ -121,6 +123,55 @@ TEST(GraphPicture, CopyIsWhatTheTextFormReadsBack)
     for (size_t i = 0; i < copy.Texts().size(); ++i) {
         EXPECT_EQ(copy.Texts()[i].text, read.Texts()[i].text) << i;
         EXPECT_EQ(copy.Texts()[i].color, read.Texts()[i].color) << i;
+    }
+}
+
+// Text is read when the picture is first used: whatever that first use is,
+// the picture is the one the text describes.
+TEST(GraphPicture, AReadPictureIsTheSameWhateverItsFirstUse)
+{
+    const std::string text = "F|1|2|3|4|5~L|1|2|3|4|5|0~L|6|7|8|9|10|2~T|1|2|0|0|0|1|a |~T|3|4|0|0|0|0|gone~";
+    const std::string read = "F|1|2|3|4|5~L|6|7|8|9|10|2~T|1|2|0|0|0|1|a~";
+    const std::function<std::string(CGraphPicture&)> uses[] = {
+        [](CGraphPicture& p) { return p.ToString(); },
+        [](CGraphPicture& p) { return CGraphPicture(p).ToString(); },
+        [](CGraphPicture& p) {
+            CGraphPicture assigned;
+            assigned.AddLine(0, 0, 1, 1, 0, 1);
+            assigned = p;
+            return assigned.ToString();
+        },
+        [](CGraphPicture& p) { return CGraphPicture(std::move(p)).ToString(); },
+        [](CGraphPicture& p) { return std::to_string(p.Lines().size()) + p.Texts()[0].text + p.ToString(); },
+        [](CGraphPicture& p) { return std::to_string(p.GetFontHeight(4)) + p.ToString(); },
+        [](CGraphPicture& p) {
+            p.AddLine(0, 0, 1, 1, 0, 1);
+            return p.ToString();
+        },
+        [](CGraphPicture& p) {
+            p.SetFontHeight(0, 9);
+            return p.ToString();
+        },
+        [](CGraphPicture& p) {
+            p.FromString("L|0|0|1|1|0|1~");
+            return p.ToString();
+        },
+    };
+    const std::string expected[] = {
+        read,
+        read,
+        read,
+        read,
+        "1a" + read,
+        "5" + read,
+        "F|1|2|3|4|5~L|6|7|8|9|10|2~L|0|0|1|1|0|1~T|1|2|0|0|0|1|a~",
+        "F|9|2|3|4|5~L|6|7|8|9|10|2~T|1|2|0|0|0|1|a~",
+        "F|0|0|0|0|0~L|0|0|1|1|0|1~",
+    };
+    for (size_t k = 0; k < std::size(uses); ++k) {
+        CGraphPicture picture;
+        picture.FromString(text);
+        EXPECT_EQ(uses[k](picture), expected[k]) << "use " << k;
     }
 }
 
