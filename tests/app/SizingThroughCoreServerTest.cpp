@@ -280,8 +280,9 @@ TEST_F(SizingThroughCoreServerTest, LiquidRowsEndBeforeTheFlowWhoseDropReachesTh
             if (limit == DBL_MAX)
                 continue;
             const auto [kept, first] = limitOfMeter.try_emplace(result.m_meter, limit);
-            if (!first)
+            if (!first) {
                 EXPECT_EQ(limit, kept->second);
+            }
 
             const FlowLimits limits = ResultFlowLimits(result, project);
             EXPECT_EQ(limits.inletPressure, limit);
@@ -291,8 +292,9 @@ TEST_F(SizingThroughCoreServerTest, LiquidRowsEndBeforeTheFlowWhoseDropReachesTh
                     ThinTable(mode, 5000.0, result.*CurveOfTab(tab)->table, limits, x, y, 20);
                     ASSERT_FALSE(x.empty());
                     EXPECT_LT(x.back(), limit);
-                    if (tab == 0)
+                    if (tab == 0) {
                         EXPECT_LT(*std::max_element(y.begin(), y.end()) * unit.barPerUnit, kInletBar);
+                    }
                 }
             }
             double smallest = 0, largest = 0;
