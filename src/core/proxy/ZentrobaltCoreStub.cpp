@@ -98,8 +98,9 @@ HRESULT ZentrobaltCoreStub::DispatchCall(int32_t dispid, const std::vector<Varia
     const HRESULT hr =
         dispatch->GetTypeInfo(static_cast<uint32_t>(in[0].GetI4()), static_cast<uint32_t>(in[1].GetI4()), info.Put());
     GUID described{};
-    var = SUCCEEDED(hr) && info && SUCCEEDED(info->GetGuid(&described)) ? Variant::Bstr(GuidToString(described))
-                                                                         : Variant();
+    var = Variant();
+    if (SUCCEEDED(hr) && info && SUCCEEDED(info->GetGuid(&described)))
+        var = Variant::Bstr(GuidToString(described));
     return hr;
 }
 
