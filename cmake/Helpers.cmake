@@ -41,7 +41,21 @@ function(zb_add_folder_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# One GoogleTest executable from every .cpp below the current folder. Each test
+# Builds <target> after the named targets that this configuration makes and
+# after every calculation module (ZB_CALCULATION_MODULES, filled by
+# zb_add_calculation_module), for programs that run the real modules.
+function(zb_add_dependencies_with_modules target)
+  get_property(modules GLOBAL PROPERTY ZB_CALCULATION_MODULES)
+  foreach(dependency IN LISTS ARGN modules)
+    if(TARGET ${dependency})
+      add_dependencies(${target} ${dependency})
+    endif()
+  endforeach()
+endfunction()
+
+# One GoogleTest executable from every .cpp below the current folder, except
+# below a child folder that makes a test program of its own (test folders
+# mirror src/, so a subsystem's program can sit inside its layer's). Each test
 # process runs with its own temporary registry and XDG folders (see tests/support).
 # With ZB_TEST_SHARDS at 0 CTest lists every test on its own (one process each);
 # a number N runs the program as N shards instead, which spares a sanitizer
@@ -52,6 +66,14 @@ set(ZB_TEST_SHARDS 0 CACHE STRING "Run each test program as this many CTest shar
 function(zb_add_test_suite name)
   cmake_parse_arguments(ARG "PER_TEST" "FILTER" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE child_lists ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(child_list IN LISTS child_lists)
+    file(READ ${child_list} child_text)
+    if(child_text MATCHES "zb_add_test_suite\\(")
+      get_filename_component(child_folder ${child_list} DIRECTORY)
+      list(FILTER sources EXCLUDE REGEX "^${child_folder}/")
+    endif()
+  endforeach()
   if(NOT sources)
     return()
   endif()

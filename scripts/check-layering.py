@@ -2,9 +2,10 @@
 """Checks that every include and every library link runs downward.
 
 Each source folder has a layer; a file may include headers of its own
-folder and of lower layers only, and a folder's CMake file may link only
-libraries made in its own folder or in lower layers. Exits 1 and names each
-include or link that runs upward or sideways.
+folder and of lower layers only, in either include form, and a folder's CMake
+file may link only libraries made in its own folder or in lower layers. The
+platform folder's own folders are layered the same way. Exits 1 and names
+each include or link that runs upward or sideways.
 """
 import pathlib
 import re
@@ -23,27 +24,67 @@ LAYERS = {
     "app": 4,
 }
 
+# The platform layer's folders, on the same terms.
+PLATFORM_LAYERS = {
+    "eventlog": 0,
+    "files": 0,
+    "text": 0,
+    "ui": 0,
+    "gdi": 1,
+    "mapi": 1,
+    "paths": 1,
+    "profile": 1,
+    "xml": 1,
+    "registry": 2,
+    "com": 3,
+    "oledb": 4,
+}
+
 TARGET_MADE = re.compile(r"(?:add_library|add_executable|zb_add_folder_library)\(\s*(zb_\w+|zentrobalt[\w-]*)")
 TARGET_NAMED = re.compile(r"\bzb_[a-z0-9_]+\b")
-INCLUDE = re.compile(r'^\s*#\s*include\s+"(([a-z]+)/[^"]*)"')
+# Both forms: "common/x.h" and <common/x.h> name the same header to the build.
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]*)"|<([^>]*)>)')
+
+
+def included_paths(path):
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        match = INCLUDE.match(line)
+        if match:
+            yield number, match.group(1) if match.group(1) is not None else match.group(2), match.group(1) is not None
+
+
+def upward(own, target, layers):
+    """Whether an include from folder own to folder target leaves the layering."""
+    if target == own:
+        return False
+    return layers.get(target) is None or layers[target] >= layers[own]
 
 
 def violations(source_root):
     for path in sorted(source_root.rglob("*")):
         if path.suffix not in (".h", ".cpp"):
             continue
-        folder = path.relative_to(source_root).parts[0]
-        own = LAYERS.get(folder)
-        if own is None:
+        parts = path.relative_to(source_root).parts
+        folder = parts[0]
+        if folder not in LAYERS:
             yield f"{path}: folder '{folder}' has no layer"
             continue
-        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
-            match = INCLUDE.match(line)
-            if not match or match.group(2) == folder:
+        subfolder = parts[1] if folder == "platform" and len(parts) > 2 else None
+        if subfolder is not None and subfolder not in PLATFORM_LAYERS:
+            yield f"{path}: folder 'platform/{subfolder}' has no layer"
+            continue
+        for number, included, quoted in included_paths(path):
+            names = included.split("/")
+            if len(names) < 2:
                 continue
-            target = LAYERS.get(match.group(2))
-            if target is None or target >= own:
-                yield f"{path}:{number}: {folder} includes {match.group(1)}"
+            # An angle include of a folder that is no layer is an outside header (<sys/stat.h>).
+            if not quoted and names[0] not in LAYERS:
+                continue
+            if upward(folder, names[0], LAYERS):
+                yield f"{path}:{number}: {folder} includes {included}"
+            elif subfolder is not None and names[0] == "platform" and len(names) > 2:
+                if upward(subfolder, names[1], PLATFORM_LAYERS):
+                    yield f"{path}:{number}: platform/{subfolder} includes {included}"
 
 
 def targets_by_folder(source_root):

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  # the format check (scripts/check-format.sh)
+  clang-format
   # tests, benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries the program links

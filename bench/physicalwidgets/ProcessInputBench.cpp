@@ -1,7 +1,7 @@
 // ReadControls plus ConvertValues on a filled data-page form over the built
 // Units.mdb: it runs each time a field is left or a unit is chosen, so it
 // should stay well below a millisecond.
-#include "physicalwidgets/ProcessInputForm.h"
+#include "physical/controls/ProcessInputForm.h"
 
 #include "framework/CWinAppEx.h"
 #include "platform/paths/ProgramPaths.h"

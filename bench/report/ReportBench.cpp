@@ -57,7 +57,7 @@ struct Bench {
         app.LoadTranslation(145, false);
         app.SetLanguage("en");
         language = ApplicationTexts();
-        project.LoadXml(std::filesystem::path(ZB_SOURCE_DIR) / "tests/appreports/data/water-run.zbt", language);
+        project.LoadXml(std::filesystem::path(ZB_SOURCE_DIR) / "tests/app/reports/data/water-run.zbt", language);
         database.Connect(std::string(ZB_BIN_DIR) + "/");
         CReportCommands::Services services;
         services.texts = language;

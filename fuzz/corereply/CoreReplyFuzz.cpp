@@ -17,7 +17,7 @@
 #include "core/proxy/ResultBlock.h"
 #include "platform/com/RpcClientConnection.h"
 #include "platform/com/RpcProxy.h"
-#include "platform/com/UniqueFd.h"
+#include "platform/files/UniqueFd.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 #include "framework/CTranslator.h"
 
 #include "framework/ControlIds.h"
-#include "framework/LeadingInteger.h"
 #include "framework/ResourceData.h"
 #include "framework/XmlDocumentBytes.h"
+#include "platform/text/LeadingInteger.h"
+#include "platform/text/ReplaceAll.h"
 
 #include <QAction>
 #include <QMenu>
@@ -21,12 +22,6 @@ namespace {
 int IdAttribute(const XMLElement& element)
 {
     return zb::ParseLeadingInteger(element.Attribute("id"));
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
-{
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
 }
 
 // Text content is read with white space condensed, as the table's format asks.
@@ -108,10 +103,8 @@ void CTranslator::ParseStringTable(const XMLElement& table)
         const char* strid = string->Attribute("strid");
         if (!strid || !*strid)
             continue;
-        std::string name = strid;
-        ReplaceAll(name, "\\n", "\n");
-        ReplaceAll(name, "\\r", "\r");
-        ReplaceAll(name, "\\t", "\t");
+        const std::string name =
+            zb::ReplaceAll(zb::ReplaceAll(zb::ReplaceAll(strid, "\\n", "\n"), "\\r", "\r"), "\\t", "\t");
         CTranslatorTextArray& list = m_stringsByName[name];
         ParseTexts(string, list);
         if (defaultLanguage.size() == 2 && !list.Find(defaultLanguage))
@@ -175,7 +168,7 @@ std::string CTranslator::UnescapeText(std::string_view text)
     }};
     std::string result(text);
     for (const auto& [from, to] : kEscapes)
-        ReplaceAll(result, from, to);
+        result = zb::ReplaceAll(std::move(result), from, to);
     return result;
 }
 

@@ -1,9 +1,9 @@
 #include "framework/SkinDefinition.h"
 
 #include "framework/ColorKeyRegion.h"
-#include "framework/LeadingInteger.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/text/HexDigits.h"
+#include "platform/text/LeadingInteger.h"
 
 #include <QColor>
 

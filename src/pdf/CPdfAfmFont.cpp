@@ -3,10 +3,11 @@
 #include "pdf/AglGlyphList.h"
 #include "pdf/WinAnsi.h"
 #include "pdf/WinGlyphTables.h"
+#include "platform/text/AsciiCase.h"
+#include "platform/text/LeadingInteger.h"
 #include "platform/text/Trim.h"
 
 #include <fstream>
-#include <limits>
 #include <string_view>
 
 namespace {
@@ -17,26 +18,12 @@ constexpr std::string_view kBlanks = " \t";
 // a value beyond the int range sets outOfRange instead of wrapping.
 std::int32_t LeadingInt(std::string_view text, bool& outOfRange)
 {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
-    std::int64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) {
-            outOfRange = true;
-            return 0;
-        }
-    }
-    value = negative ? -value : value;
-    if (value > std::numeric_limits<std::int32_t>::max() || value < std::numeric_limits<std::int32_t>::min()) {
+    const zb::LeadingIntegerRead read = zb::ReadLeadingInteger(text, zb::LeadingSpace::BlanksTabs);
+    if (read.clamped) {
         outOfRange = true;
         return 0;
     }
-    return static_cast<std::int32_t>(value);
+    return read.value;
 }
 
 // Splits at the first blank; without one the whole text is the key.
@@ -140,10 +127,7 @@ bool CPdfAfmFont::ParseHeader(std::istream& text)
         } else if (key == "ItalicAngle") {
             m_italicAngle = LeadingInt(value, bad);
         } else if (key == "IsFixedPitch") {
-            std::string flag(zb::Trim(value, kBlanks));
-            for (char& c : flag)
-                c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-            m_isFixedPitch = flag == "true";
+            m_isFixedPitch = zb::AsciiToLower(zb::Trim(value, kBlanks)) == "true";
         } else if (key == "FontBBox") {
             std::string_view rest = value;
             CutLeadingInt(rest, m_fontBBox.left, bad);

@@ -1,11 +1,12 @@
 #include "pdf/CPdfHtmlText.h"
 
+#include "platform/text/AsciiCase.h"
+#include "platform/text/LeadingInteger.h"
 #include "platform/text/Trim.h"
 #include "reports/lib/ReportValueForms.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -13,29 +14,6 @@
 namespace {
 
 constexpr std::string_view kWhiteSpace = " \t\r\n";
-
-std::string ToLower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return text;
-}
-
-std::string ToUpper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    return text;
-}
-
-// The C library's leading integer, held to the int range however many digits
-// the markup carries.
-std::int32_t LeadingIntClamped(const std::string& text)
-{
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    return static_cast<std::int32_t>(std::clamp<long long>(value, std::numeric_limits<std::int32_t>::min(),
-                                                           std::numeric_limits<std::int32_t>::max()));
-}
 
 // The value of attribute word: the text between the first "'" after the
 // word's first occurrence and the next "'".
@@ -101,7 +79,7 @@ bool CPdfHtmlText::NextTag(std::string_view& source, std::string& tag, std::stri
     const std::string inner(zb::Trim(source.substr(lt + 1, gt - lt - 1), kWhiteSpace));
     source.remove_prefix(gt + 1);
     const size_t blank = inner.find(' ');
-    tag = ToLower(inner.substr(0, blank));
+    tag = zb::AsciiToLower(inner.substr(0, blank));
     if (blank != std::string::npos)
         attributes = inner.substr(blank + 1);
     return true;
@@ -113,9 +91,9 @@ void CPdfHtmlText::ApplyFontAttributes(const std::string& attributes, CPdfHtmlRu
     std::string value;
     if (AttributeValue(attributes, "size", value)) {
         if (value.size() > 2 && value.ends_with("pt")) {
-            run.m_size = LeadingIntClamped(value.substr(0, value.size() - 2));
+            run.m_size = zb::ParseLeadingInteger(value.substr(0, value.size() - 2));
         } else {
-            const std::int32_t n = LeadingIntClamped(value);
+            const std::int32_t n = zb::ParseLeadingInteger(value);
             if (n >= 1 && n <= 7)
                 run.m_size = kHtmlSizes[static_cast<size_t>(n - 1)];
         }
@@ -160,7 +138,7 @@ bool CPdfHtmlText::Parse(const std::string& markup)
             if (attributes.starts_with("align")) {
                 const std::string_view value =
                     std::string_view(attributes).substr(std::min<size_t>(6, attributes.size()));
-                const std::string align = ToUpper(std::string(zb::Trim(value, "'\"")));
+                const std::string align = zb::AsciiToUpper(zb::Trim(value, "'\""));
                 if (align == "LEFT")
                     added->m_align = CPdfHtmlRun::ALIGN_LEFT;
                 else if (align == "RIGHT")

@@ -3,6 +3,7 @@
 #include "common/logging/TraceLog.h"
 #include "pdf/InstalledFonts.h"
 #include "pdf/WinAnsi.h"
+#include "platform/text/AsciiCase.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -194,7 +195,7 @@ bool CPdfTtfFont::ParseTtfData(std::span<const std::uint8_t> file, const std::st
         const std::uint8_t* record = base + 12 + i * 16;
         std::string tag;
         for (size_t k = 0; k < 4 && record[k] != 0; ++k)
-            tag += static_cast<char>(record[k] >= 'A' && record[k] <= 'Z' ? record[k] - 'A' + 'a' : record[k]);
+            tag += zb::AsciiToLower(static_cast<char>(record[k]));
         tables[tag] = {ReadULong(record + 8), ReadULong(record + 12)};
     }
     for (const char* required : {"head", "hhea", "os/2", "hmtx", "cmap"})

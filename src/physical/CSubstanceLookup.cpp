@@ -10,14 +10,14 @@
 #include "common/logging/TraceLog.h"
 #include "common/numbertext/NumberText.h"
 #include "common/numbertext/TextToDouble.h"
+#include "common/physics/StandardConditions.h"
 #include "common/recordset/CDynamicRecordSetOleDb.h"
 #include "physical/UnitTable.h"
 #include "platform/oledb/SqlText.h"
+#include "platform/text/AsciiCase.h"
 
 namespace {
 
-constexpr double kGaugeOffsetBar = 1.013;
-constexpr double kCelsiusOffset = 273.0;
 constexpr size_t kMaxText = 255;
 
 constexpr const char* kFluidListQuery =
@@ -32,15 +32,6 @@ constexpr const char* kValidityQuery =
     "SELECT Key_MDB_MinMaxValues_ZBT.*, Mas_MDB_Medium.Description FROM Key_MDB_MinMaxValues_ZBT INNER JOIN "
     "Mas_MDB_Medium ON Key_MDB_MinMaxValues_ZBT.FK_Medium = Mas_MDB_Medium.ID WHERE "
     "(Mas_MDB_Medium.Description=?)";
-
-std::string ToUpper(std::string_view text)
-{
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
 
 std::string Quote(std::string_view name)
 {
@@ -188,14 +179,14 @@ SubstanceLookupResult CSubstanceLookup::Calculate(const SubstanceLookupInput& in
         return result;
     }
     if (input.pressureReference == 1)
-        pressure += kGaugeOffsetBar;
+        pressure += zb::kStandardPressure;
     if (!ConvertWithUnitRow<CFactorUTemperatureAccessor>(m_session, input.temperatureUnit, typedTemperature,
                                                          temperature)) {
         status.stringIds = {IDS_ERROR_OPEN_DB_TABLE};
         status.word = UnitTableWord<CFactorUTemperatureAccessor>();
         return result;
     }
-    temperature -= kCelsiusOffset;
+    temperature -= zb::kZeroCelsius;
     // A number that overflows its unit's conversion counts as not entered:
     // it would pass every range check and reach the queries as NULL.
     if (!std::isfinite(temperature) || !std::isfinite(pressure)) {
@@ -423,7 +414,7 @@ bool CSubstanceLookup::QueryFluidList(std::string_view languageCode, std::string
         searchColumn == "Medium" ? "[Mas_MDB_Medium].[Description]" : Quote(searchColumn);
     const std::string sql = kFluidListQuery + order;
     CDynamicRecordSetOleDb records;
-    if (const HRESULT hr = records.Open(m_session, sql, {ToUpper(languageCode)}); FAILED(hr)) {
+    if (const HRESULT hr = records.Open(m_session, sql, {zb::AsciiToUpper(languageCode)}); FAILED(hr)) {
         LogOpenFailure(sql, hr);
         return false;
     }

@@ -10,6 +10,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/RegularFile.h"
 #include "platform/paths/ProgramPaths.h"
+#include "platform/text/LeadingInteger.h"
 #include "platform/ui/MessageBoxService.h"
 #include "platform/xml/XmlParse.h"
 
@@ -26,20 +27,6 @@ std::string NumberText(double value)
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
-}
-
-// The integer at the start of the text, as atoi reads it; 0 when none.
-int32_t LeadingInteger(const char* text)
-{
-    if (!text)
-        return 0;
-    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == '\v' || *text == '\f')
-        ++text;
-    if (*text == '+')
-        ++text;
-    int32_t value = 0;
-    std::from_chars(text, text + std::strlen(text), value);
-    return value;
 }
 
 double AttributeNumber(const tinyxml2::XMLElement& element, const char* name)
@@ -137,7 +124,7 @@ int CUserUnits::Load(const std::string& fileName)
             const char* name = unit->Attribute("UnitName");
             m_units.push_back(UserUnit{NormalizeName(name ? name : ""), AttributeNumber(*unit, "ConversionFactor"),
                                        AttributeNumber(*unit, "ConversionOffset"),
-                                       LeadingInteger(unit->Attribute("ConversionFlags")),
+                                       zb::ParseLeadingInteger(unit->Attribute("ConversionFlags")),
                                        static_cast<int32_t>(k + 1)});
         }
     }

@@ -2,16 +2,6 @@
 
 #include "common/numbertext/NumberText.h"
 
-double StandardToOperatingDensity(double density, double pressure, double temperature, double compressibility)
-{
-    return density * (pressure / kStandardPressure) * (kStandardTemperature / temperature) * (1.0 / compressibility);
-}
-
-double OperatingToStandardDensity(double density, double pressure, double temperature, double compressibility)
-{
-    return density * (kStandardPressure / pressure) * (temperature / kStandardTemperature) * compressibility;
-}
-
 ProcessInputValues::ProcessInputValues()
 {
     m_substance.Reset();
@@ -35,10 +25,10 @@ void ProcessInputValues::ConvertToInternal()
 
     s.pressure.normvalue = UnitValue::ToNormValue(s.pressure, nullptr);
     if (s.pressurereference == PRESSURE_GAUGE)
-        s.pressure.normvalue += kStandardPressure;
+        s.pressure.normvalue += zb::kStandardPressure;
     m_convPressure.normvalue = s.pressure.normvalue;
     if (m_convPressureReference == PRESSURE_GAUGE)
-        m_convPressure.normvalue -= kStandardPressure;
+        m_convPressure.normvalue -= zb::kStandardPressure;
     m_convPressure.value = UnitValue::FromNormValue(m_convPressure, nullptr);
 
     s.temperature.normvalue = UnitValue::ToNormValue(s.temperature, nullptr);
@@ -52,10 +42,10 @@ void ProcessInputValues::ConvertToInternal()
         const double pressure = s.pressure.normvalue;
         const double temperature = s.temperature.normvalue;
         if (s.densityreference == REFERENCE_STANDARD) {
-            m_operatingDensity = StandardToOperatingDensity(density, pressure, temperature, s.compressibilityfactor);
+            m_operatingDensity = zb::StandardToOperatingDensity(density, pressure, temperature, s.compressibilityfactor);
             m_standardDensity = density;
         } else {
-            m_standardDensity = OperatingToStandardDensity(density, pressure, temperature, s.compressibilityfactor);
+            m_standardDensity = zb::OperatingToStandardDensity(density, pressure, temperature, s.compressibilityfactor);
             m_operatingDensity = density;
         }
     } else {

@@ -10,15 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "common/physics/StandardConditions.h"
 #include "physical/CSubstanceDatabase.h"
 #include "physical/CUserUnits.h"
 #include "physical/FlowValue.h"
 #include "physical/SubstanceData.h"
 #include "physical/UnitTable.h"
-
-// Standard conditions: 1.013 bar absolute and 273 (0 degrees Celsius).
-inline constexpr double kStandardPressure = 1.013;
-inline constexpr double kStandardTemperature = 273.0;
 
 // Reference codes of pressure (those of density and volume: FlowValue.h).
 inline constexpr int32_t PRESSURE_GAUGE = 1;
@@ -30,11 +27,6 @@ constexpr int32_t UserUnitItemData(int32_t index)
 {
     return static_cast<int32_t>(kUserUnitBit | static_cast<uint32_t>(index));
 }
-
-// The divisors are not guarded: a temperature, compressibility factor or
-// pressure of 0 gives an infinite (or undefined) density.
-double StandardToOperatingDensity(double density, double pressure, double temperature, double compressibility);
-double OperatingToStandardDensity(double density, double pressure, double temperature, double compressibility);
 
 // The five converted displays, in the order they are shown.
 enum class ConvertedDisplay { Density, Viscosity, Pressure, Temperature, Flow };

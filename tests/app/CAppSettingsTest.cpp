@@ -1,5 +1,6 @@
 #include "app/settings/CAppSettings.h"
 
+#include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -51,12 +52,6 @@ void WriteFile(const fs::path& path, const std::string& contents)
     std::ofstream(path, std::ios::binary) << contents;
 }
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 TEST(CAppSettingsTest, DefaultLanguageFollowsTheMessagesLocale)
 {
     struct Case {
@@ -102,7 +97,7 @@ TEST(CAppSettingsTest, SaveAndLoadRoundTrip)
     saved.m_language = "de";
     saved.m_convertUnitLabels = true;
     ASSERT_TRUE(saved.Save());
-    EXPECT_EQ(ReadFile(CAppSettings::DefaultFile()),
+    EXPECT_EQ(zb::test::ReadWholeFile(CAppSettings::DefaultFile()),
               "<zentrobalt-settings>\n    <zbt language=\"de\" convertunitlabels=\"TRUE\"/>\n</zentrobalt-settings>\n");
 
     CAppSettings loaded;
@@ -112,7 +107,7 @@ TEST(CAppSettingsTest, SaveAndLoadRoundTrip)
 
     saved.m_convertUnitLabels = false;
     ASSERT_TRUE(saved.Save());
-    EXPECT_EQ(ReadFile(CAppSettings::DefaultFile()),
+    EXPECT_EQ(zb::test::ReadWholeFile(CAppSettings::DefaultFile()),
               "<zentrobalt-settings>\n    <zbt language=\"de\"/>\n</zentrobalt-settings>\n");
     ASSERT_TRUE(loaded.Load());
     EXPECT_FALSE(loaded.m_convertUnitLabels);
@@ -185,7 +180,7 @@ TEST(CAppSettingsTest, UnwritableTargetAnswersFalse)
     settings.m_language = "de";
     EXPECT_FALSE(settings.Save(notAFolder / "Zentrobalt.cfg"));
     EXPECT_EQ(settings.m_language, "de");
-    EXPECT_EQ(ReadFile(notAFolder), "x");
+    EXPECT_EQ(zb::test::ReadWholeFile(notAFolder), "x");
 }
 
 TEST(CAppSettingsTest, UnwritableFolderKeepsTheValueInMemoryAndTheOldFile)
@@ -195,7 +190,7 @@ TEST(CAppSettingsTest, UnwritableFolderKeepsTheValueInMemoryAndTheOldFile)
     CAppSettings settings;
     settings.m_language = "en";
     ASSERT_TRUE(settings.Save(file));
-    const std::string before = ReadFile(file);
+    const std::string before = zb::test::ReadWholeFile(file);
 
     // A folder under a regular file, which no one can write, root included.
     const fs::path regular = folder / "regular";
@@ -204,8 +199,8 @@ TEST(CAppSettingsTest, UnwritableFolderKeepsTheValueInMemoryAndTheOldFile)
     EXPECT_FALSE(settings.Save(regular / "zentrobalt" / "Zentrobalt.cfg"));
 
     EXPECT_EQ(settings.m_language, "de");
-    EXPECT_EQ(ReadFile(file), before);
-    EXPECT_EQ(ReadFile(regular), "x");
+    EXPECT_EQ(zb::test::ReadWholeFile(file), before);
+    EXPECT_EQ(zb::test::ReadWholeFile(regular), "x");
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST(FixtureUnitsTest, EveryFixtureNamesTheUnitsOfItsIndices)
 {
     CSubstanceDatabase database;
     ASSERT_EQ(database.Open(zb::test::BinDir().string() + "/"), S_OK);
-    for (const char* fixture : {"tests/app/data/handwritten.zbt", "tests/appreports/data/water-run.zbt"}) {
+    for (const char* fixture : {"tests/app/data/handwritten.zbt", "tests/app/reports/data/water-run.zbt"}) {
         SCOPED_TRACE(fixture);
         CProjectData project;
         ASSERT_TRUE(project.LoadXml(zb::test::SourceDir() / fixture, ApplicationTexts()));

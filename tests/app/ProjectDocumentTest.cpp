@@ -2,11 +2,13 @@
 
 #include "app/document/HexCoding.h"
 #include "core/RecordingMessageBoxService.h"
+#include "framework/ApplicationTexts.h"
 #include "framework/CWinAppEx.h"
 #include "platform/files/RegularFile.h"
 #include "platform/text/Cp1252.h"
+#include "support/FileContents.h"
 #include "support/TestEnvironment.h"
-#include "framework/ApplicationTexts.h"
+#include "support/UnitValues.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using zb::test::ExpectSameProject;
 using zb::test::SampleProject;
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 void WriteFile(const fs::path& path, const std::string& contents)
 {
@@ -79,7 +75,7 @@ TEST_F(ProjectDocumentTest, SaveLoadSaveKeepsEveryFieldAndEveryByte)
     EXPECT_TRUE(m_boxes.boxes.empty());
 
     ASSERT_TRUE(loaded.SaveXml(File("b.zbt")));
-    EXPECT_EQ(ReadFile(File("a.zbt")), ReadFile(File("b.zbt")));
+    EXPECT_EQ(zb::test::ReadWholeFile(File("a.zbt")), zb::test::ReadWholeFile(File("b.zbt")));
 }
 
 TEST_F(ProjectDocumentTest, TextsSurviveExactly)
@@ -105,7 +101,7 @@ TEST_F(ProjectDocumentTest, FileLayout)
 {
     const CProjectData project = SampleProject();
     ASSERT_TRUE(project.SaveXml(File("a.zbt")));
-    const std::string text = ReadFile(File("a.zbt"));
+    const std::string text = zb::test::ReadWholeFile(File("a.zbt"));
 
     EXPECT_TRUE(text.starts_with("<zentrobalt version=\"0.1\">\n    <comission tagno=\"FT-101 &lt;&amp;&gt;\" "
                                  "reference=\"Ref &quot;7&quot;\" pano=\"PA-42\" vkno=\"VK &apos;x&apos;\" "
@@ -154,13 +150,13 @@ TEST_F(ProjectDocumentTest, AHandWrittenFileLoadsIntoTheExpectedModel)
     s.name = "Water";
     s.formula = "H2O";
     s.molecularweight = 18.015;
-    s.temperature = zb::test::MakeValue(20.0, 293.0, "°C", 1, 1.0, 273.0, 0);
-    s.pressure = zb::test::MakeValue(1.0, 1.0, "bar", 2, 1.0, 0.0, 0);
+    s.temperature = zb::test::MakeUnitValue(20.0, 293.0, "°C", 1, 1.0, 273.0);
+    s.pressure = zb::test::MakeUnitValue(1.0, 1.0, "bar", 2);
     s.pressurereference = 1;
-    s.density = zb::test::MakeValue(998.2, 0.9982, "kg/m³", 29, 0.001, 0.0, 0);
+    s.density = zb::test::MakeUnitValue(998.2, 0.9982, "kg/m³", 29, 0.001);
     s.densityreference = 2;
-    s.viscosity = zb::test::MakeValue(1.002, 1.002, "mPa.s", 1, 1.0, 0.0, 0);
-    static_cast<UnitValue&>(expected.m_maxFlow) = zb::test::MakeValue(1000.0, 1000.0, "kg/h", 74, 1.0, 0.0, 0);
+    s.viscosity = zb::test::MakeUnitValue(1.002, 1.002, "mPa.s", 1);
+    static_cast<UnitValue&>(expected.m_maxFlow) = zb::test::MakeUnitValue(1000.0, 1000.0, "kg/h", 74);
     expected.m_maxFlow.flowtype = FLOWTYPE_MASS;
     expected.m_deviceId = 12;
     expected.m_meterType = 2;
@@ -193,7 +189,7 @@ TEST_F(ProjectDocumentTest, AHandWrittenFileLoadsIntoTheExpectedModel)
 
     // Written back, the file is the hand-written one.
     ASSERT_TRUE(loaded.SaveXml(File("again.zbt")));
-    EXPECT_EQ(ReadFile(File("again.zbt")), ReadFile(fixture));
+    EXPECT_EQ(zb::test::ReadWholeFile(File("again.zbt")), zb::test::ReadWholeFile(fixture));
 }
 
 TEST_F(ProjectDocumentTest, NumbersKeepTheDecimalPointInGerman)
@@ -213,7 +209,7 @@ TEST_F(ProjectDocumentTest, NumbersKeepTheDecimalPointInGerman)
     CWinAppEx::Instance()->SetLanguage("en");
 
     ASSERT_TRUE(saved && read);
-    EXPECT_NE(ReadFile(File("de.zbt")).find("concentration=\"99.500000\""), std::string::npos);
+    EXPECT_NE(zb::test::ReadWholeFile(File("de.zbt")).find("concentration=\"99.500000\""), std::string::npos);
     ExpectSameProject(AsReloaded(project), loaded);
 }
 
@@ -234,7 +230,7 @@ TEST_F(ProjectDocumentTest, AResultIsSavedOnlyWhileItBelongsToTheInputs)
         CProjectData project = SampleProject();
         c.change(project);
         ASSERT_TRUE(project.SaveXml(File("r.zbt"))) << c.name;
-        EXPECT_EQ(ReadFile(File("r.zbt")).find("<result") != std::string::npos, c.written) << c.name;
+        EXPECT_EQ(zb::test::ReadWholeFile(File("r.zbt")).find("<result") != std::string::npos, c.written) << c.name;
         CProjectData loaded;
         ASSERT_TRUE(loaded.LoadXml(File("r.zbt"), ApplicationTexts())) << c.name;
         EXPECT_EQ(loaded.m_meterResults.size(), c.written ? 1u : 0u) << c.name;
@@ -256,7 +252,7 @@ TEST_F(ProjectDocumentTest, ALimitThatWasATableFlowReadsBackAsThatFlow)
     result.m_maxVelocityLimit = 128.3138736;
     result.m_chokedFlowLimit = 140.0000004;
     ASSERT_TRUE(project.SaveXml(File("limits.zbt")));
-    ASSERT_NE(ReadFile(File("limits.zbt")).find("maxvelocitylimit=\"128.313874\""), std::string::npos);
+    ASSERT_NE(zb::test::ReadWholeFile(File("limits.zbt")).find("maxvelocitylimit=\"128.313874\""), std::string::npos);
 
     CProjectData loaded;
     ASSERT_TRUE(loaded.LoadXml(File("limits.zbt"), ApplicationTexts()));
@@ -272,16 +268,16 @@ TEST_F(ProjectDocumentTest, AFailedSaveLeavesTheLastGoodFile)
     EXPECT_FALSE(project.SaveXml(File("plain") / "a.zbt"));
     fs::create_directory(File("folder.zbt"));
     EXPECT_FALSE(project.SaveXml(File("folder.zbt")));
-    EXPECT_EQ(ReadFile(File("plain")), "not a folder");
+    EXPECT_EQ(zb::test::ReadWholeFile(File("plain")), "not a folder");
 
     if (geteuid() != 0) {
         const fs::path folder = zb::test::MakeTempDir("readonly");
         ASSERT_TRUE(CProjectData().SaveXml(folder / "good.zbt"));
-        const std::string good = ReadFile(folder / "good.zbt");
+        const std::string good = zb::test::ReadWholeFile(folder / "good.zbt");
         chmod(folder.c_str(), 0500);
         EXPECT_FALSE(project.SaveXml(folder / "good.zbt"));
         chmod(folder.c_str(), 0700);
-        EXPECT_EQ(ReadFile(folder / "good.zbt"), good);
+        EXPECT_EQ(zb::test::ReadWholeFile(folder / "good.zbt"), good);
     }
     EXPECT_TRUE(m_boxes.boxes.empty());
 }
@@ -453,7 +449,7 @@ TEST_F(ProjectDocumentTest, StrayAmpersandsReadAsWrittenAndSaveAsValidUtf8)
         EXPECT_EQ(project.m_substance.name, c.expectedName);
 
         ASSERT_TRUE(project.SaveXml(File("saved.zbt")));
-        EXPECT_TRUE(zb::IsValidUtf8(ReadFile(File("saved.zbt"))));
+        EXPECT_TRUE(zb::IsValidUtf8(zb::test::ReadWholeFile(File("saved.zbt"))));
         CProjectData reloaded;
         ASSERT_TRUE(reloaded.LoadXml(File("saved.zbt"), ApplicationTexts()));
         EXPECT_EQ(reloaded.m_commission.m_customer, c.expectedCustomer);

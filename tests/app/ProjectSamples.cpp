@@ -1,4 +1,5 @@
 #include "ProjectSamples.h"
+#include "support/UnitValues.h"
 
 #include <gtest/gtest.h>
 
@@ -6,20 +7,6 @@ namespace zb::test {
 namespace {
 
 }  // namespace
-
-UnitValue MakeValue(double value, double normvalue, const char* unit, int index, double factor, double offset,
-                    int flags)
-{
-    UnitValue v;
-    v.value = value;
-    v.normvalue = normvalue;
-    v.unitname = unit;
-    v.unitindex = index;
-    v.conversionfactor = factor;
-    v.conversionoffset = offset;
-    v.conversionflags = flags;
-    return v;
-}
 
 namespace {
 
@@ -89,12 +76,12 @@ CProjectData SampleProject()
     s.formula = "N2/O2";
     s.concentration = 99.5;
     s.aggregate = AGGREGATE_GAS;
-    s.temperature = MakeValue(20.0, 293.0, "°C", 1, 1.0, 273.0, 0);
-    s.pressure = MakeValue(9.0, 10.013, "bar g", 0, 1.0, 1.013, 0);
+    s.temperature = zb::test::MakeUnitValue(20.0, 293.0, "°C", 1, 1.0, 273.0);
+    s.pressure = zb::test::MakeUnitValue(9.0, 10.013, "bar g", 0, 1.0, 1.013);
     s.pressurereference = 1;
-    s.density = MakeValue(1.293, 0.001293, "kg/m³", 3, 0.001, 0.0, 0);
+    s.density = zb::test::MakeUnitValue(1.293, 0.001293, "kg/m³", 3, 0.001);
     s.densityreference = 1;
-    s.viscosity = MakeValue(0.0181, 0.0181, "* mPa s user", -1, 1.0, 0.0, 1);
+    s.viscosity = zb::test::MakeUnitValue(0.0181, 0.0181, "* mPa s user", -1, 1.0, 0.0, 1);
     s.compressibilityfactor = 0.9987;
     s.rosh = 1.4;
     s.molecularweight = 28.96;

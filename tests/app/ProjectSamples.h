@@ -10,9 +10,6 @@
 
 namespace zb::test {
 
-UnitValue MakeValue(double value, double normvalue, const char* unit, int index, double factor, double offset,
-                    int flags);
-
 // A result table: flows in row 0, one curve per further row.
 DataTable ResultTable(const char* name, int columns, int rows, double scale);
 

@@ -3,19 +3,21 @@
 #include "ProjectSamples.h"
 
 #include "app/sizing/CSizingRun.h"
-#include "framework/ApplicationTexts.h"
 #include "app/sizing/CoreInterface.h"
 #include "app/sizing/ResultCurves.h"
 #include "app/sizing/ResultTableThinning.h"
 #include "common/graph/SimpleGraph.h"
-#include "support/ChildProcess.h"
 #include "core/RecordingMessageBoxService.h"
-#include "support/SizingRequest.h"
 #include "core/proxy/ZentrobaltCoreProxy.h"
 #include "core/server/CoreRegistration.h"
+#include "framework/ApplicationTexts.h"
 #include "physical/ProcessInputValues.h"
 #include "platform/com/ComRuntime.h"
+#include "support/ChildProcess.h"
+#include "support/SizingRequest.h"
 #include "support/TestEnvironment.h"
+#include "support/UnitValues.h"
+#include "support/WaterSizingProject.h"
 
 #include <gtest/gtest.h>
 
@@ -31,27 +33,9 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-CProjectData WaterProject()
-{
-    CProjectData project;
-    SubstanceData& s = project.m_substance;
-    s.name = "Water";
-    s.aggregate = AGGREGATE_LIQUID;
-    s.temperature = zb::test::MakeValue(20.0, 293.0, "°C", 1, 1.0, 273.0, 0);
-    s.pressure = zb::test::MakeValue(1.0, 1.0, "bar", 2, 1.0, 0.0, 0);
-    s.pressurereference = 2;
-    s.density = zb::test::MakeValue(0.998, 0.998, "kg/l", 3, 1.0, 0.0, 0);
-    s.densityreference = 2;
-    s.viscosity = zb::test::MakeValue(1.002, 1.002, "mPa s", 4, 1.0, 0.0, 0);
-    s.molecularweight = 18.015;
-    static_cast<UnitValue&>(project.m_maxFlow) = zb::test::MakeValue(1000.0, 1000.0, "kg/h", 5, 1.0, 0.0, 0);
-    project.m_maxFlow.flowtype = FLOWTYPE_MASS;
-    return project;
-}
-
 CProjectData AirProject()
 {
-    CProjectData project = WaterProject();
+    CProjectData project = zb::test::WaterSizingProject();
     SubstanceData& s = project.m_substance;
     s.name = "Air";
     s.aggregate = AGGREGATE_GAS;
@@ -72,13 +56,13 @@ CProjectData StandardAirProject()
     CProjectData project = AirProject();
     SubstanceData& s = project.m_substance;
     s.pressure.value = s.pressure.normvalue = 6.0;
-    s.density = zb::test::MakeValue(7.1550725, 0.0071550725, "kg/m³", 3, 0.001, 0.0, 0);
+    s.density = zb::test::MakeUnitValue(7.1550725, 0.0071550725, "kg/m³", 3, 0.001);
     s.densityreference = 2;
     s.viscosity.value = s.viscosity.normvalue = 0.0182099;
     s.compressibilityfactor = 0.9963984;
     const double standardDensity = (1.013 / 6.0) * 0.0071550725 * (293.0 / 273.0) * 0.9963984;  // kg/l
     static_cast<UnitValue&>(project.m_maxFlow) =
-        zb::test::MakeValue(100.0, 100.0 * 1000.0 * standardDensity, "m³/h", 7, 1000.0, 0.0, 0);
+        zb::test::MakeUnitValue(100.0, 100.0 * 1000.0 * standardDensity, "m³/h", 7, 1000.0);
     project.m_maxFlow.flowtype = FLOWTYPE_VOLUME;
     project.m_maxFlow.volumereference = REFERENCE_STANDARD;
     return project;
@@ -141,7 +125,7 @@ TEST_F(SizingThroughCoreServerTest, ResultsEqualTheCoresOwnAnswersAndSurviveTheD
         CProjectData project;
         zb::test::SizingRequest request;
     } cases[] = {
-        {"water", WaterProject(), zb::test::WaterRequest()},
+        {"water", zb::test::WaterSizingProject(), zb::test::WaterRequest()},
         {"air", AirProject(), zb::test::AirRequest()},
     };
     for (const auto& c : cases) {
@@ -264,9 +248,9 @@ TEST_F(SizingThroughCoreServerTest, LiquidRowsEndBeforeTheFlowWhoseDropReachesTh
     std::map<std::string, double> limitOfMeter;
     for (const auto& unit : units) {
         SCOPED_TRACE(unit.name);
-        CProjectData project = WaterProject();
+        CProjectData project = zb::test::WaterSizingProject();
         project.m_substance.pressure =
-            zb::test::MakeValue(2.0 / unit.barPerUnit, kInletBar, unit.name, unit.index, unit.barPerUnit, 0.0, 0);
+            zb::test::MakeUnitValue(2.0 / unit.barPerUnit, kInletBar, unit.name, unit.index, unit.barPerUnit);
         project.m_substance.pressurereference = PRESSURE_GAUGE;
         project.m_maxFlow.value = project.m_maxFlow.normvalue = 5000.0;
         ASSERT_TRUE(m_run.Calculate(project, m_core, zb::test::AllMaterialNames(), 300, 200));
@@ -314,7 +298,7 @@ TEST_F(SizingThroughCoreServerTest, AKilledCoreGivesOneBoxAndTheNextRunStartsANe
 {
     // One material keeps the runs short.
     const std::vector<std::string> materials = {zb::test::AllMaterialNames().front()};
-    CProjectData project = WaterProject();
+    CProjectData project = zb::test::WaterSizingProject();
     ASSERT_TRUE(m_run.Calculate(project, m_core, materials, 300, 200));
     const pid_t server = static_cast<zb::ZentrobaltCoreProxy*>(m_core.Get())->Channel().ServerProcessId();
     ASSERT_EQ(::kill(server, SIGKILL), 0);

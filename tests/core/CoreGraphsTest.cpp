@@ -12,6 +12,7 @@
 #include "core/server/CoreRegistration.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComRuntime.h"
+#include "support/FileContents.h"
 
 #include <QCryptographicHash>
 
@@ -148,8 +149,7 @@ TEST_F(CoreGraphsTest, ImagesLandInImageDirUnderUniqueNames)
             EXPECT_TRUE(std::regex_match(file.filename().string(),
                                          std::regex("[0-9a-f]{32}" + std::string(graph.fileSuffix) + "\\." + type)))
                 << path;
-            std::ifstream in(file, std::ios::binary);
-            const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            const std::vector<uint8_t> bytes = zb::test::ReadWholeFileBytes(file);
             EXPECT_EQ(bytes[0], type[0] == 'B' ? 'B' : 0xFF) << path;
         }
     }

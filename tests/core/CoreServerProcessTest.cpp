@@ -13,6 +13,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/registry/Registry.h"
+#include "support/FileContents.h"
 
 #include <gtest/gtest.h>
 
@@ -460,8 +461,7 @@ TEST_F(CoreServerProcessTest, RegistrationThatCannotWriteFailsWithAMessage)
         EXPECT_NE(run.errorOutput.find("failed"), std::string::npos) << run.errorOutput;
         EXPECT_NE(run.errorOutput.find(hive.string() + ":3:"), std::string::npos) << run.errorOutput;
     }
-    std::ifstream in(hive, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);  // never overwritten
+    EXPECT_EQ(zb::test::ReadWholeFile(hive), damaged);  // never overwritten
     std::filesystem::rename(saved, hive);  // the modules of the later tests stay registered
 }
 

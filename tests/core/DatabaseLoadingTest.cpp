@@ -3,13 +3,14 @@
 #include "support/SampleDatabase.h"
 #include "support/SizingRequest.h"
 
+#include "common/logging/TraceLog.h"
 #include "core/server/CoZentrobalt_Core.h"
 #include "core/server/CoZentrobalt_CoreClassFactory.h"
 #include "core/server/CoreGlobals.h"
 #include "core/server/DatabaseLoader.h"
-#include "common/logging/TraceLog.h"
-#include "support/TestEnvironment.h"
 #include "platform/com/ComPtr.h"
+#include "support/FileContents.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -209,8 +210,7 @@ TEST_F(DatabaseLoadingTest, CellsThatDoNotConvertAreLoggedAndTheirRowsLeftOut)
     ASSERT_NE(moody, nullptr);
     EXPECT_EQ(moody->RowCount(), sampleMoodyRows - 1);
 
-    std::ifstream in(logFile);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string text = zb::test::ReadWholeFile(logFile);
     for (const std::string& line :
          {"ZBT_DEVICE_DATA.Flow_max of row " + firstBad + " does not convert", std::string("ZBT_DEVICE_DATA.MeterType of row "),
           std::string("ZBT_DEVICE_DATA.Sortorder of row "), std::string("ZBT_DT_MOODY_CHART.002 of row y=")})

@@ -3,14 +3,15 @@
 // core and the modules registered for every user at install, start-up and a
 // water sizing through the installed programs with an empty user registry,
 // and the command lines that fail. Nothing the programs do changes the prefix.
-#include "support/ChildProcess.h"
-#include "support/SizingRequest.h"
 #include "core/proxy/CoreMarshalling.h"
 #include "core/proxy/IZentrobalt_Core.h"
 #include "platform/ScopedEnvironmentVariable.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/registry/Registry.h"
+#include "support/ChildProcess.h"
+#include "support/FileContents.h"
+#include "support/SizingRequest.h"
 #include "support/TestEnvironment.h"
 
 #include <QMimeDatabase>
@@ -32,14 +33,6 @@ namespace fs = std::filesystem;
 using zb::test::ScopedEnvironmentVariable;
 
 constexpr const char* kCoreClassKey = "CLSID\\{DCE3BC2E-7C10-40D2-9F90-B7FFE0DCF1ED}\\LocalServer32";
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Every file and folder below the prefix with its size, time and mode.
 std::set<std::string> Snapshot(const fs::path& prefix)
@@ -175,7 +168,7 @@ TEST_F(InstalledProgramTest, FilesLieWhereTheDesktopExpectsThemAndRegisterTheDoc
     const zb::test::ProgramRun validation = RunWithAllOutput({"/usr/bin/desktop-file-validate", desktop.string()});
     EXPECT_EQ(validation.exitCode, 0);
     EXPECT_EQ(validation.errorOutput, "");
-    const std::string entry = ReadFile(desktop);
+    const std::string entry = zb::test::ReadWholeFile(desktop);
     EXPECT_NE(entry.find("\nExec=zentrobalt %f\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nExec=zentrobalt /p %f\n"), std::string::npos) << entry;
 

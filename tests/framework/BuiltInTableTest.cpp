@@ -3,7 +3,7 @@
 #include "framework/BuiltInTableTexts.h"
 #include "framework/CTranslator.h"
 #include "framework/ControlIds.h"
-#include "framework/TestApplication.h"
+#include "framework/FrameworkTestApplication.h"
 
 #include <QLabel>
 #include <QMenu>

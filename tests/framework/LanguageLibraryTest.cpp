@@ -1,7 +1,7 @@
 #include "framework/CWinAppEx.h"
 
 #include "framework/ControlIds.h"
-#include "framework/TestApplication.h"
+#include "framework/FrameworkTestApplication.h"
 
 #include <QPushButton>
 #include <QWidget>

@@ -1,10 +1,11 @@
 #include "framework/CWinAppEx.h"
 
 #include "common/logging/TraceLog.h"
+#include "framework/FrameworkTestApplication.h"
 #include "framework/InstanceChannel.h"
-#include "framework/TestApplication.h"
 #include "platform/ScopedEnvironmentVariable.h"
 #include "platform/paths/ProgramPaths.h"
+#include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 
 #include <QProcess>
@@ -119,13 +120,12 @@ TEST(SingleInstance, LogsItsLinesWithSourcePositionAndInitializeExForgetsTheShor
     EXPECT_EQ(0u, app.FindOtherInstance(true));
     log->Close();
     log->SetLevel(LEVEL_NONE);
-    std::stringstream text;
-    text << std::ifstream(logFile).rdbuf();
-    EXPECT_TRUE(std::regex_search(text.str(), std::regex(R"(CWinAppEx\.cpp\[\d+\] ::FindWindow\('test_framework'\)=0x00000000)")))
-        << text.str();
-    EXPECT_TRUE(std::regex_search(text.str(),
+    const std::string text = zb::test::ReadWholeFile(logFile);
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(CWinAppEx\.cpp\[\d+\] ::FindWindow\('test_framework'\)=0x00000000)")))
+        << text;
+    EXPECT_TRUE(std::regex_search(text,
                                   std::regex(R"(CWinAppEx\.cpp\[\d+\] RegisterWindowMessage\('IsOtherInstanceRunningCheck'\)=0)")))
-        << text.str();
+        << text;
 
     EXPECT_EQ("test_framework", app.IdentificationTitle());
     EXPECT_TRUE(app.InitializeEx());

@@ -6,8 +6,9 @@
 #include "framework/ResourceData.h"
 #include "framework/SkinBitmap.h"
 #include "framework/SkinFixture.h"
-#include "framework/TestApplication.h"
+#include "framework/FrameworkTestApplication.h"
 #include "framework/TestBitmaps.h"
+#include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 
 #include <QWidget>
@@ -23,12 +24,6 @@ namespace {
 using zb::test::App;
 using zb::test::SkinPicture;
 using zb::test::SkinXml;
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes)
 {
@@ -54,7 +49,7 @@ protected:
     std::string LogText()
     {
         log.Close();
-        return ReadFile(logPath);
+        return zb::test::ReadWholeFile(logPath);
     }
 
     CSkinManager* manager = CSkinManager::GetInstance();

@@ -3,7 +3,7 @@
 #include "framework/CSkinManager.h"
 #include "framework/CWinAppEx.h"
 #include "framework/SkinFixture.h"
-#include "framework/TestApplication.h"
+#include "framework/FrameworkTestApplication.h"
 #include "framework/TestBitmaps.h"
 
 #include <QApplication>

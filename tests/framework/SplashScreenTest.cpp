@@ -1,7 +1,7 @@
 #include "framework/CSplashScreen.h"
 
 #include "framework/CWinAppEx.h"
-#include "framework/TestApplication.h"
+#include "framework/FrameworkTestApplication.h"
 
 #include <BuildVersion.h>
 

@@ -1,7 +1,7 @@
 #include "framework/CTranslator.h"
 
 #include "framework/ControlIds.h"
-#include "framework/TestApplication.h"
+#include "framework/FrameworkTestApplication.h"
 #include "support/TestEnvironment.h"
 
 #include <QGroupBox>

@@ -2,7 +2,7 @@
 
 #include "framework/CommandLine.h"
 #include "framework/LanguageTable.h"
-#include "framework/TestApplication.h"
+#include "framework/FrameworkTestApplication.h"
 #include "platform/paths/ProgramPaths.h"
 
 #include <BuildVersion.h>

@@ -9,9 +9,10 @@
 #include <sstream>
 
 #include "ModuleTestSupport.h"
-#include "support/TestEnvironment.h"
 #include "common/logging/TraceLog.h"
 #include "common/logging/TraceLogger.h"
+#include "support/FileContents.h"
+#include "support/TestEnvironment.h"
 
 namespace zb::test {
 namespace {
@@ -105,10 +106,7 @@ protected:
     std::string LogText()
     {
         m_log.Close();
-        std::ifstream file(m_path);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
+        return zb::test::ReadWholeFile(m_path);
     }
 
     std::filesystem::path m_path;

@@ -4,6 +4,7 @@
 #include "PdfExportSupport.h"
 #include "pdf/CReportExporterPdf.h"
 #include "reports/lib/CReport.h"
+#include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -44,8 +45,5 @@ TEST(PdfGolden, SmallDocumentIsByteForByteTheSame)
     const auto golden = zb::test::SourceDir() / "tests" / "pdf" / "golden" / "small.pdf";
     if (std::getenv("ZB_UPDATE_GOLDEN"))
         std::filesystem::copy_file(path, golden, std::filesystem::copy_options::overwrite_existing);
-    std::ifstream expected(golden, std::ios::binary);
-    std::stringstream bytes;
-    bytes << expected.rdbuf();
-    EXPECT_TRUE(bytes.str() == exporter.GetOutput()) << "differs from " << golden;
+    EXPECT_TRUE(zb::test::ReadWholeFile(golden) == exporter.GetOutput()) << "differs from " << golden;
 }

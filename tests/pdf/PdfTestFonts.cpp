@@ -1,5 +1,6 @@
 #include "PdfTestFonts.h"
 
+#include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -36,12 +37,6 @@ public:
 std::filesystem::path FixtureFontDir()
 {
     return SourceDir() / "tests" / "pdf" / "fonts";
-}
-
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)

@@ -2,6 +2,8 @@
 // The pdf tests see only the fonts named here: a private fontconfig file lists
 // the Liberation and URW folders and the committed fixtures, with its cache in
 // the scratch tree. It is put in place before any test asks fontconfig.
+#include "support/FileContents.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -10,7 +12,6 @@
 namespace zb::test {
 
 std::filesystem::path FixtureFontDir();
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace zb::test

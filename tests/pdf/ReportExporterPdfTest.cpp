@@ -4,6 +4,7 @@
 #include "pdf/CReportExporterPdf.h"
 #include "platform/text/Cp1252.h"
 #include "reports/lib/CReport.h"
+#include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -67,10 +68,7 @@ Exported ExportTemplate(const std::string& xml, const std::map<std::string, std:
     exporter.SetClock(zb::test::FixedTime);
     const auto path = zb::test::MakeTempDir("pdf") / "report.pdf";
     EXPECT_TRUE(exporter.Export(&report, path.string()));
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return {path, bytes.str()};
+    return {path, zb::test::ReadWholeFile(path)};
 }
 
 void ExpectQpdfAccepts(const std::filesystem::path& path)

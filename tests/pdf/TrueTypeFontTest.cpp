@@ -1,6 +1,7 @@
 #include "PdfTestFonts.h"
 #include "pdf/CPdfTtfFont.h"
 #include "platform/text/Cp1252.h"
+#include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 
 #include <QGuiApplication>
@@ -170,7 +171,7 @@ TEST(TrueTypeFont, SymbolFixtureMapsF0xxCodesToBytes)
 
 TEST(TrueTypeFont, DamagedFilesAreRefused)
 {
-    const std::vector<std::uint8_t> good = zb::test::ReadBytes(FixtureFontDir() / "ZbTtfNoPost.ttf");
+    const std::vector<std::uint8_t> good = zb::test::ReadWholeFileBytes(FixtureFontDir() / "ZbTtfNoPost.ttf");
     ASSERT_FALSE(good.empty());
     const size_t head = TableOffset(good, "head");
     const size_t hhea = TableOffset(good, "hhea");

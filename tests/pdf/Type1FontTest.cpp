@@ -1,5 +1,6 @@
 #include "PdfTestFonts.h"
 #include "pdf/CPdfType1Font.h"
+#include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ using zb::test::FixtureFontDir;
 
 std::vector<std::uint8_t> Pfm(const char* name)
 {
-    return zb::test::ReadBytes(FixtureFontDir() / (std::string(name) + ".pfm"));
+    return zb::test::ReadWholeFileBytes(FixtureFontDir() / (std::string(name) + ".pfm"));
 }
 
 std::int32_t PfmWidth(const std::vector<std::uint8_t>& pfm, int code)

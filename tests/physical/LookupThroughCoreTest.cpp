@@ -4,6 +4,7 @@
 #include "support/SizingRequest.h"
 #include "support/TestEnvironment.h"
 
+#include "common/physics/StandardConditions.h"
 #include "core/proxy/CoreMarshalling.h"
 #include "core/server/CoZentrobalt_CoreClassFactory.h"
 #include "core/server/CoreRegistration.h"
@@ -23,7 +24,6 @@ using zb::ComPtr;
 
 constexpr int32_t kCelsius = 1, kBar = 2, kGauge = 1, kKilogramPerCubicMetre = 29, kMilliPascalSecond = 1;
 constexpr int32_t kKilogramPerHour = 74, kCubicMetrePerHourLiquid = 2;
-constexpr double kGaugeOffsetBar = 1.013;
 
 template <class Accessor>
 UnitValue DatabaseUnit(CSubstanceDatabase& database, int32_t id, double value)
@@ -78,7 +78,7 @@ TEST(LookupThroughCoreTest, VolumeFlowResultsAreTheMassFlowResultsOverTheLookedU
     water.aggregate = AGGREGATE_LIQUID;
     water.temperature = DatabaseUnit<CFactorUTemperatureAccessor>(database, kCelsius, 20.0);
     water.pressure = DatabaseUnit<CFactorUPressureAccessor>(database, kBar, 0.0);
-    water.pressure.normvalue += kGaugeOffsetBar;
+    water.pressure.normvalue += zb::kStandardPressure;
     water.density = DatabaseUnit<CFactorUDensityAccessor>(database, kKilogramPerCubicMetre, found.density);
     water.viscosity = DatabaseUnit<CFactorUViscosityAccessor>(database, kMilliPascalSecond, found.viscosity);
     const double operatingDensity = water.density.normvalue;  // kg/l

@@ -3,6 +3,7 @@
 #include "physical/ProcessInputValues.h"
 
 #include "physical/UserUnit.h"
+#include "support/UnitValues.h"
 
 #include <gtest/gtest.h>
 
@@ -10,27 +11,18 @@
 
 namespace {
 
-// A unit of factor 1 and offset 0 unless told otherwise.
-UnitValue Value(double value, double factor = 1.0, double offset = 0.0, int32_t flags = 0)
-{
-    UnitValue v;
-    v.value = value;
-    v.conversionfactor = factor;
-    v.conversionoffset = offset;
-    v.conversionflags = flags;
-    return v;
-}
+using zb::test::MakeUnitValue;
 
 TEST(ProcessInputValuesTest, DensityFormulas)
 {
-    EXPECT_DOUBLE_EQ(4.0, StandardToOperatingDensity(2.0, 1.013, 273.0, 0.5));
-    EXPECT_DOUBLE_EQ(1.0, OperatingToStandardDensity(2.0, 1.013, 273.0, 0.5));
-    EXPECT_DOUBLE_EQ(1.293 * 273.0 / 293.0, StandardToOperatingDensity(1.293, 1.013, 293.0, 1.0));
+    EXPECT_DOUBLE_EQ(4.0, zb::StandardToOperatingDensity(2.0, 1.013, 273.0, 0.5));
+    EXPECT_DOUBLE_EQ(1.0, zb::OperatingToStandardDensity(2.0, 1.013, 273.0, 0.5));
+    EXPECT_DOUBLE_EQ(1.293 * 273.0 / 293.0, zb::StandardToOperatingDensity(1.293, 1.013, 293.0, 1.0));
     // Unguarded divisors give IEEE results, shown as such.
-    EXPECT_TRUE(std::isinf(StandardToOperatingDensity(2.0, 1.013, 0.0, 1.0)));
-    EXPECT_TRUE(std::isinf(StandardToOperatingDensity(2.0, 1.013, 273.0, 0.0)));
-    EXPECT_TRUE(std::isinf(OperatingToStandardDensity(2.0, 0.0, 273.0, 1.0)));
-    EXPECT_TRUE(std::isnan(OperatingToStandardDensity(0.0, 0.0, 273.0, 1.0)));
+    EXPECT_TRUE(std::isinf(zb::StandardToOperatingDensity(2.0, 1.013, 0.0, 1.0)));
+    EXPECT_TRUE(std::isinf(zb::StandardToOperatingDensity(2.0, 1.013, 273.0, 0.0)));
+    EXPECT_TRUE(std::isinf(zb::OperatingToStandardDensity(2.0, 0.0, 273.0, 1.0)));
+    EXPECT_TRUE(std::isnan(zb::OperatingToStandardDensity(0.0, 0.0, 273.0, 1.0)));
 }
 
 TEST(ProcessInputValuesTest, ConvertsToInternalValuesAndTheConvertedGroup)
@@ -54,23 +46,23 @@ TEST(ProcessInputValuesTest, ConvertsToInternalValuesAndTheConvertedGroup)
         double pressureNorm, convPressure, temperatureNorm, convTemperature, standardDensity, operatingDensity,
             convDensityValue, flowNorm, viscosityNorm, convViscosityValue;
     } cases[] = {
-        {"gauge pressure stored absolute, shown gauge", 1, Value(2.0), 1, 1, Value(20.0, 1, 273), Value(1.0), 2, 1.0,
-         Value(0), 2, {}, Value(1.0), Value(0, 1), 3.013, 2.0, 293.0, 293.0, 1.0, 1.0, 1.0, 0.0, 1.0, 1.0},
-        {"gauge pressure shown absolute", 1, Value(2.0), 1, 2, Value(20.0), Value(1.0), 2, 1.0, Value(0, 1), 2, {},
-         Value(1.0), Value(0, 1), 3.013, 3.013, 20.0, 20.0, 1.0, 1.0, 1.0, 0.0, 1.0, 1.0},
-        {"absolute pressure stays", 1, Value(2.0), 2, 2, Value(0.0), Value(1.0), 2, 1.0, Value(0, 1), 2, {},
-         Value(1.0), Value(0, 1), 2.0, 2.0, 0.0, 0.0, 1.0, 1.0, 1.0, 0.0, 1.0, 1.0},
-        {"gas at standard density", 2, Value(1.013), 2, 2, Value(273.0), Value(2.0), 1, 0.5, Value(0, 1), 2, {},
-         Value(1.0), Value(0, 1), 1.013, 1.013, 273.0, 273.0, 2.0, 4.0, 4.0, 0.0, 1.0, 1.0},
-        {"gas at operating density, standard shown", 2, Value(1.013), 2, 2, Value(273.0), Value(2.0), 2, 0.5,
-         Value(0, 1), 1, {}, Value(1.0), Value(0, 1), 1.013, 1.013, 273.0, 273.0, 1.0, 2.0, 1.0, 0.0, 1.0, 1.0},
-        {"liquid ignores the density reference", 1, Value(1.013), 2, 2, Value(273.0), Value(2.0), 1, 0.5,
-         Value(0, 1), 1, {}, Value(1.0), Value(0, 1), 1.013, 1.013, 273.0, 273.0, 2.0, 2.0, 2.0, 0.0, 1.0, 1.0},
-        {"kinematic viscosity times the operating density", 1, Value(1.013), 2, 2, Value(273.0), Value(0.8), 2, 1.0,
-         Value(0, 1), 2, {}, Value(2.0, 1, 0, 1), Value(0, 1), 1.013, 1.013, 273.0, 273.0, 0.8, 0.8, 0.8, 0.0, 1.6,
+        {"gauge pressure stored absolute, shown gauge", 1, MakeUnitValue(2.0), 1, 1, MakeUnitValue(20.0, 0.0, "", 0, 1, 273), MakeUnitValue(1.0), 2, 1.0,
+         MakeUnitValue(0), 2, {}, MakeUnitValue(1.0), MakeUnitValue(0), 3.013, 2.0, 293.0, 293.0, 1.0, 1.0, 1.0, 0.0, 1.0, 1.0},
+        {"gauge pressure shown absolute", 1, MakeUnitValue(2.0), 1, 2, MakeUnitValue(20.0), MakeUnitValue(1.0), 2, 1.0, MakeUnitValue(0), 2, {},
+         MakeUnitValue(1.0), MakeUnitValue(0), 3.013, 3.013, 20.0, 20.0, 1.0, 1.0, 1.0, 0.0, 1.0, 1.0},
+        {"absolute pressure stays", 1, MakeUnitValue(2.0), 2, 2, MakeUnitValue(0.0), MakeUnitValue(1.0), 2, 1.0, MakeUnitValue(0), 2, {},
+         MakeUnitValue(1.0), MakeUnitValue(0), 2.0, 2.0, 0.0, 0.0, 1.0, 1.0, 1.0, 0.0, 1.0, 1.0},
+        {"gas at standard density", 2, MakeUnitValue(1.013), 2, 2, MakeUnitValue(273.0), MakeUnitValue(2.0), 1, 0.5, MakeUnitValue(0), 2, {},
+         MakeUnitValue(1.0), MakeUnitValue(0), 1.013, 1.013, 273.0, 273.0, 2.0, 4.0, 4.0, 0.0, 1.0, 1.0},
+        {"gas at operating density, standard shown", 2, MakeUnitValue(1.013), 2, 2, MakeUnitValue(273.0), MakeUnitValue(2.0), 2, 0.5,
+         MakeUnitValue(0), 1, {}, MakeUnitValue(1.0), MakeUnitValue(0), 1.013, 1.013, 273.0, 273.0, 1.0, 2.0, 1.0, 0.0, 1.0, 1.0},
+        {"liquid ignores the density reference", 1, MakeUnitValue(1.013), 2, 2, MakeUnitValue(273.0), MakeUnitValue(2.0), 1, 0.5,
+         MakeUnitValue(0), 1, {}, MakeUnitValue(1.0), MakeUnitValue(0), 1.013, 1.013, 273.0, 273.0, 2.0, 2.0, 2.0, 0.0, 1.0, 1.0},
+        {"kinematic viscosity times the operating density", 1, MakeUnitValue(1.013), 2, 2, MakeUnitValue(273.0), MakeUnitValue(0.8), 2, 1.0,
+         MakeUnitValue(0), 2, {}, MakeUnitValue(2.0, 0.0, "", 0, 1, 0, 1), MakeUnitValue(0), 1.013, 1.013, 273.0, 273.0, 0.8, 0.8, 0.8, 0.0, 1.6,
          1.6},
-        {"kinematic viscosity shown kinematic", 1, Value(1.013), 2, 2, Value(273.0), Value(0.8), 2, 1.0,
-         Value(0, 1), 2, {}, Value(2.0, 1, 0, 1), Value(0, 1, 0, 1), 1.013, 1.013, 273.0, 273.0, 0.8, 0.8, 0.8, 0.0,
+        {"kinematic viscosity shown kinematic", 1, MakeUnitValue(1.013), 2, 2, MakeUnitValue(273.0), MakeUnitValue(0.8), 2, 1.0,
+         MakeUnitValue(0), 2, {}, MakeUnitValue(2.0, 0.0, "", 0, 1, 0, 1), MakeUnitValue(0, 0.0, "", 0, 1, 0, 1), 1.013, 1.013, 273.0, 273.0, 0.8, 0.8, 0.8, 0.0,
          1.6, 2.0},
     };
     for (const auto& c : cases) {
@@ -84,9 +76,9 @@ TEST(ProcessInputValuesTest, ConvertsToInternalValuesAndTheConvertedGroup)
         v.m_substance.compressibilityfactor = c.compressibility;
         v.m_substance.viscosity = c.viscosity;
         v.m_maxFlow = c.flow;
-        v.m_convPressure = Value(0, 1);
+        v.m_convPressure = MakeUnitValue(0);
         v.m_convPressureReference = c.convPressureReference;
-        v.m_convTemperature = Value(0, 1);
+        v.m_convTemperature = MakeUnitValue(0);
         v.m_convDensity = c.convDensity;
         v.m_convDensityReference = c.convDensityReference;
         v.m_convViscosity = c.convViscosity;
@@ -117,11 +109,11 @@ TEST(ProcessInputValuesTest, VolumeFlowBecomesAMassFlow)
     for (const auto& c : cases) {
         ProcessInputValues v;
         v.m_substance.aggregate = AGGREGATE_GAS;
-        v.m_substance.density = Value(2.0);  // standard
+        v.m_substance.density = MakeUnitValue(2.0);  // standard
         v.m_substance.densityreference = REFERENCE_STANDARD;
-        v.m_substance.pressure = Value(2.026);
+        v.m_substance.pressure = MakeUnitValue(2.026);
         v.m_substance.pressurereference = PRESSURE_ABSOLUTE;
-        v.m_substance.temperature = Value(273.0);
+        v.m_substance.temperature = MakeUnitValue(273.0);
         v.m_maxFlow.value = 10.0;
         v.m_maxFlow.conversionfactor = 1.0;
         v.m_maxFlow.flowtype = c.flowtype;
@@ -146,16 +138,16 @@ TEST(ProcessInputValuesTest, DisplayTexts)
     // A gas at 0 K and no pressure: the displays tell INF and NaN, nothing breaks.
     ProcessInputValues gas;
     gas.m_substance.aggregate = AGGREGATE_GAS;
-    gas.m_substance.density = Value(1.0);
+    gas.m_substance.density = MakeUnitValue(1.0);
     gas.m_substance.densityreference = REFERENCE_STANDARD;
-    gas.m_substance.pressure = Value(1.0);
+    gas.m_substance.pressure = MakeUnitValue(1.0);
     gas.m_substance.pressurereference = PRESSURE_ABSOLUTE;
-    gas.m_substance.temperature = Value(0.0);
-    gas.m_convDensity = Value(0, 1);
+    gas.m_substance.temperature = MakeUnitValue(0.0);
+    gas.m_convDensity = MakeUnitValue(0);
     gas.m_convDensityReference = REFERENCE_OPERATING;
     gas.ConvertToInternal();
     EXPECT_EQ("INF", ConvertedDisplayText("1", gas.ConvertedDisplayValue(ConvertedDisplay::Density), '.'));
-    gas.m_substance.density = Value(0.0);
+    gas.m_substance.density = MakeUnitValue(0.0);
     gas.ConvertToInternal();
     EXPECT_EQ("NaN", ConvertedDisplayText("0", gas.ConvertedDisplayValue(ConvertedDisplay::Density), '.'));
 }
@@ -180,7 +172,7 @@ TEST(ProcessInputValuesTest, ResolvesUserUnitsByCategory)
         {-1, {USERUNIT_PRESSURE}, "before", 9.0},                   // no selection
     };
     for (const auto& c : cases) {
-        UnitValue target = Value(1.0, 9.0);
+        UnitValue target = MakeUnitValue(1.0, 0.0, "", 0, 9.0);
         target.unitname = "before";
         ResolveUnit<CFactorUFlowRateAccessor>(c.itemData, target, c.categories, unopened, units);
         EXPECT_EQ(c.name, target.unitname) << c.itemData;
@@ -188,7 +180,7 @@ TEST(ProcessInputValuesTest, ResolvesUserUnitsByCategory)
         EXPECT_EQ(0, target.unitindex);
     }
     // A database unit that cannot be read keeps its conversion but takes the ID.
-    UnitValue target = Value(1.0, 9.0);
+    UnitValue target = MakeUnitValue(1.0, 0.0, "", 0, 9.0);
     ResolveUnit<CFactorUFlowRateAccessor>(74, target, {USERUNIT_MASSFLOW}, unopened, units);
     EXPECT_EQ(74, target.unitindex);
     EXPECT_DOUBLE_EQ(9.0, target.conversionfactor);

@@ -1,21 +1,13 @@
 #include "physical/FlowValue.h"
 #include "physical/SubstanceData.h"
 #include "physical/UnitValue.h"
+#include "support/UnitValues.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-UnitValue Unit(double factor, double offset, int32_t flags, double value = 0.0, double normvalue = 0.0)
-{
-    UnitValue v;
-    v.conversionfactor = factor;
-    v.conversionoffset = offset;
-    v.conversionflags = flags;
-    v.value = value;
-    v.normvalue = normvalue;
-    return v;
-}
+using zb::test::MakeUnitValue;
 
 TEST(UnitValueTest, ConvertsToAndFromTheInternalUnit)
 {
@@ -27,12 +19,12 @@ TEST(UnitValueTest, ConvertsToAndFromTheInternalUnit)
         const double* reference;
         double toNorm, fromNorm;
     } cases[] = {
-        {"reset record converts to 0 and back undivided", Unit(0.0, 0.0, 0, 5.0, 7.0), nullptr, 0.0, 7.0},
-        {"Celsius", Unit(1.0, 273.0, 0, 20.0, 293.0), nullptr, 293.0, 20.0},
-        {"density flag with reference", Unit(2.0, 0.0, 1, 3.0, 3.0), &half, 3.0, 3.0},
-        {"zero reference is not divided by", Unit(2.0, 0.0, 1, 3.0, 3.0), &zero, 0.0, 1.5},
-        {"flag without reference is ignored", Unit(2.0, 0.0, 1, 3.0, 3.0), nullptr, 6.0, 1.5},
-        {"reference without flag is ignored", Unit(2.0, 1.0, 0, 3.0, 7.0), &half, 7.0, 3.0},
+        {"reset record converts to 0 and back undivided", MakeUnitValue(5.0, 7.0, "", 0, 0.0), nullptr, 0.0, 7.0},
+        {"Celsius", MakeUnitValue(20.0, 293.0, "", 0, 1.0, 273.0), nullptr, 293.0, 20.0},
+        {"density flag with reference", MakeUnitValue(3.0, 3.0, "", 0, 2.0, 0.0, 1), &half, 3.0, 3.0},
+        {"zero reference is not divided by", MakeUnitValue(3.0, 3.0, "", 0, 2.0, 0.0, 1), &zero, 0.0, 1.5},
+        {"flag without reference is ignored", MakeUnitValue(3.0, 3.0, "", 0, 2.0, 0.0, 1), nullptr, 6.0, 1.5},
+        {"reference without flag is ignored", MakeUnitValue(3.0, 7.0, "", 0, 2.0, 1.0), &half, 7.0, 3.0},
     };
     for (const auto& c : cases) {
         const UnitValue v = c.unit;
@@ -54,19 +46,19 @@ TEST(UnitValueTest, ComparesTolerantlyAndForgivesLabelsOfKnownUnits)
         {"zero and zero", 0.0, 0.0, true},
     };
     for (const auto& c : values) {
-        UnitValue a = Unit(1.0, 0.0, 0, c.a);
-        UnitValue b = Unit(1.0, 0.0, 0, c.b);
+        UnitValue a = MakeUnitValue(c.a);
+        UnitValue b = MakeUnitValue(c.b);
         EXPECT_EQ(a.IsEqual(b), c.equal) << c.what;
     }
     for (int32_t index : {1, 2, 7, 27, 29, 74, 3, 0, 28}) {
-        UnitValue a = Unit(1.0, 0.0, 0, 5.0);
+        UnitValue a = MakeUnitValue(5.0);
         a.unitindex = index;
         UnitValue b = a;
         b.unitname = "other";
         const bool forgiven = index == 1 || index == 2 || index == 7 || index == 27 || index == 29 || index == 74;
         EXPECT_EQ(a.IsEqual(b), forgiven) << index;
     }
-    UnitValue a = Unit(1.0, 0.0, 0, 5.0);
+    UnitValue a = MakeUnitValue(5.0);
     UnitValue b = a;
     b.conversionflags = 1;
     EXPECT_FALSE(a.IsEqual(b));
@@ -76,7 +68,7 @@ TEST(SubstanceDataTest, ResetGivesTheDefaultsAndCopiesAreDeep)
 {
     SubstanceData data;
     data.name = "Water";
-    data.temperature = Unit(1.0, 273.0, 0, 20.0, 293.0);
+    data.temperature = MakeUnitValue(20.0, 293.0, "", 0, 1.0, 273.0);
     data.temperature.unitname = "°C";
     data.aggregate = AGGREGATE_LIQUID;
     SubstanceData copy;

@@ -1,6 +1,7 @@
 #include "physical/CUserUnits.h"
 #include "platform/oledb/TestDatabase.h"
 #include "platform/ui/MessageBoxService.h"
+#include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -24,14 +25,6 @@ public:
     }
     std::vector<std::string> shown;
 };
-
-std::string ReadFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(UserUnitsTest, AddsEachUsableUnitOnce)
 {
@@ -84,7 +77,7 @@ TEST(UserUnitsTest, SaveAndLoadKeepEveryUnitExactly)
     units.AddFromValue("oz/in³", USERUNIT_DENSITY, 1.729994044, 0.0, 0);
     const auto file = zb::test::MakeTempDir("userunits") / "units.xml";
     ASSERT_EQ(units.Save(file.string()), 1);
-    const std::string text = ReadFile(file);
+    const std::string text = zb::test::ReadWholeFile(file);
     EXPECT_NE(text.find("<Pelluvor32-Units Version=\"0.1\">"), std::string::npos) << text;
     EXPECT_LT(text.find("<VolumeFlow>"), text.find("<MassFlow>"));
     EXPECT_LT(text.find("<Density>"), text.find("<Viscosity>"));

@@ -1,6 +1,7 @@
 #include "app/reports/CReportCommands.h"
 
 #include "app/model/CProjectData.h"
+#include "app/reports/PrinterPrintService.h"
 #include "app/sizing/ResultCurves.h"
 #include "app/sizing/WaitCursor.h"
 #include "common/devicedb/CDeviceDatabase.h"
@@ -12,10 +13,10 @@
 #include "pdf/CReportExporterPdf.h"
 #include "platform/paths/ProgramPaths.h"
 #include "platform/text/Cp1252.h"
+#include "platform/text/ReplaceAll.h"
 #include "platform/ui/MessageBoxService.h"
 #include "app/reports/ScopedTempFolder.h"
 #include "reports/lib/CReport.h"
-#include "reports/lib/QtReportPrintService.h"
 
 #include <QFileDialog>
 
@@ -69,12 +70,6 @@ bool IsLanguageCode(const std::string& code)
 {
     return !code.empty() && code.size() <= 8 &&
            std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isalpha(c); });
-}
-
-void ReplaceAll(std::string& text, std::string_view what, const std::string& with)
-{
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
 }
 
 bool WriteBytes(const fs::path& path, const QByteArray& bytes)
@@ -246,13 +241,10 @@ std::string CReportCommands::GraphXml(MeterResult& result, std::uint16_t choice,
 
 bool CReportCommands::PrintReport(CReport& report, bool showPrintDialog, const zb::TextService& language) const
 {
-    std::unique_ptr<QtReportPrintService> ownPrinter;
-    ReportPrintService* service = m_services.printer;
-    if (!service) {
-        ownPrinter = std::make_unique<QtReportPrintService>();
-        service = ownPrinter.get();
-    }
-    WatchedPrintService printer(*service);
+    // Without the program's printer, a printer of its own for this print.
+    OnDemandPrinter ownPrinter;
+    PrinterPrintService ownService(ownPrinter);
+    WatchedPrintService printer(m_services.printer ? *m_services.printer : ownService);
     // A printer that cannot start its job is in the error state afterwards.
     if (report.Print(language.Text(IDS_APP_NAME), showPrintDialog, false, printer) &&
         printer.Printer().printerState() != QPrinter::Error)
@@ -379,7 +371,7 @@ std::string CReportCommands::MailBody(const std::string& sizingData, const zb::T
                                    : std::string();
     }
     if (body->find(kSizingDataMarker) != std::string::npos)
-        ReplaceAll(*body, kSizingDataMarker, sizingData);
+        *body = zb::ReplaceAll(std::move(*body), kSizingDataMarker, sizingData);
     else
         *body += "\n\n" + sizingData;
     return *body;

@@ -47,7 +47,7 @@ public:
     struct Services {
         CProjectData* project = nullptr;      // null: g_projectData
         CDeviceDatabase* database = nullptr;  // captions and e-mail texts; none without it
-        ReportPrintService* printer = nullptr;
+        ReportPrintService* printer = nullptr;  // null: a printer of its own for each print
         zb::TextService texts;  // the application's; default: no application
         // The save dialog of the PDF command: (filter in Qt's form, default
         // suffix) -> chosen path, empty when cancelled. Null: a QFileDialog.

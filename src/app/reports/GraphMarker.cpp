@@ -1,22 +1,11 @@
 #include "app/reports/GraphMarker.h"
 
+#include "platform/text/AsciiCase.h"
+#include "platform/text/LeadingInteger.h"
+
 #include <algorithm>
-#include <cctype>
-#include <climits>
-#include <cstdlib>
 #include <istream>
 #include <ostream>
-
-namespace {
-
-// C atoi on the text (leading blanks skipped), held to the int32 range.
-std::int32_t LeadingInteger(const std::string& text)
-{
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    return static_cast<std::int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
-}
-
-}  // namespace
 
 bool IsGraphMarker(std::string_view line)
 {
@@ -27,9 +16,7 @@ GraphMarkerBox ParseGraphMarker(std::string_view line)
 {
     std::string_view rest = line.substr(std::min(line.size(), kGraphMarkerPrefix.size()));
     rest.remove_suffix(std::min<std::size_t>(3, rest.size()));
-    std::string text(rest);
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::string text = zb::AsciiToUpper(rest);
 
     GraphMarkerBox box;
     std::int32_t* const order[] = {&box.y2, &box.x2, &box.y1, &box.x1};
@@ -37,7 +24,7 @@ GraphMarkerBox ParseGraphMarker(std::string_view line)
         const auto blank = text.rfind(' ');
         if (blank == std::string::npos || blank == 0)
             break;
-        *target = LeadingInteger(text.substr(blank));
+        *target = zb::ParseLeadingInteger(text.substr(blank));
         text.erase(blank);
     }
     return box;

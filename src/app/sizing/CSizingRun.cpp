@@ -3,6 +3,7 @@
 #include "app/sizing/CoreInterface.h"
 #include "app/sizing/DeviceChoices.h"
 #include "app/sizing/WaitCursor.h"
+#include "common/physics/StandardConditions.h"
 #include "common/text/TextIds.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/text/Placeholder.h"
@@ -54,7 +55,7 @@ std::vector<Input> ProcessInputs(const CProjectData& project, ImageSize image)
         inputs.push_back({"VelocityFactor", Variant::R8(project.m_velocityFactor)});
     inputs.insert(inputs.end(), {
                                     {"VelocityUnitString", Variant::Bstr(project.m_velocityUnit)},
-                                    {"T", Variant::R8(substance.temperature.normvalue - 273.0)},
+                                    {"T", Variant::R8(substance.temperature.normvalue - zb::kZeroCelsius)},
                                     {"RoSh", Variant::R8(substance.rosh)},
                                     {"kappa", Variant::R8(substance.compressibilityfactor)},
                                     {"MolecularWeight", Variant::R8(substance.molecularweight)},

@@ -2,6 +2,7 @@
 
 #include "app/model/CProjectData.h"
 #include "app/ui/CZentrobaltView.h"
+#include "app/ui/DataPageControlIds.h"
 #include "common/text/TextIds.h"
 #include "framework/CWinAppEx.h"
 #include "common/numbertext/NumberText.h"
@@ -21,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+using namespace datapage;
+
 namespace {
 
 std::string WithLineFeeds(std::string text)
@@ -31,7 +34,6 @@ std::string WithLineFeeds(std::string text)
 }
 
 constexpr int kDialogId = 140;
-constexpr int kCalculateMeters = 1067;
 
 enum class Kind { Label, Edit, Number, List, Button };
 
@@ -61,19 +63,19 @@ CPageData::CPageData(zb::TextService texts, QWidget* parent)
     BuildCustomerGroup();
     BuildMediumGroup();
     BuildFlowGroup();
-    layout->addWidget(Control(1080), 0, 0);
-    layout->addWidget(Control(1079), 0, 1, 2, 1);
-    layout->addWidget(Control(1081), 1, 0);
+    layout->addWidget(Control(IDC_CUSTOMER_FRAME), 0, 0);
+    layout->addWidget(Control(IDC_MEDIUM_FRAME), 0, 1, 2, 1);
+    layout->addWidget(Control(IDC_FLOW_FRAME), 1, 0);
     auto* calculate = new QPushButton(QStringLiteral("&Calculate meters"), this);
-    Add(calculate, kCalculateMeters);
+    Add(calculate, IDC_CALCULATE_METERES);
     layout->addWidget(calculate, 2, 1, Qt::AlignRight);
     layout->setRowStretch(3, 1);
     layout->setColumnStretch(2, 1);
     connect(calculate, &QPushButton::clicked, this, &CPageData::OnCalculateMeters);
-    connect(static_cast<QPushButton*>(Control(1016)), &QPushButton::clicked, this,
-            [this] { SelectSubstance("Medium", static_cast<QLineEdit*>(Control(1002))->text().toStdString()); });
-    connect(static_cast<QPushButton*>(Control(1017)), &QPushButton::clicked, this,
-            [this] { SelectSubstance("Chem_Formel", static_cast<QLineEdit*>(Control(1003))->text().toStdString()); });
+    connect(static_cast<QPushButton*>(Control(IDC_SEARCH_NAME)), &QPushButton::clicked, this,
+            [this] { SelectSubstance("Medium", static_cast<QLineEdit*>(Control(IDC_MEDIUM_NAME))->text().toStdString()); });
+    connect(static_cast<QPushButton*>(Control(IDC_SEARCH_FORMULA)), &QPushButton::clicked, this,
+            [this] { SelectSubstance("Chem_Formel", static_cast<QLineEdit*>(Control(IDC_FORMULA))->text().toStdString()); });
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         connect(edit, &QLineEdit::textEdited, this, &CPageData::modelChanged);
     for (QComboBox* list : findChildren<QComboBox*>())
@@ -95,42 +97,42 @@ void CPageData::ConnectController()
     const auto list = [this](int id) { return static_cast<QComboBox*>(Control(id)); };
     const auto label = [this](int id) { return static_cast<QLabel*>(Control(id)); };
     const auto number = [this](int id) { return static_cast<CNumericEdit*>(Control(id)); };
-    c.m_stateList = list(1001);
-    c.m_nameField = static_cast<QLineEdit*>(Control(1002));
-    c.m_formulaField = static_cast<QLineEdit*>(Control(1003));
-    c.m_temperatureUnitList = list(1005);
-    c.m_temperatureField = number(1004);
-    c.m_convTemperatureUnitList = list(1039);
-    c.m_convTemperatureDisplay = label(1023);
-    c.m_pressureReferenceList = list(1015);
-    c.m_pressureUnitList = list(1007);
-    c.m_pressureField = number(1006);
-    c.m_convPressureReferenceList = list(1029);
-    c.m_convPressureUnitList = list(1040);
-    c.m_convPressureDisplay = label(1024);
-    c.m_densityReferenceList = list(1014);
-    c.m_densityUnitList = list(1009);
-    c.m_densityField = number(1008);
-    c.m_convDensityReferenceList = list(1033);
-    c.m_convDensityUnitList = list(1034);
-    c.m_convDensityDisplay = label(1025);
-    c.m_viscosityUnitList = list(1011);
-    c.m_viscosityField = number(1010);
-    c.m_convViscosityUnitList = list(1038);
-    c.m_convViscosityDisplay = label(1026);
-    c.m_flowTypeList = list(1018);
-    c.m_flowUnitList = list(1021);
-    c.m_convFlowDisplay = label(1028);
-    c.m_maxFlowField = number(1020);
-    c.m_volumeReferenceLabel = label(1030);
-    c.m_volumeReferenceList = list(1019);
-    c.m_compressibilityLabel = label(1031);
-    c.m_compressibilityField = number(1013);
-    c.m_ratioOfHeatsField = number(1022);
-    c.m_ratioOfHeatsLabel = label(1032);
-    c.m_molecularWeightField = number(1066);
-    c.m_molecularWeightLabel = label(1042);
-    c.m_molecularWeightUnitLabel = label(1201);
+    c.m_stateList = list(IDC_AGGREGATE);
+    c.m_nameField = static_cast<QLineEdit*>(Control(IDC_MEDIUM_NAME));
+    c.m_formulaField = static_cast<QLineEdit*>(Control(IDC_FORMULA));
+    c.m_temperatureUnitList = list(IDC_TEMPERATURE_UNIT);
+    c.m_temperatureField = number(IDC_TEMPERATURE);
+    c.m_convTemperatureUnitList = list(IDC_TEMPERATURE_UNIT_CALC);
+    c.m_convTemperatureDisplay = label(IDC_TEMPERATURE_CALC);
+    c.m_pressureReferenceList = list(IDC_PRESSURE_REF);
+    c.m_pressureUnitList = list(IDC_PRESSURE_UNIT);
+    c.m_pressureField = number(IDC_PRESSURE);
+    c.m_convPressureReferenceList = list(IDC_PRESSURE_REF_CALC);
+    c.m_convPressureUnitList = list(IDC_PRESSURE_UNIT_CALC);
+    c.m_convPressureDisplay = label(IDC_PRESSURE_CALC);
+    c.m_densityReferenceList = list(IDC_DENSITY_REF);
+    c.m_densityUnitList = list(IDC_DENSITY_UNIT);
+    c.m_densityField = number(IDC_DENSITY);
+    c.m_convDensityReferenceList = list(IDC_DENSITY_REF_CALC);
+    c.m_convDensityUnitList = list(IDC_DENSITY_UNIT_CALC);
+    c.m_convDensityDisplay = label(IDC_DENSITY_CALC);
+    c.m_viscosityUnitList = list(IDC_VISCOSITY_UNIT);
+    c.m_viscosityField = number(IDC_VISCOSITY);
+    c.m_convViscosityUnitList = list(IDC_VISCOSITY_UNIT_CALC);
+    c.m_convViscosityDisplay = label(IDC_VISCOSITY_CALC);
+    c.m_flowTypeList = list(IDC_FLOW_TYPE);
+    c.m_flowUnitList = list(IDC_FLOW_UNIT);
+    c.m_convFlowDisplay = label(IDC_QMAX_CALC);
+    c.m_maxFlowField = number(IDC_FLOW_MAX);
+    c.m_volumeReferenceLabel = label(IDC_VOLUME_REF_TXT);
+    c.m_volumeReferenceList = list(IDC_VOLUME_REF);
+    c.m_compressibilityLabel = label(IDC_COMP_FACTOR_TXT);
+    c.m_compressibilityField = number(IDC_COMP_FACTOR);
+    c.m_ratioOfHeatsField = number(IDC_RATIO_HEATS);
+    c.m_ratioOfHeatsLabel = label(IDC_RATIO_HEATS_TXT);
+    c.m_molecularWeightField = number(IDC_MOL_WEIGHT);
+    c.m_molecularWeightLabel = label(IDC_MOL_WEIGHT_TXT);
+    c.m_molecularWeightUnitLabel = label(IDC_MOL_WEIGHT_UNIT);
     // A new state forgets the chosen device; connected first, so it sees the old state.
     ConnectChoiceChange(c.m_stateList, this, [this] {
         if (CProcessInput::SelectedItemData(m_processInput.m_stateList) != m_processInput.m_substance.aggregate)
@@ -208,25 +210,25 @@ void CPageData::SelectSubstance(const std::string& searchColumn, const std::stri
     const auto setText = [this](int id, const std::string& text) {
         static_cast<QLineEdit*>(Control(id))->setText(QString::fromStdString(text));
     };
-    setText(1002, dialog.FluidName());
-    setText(1003, dialog.Formula());
+    setText(IDC_MEDIUM_NAME, dialog.FluidName());
+    setText(IDC_FORMULA, dialog.Formula());
     c.SelectAggregateState(dialog.StateBits());
     c.OnAggregateStateChanged(1);
-    setText(1004, DoubleToText(dialog.Temperature(), separator));
+    setText(IDC_TEMPERATURE, DoubleToText(dialog.Temperature(), separator));
     c.SelectTemperatureUnit(dialog.TemperatureUnit(), c.m_temperatureUnitList);
-    setText(1006, DoubleToText(dialog.Pressure(), separator));
+    setText(IDC_PRESSURE, DoubleToText(dialog.Pressure(), separator));
     c.SelectPressureUnit(dialog.PressureUnit(), c.m_pressureUnitList);
     c.SelectPressureReference(dialog.PressureReference(), c.m_pressureReferenceList);
-    setText(1010, dialog.ViscosityText());
+    setText(IDC_VISCOSITY, dialog.ViscosityText());
     c.SelectViscosityUnit(1, c.m_viscosityUnitList);
-    setText(1008, dialog.DensityText());
+    setText(IDC_DENSITY, dialog.DensityText());
     c.SelectDensityUnit(29, c.m_densityUnitList);
     // The dialog's density holds at the entered temperature and pressure: an
     // operating density, so a gas's is not converted a second time.
     c.SelectDensityReference(REFERENCE_OPERATING, c.m_densityReferenceList);
-    setText(1013, dialog.CompressibilityText());
-    setText(1022, dialog.RatioOfHeatsText());
-    setText(1066, dialog.MolecularWeightText());
+    setText(IDC_COMP_FACTOR, dialog.CompressibilityText());
+    setText(IDC_RATIO_HEATS, dialog.RatioOfHeatsText());
+    setText(IDC_MOL_WEIGHT, dialog.MolecularWeightText());
     c.ReadControls();
     c.m_substance.concentration = dialog.Concentration();
     c.ConvertValues();
@@ -249,7 +251,7 @@ QWidget* CPageData::Control(int controlId) const
 void CPageData::BuildCustomerGroup()
 {
     auto* group = new QGroupBox(QStringLiteral("Customer data"), this);
-    Add(group, 1080);
+    Add(group, IDC_CUSTOMER_FRAME);
     auto* grid = new QGridLayout(group);
     m_customer = new QPlainTextEdit(group);
     m_customer->setTabChangesFocus(true);
@@ -271,9 +273,9 @@ void CPageData::BuildCustomerGroup()
         QWidget* edit;
         int editId;
     } rows[] = {
-        {1082, "Customer:", m_customer, 1035}, {1083, "Tag-No:", m_tagNo, 1036},
-        {1084, "Reference:", m_reference, 1037}, {1097, "PA-No:", m_paNo, 1041},
-        {1098, "VK-No:", m_vkNo, 1043},          {1099, "Pos.:", m_pos, 1044},
+        {IDC_CUSTOMER_LBL, "Customer:", m_customer, IDC_CUSTOMER}, {IDC_TAG_LBL, "Tag-No:", m_tagNo, IDC_TAG},
+        {IDC_CUST_REF_LBL, "Reference:", m_reference, IDC_CUST_REF}, {IDC_PA_NO_LBL, "PA-No:", m_paNo, IDC_PA_NO},
+        {IDC_VK_NO_LBL, "VK-No:", m_vkNo, IDC_VK_NO},          {IDC_POS_LBL, "Pos.:", m_pos, IDC_POS},
     };
     int row = 0;
     for (const auto& r : rows) {
@@ -286,28 +288,28 @@ void CPageData::BuildCustomerGroup()
 void CPageData::BuildMediumGroup()
 {
     auto* group = new QGroupBox(QStringLiteral("Medium"), this);
-    Add(group, 1079);
+    Add(group, IDC_MEDIUM_FRAME);
     auto* grid = new QGridLayout(group);
     const RowSpec rows[] = {
-        {1085, "State:", {{Kind::List, 1001, ""}}},
-        {1086, "Name:", {{Kind::Edit, 1002, ""}, {Kind::Button, 1016, "?"}}},
-        {1087, "Formula:", {{Kind::Edit, 1003, ""}, {Kind::Button, 1017, "?"}}},
-        {0, "", {{Kind::Label, 0, ""}, {Kind::Label, 1089, "Unit"}, {Kind::Label, 1090, "Reference"}}},
-        {1088, "Temperature:",
-         {{Kind::Number, 1004, ""}, {Kind::List, 1005, ""}, {Kind::Label, 0, ""}, {Kind::List, 1039, ""},
-          {Kind::Label, 0, ""}, {Kind::Label, 1023, "0.0"}}},
-        {1092, "Pressure:",
-         {{Kind::Number, 1006, ""}, {Kind::List, 1007, ""}, {Kind::List, 1015, ""}, {Kind::List, 1040, ""},
-          {Kind::List, 1029, ""}, {Kind::Label, 1024, "0.0"}}},
-        {1093, "Density:",
-         {{Kind::Number, 1008, ""}, {Kind::List, 1009, ""}, {Kind::List, 1014, ""}, {Kind::List, 1034, ""},
-          {Kind::List, 1033, ""}, {Kind::Label, 1025, "0.0"}}},
-        {1094, "Viscosity:",
-         {{Kind::Number, 1010, ""}, {Kind::List, 1011, ""}, {Kind::Label, 0, ""}, {Kind::List, 1038, ""},
-          {Kind::Label, 0, ""}, {Kind::Label, 1026, "0.0"}}},
-        {1042, "Molecular weight:", {{Kind::Number, 1066, ""}, {Kind::Label, 1201, "g/mol"}}},
-        {1032, "Ratio of spec. heats:", {{Kind::Number, 1022, ""}}},
-        {1031, "Compr. factor:", {{Kind::Number, 1013, ""}}},
+        {IDC_AGGREGATE_LBL, "State:", {{Kind::List, IDC_AGGREGATE, ""}}},
+        {IDC_MEDIUM_NAME_LBL, "Name:", {{Kind::Edit, IDC_MEDIUM_NAME, ""}, {Kind::Button, IDC_SEARCH_NAME, "?"}}},
+        {IDC_FORMULA_LBL, "Formula:", {{Kind::Edit, IDC_FORMULA, ""}, {Kind::Button, IDC_SEARCH_FORMULA, "?"}}},
+        {0, "", {{Kind::Label, 0, ""}, {Kind::Label, IDC_UNIT_LBL, "Unit"}, {Kind::Label, IDC_REFERENCE_LBL, "Reference"}}},
+        {IDC_TEMPERATURE_LBL, "Temperature:",
+         {{Kind::Number, IDC_TEMPERATURE, ""}, {Kind::List, IDC_TEMPERATURE_UNIT, ""}, {Kind::Label, 0, ""}, {Kind::List, IDC_TEMPERATURE_UNIT_CALC, ""},
+          {Kind::Label, 0, ""}, {Kind::Label, IDC_TEMPERATURE_CALC, "0.0"}}},
+        {IDC_PRESSURE_LBL, "Pressure:",
+         {{Kind::Number, IDC_PRESSURE, ""}, {Kind::List, IDC_PRESSURE_UNIT, ""}, {Kind::List, IDC_PRESSURE_REF, ""}, {Kind::List, IDC_PRESSURE_UNIT_CALC, ""},
+          {Kind::List, IDC_PRESSURE_REF_CALC, ""}, {Kind::Label, IDC_PRESSURE_CALC, "0.0"}}},
+        {IDC_DENSITY_LBL, "Density:",
+         {{Kind::Number, IDC_DENSITY, ""}, {Kind::List, IDC_DENSITY_UNIT, ""}, {Kind::List, IDC_DENSITY_REF, ""}, {Kind::List, IDC_DENSITY_UNIT_CALC, ""},
+          {Kind::List, IDC_DENSITY_REF_CALC, ""}, {Kind::Label, IDC_DENSITY_CALC, "0.0"}}},
+        {IDC_VISCOSITY_LBL, "Viscosity:",
+         {{Kind::Number, IDC_VISCOSITY, ""}, {Kind::List, IDC_VISCOSITY_UNIT, ""}, {Kind::Label, 0, ""}, {Kind::List, IDC_VISCOSITY_UNIT_CALC, ""},
+          {Kind::Label, 0, ""}, {Kind::Label, IDC_VISCOSITY_CALC, "0.0"}}},
+        {IDC_MOL_WEIGHT_TXT, "Molecular weight:", {{Kind::Number, IDC_MOL_WEIGHT, ""}, {Kind::Label, IDC_MOL_WEIGHT_UNIT, "g/mol"}}},
+        {IDC_RATIO_HEATS_TXT, "Ratio of spec. heats:", {{Kind::Number, IDC_RATIO_HEATS, ""}}},
+        {IDC_COMP_FACTOR_TXT, "Compr. factor:", {{Kind::Number, IDC_COMP_FACTOR, ""}}},
     };
     int row = 0;
     for (const RowSpec& r : rows) {
@@ -340,26 +342,26 @@ void CPageData::BuildMediumGroup()
         }
         ++row;
     }
-    static_cast<QLineEdit*>(Control(1002))->setMaxLength(63);
-    static_cast<QLineEdit*>(Control(1003))->setMaxLength(31);
+    static_cast<QLineEdit*>(Control(IDC_MEDIUM_NAME))->setMaxLength(63);
+    static_cast<QLineEdit*>(Control(IDC_FORMULA))->setMaxLength(31);
     auto* converted = new QLabel(QStringLiteral("Converted Values"), group);
-    grid->addWidget(Add(converted, 1091), 3, 4, 1, 3);
+    grid->addWidget(Add(converted, IDC_CONVERTED_FRAME), 3, 4, 1, 3);
 }
 
 void CPageData::BuildFlowGroup()
 {
     auto* group = new QGroupBox(QStringLiteral("maximum flowrate"), this);
-    Add(group, 1081);
+    Add(group, IDC_FLOW_FRAME);
     auto* grid = new QGridLayout(group);
-    grid->addWidget(Add(new QLabel(QStringLiteral("Flow type:"), group), 1095), 0, 0);
-    grid->addWidget(Add(new QComboBox(group), 1018), 0, 1, 1, 2);
-    grid->addWidget(Add(new QLabel(QStringLiteral("Volumereference:"), group), 1030), 1, 0);
-    grid->addWidget(Add(new QComboBox(group), 1019), 1, 1, 1, 2);
-    grid->addWidget(Add(new QLabel(QStringLiteral("maximum flowrate:"), group), 1096), 2, 0);
-    grid->addWidget(Add(new CNumericEdit(m_texts, group), 1020), 2, 1);
-    grid->addWidget(Add(new QComboBox(group), 1021), 2, 2);
+    grid->addWidget(Add(new QLabel(QStringLiteral("Flow type:"), group), IDC_FLOW_TYPE_LBL), 0, 0);
+    grid->addWidget(Add(new QComboBox(group), IDC_FLOW_TYPE), 0, 1, 1, 2);
+    grid->addWidget(Add(new QLabel(QStringLiteral("Volumereference:"), group), IDC_VOLUME_REF_TXT), 1, 0);
+    grid->addWidget(Add(new QComboBox(group), IDC_VOLUME_REF), 1, 1, 1, 2);
+    grid->addWidget(Add(new QLabel(QStringLiteral("maximum flowrate:"), group), IDC_FLOW_MAX_LBL), 2, 0);
+    grid->addWidget(Add(new CNumericEdit(m_texts, group), IDC_FLOW_MAX), 2, 1);
+    grid->addWidget(Add(new QComboBox(group), IDC_FLOW_UNIT), 2, 2);
     auto* convertedRow = new QHBoxLayout;
-    convertedRow->addWidget(Add(new QLabel(QStringLiteral("0.0"), group), 1028));
+    convertedRow->addWidget(Add(new QLabel(QStringLiteral("0.0"), group), IDC_QMAX_CALC));
     convertedRow->addWidget(new QLabel(QStringLiteral(" kg/h"), group));
     convertedRow->addStretch();
     grid->addLayout(convertedRow, 3, 1, 1, 2);

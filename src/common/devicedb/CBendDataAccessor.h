@@ -1,20 +1,13 @@
 #pragma once
 // The row record and command of ZBT_BEND_DATA. The bends of the low-flow and straight-tube meters,
 // numbered per BendId.
-#include <cstdint>
 #include <string_view>
 
+#include "common/devicedb/BendRecord.h"
 #include "platform/oledb/ColumnBinder.h"
 
-class CBendDataAccessor {
+class CBendDataAccessor : public BendRecord {
 public:
-    int32_t BendId = 0;
-    int32_t BendNo = 0;
-    double DeflectionAngle = 0.0;
-    double Radius = 0.0;
-    double Diameter = 0.0;
-    double OutletLength = 0.0;
-
     static std::string_view DefaultCommand()
     {
         return "SELECT BendId, BendNo, DeflectionAngle, Radius, Diameter, OutletLength FROM ZBT_BEND_DATA "

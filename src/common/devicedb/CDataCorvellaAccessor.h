@@ -1,19 +1,12 @@
 #pragma once
 // The row record and command of ZBT_DATA_CORVELLA. Data of the Corvella family.
-#include <cstdint>
 #include <string_view>
 
+#include "common/devicedb/CorvellaRecord.h"
 #include "platform/oledb/ColumnBinder.h"
 
-class CDataCorvellaAccessor {
+class CDataCorvellaAccessor : public CorvellaRecord {
 public:
-    int32_t DataId = 0;
-    int32_t NumTubes = 0;
-    double WaterMass = 0.0;
-    double CorrectionFactor = 0.0;
-    double LiquidZeroStabilityMargin = 0.0;
-    double ZeroStability = 0.0;
-
     static std::string_view DefaultCommand()
     {
         return "SELECT DataId, NumTubes, WaterMass, CorrectionFactor, LiquidZeroStabilityMargin, "

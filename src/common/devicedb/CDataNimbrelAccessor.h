@@ -1,26 +1,12 @@
 #pragma once
 // The row record and command of ZBT_DATA_NIMBREL. Data of the Nimbrel family.
-#include <cstdint>
 #include <string_view>
 
+#include "common/devicedb/NimbrelRecord.h"
 #include "platform/oledb/ColumnBinder.h"
 
-class CDataNimbrelAccessor {
+class CDataNimbrelAccessor : public NimbrelRecord {
 public:
-    int32_t DataId = 0;
-    double IOPipeDiameter = 0.0;
-    double IOPipeLength = 0.0;
-    double InternalBendDiameter = 0.0;
-    double InletStraightPipe = 0.0;
-    double InletSpacing = 0.0;
-    double Bend1Radius = 0.0;
-    double Bend1Angle = 0.0;
-    double VertDistance = 0.0;
-    double ReductionLossCoef = 0.0;
-    double ExpansionLossCoef = 0.0;
-    double FirstBendLossCoef = 0.0;
-    double MainBendLossCoef = 0.0;
-
     static std::string_view DefaultCommand()
     {
         return "SELECT DataId, IOPipeDiameter, IOPipeLength, InternalBendDiameter, InletStraightPipe, "

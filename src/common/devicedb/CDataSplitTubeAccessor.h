@@ -1,15 +1,12 @@
 #pragma once
 // The row record and command of ZBT_DATA_SPLITTUBE. Coefficients of the split-tube family.
-#include <cstdint>
 #include <string_view>
 
+#include "common/devicedb/SplitTubeRecord.h"
 #include "platform/oledb/ColumnBinder.h"
 
-class CDataSplitTubeAccessor {
+class CDataSplitTubeAccessor : public SplitTubeRecord {
 public:
-    int32_t SplitTubeId = 0;
-    double SplitterKs = 0.0;
-
     static std::string_view DefaultCommand()
     {
         return "SELECT SplitTubeId, SplitterKs FROM ZBT_DATA_SPLITTUBE ORDER BY SplitTubeId";

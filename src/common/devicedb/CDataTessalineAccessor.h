@@ -1,27 +1,12 @@
 #pragma once
 // The row record and command of ZBT_DATA_TESSALINE. Data of the Tessaline family.
-#include <cstdint>
 #include <string_view>
 
+#include "common/devicedb/TessalineRecord.h"
 #include "platform/oledb/ColumnBinder.h"
 
-class CDataTessalineAccessor {
+class CDataTessalineAccessor : public TessalineRecord {
 public:
-    int32_t DataId = 0;
-    double InletLength = 0.0;
-    double StraightSection = 0.0;
-    double Kb1 = 0.0;
-    double Kb2 = 0.0;
-    double Cf1 = 0.0;
-    double Cbb = 0.0;
-    double CalculatedLossCoeff = 0.0;
-    double Qf_a = 0.0;
-    double Qf_b = 0.0;
-    double a = 0.0;
-    double b = 0.0;
-    double c = 0.0;
-    double d = 0.0;
-
     static std::string_view DefaultCommand()
     {
         return "SELECT DataId, InletLength, StraightSection, Kb1, Kb2, Cf1, Cbb, CalculatedLossCoeff, "

@@ -6,18 +6,13 @@
 #include "platform/oledb/DynamicAccessor.h"
 #include "platform/oledb/Utf16Text.h"
 #include "platform/paths/ProgramPaths.h"
+#include "platform/text/ReplaceAll.h"
 
 namespace {
 
 constexpr const char* kRegistryKey = "SOFTWARE\\TALVEN\\Zentrobalt-Core";
 constexpr const char* kVersionQuery = "SELECT [Version] FROM [ZBT_REVISION_HISTORY] ORDER BY [Date] DESC";
 constexpr const char* kStringQuery = "SELECT * FROM ZBT_STRINGS WHERE StringId = ? AND [Language] = ?";
-
-void ReplaceAll(std::string& text, std::string_view from, char to)
-{
-    for (size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + 1))
-        text.replace(pos, from.size(), 1, to);
-}
 
 }  // namespace
 
@@ -76,10 +71,7 @@ std::string CDeviceDatabase::GetString(int32_t stringId, const char* language, c
     std::string text = QueryString(stringId, language);
     if (text.empty() && fallbackLanguage)
         text = QueryString(stringId, fallbackLanguage);
-    ReplaceAll(text, "\\n", '\n');
-    ReplaceAll(text, "\\r", '\r');
-    ReplaceAll(text, "\\t", '\t');
-    return text;
+    return zb::ReplaceAll(zb::ReplaceAll(zb::ReplaceAll(std::move(text), "\\n", "\n"), "\\r", "\r"), "\\t", "\t");
 }
 
 std::string CDeviceDatabase::QueryString(int32_t stringId, const char* language)

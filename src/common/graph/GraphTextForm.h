@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/LeadingInteger.h"
+
 namespace zb::graphtext {
 
 // Everything before the first separator, removed from rest together with the
@@ -19,25 +21,12 @@ std::string_view TrimRecord(std::string_view record);
 // What TrimRecord leaves of a text record's text: its end trimmed alike.
 std::string_view TrimTextEnd(std::string_view text);
 
-// atoi's reading from p (leading white space, a sign, digits up to the first
-// other character; 0 when there are none), held to the int32 range instead of
-// overflowing; p is left behind the digits.
+// atoi's reading from p, held to the int32 range; p is left behind the digits.
 inline int32_t ReadInt32(const char*& p, const char* end)
 {
-    while (p != end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
-        ++p;
-    bool negative = false;
-    if (p != end && (*p == '+' || *p == '-'))
-        negative = *p++ == '-';
-    constexpr int64_t kLimit = int64_t{INT32_MAX} + 1;
-    int64_t magnitude = 0;
-    for (; p != end && *p >= '0' && *p <= '9'; ++p) {
-        if (magnitude < kLimit)  // past the limit the digits only move p
-            magnitude = magnitude * 10 + (*p - '0');
-    }
-    magnitude = std::min(magnitude, kLimit);
-    const int64_t value = negative ? -magnitude : std::min(magnitude, kLimit - 1);
-    return static_cast<int32_t>(value);
+    const LeadingIntegerRead read = ReadLeadingInteger(std::string_view(p, static_cast<size_t>(end - p)));
+    p += read.end;
+    return read.value;
 }
 
 inline int32_t ParseInt32(std::string_view field)

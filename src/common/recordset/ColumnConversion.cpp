@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "common/numbertext/TruncToInt.h"
 #include "platform/oledb/Utf16Text.h"
+#include "platform/text/LeadingInteger.h"
 
 namespace zb {
 namespace {
@@ -98,29 +100,6 @@ int32_t LowBits(int64_t value)
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
 }
 
-// Truncated toward zero; beyond the int32 range its nearest end, NaN 0.
-int32_t TruncateToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value <= std::numeric_limits<int32_t>::min())
-        return std::numeric_limits<int32_t>::min();
-    if (value >= std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(value);
-}
-
-// What atol reads, for a 32-bit long: the leading number, clamped.
-int32_t LeadingInteger(const std::string& text)
-{
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    if (value < std::numeric_limits<int32_t>::min())
-        return std::numeric_limits<int32_t>::min();
-    if (value > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(value);
-}
-
 [[gnu::format(printf, 1, 2)]] std::string Format(const char* format, ...)
 {
     va_list args;
@@ -143,10 +122,10 @@ int32_t ColumnAsInt(const DynamicAccessor& accessor, DBORDINAL ordinal, const Co
     const Reading r = Read(accessor, ordinal, rules);
     switch (r.kind) {
     case Reading::Kind::Integer: return LowBits(r.integer);
-    case Reading::Kind::Numeric: return TruncateToInt(r.real);
-    case Reading::Kind::Real: return rules.convert ? TruncateToInt(r.real) : 0;
+    case Reading::Kind::Numeric: return TruncToInt(r.real);
+    case Reading::Kind::Real: return rules.convert ? TruncToInt(r.real) : 0;
     case Reading::Kind::Currency: return rules.convert ? LowBits(r.integer / 10000) : 0;
-    case Reading::Kind::Text: return rules.convert ? LeadingInteger(r.text) : 0;
+    case Reading::Kind::Text: return rules.convert ? ParseLeadingInteger(r.text) : 0;
     default: return 0;
     }
 }
@@ -162,8 +141,8 @@ int32_t ColumnAsBool(const DynamicAccessor& accessor, DBORDINAL ordinal, const C
     case Reading::Kind::Integer:
     case Reading::Kind::Currency: return LowBits(r.integer);
     case Reading::Kind::Real:
-    case Reading::Kind::Numeric: return TruncateToInt(r.real);
-    case Reading::Kind::Text: return LeadingInteger(r.text);
+    case Reading::Kind::Numeric: return TruncToInt(r.real);
+    case Reading::Kind::Text: return ParseLeadingInteger(r.text);
     default: return 0;
     }
 }

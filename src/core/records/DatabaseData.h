@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "common/datatable/DataTable.h"
-#include "core/records/BendRecord.h"
+#include "common/devicedb/BendRecord.h"
+#include "common/devicedb/CorvellaRecord.h"
+#include "common/devicedb/NimbrelRecord.h"
+#include "common/devicedb/SplitTubeRecord.h"
+#include "common/devicedb/TessalineRecord.h"
 #include "core/records/CalculationModuleRecord.h"
-#include "core/records/CorvellaRecord.h"
 #include "core/records/DeviceRecord.h"
 #include "core/records/DualBentRecord.h"
 #include "core/records/LanguageRecord.h"
 #include "core/records/MaterialRecord.h"
-#include "core/records/NimbrelRecord.h"
-#include "core/records/SplitTubeRecord.h"
 #include "core/records/StringRecord.h"
-#include "core/records/TessalineRecord.h"
 
 class DatabaseData {
 public:

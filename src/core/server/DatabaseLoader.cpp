@@ -187,14 +187,7 @@ void DatabaseLoader::LoadBends()
     ReadRows(
         m_logger, "ZBT_BEND_DATA", m_database.m_bendData, m_data.pBends,
         [](const auto& r) { return r.BendId >= 1; },
-        [](const auto& r, BendRecord& row) {
-            row.BendId = r.BendId;
-            row.BendNo = r.BendNo;
-            row.DeflectionAngle = r.DeflectionAngle;
-            row.Radius = r.Radius;
-            row.Diameter = r.Diameter;
-            row.OutletLength = r.OutletLength;
-        });
+        [](const auto& r, BendRecord& row) { row = r; });
 }
 
 void DatabaseLoader::LoadDualBent()
@@ -218,10 +211,7 @@ void DatabaseLoader::LoadSplitTube()
     ReadRows(
         m_logger, "ZBT_DATA_SPLITTUBE", m_database.m_dataSplitTube, m_data.pSplitTube,
         [](const auto& r) { return r.SplitTubeId >= 1; },
-        [](const auto& r, SplitTubeRecord& row) {
-            row.SplitTubeId = r.SplitTubeId;
-            row.SplitterKs = r.SplitterKs;
-        });
+        [](const auto& r, SplitTubeRecord& row) { row = r; });
 }
 
 void DatabaseLoader::LoadModules()
@@ -346,14 +336,7 @@ void DatabaseLoader::LoadCorvella()
     ReadRows(
         m_logger, "ZBT_DATA_CORVELLA", m_database.m_dataCorvella, m_data.pCorvella,
         [](const auto& r) { return r.DataId >= 1; },
-        [](const auto& r, CorvellaRecord& row) {
-            row.DataId = r.DataId;
-            row.NumTubes = r.NumTubes;
-            row.WaterMass = r.WaterMass;
-            row.CorrectionFactor = r.CorrectionFactor;
-            row.LiquidZeroStabilityMargin = r.LiquidZeroStabilityMargin;
-            row.ZeroStability = r.ZeroStability;
-        });
+        [](const auto& r, CorvellaRecord& row) { row = r; });
 }
 
 void DatabaseLoader::LoadNimbrel()
@@ -361,21 +344,7 @@ void DatabaseLoader::LoadNimbrel()
     ReadRows(
         m_logger, "ZBT_DATA_NIMBREL", m_database.m_dataNimbrel, m_data.pNimbrel,
         [](const auto& r) { return r.DataId >= 1; },
-        [](const auto& r, NimbrelRecord& row) {
-            row.DataId = r.DataId;
-            row.IOPipeDiameter = r.IOPipeDiameter;
-            row.IOPipeLength = r.IOPipeLength;
-            row.InternalBendDiameter = r.InternalBendDiameter;
-            row.InletStraightPipe = r.InletStraightPipe;
-            row.InletSpacing = r.InletSpacing;
-            row.Bend1Radius = r.Bend1Radius;
-            row.Bend1Angle = r.Bend1Angle;
-            row.VertDistance = r.VertDistance;
-            row.ReductionLossCoef = r.ReductionLossCoef;
-            row.ExpansionLossCoef = r.ExpansionLossCoef;
-            row.FirstBendLossCoef = r.FirstBendLossCoef;
-            row.MainBendLossCoef = r.MainBendLossCoef;
-        });
+        [](const auto& r, NimbrelRecord& row) { row = r; });
 }
 
 void DatabaseLoader::LoadTessaline()
@@ -383,22 +352,7 @@ void DatabaseLoader::LoadTessaline()
     ReadRows(
         m_logger, "ZBT_DATA_TESSALINE", m_database.m_dataTessaline, m_data.pTessaline,
         [](const auto& r) { return r.DataId >= 1; },
-        [](const auto& r, TessalineRecord& row) {
-            row.DataId = r.DataId;
-            row.InletLength = r.InletLength;
-            row.StraightSection = r.StraightSection;
-            row.Kb1 = r.Kb1;
-            row.Kb2 = r.Kb2;
-            row.Cf1 = r.Cf1;
-            row.Cbb = r.Cbb;
-            row.CalculatedLossCoeff = r.CalculatedLossCoeff;
-            row.Qf_a = r.Qf_a;
-            row.Qf_b = r.Qf_b;
-            row.a = r.a;
-            row.b = r.b;
-            row.c = r.c;
-            row.d = r.d;
-        });
+        [](const auto& r, TessalineRecord& row) { row = r; });
 }
 
 }  // namespace zb

@@ -2,6 +2,7 @@
 
 #include "common/logging/TraceLog.h"
 #include "common/logging/TraceLogger.h"
+#include "common/physics/StandardConditions.h"
 #include "core/server/DeviceFilter.h"
 #include "core/server/FlowDivisor.h"
 
@@ -9,9 +10,6 @@
 
 namespace zb {
 namespace {
-
-constexpr double kStandardPressure = 1.013;  // bar
-constexpr double kZeroCelsius = 273.0;       // K
 
 // Divides rows 1 on by the factor; a factor <= 0 or exactly 1 changes nothing.
 // A table from a module's bytes may carry rows without columns: it has no cells.
@@ -60,11 +58,9 @@ void SizingRun::ConvertProcessConditions(ApplicationData& data)
     data.rhoStandard = data.rhoB;
     if (data.IsLiquid == 0) {
         if (data.IsRhoStandard != 0) {
-            data.rhoB = data.rhoStandard * (data.p / kStandardPressure) * (kZeroCelsius / (data.T + kZeroCelsius)) *
-                        (1.0 / data.kappa);
+            data.rhoB = StandardToOperatingDensity(data.rhoStandard, data.p, data.T + kZeroCelsius, data.kappa);
         } else {
-            data.rhoStandard = (kStandardPressure / data.p) * data.rhoB * ((data.T + kZeroCelsius) / kZeroCelsius) *
-                               data.kappa;
+            data.rhoStandard = OperatingToStandardDensity(data.rhoB, data.p, data.T + kZeroCelsius, data.kappa);
         }
     }
 

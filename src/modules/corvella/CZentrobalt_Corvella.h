@@ -3,7 +3,7 @@
 // zero-stability term for devices without a nominal error, and a friction
 // model over an equivalent length calibrated from one reference water flow
 // per family row.
-#include "core/records/CorvellaRecord.h"
+#include "common/devicedb/CorvellaRecord.h"
 #include "modules/devicecalculation/CZentrobalt_DeviceCalculation.h"
 
 class CZentrobalt_Corvella : public CZentrobalt_DeviceCalculation {

@@ -5,7 +5,7 @@
 // for a gas.
 #include <vector>
 
-#include "core/records/BendRecord.h"
+#include "common/devicedb/BendRecord.h"
 #include "modules/devicecalculation/CZentrobalt_DeviceCalculation.h"
 
 class CZentrobalt_LowFlow : public CZentrobalt_DeviceCalculation {

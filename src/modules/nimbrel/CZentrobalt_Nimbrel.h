@@ -3,7 +3,7 @@
 // from friction, fitting and bend losses along the flow path (inlet and outlet
 // pipe with the full flow, internal bend section and measuring tube with half
 // of it). A gas request is refused.
-#include "core/records/NimbrelRecord.h"
+#include "common/devicedb/NimbrelRecord.h"
 #include "modules/devicecalculation/CZentrobalt_DeviceCalculation.h"
 
 class CZentrobalt_Nimbrel : public CZentrobalt_DeviceCalculation {

@@ -3,7 +3,7 @@
 // diameter. The pressure drop adds the splitter's loss, corrected for the
 // Reynolds number, to the friction of the tubes; for a gas it also sets the
 // choked-flow and velocity limits.
-#include "core/records/SplitTubeRecord.h"
+#include "common/devicedb/SplitTubeRecord.h"
 #include "modules/devicecalculation/CZentrobalt_DeviceCalculation.h"
 
 class CZentrobalt_SplitTube : public CZentrobalt_DeviceCalculation {

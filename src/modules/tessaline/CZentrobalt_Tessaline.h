@@ -3,7 +3,7 @@
 // made of straight-pipe friction, bend losses and a rest coefficient that is
 // calibrated from the family row's water pressure-drop fit and scaled with the
 // Reynolds number.
-#include "core/records/TessalineRecord.h"
+#include "common/devicedb/TessalineRecord.h"
 #include "modules/devicecalculation/CZentrobalt_DeviceCalculation.h"
 
 class CZentrobalt_Tessaline : public CZentrobalt_DeviceCalculation {

@@ -1,10 +1,10 @@
 #include "platform/com/LocalServer.h"
 
-#include <cctype>
 #include <limits>
 
 #include "platform/com/ComRuntime.h"
 #include "platform/com/LocalServerHost.h"
+#include "platform/text/AsciiCase.h"
 
 namespace zb {
 
@@ -13,13 +13,8 @@ namespace {
 bool IsEmbeddingSwitch(const std::string& argument)
 {
     constexpr std::string_view kName = "embedding";
-    if (argument.size() != kName.size() + 1 || (argument[0] != '-' && argument[0] != '/'))
-        return false;
-    for (size_t i = 0; i < kName.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(argument[i + 1])) != kName[i])
-            return false;
-    }
-    return true;
+    return argument.size() == kName.size() + 1 && (argument[0] == '-' || argument[0] == '/') &&
+           EqualsIgnoreAsciiCase(std::string_view(argument).substr(1), kName);
 }
 
 std::optional<int> ParseDescriptor(const std::string& text)

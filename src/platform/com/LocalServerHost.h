@@ -13,7 +13,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/RpcConnection.h"
 #include "platform/com/RpcStub.h"
-#include "platform/com/UniqueFd.h"
+#include "platform/files/UniqueFd.h"
 
 namespace zb {
 

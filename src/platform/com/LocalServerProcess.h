@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/com/UniqueFd.h"
+#include "platform/files/UniqueFd.h"
 
 namespace zb {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/com/RpcMessage.h"
-#include "platform/com/UniqueFd.h"
+#include "platform/files/UniqueFd.h"
 
 namespace zb {
 

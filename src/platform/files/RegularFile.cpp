@@ -1,6 +1,6 @@
 #include "platform/files/RegularFile.h"
 
-#include "platform/com/UniqueFd.h"
+#include "platform/files/UniqueFd.h"
 
 #include <cerrno>
 #include <fcntl.h>

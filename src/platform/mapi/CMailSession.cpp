@@ -1,5 +1,7 @@
 #include "platform/mapi/CMailSession.h"
 
+#include "platform/text/AsciiCase.h"
+
 #include <poll.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -7,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -43,22 +44,11 @@ std::string FindOnPath(std::string_view program)
     return {};
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
-            return false;
-    }
-    return true;
-}
-
 // A recipient that xdg-email would take as an option or as a mailto URI of
 // its own, with headers we did not write.
 bool IsUnsafeAddress(std::string_view address)
 {
-    return address.starts_with('-') || StartsWithNoCase(address, "mailto:");
+    return address.starts_with('-') || zb::StartsWithIgnoreAsciiCase(address, "mailto:");
 }
 
 // xdg-email takes a recipient argument only when it holds an "@"; anything

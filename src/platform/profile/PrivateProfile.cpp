@@ -2,9 +2,8 @@
 
 #include "platform/files/RegularFile.h"
 #include "platform/text/AsciiCase.h"
+#include "platform/text/LeadingInteger.h"
 #include "platform/text/Trim.h"
-
-#include <climits>
 
 namespace zb {
 namespace {
@@ -30,30 +29,6 @@ std::string_view SectionName(std::string_view header)
 {
     const std::string_view inner = header.substr(1);
     return Trim(inner.substr(0, inner.find(']')), kBlanks);
-}
-
-int LeadingInteger(std::string_view text)
-{
-    text = Trim(text, kBlanks);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    long long value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            break;
-        if (value <= INT_MAX)  // stop growing once out of range; clamped below
-            value = value * 10 + (c - '0');
-    }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
 }
 
 }  // namespace
@@ -140,7 +115,7 @@ std::string PrivateProfile::GetString(std::string_view section, std::string_view
 int PrivateProfile::GetInt(std::string_view section, std::string_view key, int defaultValue) const
 {
     const Entry* entry = FindKey(section, key);
-    return entry ? LeadingInteger(entry->value) : defaultValue;
+    return entry ? ParseLeadingInteger(entry->value, LeadingSpace::BlanksTabsReturns) : defaultValue;
 }
 
 std::vector<std::string> PrivateProfile::GetSection(std::string_view section) const

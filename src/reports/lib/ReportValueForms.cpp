@@ -1,6 +1,8 @@
 #include "reports/lib/ReportValueForms.h"
 
 #include "platform/text/AsciiCase.h"
+#include "platform/text/HexDigits.h"
+#include "platform/text/LeadingInteger.h"
 
 #include <cmath>
 #include <cstdio>
@@ -17,18 +19,6 @@ bool IsCSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Value of a hex digit, or -1.
-int HexValue(char c)
-{
-    if (IsDigit(c)) {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 }  // namespace
 
 std::int32_t ClampReportValue(std::int64_t value)
@@ -42,38 +32,9 @@ std::int32_t ClampReportValue(std::int64_t value)
     return static_cast<std::int32_t>(value);
 }
 
-std::int32_t TruncToInt(double value)
-{
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= 2147483647.0) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    if (value <= -2147483648.0) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    return static_cast<std::int32_t>(value);
-}
-
 std::int32_t ParseReportInt(std::string_view text)
 {
-    std::size_t i = 0;
-    while (i < text.size() && IsCSpace(text[i])) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    std::int64_t value = 0;
-    for (; i < text.size() && IsDigit(text[i]); ++i) {
-        if (value <= kReportValueLimit) {  // beyond it the result is clamped anyway
-            value = value * 10 + (text[i] - '0');
-        }
-    }
-    return ClampReportValue(negative ? -value : value);
+    return ClampReportValue(zb::ParseLeadingInteger(text));
 }
 
 std::int32_t ParseReportCoordinate(std::string_view text)
@@ -114,8 +75,8 @@ ReportColor ParseReportColor(std::string_view text)
     }
     int bytes[3] = {0, 0, 0};
     for (int pair = 0; pair < 3; ++pair) {
-        const int high = HexValue(rest[static_cast<std::size_t>(pair * 2)]);
-        const int low = HexValue(rest[static_cast<std::size_t>(pair * 2 + 1)]);
+        const int high = zb::HexDigitValue(rest[static_cast<std::size_t>(pair * 2)]);
+        const int low = zb::HexDigitValue(rest[static_cast<std::size_t>(pair * 2 + 1)]);
         bytes[pair] = (high < 0 ? 0 : high * 16) + (low < 0 ? 0 : low);
     }
     return MakeReportColor(bytes[0], bytes[1], bytes[2]);
@@ -172,21 +133,6 @@ std::string FormatReportFourValues(const std::array<std::int32_t, 4>& values)
            std::to_string(values[3]) + ";" + std::to_string(values[2]);
 }
 
-std::string ReplaceAll(std::string text, std::string_view what, std::string_view with)
-{
-    if (what.empty()) {
-        return text;
-    }
-    std::string result;
-    std::size_t from = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, from)) {
-        result.append(text, from, at - from);
-        result.append(with);
-        from = at + what.size();
-    }
-    result.append(text, from, std::string::npos);
-    return result;
-}
 
 std::string UnescapeReportText(std::string text)
 {
@@ -264,15 +210,4 @@ double ReportNumberValue(std::string_view text, char decimalSeparator)
         value = 0.0;
     }
     return negative ? -value : value;
-}
-
-std::string AsciiToUpper(std::string_view text)
-{
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return upper;
 }

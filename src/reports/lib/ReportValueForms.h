@@ -5,6 +5,9 @@
 //
 // Every parsed value is clamped to +-kReportValueLimit, so template values
 // can be added and scaled without overflow.
+#include "common/numbertext/TruncToInt.h"
+#include "platform/text/AsciiCase.h"
+#include "platform/text/ReplaceAll.h"
 #include "reports/lib/ReportTypes.h"
 
 #include <array>
@@ -13,9 +16,6 @@
 #include <string_view>
 
 std::int32_t ClampReportValue(std::int64_t value);
-
-// trunc(value), cut toward zero, clamped to the 32-bit range (NaN gives 0).
-std::int32_t TruncToInt(double value);
 
 // C atoi rules: leading white space, an optional sign, then digits up to the
 // first non-digit; no digits give 0. Saturates at +-kReportValueLimit.
@@ -61,8 +61,7 @@ bool IsReportNumber(std::string_view text, char decimalSeparator);
 // The value of a text for which IsReportNumber holds (0 for "", "+", "-").
 double ReportNumberValue(std::string_view text, char decimalSeparator);
 
-// Upper-cases ASCII letters.
-std::string AsciiToUpper(std::string_view text);
-
-// Replaces every occurrence of what by with.
-std::string ReplaceAll(std::string text, std::string_view what, std::string_view with);
+// The shared text and number helpers, read unqualified throughout the report library.
+using zb::AsciiToUpper;
+using zb::ReplaceAll;
+using zb::TruncToInt;

@@ -1,5 +1,6 @@
 #include "common/datatable/DataTable.h"
 
+#include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -127,10 +128,7 @@ TEST(DataTableValue, SaveTextWritesEveryRowWithPointDecimals)
     table.Cell(1, 0) = -0.0000004;
     table.SaveText(path);
 
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "100.000000;200.000000;300.000000;\n-0.000000;1.000000;1.500000;\n");
+    EXPECT_EQ(zb::test::ReadWholeFile(path), "100.000000;200.000000;300.000000;\n-0.000000;1.000000;1.500000;\n");
 
     // A folder that does not exist: nothing is written, nothing fails.
     table.SaveText(folder / "missing" / "table.txt");

@@ -3,6 +3,7 @@
 #include "common/logging/LogFileSize.h"
 #include "platform/paths/ProgramPaths.h"
 #include "platform/profile/PrivateProfile.h"
+#include "support/FileContents.h"
 
 #include <gmock/gmock.h>
 
@@ -49,7 +50,7 @@ TEST_F(LogTest, NumericLogLevelSilencesEverythingEvenTheBanners)
         logger.Critical("critical line");
     }
     EXPECT_TRUE(std::filesystem::exists(logPath));
-    EXPECT_EQ(ReadFile(logPath), "");
+    EXPECT_EQ(zb::test::ReadWholeFile(logPath), "");
 }
 
 TEST_F(LogTest, PerNameLevelsFromTheConfiguration)

@@ -4,6 +4,7 @@
 // readers for the files the logger writes.
 #include "common/logging/TraceLog.h"
 #include "common/logging/TraceLogger.h"
+#include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -16,17 +17,11 @@
 
 namespace zb::test {
 
-inline std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // The lines of a file, split at line feeds; a text after the last one is a line too.
 inline std::vector<std::string> ReadLines(const std::filesystem::path& path)
 {
     std::vector<std::string> lines;
-    const std::string text = ReadFile(path);
+    const std::string text = zb::test::ReadWholeFile(path);
     size_t start = 0;
     while (start < text.size()) {
         const size_t end = text.find('\n', start);

@@ -2,6 +2,7 @@
 
 #include "common/logging/TraceLogHolder.h"
 #include "platform/paths/ProgramPaths.h"
+#include "support/FileContents.h"
 
 #include <gmock/gmock.h>
 
@@ -99,7 +100,7 @@ TEST_F(LogTest, SizeLimitEmptiesTheFileBeforeTheLineThatFindsItFull)
     logger.Info("%s", line49.c_str());  // the file reaches exactly 100 bytes
     EXPECT_EQ(std::filesystem::file_size(logPath), 100u);
     logger.Info("alone");
-    EXPECT_EQ(ReadFile(logPath), "alone\n");
+    EXPECT_EQ(zb::test::ReadWholeFile(logPath), "alone\n");
 
     log.SetMaxLogFileSize(0);  // no limit any more
     for (int i = 0; i < 4; ++i)

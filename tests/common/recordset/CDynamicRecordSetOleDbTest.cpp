@@ -9,6 +9,7 @@
 
 #include "platform/oledb/DataSource.h"
 #include "platform/oledb/TestDatabase.h"
+#include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -289,10 +290,7 @@ TEST_F(CDynamicRecordSetOleDbTest, ExecuteTracesTheTextAndItsResultButNoParamete
     log->Close();
     log->SetLevel(LEVEL_NONE);
 
-    std::ifstream in(logFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string lines = text.str();
+    const std::string lines = zb::test::ReadWholeFile(logFile);
     EXPECT_NE(lines.find("Executing SQL: SELECT i4 FROM r WHERE txt = ?"), std::string::npos);
     EXPECT_NE(lines.find("Executing SQL result: 0x00000000"), std::string::npos);
     EXPECT_NE(lines.find("Executing SQL result: 0x80040E37"), std::string::npos);

@@ -22,6 +22,7 @@
 #include "platform/com/RpcConnection.h"
 #include "platform/com/TestEchoProxy.h"
 #include "platform/registry/Registry.h"
+#include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -35,14 +36,6 @@ const std::string kServerKey = "CLSID\\" + zb::GuidToString(CLSID_TestEcho) + "\
 std::string ServerProgram()
 {
     return (zb::test::BinDir() / "zb_com_testserver").string();
-}
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 bool ProcessIsGone(pid_t pid)
@@ -104,7 +97,7 @@ protected:
     }
 
     // "exit 0" once the server's main has returned by itself.
-    std::string ExitRecord() const { return ReadFile(m_exitFile); }
+    std::string ExitRecord() const { return zb::test::ReadWholeFile(m_exitFile); }
 
     std::filesystem::path m_exitFile;
 };

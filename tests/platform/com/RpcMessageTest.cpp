@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -146,8 +147,7 @@ TEST(RpcMessage, SeedCorpusHoldsValidFrames)
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         if (entry.path().filename().string().rfind("valid-", 0) != 0)
             continue;
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> bytes = zb::test::ReadWholeFileBytes(entry.path());
         ASSERT_GE(bytes.size(), 5u) << entry.path();
         const auto size = zb::DecodeRpcFrameHeader(std::span<const uint8_t, 4>(bytes.data(), 4));
         ASSERT_TRUE(size) << entry.path();

@@ -1,4 +1,5 @@
 #include "platform/files/AtomicFile.h"
+#include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-std::string ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 unsigned ModeOf(const std::filesystem::path& path)
 {
@@ -31,9 +26,9 @@ TEST(AtomicFileTest, WritesAndReplacesWholeContentsLeavingNoTemporaryFiles)
 
     ASSERT_TRUE(zb::WriteFileAtomically(path, "a much longer first version\n"));
     ASSERT_TRUE(zb::WriteFileAtomically(path, binary));
-    EXPECT_EQ(ReadAll(path), binary);
+    EXPECT_EQ(zb::test::ReadWholeFile(path), binary);
     ASSERT_TRUE(zb::WriteFileAtomically(path, ""));
-    EXPECT_EQ(ReadAll(path), "");
+    EXPECT_EQ(zb::test::ReadWholeFile(path), "");
 
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
@@ -70,7 +65,7 @@ TEST(AtomicFileTest, SavingThroughASymbolicLinkWritesTheFileItNames)
 
     ASSERT_TRUE(zb::WriteFileAtomically(link, "new"));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(ReadAll(real), "new");
+    EXPECT_EQ(zb::test::ReadWholeFile(real), "new");
     EXPECT_EQ(ModeOf(real), 0640u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "real"), {}), 1);
 }
@@ -84,10 +79,10 @@ TEST(AtomicFileTest, SavingAHardLinkedFileKeepsTheLinks)
     std::filesystem::create_hard_link(first, second);
 
     ASSERT_TRUE(zb::WriteFileAtomically(first, "new"));
-    EXPECT_EQ(ReadAll(second), "new");
+    EXPECT_EQ(zb::test::ReadWholeFile(second), "new");
     EXPECT_EQ(std::filesystem::hard_link_count(first), 2u);
     ASSERT_TRUE(zb::WriteFileAtomically(second, "a much longer new text"));
-    EXPECT_EQ(ReadAll(first), "a much longer new text");
+    EXPECT_EQ(zb::test::ReadWholeFile(first), "a much longer new text");
 }
 
 TEST(AtomicFileTest, FailsInAMissingFolder)

@@ -2,6 +2,8 @@
 // Small database files for the tests, written through the SQLite C API (the
 // code under test only ever reads them), and file snapshots that show a file
 // was left as it was.
+#include "support/FileContents.h"
+
 #include <sqlite3.h>
 
 #include <sys/stat.h>
@@ -48,8 +50,7 @@ struct FileSnapshot {
     static FileSnapshot Of(const std::filesystem::path& file)
     {
         FileSnapshot snapshot;
-        std::ifstream in(file, std::ios::binary);
-        snapshot.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        snapshot.bytes = zb::test::ReadWholeFile(file);
         struct stat info {};
         if (::stat(file.c_str(), &info) == 0)
             snapshot.modified = info.st_mtim;

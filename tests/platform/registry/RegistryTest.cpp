@@ -1,7 +1,8 @@
+#include "../ScopedEnvironmentVariable.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryHiveFile.h"
 #include "platform/registry/RegistryHiveFormat.h"
-#include "../ScopedEnvironmentVariable.h"
+#include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 
 #include <gmock/gmock.h>
@@ -25,12 +26,6 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 constexpr auto kUser = RegistryHive::CurrentUser;
-
-std::string ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Every test gets a registry folder of its own.
 class RegistryTest : public ::testing::Test {
@@ -64,7 +59,7 @@ TEST_F(RegistryTest, ValuesRoundTripWhateverTheyHold)
 
     EXPECT_THAT(Registry::EnumerateSubkeys(kUser, "Software\\Zentrobalt"),
                 ElementsAre("Tab\tKey %20", "Ünïcödé"));
-    EXPECT_TRUE(zb::RegistryHiveFormat::Read(ReadAll(Registry::HiveFile(kUser))).has_value());
+    EXPECT_TRUE(zb::RegistryHiveFormat::Read(zb::test::ReadWholeFile(Registry::HiveFile(kUser))).has_value());
 }
 
 TEST_F(RegistryTest, MissingKeysAndValuesAreReportedAsMissing)
@@ -253,7 +248,7 @@ TEST_F(RegistryTest, ABatchActsOnTheWrittenHiveAloneAndWholeOrNotAtAll)
         zb::test::ScopedEnvironmentVariable machine{"ZENTROBALT_MACHINE_REGISTRATION", "1"};
         ASSERT_TRUE(Registry::SetString(kClasses, "CLSID\\{A}\\InprocServer32", "", "/machine/a.so"));
     }
-    const std::string machineHive = ReadAll(Registry::HiveFile(RegistryHive::LocalMachine));
+    const std::string machineHive = zb::test::ReadWholeFile(Registry::HiveFile(RegistryHive::LocalMachine));
 
     // The user's registration replaces only what the user's hive holds.
     const RegistryChange registration[] = {
@@ -272,10 +267,10 @@ TEST_F(RegistryTest, ABatchActsOnTheWrittenHiveAloneAndWholeOrNotAtAll)
     EXPECT_TRUE(Registry::Apply(kClasses, removals));
     EXPECT_EQ(Registry::QueryString(kClasses, "CLSID\\{A}\\InprocServer32", ""), "/machine/a.so");
     EXPECT_FALSE(Registry::KeyExists(kUser, "Software\\Classes\\TypeLib\\{L}"));
-    EXPECT_EQ(ReadAll(Registry::HiveFile(RegistryHive::LocalMachine)), machineHive);
+    EXPECT_EQ(zb::test::ReadWholeFile(Registry::HiveFile(RegistryHive::LocalMachine)), machineHive);
 
     // One refused change leaves the whole batch unwritten.
-    const std::string userHive = ReadAll(Registry::HiveFile(kUser));
+    const std::string userHive = zb::test::ReadWholeFile(Registry::HiveFile(kUser));
     const struct {
         const char* name;
         RegistryChange refused;
@@ -288,7 +283,7 @@ TEST_F(RegistryTest, ABatchActsOnTheWrittenHiveAloneAndWholeOrNotAtAll)
         const RegistryChange batch[] = {RegistryChange::SetDefault("CLSID\\{B}", "b"), c.refused};
         EXPECT_FALSE(Registry::Apply(kClasses, batch)) << c.name;
         EXPECT_FALSE(Registry::KeyExists(kClasses, "CLSID\\{B}")) << c.name;
-        EXPECT_EQ(ReadAll(Registry::HiveFile(kUser)), userHive) << c.name;
+        EXPECT_EQ(zb::test::ReadWholeFile(Registry::HiveFile(kUser)), userHive) << c.name;
     }
 }
 
@@ -296,7 +291,7 @@ TEST_F(RegistryTest, CorruptHiveReadsAsEmptyAndIsNeverOverwritten)
 {
     ASSERT_TRUE(Registry::SetString(kUser, "Software\\Zentrobalt", "Path", "/x"));
     const auto file = Registry::HiveFile(kUser);
-    const std::string whole = ReadAll(file);
+    const std::string whole = zb::test::ReadWholeFile(file);
 
     const std::string corruptions[] = {
         whole.substr(0, whole.size() - 4),  // cut before the end record
@@ -314,7 +309,7 @@ TEST_F(RegistryTest, CorruptHiveReadsAsEmptyAndIsNeverOverwritten)
         EXPECT_FALSE(Registry::SetString(kUser, "New", "v", "1"));
         EXPECT_FALSE(Registry::CreateKey(kUser, "New"));
         EXPECT_FALSE(Registry::DeleteTree(kUser, "Software"));
-        EXPECT_EQ(ReadAll(file), corrupt);
+        EXPECT_EQ(zb::test::ReadWholeFile(file), corrupt);
     }
 }
 
@@ -362,13 +357,13 @@ TEST_F(RegistryTest, OversizedNamesDataAndHivesAreRefused)
 {
     ASSERT_TRUE(Registry::SetString(kUser, "K", "v", "kept"));
     const auto file = Registry::HiveFile(kUser);
-    const std::string before = ReadAll(file);
+    const std::string before = zb::test::ReadWholeFile(file);
     const std::string longKey(zb::kMaxRegistryKeyNameLength + 1, 'k');
     EXPECT_FALSE(Registry::CreateKey(kUser, "K\\" + longKey));
     EXPECT_FALSE(Registry::SetString(kUser, longKey, "", "x"));
     EXPECT_FALSE(Registry::SetString(kUser, "K", std::string(zb::kMaxRegistryValueNameLength + 1, 'n'), "x"));
     EXPECT_FALSE(Registry::SetString(kUser, "K", "v", std::string(zb::kMaxRegistryValueDataLength + 1, 'd')));
-    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_EQ(zb::test::ReadWholeFile(file), before);
     EXPECT_TRUE(Registry::CreateKey(kUser, "K\\" + longKey.substr(1)));
 
     // A hive file beyond the size limit is refused, never rewritten.
@@ -482,7 +477,7 @@ TEST_F(RegistryTest, ReadersAlwaysSeeAWholeFileWhileAnotherProcessWrites)
     int broken = 0;
     for (;;) {
         ++reads;
-        if (!zb::RegistryHiveFormat::Read(ReadAll(file)))
+        if (!zb::RegistryHiveFormat::Read(zb::test::ReadWholeFile(file)))
             ++broken;
         if (Registry::QueryString(kUser, "Stable", "v") != "present")
             ++broken;

@@ -1,0 +1,126 @@
+// The shell commands of the command line through the real start-up and the
+// real core: open, print on the default printer, print on a named printer,
+// and the failures that end the start-up.
+#include "MainWindowTestSupport.h"
+
+#include "app/model/CProjectData.h"
+#include "app/sizing/CoreInterface.h"
+#include "app/ui/CMainFrame.h"
+#include "core/RecordingMessageBoxService.h"
+#include "core/server/CoreRegistration.h"
+#include "support/ChildProcess.h"
+#include "support/FileContents.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A saved project whose selected meter is "ZB 25 S".
+std::string Project()
+{
+    return (zb::test::SourceDir() / "tests/app/data/handwritten.zbt").string();
+}
+
+std::string PdfText(const fs::path& pdf)
+{
+    const fs::path text = pdf.string() + ".txt";
+    EXPECT_EQ(zb::test::RunProgram({"/usr/bin/pdftotext", pdf.string(), text.string()}).exitCode, 0);
+    return zb::test::ReadWholeFile(text);
+}
+
+class ShellCommandTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { zb::test::RegisterModules(); }
+
+    void SetUp() override { ASSERT_TRUE(RegisterCoreServer((zb::test::BinDir() / "zentrobalt-core").string())); }
+
+    void TearDown() override
+    {
+        TestApp().ExitInstance();
+        TestApp().SetCommandLine({});
+        TestApp().SetPrinterSelector({});
+        TestApp().Printer().setOutputFileName({});
+    }
+
+    // Runs the start-up with these arguments; whether the window came up.
+    bool StartWith(std::vector<std::string> arguments)
+    {
+        TestApp().SetCommandLine(std::move(arguments));
+        return TestApp().InitInstance();
+    }
+
+    const fs::path m_folder = zb::test::MakeTempDir("shell");
+    zb::test::RecordingMessageBoxService m_boxes;
+    zb::MessageBoxServiceOverride m_override{m_boxes};
+};
+
+TEST_F(ShellCommandTest, AFileOpensInTheWindow)
+{
+    ASSERT_TRUE(StartWith({Project()}));
+    ASSERT_NE(TestApp().MainFrame(), nullptr);
+    ASSERT_EQ(g_projectData.m_meterResults.size(), 1u);
+    EXPECT_EQ(g_projectData.m_meterResults[0].m_meter, "ZB 25 S");
+    EXPECT_TRUE(m_boxes.boxes.empty());
+}
+
+TEST_F(ShellCommandTest, PrintPrintsTheSelectedMeterOnTheDefaultPrinterAndEnds)
+{
+    const fs::path pdf = m_folder / "default.pdf";
+    TestApp().Printer().setOutputFileName(QString::fromStdString(pdf.string()));
+    EXPECT_FALSE(StartWith({"/p", Project()}));
+    EXPECT_EQ(TestApp().StartUpStatus(), 0);
+    EXPECT_TRUE(m_boxes.boxes.empty());
+    EXPECT_NE(PdfText(pdf).find("ZB 25 S"), std::string::npos);
+    TestApp().ExitInstance();
+    EXPECT_FALSE(g_IZbt);
+}
+
+TEST_F(ShellCommandTest, PrintToPrintsOnTheNamedPrinter)
+{
+    const fs::path pdf = m_folder / "named.pdf";
+    std::vector<std::string> asked;
+    TestApp().SetPrinterSelector([&](QPrinter& printer, const std::string& name) {
+        asked.push_back(name);
+        if (name != "Lab Printer")
+            return false;
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        return true;
+    });
+    EXPECT_FALSE(StartWith({"/PT", Project(), "Lab Printer"}));
+    EXPECT_EQ(TestApp().StartUpStatus(), 0);
+    EXPECT_EQ(asked, std::vector<std::string>{"Lab Printer"});
+    EXPECT_TRUE(m_boxes.boxes.empty());
+    EXPECT_NE(PdfText(pdf).find("ZB 25 S"), std::string::npos);
+}
+
+TEST_F(ShellCommandTest, AFailedCommandEndsTheStartUpAfterItsMessage)
+{
+    const std::string missing = (m_folder / "missing.zbt").string();
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {"open a missing file", {missing}, "Unable to open the file. Invalid file format."},
+        {"print a missing file", {"/p", missing}, "Unable to open the file. Invalid file format."},
+        {"print to an unknown printer", {"/pt", Project(), "No Such Printer"}, "The printer could not be opened."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.boxes.clear();
+        EXPECT_FALSE(StartWith(c.arguments));
+        EXPECT_NE(TestApp().StartUpStatus(), 0);
+        ASSERT_EQ(m_boxes.boxes.size(), 1u);
+        EXPECT_EQ(m_boxes.boxes[0].text.substr(0, std::string(c.message).size()), c.message);
+        TestApp().ExitInstance();
+        EXPECT_FALSE(g_IZbt);
+    }
+}
+
+}  // namespace

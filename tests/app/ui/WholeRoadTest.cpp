@@ -1,0 +1,728 @@
+// The sizing road through the window that the real start-up builds, the real
+// core server and both sample databases.
+#include "MainWindowTestSupport.h"
+
+#include "app/model/CProjectData.h"
+#include "app/reports/ReportVariables.h"
+#include "app/sizing/CoreInterface.h"
+#include "app/sizing/ResultCurves.h"
+#include "app/sizing/ResultMarking.h"
+#include "app/ui/CChooseGraphs.h"
+#include "app/ui/CMainFrame.h"
+#include "app/ui/CPageData.h"
+#include "app/ui/CPageMeters.h"
+#include "common/graph/CGraphCtrl.h"
+#include "app/ui/CPagePreselection.h"
+#include "app/ui/CResultListCtrl.h"
+#include "app/ui/CResultRowDelegate.h"
+#include "app/ui/CZentrobaltDoc.h"
+#include "app/ui/CZentrobaltView.h"
+#include "app/ui/DataPageControlIds.h"
+#include "app/ui/CommandIds.h"
+#include "app/ui/DocumentDialogService.h"
+#include "support/ChildProcess.h"
+#include "core/RecordingMessageBoxService.h"
+#include "support/SizingRequest.h"
+#include "core/proxy/ZentrobaltCoreProxy.h"
+#include "core/server/CoreRegistration.h"
+#include "common/numbertext/NumberText.h"
+#include "framework/ApplicationTexts.h"
+#include "platform/mapi/CMailSession.h"
+#include "reports/lib/CReport.h"
+#include "support/FileContents.h"
+#include "support/TestEnvironment.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <QScreen>
+
+#include <cfloat>
+#include <fstream>
+#include <map>
+#include <functional>
+#include <set>
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FakeDialogs : public zb::DocumentDialogService {
+public:
+    std::optional<QString> OpenFileName(QWidget*, const QString&) override { return path; }
+    std::optional<QString> SaveFileName(QWidget*, const QString&, const QString&) override { return path; }
+    bool PrintSetup(QWidget*, QPrinter&) override { return false; }
+
+    std::optional<QString> path;
+};
+
+// Answers the questions as told and records every box.
+class AnsweringBoxes : public zb::MessageBoxService {
+public:
+    int Show(std::string_view text, std::string_view, unsigned) override
+    {
+        texts.emplace_back(text);
+        if (whileShown)
+            whileShown();
+        return answer;
+    }
+    std::vector<std::string> texts;
+    std::function<void()> whileShown;  // what happens on screen while the box is up
+    int answer = IDOK;
+};
+
+// Types water into the data page: 20 degrees C, 1 bar gauge, 998.2 kg/m3
+// (operating), 1.002 mPa s, 1000 kg/h, or the pressure and flow given.
+void TypeWater(CPageData& page, const char* pressure = "1", const char* maxFlow = "1000")
+{
+    // The user picks the state first: picking it resets the fluid.
+    auto* state = static_cast<QComboBox*>(page.Control(datapage::IDC_AGGREGATE));
+    const int liquid = CProcessInput::SelectByItemData(state, AGGREGATE_LIQUID);
+    ASSERT_GE(liquid, 0);
+    emit state->activated(liquid);
+    const struct {
+        int id;
+        const char* text;
+    } values[] = {{datapage::IDC_MEDIUM_NAME, "Water"}, {datapage::IDC_TEMPERATURE, "20"}, {datapage::IDC_PRESSURE, pressure}, {datapage::IDC_DENSITY, "998.2"}, {datapage::IDC_VISCOSITY, "1.002"}, {datapage::IDC_FLOW_MAX, maxFlow}};
+    for (const auto& v : values) {
+        auto* edit = static_cast<QLineEdit*>(page.Control(v.id));
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(v.text));
+    }
+    const struct {
+        int id;
+        int32_t itemData;
+    } choices[] = {{datapage::IDC_TEMPERATURE_UNIT, 1}, {datapage::IDC_PRESSURE_UNIT, 2}, {datapage::IDC_PRESSURE_REF, 1}, {datapage::IDC_DENSITY_UNIT, 29}, {datapage::IDC_DENSITY_REF, 2}, {datapage::IDC_VISCOSITY_UNIT, 1}, {datapage::IDC_FLOW_TYPE, 1}, {datapage::IDC_FLOW_UNIT, 74}};
+    for (const auto& c : choices)
+        EXPECT_GE(CProcessInput::SelectByItemData(static_cast<QComboBox*>(page.Control(c.id)), c.itemData), 0)
+            << c.id;
+}
+
+class WholeRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_frame = StartMainWindow();
+        ASSERT_NE(m_frame, nullptr);
+        m_view = m_frame->View();
+        m_meters = m_view->MetersPage();
+    }
+
+    void TearDown() override { TestApp().ExitInstance(); }
+
+    std::vector<std::string> ListRows() const
+    {
+        std::vector<std::string> rows;
+        const CResultListCtrl* list = m_meters->ResultList();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            rows.push_back(list->topLevelItem(i)->text(0).toStdString() + "|" +
+                           list->topLevelItem(i)->text(1).toStdString());
+        return rows;
+    }
+
+    // Chooses the first meter type, types water and presses "all".
+    void SizeWater(const char* pressure = "1", const char* maxFlow = "1000")
+    {
+        QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
+        TypeWater(*m_view->DataPage(), pressure, maxFlow);
+        QTest::mouseClick(static_cast<QPushButton*>(m_view->DataPage()->Control(datapage::IDC_CALCULATE_METERES)), Qt::LeftButton);
+        ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_meters));
+        QCoreApplication::processEvents();
+        QTest::mouseClick(m_meters->AllButton(), Qt::LeftButton);
+        ASSERT_FALSE(g_projectData.m_meterResults.empty());
+        m_boxes.texts.clear();
+    }
+
+    // Clicks the first row whose result passes the test; its result index.
+    int ClickRow(const std::function<bool(const MeterResult&)>& wanted)
+    {
+        CResultListCtrl* list = m_meters->ResultList();
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            if (!wanted(g_projectData.m_meterResults[static_cast<size_t>(list->ItemData(row))]))
+                continue;
+            list->scrollToItem(list->topLevelItem(row));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
+            return list->ItemData(row);
+        }
+        return -1;
+    }
+
+    // Clicks the first row painted as marked; its result index.
+    int ClickMarkedRow()
+    {
+        return ClickRow([](const MeterResult& result) {
+            return IsMarkedRow(NominalFlow(TestApp().DeviceDatabase().GetSession(), result.m_dbId),
+                               g_projectData.m_maxFlow.normvalue);
+        });
+    }
+
+    void ChooseMode(int32_t mode)
+    {
+        QComboBox* combo = m_meters->GraphModeCombo();
+        const int index = combo->findData(mode);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+
+    AnsweringBoxes m_boxes;
+    zb::MessageBoxServiceOverride m_override{m_boxes};
+    FakeDialogs m_dialogs;
+    zb::DocumentDialogServiceOverride m_dialogOverride{m_dialogs};
+    CMainFrame* m_frame = nullptr;
+    CZentrobaltView* m_view = nullptr;
+    CPageMeters* m_meters = nullptr;
+};
+
+TEST_F(WholeRoadTest, SizesListsMarksSavesAndReopens)
+{
+    // Choose the first meter type: the data page follows.
+    QPushButton* type = m_view->PreselectionPage()->Button(0);
+    ASSERT_TRUE(type->isVisibleTo(m_frame));
+    QTest::mouseClick(type, Qt::LeftButton);
+    EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_view->DataPage()));
+    EXPECT_GE(g_projectData.m_meterType, 1);
+    TypeWater(*m_view->DataPage());
+    QTest::mouseClick(static_cast<QPushButton*>(m_view->DataPage()->Control(datapage::IDC_CALCULATE_METERES)), Qt::LeftButton);
+    const SubstanceData& water = g_projectData.m_substance;
+    EXPECT_NEAR(water.temperature.normvalue, 293.0, 1e-9);
+    EXPECT_NEAR(water.pressure.normvalue, 2.013, 1e-9);
+    EXPECT_NEAR(water.density.normvalue, 0.9982, 1e-9);
+    EXPECT_NEAR(water.viscosity.normvalue, 1.002, 1e-9);
+    EXPECT_NEAR(g_projectData.m_maxFlow.normvalue, 1000.0, 1e-9);
+    ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_meters)) << (m_boxes.texts.empty() ? "" : m_boxes.texts.back());
+    QCoreApplication::processEvents();
+
+    QTest::mouseClick(m_meters->AllButton(), Qt::LeftButton);
+    ASSERT_FALSE(g_projectData.m_meterResults.empty());
+    // Only graph texts that the core cannot draw are reported.
+    for (const std::string& text : m_boxes.texts)
+        EXPECT_NE(text.find("GraphData' could not be retrieved."), std::string::npos) << text;
+    m_boxes.texts.clear();
+
+    // The list shows what the core answers to the same request sent directly.
+    zb::test::SizingRequest request = zb::test::WaterRequest();
+    for (auto& [name, value] : request) {
+        if (name == "rho")
+            value = Variant::R8(0.9982);
+        else if (name == "p")
+            value = Variant::R8(2.013);
+        else if (name == "T")
+            value = Variant::R8(293.0 - 273.0);
+        else if (name == "MeterType")
+            value = Variant::I4(g_projectData.m_meterType);
+    }
+    const HRESULT count = zb::test::RunSizing(*g_IZbt, request);
+    ASSERT_EQ(count, static_cast<HRESULT>(g_projectData.m_meterResults.size()));
+    std::vector<std::string> expected;
+    for (const zb::test::ResultSnapshot& r : zb::test::ReadResults(*g_IZbt, count))
+        expected.push_back(r.deviceId + "|" + DoubleToText(r.minValidFlow) + " ... " + DoubleToText(r.maxValidFlow) +
+                           " kg/h");
+    EXPECT_EQ(ListRows(), expected);
+
+    // Marked rows paint the marking colour.
+    CResultListCtrl* list = m_meters->ResultList();
+    const QImage shot = list->viewport()->grab().toImage();
+    int markedPixels = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            markedPixels += shot.pixel(x, y) == CResultRowDelegate::kMarked ? 1 : 0;
+    EXPECT_GT(markedPixels, 0);
+    m_frame->grab().save(QString::fromStdString((zb::test::ScratchDir() / "meters.png").string()));
+    if (const char* keep = std::getenv("ZB_KEEP_SCREENSHOT"))
+        m_frame->grab().save(QString::fromUtf8(keep));
+
+    // A row clicked becomes the selected result; Save As keeps it.
+    const QRect row = list->visualItemRect(list->topLevelItem(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    ASSERT_EQ(g_projectData.m_selectedResult, 1);
+    const std::string meter = g_projectData.m_meterResults[1].m_meter;
+    EXPECT_TRUE(m_frame->Document()->IsModified());
+    m_dialogs.path = QString::fromStdString((zb::test::MakeTempDir("doc") / "water").string());
+    ASSERT_TRUE(m_frame->Document()->FileSaveAs());
+    EXPECT_TRUE(m_frame->Document()->PathName().endsWith(".zbt"));
+    EXPECT_FALSE(m_frame->Document()->IsModified());
+    const QString saved = m_frame->Document()->PathName();
+
+    // Unticking the last box empties the list without a box.
+    for (QCheckBox* box : m_meters->MaterialBoxes())
+        QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    std::erase_if(m_boxes.texts, [](const std::string& text) { return text.find("GraphData'") != std::string::npos; });
+    EXPECT_TRUE(m_boxes.texts.empty());
+
+    // New asks; Cancel keeps everything.
+    m_boxes.answer = IDCANCEL;
+    EXPECT_FALSE(m_frame->Document()->FileNew());
+    ASSERT_EQ(m_boxes.texts.size(), 1u);
+    EXPECT_EQ(m_boxes.texts[0], "Save changes to water.zbt?");
+    m_boxes.answer = IDNO;
+    EXPECT_TRUE(m_frame->Document()->FileNew());
+    EXPECT_EQ(g_projectData.m_meterType, 0);
+    EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_view->PreselectionPage()));
+
+    // Open brings the inputs and that meter back.
+    m_dialogs.path = saved;
+    ASSERT_TRUE(m_frame->Document()->FileOpen());
+    EXPECT_EQ(g_projectData.m_substance.density.normvalue, 0.9982);
+    ASSERT_EQ(g_projectData.m_meterResults.size(), 1u);
+    EXPECT_EQ(g_projectData.m_meterResults[0].m_meter, meter);
+    EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_view->DataPage()));
+    m_view->OnShowMeters();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(0).toStdString(), meter);
+}
+
+TEST_F(WholeRoadTest, ResultPanesShowTheSelectedMetersCurvesInTheirModes)
+{
+    SizeWater();
+    const int index = ClickMarkedRow();
+    ASSERT_GE(index, 0);
+    ASSERT_EQ(g_projectData.m_selectedResult, index);
+    MeterResult& result = g_projectData.m_meterResults[static_cast<size_t>(index)];
+
+    // Each tab shows its own curve, drawn afresh and kept in the result.
+    const struct {
+        int tab;
+        CGraphPicture MeterResult::*picture;
+    } tabs[] = {{0, &MeterResult::m_pressureDropGraph}, {1, &MeterResult::m_velocityGraph}, {2, &MeterResult::m_errorGraph}};
+    for (const auto& t : tabs) {
+        SCOPED_TRACE(t.tab);
+        m_meters->Tabs()->setCurrentIndex(t.tab);
+        ASSERT_NE(m_meters->Graph()->Picture(), nullptr);
+        EXPECT_EQ(m_meters->Graph()->Picture()->ToString(), (result.*t.picture).ToString());
+        MeterResult copy = result;
+        DrawResultGraph(copy, *CurveOfTab(t.tab), g_projectData, &TestApp().DeviceDatabase(), "en", '.');
+        EXPECT_EQ((result.*t.picture).ToString(), (copy.*t.picture).ToString());
+        EXPECT_FALSE((result.*t.picture).ToString().empty());
+    }
+
+    // The details list: ranges and the device's base error.
+    QTreeWidget* details = m_meters->DetailsList();
+    ASSERT_EQ(details->topLevelItemCount(), 3);
+    EXPECT_TRUE(details->topLevelItem(0)->text(1).endsWith(" bar"));
+    EXPECT_TRUE(details->topLevelItem(1)->text(1).endsWith(" m/s"));
+    EXPECT_EQ(details->topLevelItem(2)->text(1).toStdString(),
+              DoubleToText(BaseError(TestApp().DeviceDatabase().GetSession(), result.m_dbId, false)) + " % ");
+
+    // Display modes: a choice changes only its own tab's entry.
+    const struct {
+        int tab;
+        int32_t chosen;
+        std::array<int32_t, 3> stored;  // error, velocity, pressure drop
+        int32_t shownAgain;
+    } modes[] = {
+        {1, 1, {0, 1, 0}, 0},  // "user" is a liquid velocity's default
+        {1, 2, {0, 2, 0}, 2},
+        {0, 2, {0, 2, 2}, 2},
+        {2, 0, {2, 2, 2}, 0},  // on "Error" default means nominal
+    };
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.tab * 10 + m.chosen);
+        m_meters->Tabs()->setCurrentIndex(m.tab);
+        ChooseMode(m.chosen);
+        EXPECT_EQ(result.m_graphMode, m.stored);
+        m_meters->Tabs()->setCurrentIndex((m.tab + 1) % 3);
+        m_meters->Tabs()->setCurrentIndex(m.tab);
+        EXPECT_EQ(m_meters->GraphModeCombo()->currentData().toInt(), m.shownAgain);
+    }
+
+    // The data pane: the thinned rows of the tab's table.
+    QTest::mouseClick(m_meters->DataButton(), Qt::LeftButton);
+    m_meters->Tabs()->setCurrentIndex(0);
+    EXPECT_GT(m_meters->Grid()->rowCount(), 1);
+    EXPECT_LE(m_meters->Grid()->rowCount(), 22);
+    EXPECT_TRUE(m_meters->Grid()->horizontalHeaderItem(1)->text().startsWith("Pressure drop [bar]"));
+
+    // In German the list and the panes use decimal commas; the file does not.
+    TestApp().SetLanguage("de");
+    m_meters->FillResultList();
+    EXPECT_TRUE(m_meters->ResultList()->topLevelItem(0)->text(1).contains(','));
+    m_meters->ShowResult(-1);
+    QString cells;
+    for (int row = 0; row < m_meters->Grid()->rowCount(); ++row)
+        cells += m_meters->Grid()->item(row, 0)->text() + m_meters->Grid()->item(row, 1)->text();
+    cells += QString(details->topLevelItem(0)->text(1) + details->topLevelItem(1)->text(1)).remove(QStringLiteral(" ... "));
+    EXPECT_TRUE(cells.contains(','));
+    EXPECT_FALSE(cells.contains('.')) << cells.toStdString();
+    m_dialogs.path = QString::fromStdString((zb::test::MakeTempDir("de") / "de.zbt").string());
+    ASSERT_TRUE(m_frame->Document()->FileSaveAs());
+    const std::string text = zb::test::ReadWholeFile(m_dialogs.path->toStdString());
+    EXPECT_NE(text.find("value=\"1000.000000\""), std::string::npos);
+    TestApp().SetLanguage("en");
+
+    // No valid row: every pane is cleared.
+    m_meters->ResultList()->clear();
+    m_meters->ShowResult(-1);
+    EXPECT_EQ(g_projectData.m_selectedResult, -1);
+    EXPECT_EQ(m_meters->Graph()->Picture(), nullptr);
+    EXPECT_EQ(m_meters->Grid()->rowCount(), 0);
+    EXPECT_EQ(details->topLevelItemCount(), 0);
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// Under a real X server (the ctest run under xvfb-run with the xcb platform):
+// the screen shows the meters page with a pressure-drop graph.
+TEST_F(WholeRoadTest, RealScreenShowsTheGraph)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs the xcb platform";
+    SizeWater();
+    ASSERT_GE(ClickMarkedRow(), 0);
+    m_meters->Tabs()->setCurrentIndex(0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    const QRect graph(m_meters->Graph()->mapToGlobal(QPoint(0, 0)), m_meters->Graph()->size());
+    const auto curvePixelsOf = [&graph](const QImage& screen) {
+        int count = 0;
+        for (int y = graph.top(); y <= graph.bottom(); ++y)
+            for (int x = graph.left(); x <= graph.right(); ++x)
+                count += screen.valid(x, y) && screen.pixel(x, y) == qRgb(0, 0, 200);
+        return count;
+    };
+    // The X server shows the graph once the window has been painted and flushed.
+    QImage screen;
+    int curvePixels = 0;
+    const bool shown = QTest::qWaitFor([&] {
+        screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        curvePixels = curvePixelsOf(screen);
+        return curvePixels > 10;
+    }, 5000);
+    const char* artifact = std::getenv("ZB_SCREENSHOT");
+    screen.save(artifact ? QString::fromUtf8(artifact)
+                         : QString::fromStdString((zb::test::ScratchDir() / "screen.png").string()));
+    std::set<QRgb> colours;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            colours.insert(screen.pixel(x, y));
+    EXPECT_GT(colours.size(), 10u);
+    EXPECT_TRUE(shown) << curvePixels << " curve pixels on the screen";
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+TEST_F(WholeRoadTest, EnterMovesToTheNextControlExceptInTheCustomerTextAndEscapeDoesNothing)
+{
+    QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
+    CPageData& page = *m_view->DataPage();
+    m_frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame));
+    const struct {
+        int control;
+        Qt::Key key;
+        bool focusMoves;
+        const char* text;  // the control's text afterwards
+    } cases[] = {
+        {datapage::IDC_TAG, Qt::Key_Return, true, ""},
+        {datapage::IDC_CUST_REF, Qt::Key_Enter, true, ""},
+        {datapage::IDC_TAG, Qt::Key_Escape, false, ""},
+        {datapage::IDC_CUSTOMER, Qt::Key_Return, false, "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        QWidget* control = page.Control(c.control);
+        control->setFocus();
+        QWidget* before = QApplication::focusWidget();
+        QTest::keyClick(control, c.key);
+        EXPECT_EQ(QApplication::focusWidget() != before, c.focusMoves);
+        const QString text = c.control == datapage::IDC_CUSTOMER ? static_cast<QPlainTextEdit*>(control)->toPlainText()
+                                               : static_cast<QLineEdit*>(control)->text();
+        EXPECT_EQ(text.toStdString(), c.text);
+    }
+    EXPECT_TRUE(page.isVisible());
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+TEST_F(WholeRoadTest, AFailedSaveSaysSoAndStaysModified)
+{
+    m_frame->Document()->SetModifiedFlag(true);
+    m_dialogs.path = QStringLiteral("/nonexistent-folder/x.zbt");
+    EXPECT_FALSE(m_frame->Document()->FileSaveAs());
+    ASSERT_EQ(m_boxes.texts.size(), 1u);
+    EXPECT_EQ(m_boxes.texts[0], "Unable to save data.");
+    EXPECT_TRUE(m_frame->Document()->IsModified());
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// The run drops the results that the panes show before the core tells it
+// anything; a repaint under the box of a dead core draws nothing stale.
+TEST_F(WholeRoadTest, PanesRepaintedUnderTheBoxOfADeadCoreShowNoDroppedResult)
+{
+    SizeWater();
+    ASSERT_GE(ClickMarkedRow(), 0);
+    ASSERT_NE(m_meters->Graph()->Picture(), nullptr);
+    const pid_t server = static_cast<zb::ZentrobaltCoreProxy*>(g_IZbt.Get())->Channel().ServerProcessId();
+    ASSERT_EQ(::kill(server, SIGKILL), 0);
+    ASSERT_TRUE(zb::test::WaitUntilProcessEnds(server, std::chrono::seconds(10)));
+
+    bool graphShown = true;
+    int listRows = -1;
+    m_boxes.whileShown = [&] {
+        m_meters->repaint();
+        m_meters->Graph()->repaint();
+        m_frame->grab();
+        graphShown = m_meters->Graph()->Picture() != nullptr;
+        listRows = m_meters->ResultList()->topLevelItemCount();
+    };
+    QTest::mouseClick(m_meters->MaterialBoxes().front(), Qt::LeftButton);
+    m_boxes.whileShown = nullptr;
+    ASSERT_EQ(m_boxes.texts.size(), 1u);
+    EXPECT_EQ(m_boxes.texts[0], "The core-module is not initialized.");
+    EXPECT_FALSE(graphShown);
+    EXPECT_EQ(listRows, 0);
+    EXPECT_EQ(m_meters->DetailsList()->topLevelItemCount(), 0);
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+}  // namespace
+
+namespace {
+
+// The project as a file whose customer text has the CR LF line ends of older files.
+fs::path SavedWithCrLfCustomerText()
+{
+    g_projectData.m_commission.m_customer = "Line one\r\nLine two";
+    const fs::path file = zb::test::MakeTempDir("crlf") / "older.zbt";
+    EXPECT_TRUE(g_projectData.SaveXml(file));
+    return file;
+}
+
+TEST_F(WholeRoadTest, OpeningAFileAndSwitchingPagesLeavesItUnmodified)
+{
+    QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
+    TypeWater(*m_view->DataPage());
+    m_view->OnShowPreselection();
+    m_dialogs.path = QString::fromStdString(SavedWithCrLfCustomerText().string());
+    m_frame->Document()->SetModifiedFlag(false);
+    ASSERT_TRUE(m_frame->Document()->FileOpen());
+    ASSERT_EQ(g_projectData.m_commission.m_customer, "Line one\r\nLine two");
+    ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_view->DataPage()));
+    // Picking the flow type and state shown is no change either.
+    for (const int list : {datapage::IDC_FLOW_TYPE, datapage::IDC_AGGREGATE}) {
+        auto* combo = static_cast<QComboBox*>(m_view->DataPage()->Control(list));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+        QCoreApplication::sendEvent(combo, &press);  // the user opens the list ...
+        combo->hidePopup();
+        emit combo->activated(combo->currentIndex());  // ... and picks the entry shown
+    }
+    m_view->OnShowPreselection();
+    EXPECT_FALSE(m_frame->Document()->IsModified());
+    EXPECT_EQ(g_projectData.m_commission.m_customer, "Line one\r\nLine two");
+}
+
+TEST_F(WholeRoadTest, AFailedOpenKeepsTheProjectAndItsModifiedMark)
+{
+    QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
+    const int32_t meterType = g_projectData.m_meterType;
+    m_frame->Document()->SetModifiedFlag(true);
+    const fs::path broken = zb::test::MakeTempDir("broken") / "broken.zbt";
+    std::ofstream(broken) << "not a project";
+    m_dialogs.path = QString::fromStdString(broken.string());
+    for (const bool throughDialog : {true, false}) {
+        SCOPED_TRACE(throughDialog);
+        m_boxes.answer = IDNO;  // do not save the changes first
+        EXPECT_FALSE(throughDialog ? m_frame->Document()->FileOpen() : m_frame->Document()->OpenFile(*m_dialogs.path));
+        EXPECT_TRUE(m_frame->Document()->IsModified());
+        EXPECT_EQ(g_projectData.m_meterType, meterType);
+    }
+    // Closing later still asks.
+    m_boxes.texts.clear();
+    m_boxes.answer = IDCANCEL;
+    EXPECT_FALSE(m_frame->Document()->SaveModified());
+    EXPECT_EQ(m_boxes.texts.size(), 1u);
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+}  // namespace
+
+namespace {
+
+// What the data page shows: every list's choice, every field's and label's
+// text, and whether each control is shown.
+std::map<int, std::string> DataPageState(CPageData& page)
+{
+    std::map<int, std::string> state;
+    for (int id = 1000; id < 1300; ++id) {
+        QWidget* control = page.Control(id);
+        if (!control)
+            continue;
+        std::string shown = control->isVisibleTo(&page) ? "shown: " : "hidden: ";
+        if (auto* list = qobject_cast<QComboBox*>(control))
+            shown += list->currentText().toStdString();
+        else if (auto* edit = qobject_cast<QLineEdit*>(control))
+            shown += edit->text().toStdString();
+        else if (auto* label = qobject_cast<QLabel*>(control))
+            shown += label->text().toStdString();
+        state[id] = shown;
+    }
+    return state;
+}
+
+void Choose(CPageData& page, int list, int32_t itemData)
+{
+    auto* combo = static_cast<QComboBox*>(page.Control(list));
+    const int index = CProcessInput::SelectByItemData(combo, itemData);
+    ASSERT_GE(index, 0) << list;
+    emit combo->activated(index);
+}
+
+void Type(CPageData& page, int field, const char* text)
+{
+    auto* edit = static_cast<QLineEdit*>(page.Control(field));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromLatin1(text));
+}
+
+// A result sized for other inputs is no result to report: once the maximum
+// flow has changed, every report command answers as without a selected meter.
+TEST_F(WholeRoadTest, ReportCommandsRefuseAResultSizedForOtherInputs)
+{
+    SizeWater();
+    ASSERT_GE(ClickMarkedRow(), 0);
+    m_view->OnShowData();
+    Type(*m_view->DataPage(), datapage::IDC_FLOW_MAX, "2000");
+    m_view->OnShowMeters();
+    ASSERT_EQ(m_meters->ResultList()->topLevelItemCount(), 0);
+    ASSERT_GE(g_projectData.m_selectedResult, 0);  // the old run's results stay until the next run
+
+    // Should a command go on, it waits for no dialog and no mail program,
+    // and prints into a file.
+    const auto runner = CChooseGraphs::SetRunner([](CChooseGraphs&) { return static_cast<int>(QDialog::Accepted); });
+    QTimer dialogCloser;
+    QObject::connect(&dialogCloser, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    dialogCloser.start(50);
+    ::setenv(CMailSession::kLauncherVariable, "/bin/true", 1);
+    const fs::path folder = zb::test::MakeTempDir("stale");
+    TestApp().Printer().setOutputFileName(QString::fromStdString((folder / "printed.pdf").string()));
+    m_dialogs.path = QString::fromStdString((folder / "exported.pdf").string());
+    for (const int command : {ID_TOOLBAR_PRINT, ID_FILE_PRINT_DIALOG, ID_TOOLBAR_PDF, ID_TOOLBAR_EMAIL}) {
+        SCOPED_TRACE(command);
+        m_boxes.texts.clear();
+        m_frame->OnCommand(command);
+        EXPECT_EQ(m_boxes.texts, std::vector<std::string>{"Please select a meter first."});
+    }
+    dialogCloser.stop();
+    ::unsetenv(CMailSession::kLauncherVariable);
+    CChooseGraphs::SetRunner(runner);
+    TestApp().Printer().setOutputFileName({});
+    EXPECT_TRUE(fs::is_empty(folder));
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// Water at 2 bar gauge (3.013 bar absolute), 5000 kg/h: a meter whose
+// nominal table reaches the inlet pressure shows no drop at or beyond it in
+// its graph, details list, data pane or report table.
+TEST_F(WholeRoadTest, LiquidPressureDropsShownEndBeforeTheInletPressure)
+{
+    constexpr double kInletBar = 3.013;
+    SizeWater("2", "5000");
+    ASSERT_NEAR(g_projectData.m_substance.pressure.normvalue, kInletBar, 1e-9);
+    double limit = DBL_MAX;
+    const int index = ClickRow([&limit](const MeterResult& result) {
+        const DataTable& drops = result.m_pressureDropTable;
+        for (int32_t c = 0; c < drops.ColumnCount(); ++c) {
+            if (drops.Cell(1, c) >= kInletBar) {
+                limit = drops.Cell(0, c);
+                return true;
+            }
+        }
+        return false;
+    });
+    ASSERT_GE(index, 0) << "no meter reaches the inlet pressure";
+    MeterResult& result = g_projectData.m_meterResults[static_cast<size_t>(index)];
+    m_meters->Tabs()->setCurrentIndex(0);
+    ChooseMode(2);
+
+    // The graph is that of the table without the drops from the limit on.
+    MeterResult cut = result;
+    for (int32_t c = 0; c < cut.m_pressureDropTable.ColumnCount(); ++c)
+        if (cut.m_pressureDropTable.Cell(0, c) >= limit)
+            cut.m_pressureDropTable.Cell(1, c) = -DBL_MAX;
+    DrawResultGraph(cut, *CurveOfTab(0), g_projectData, &TestApp().DeviceDatabase(), "en", '.');
+    EXPECT_EQ(result.m_pressureDropGraph.ToString(), cut.m_pressureDropGraph.ToString());
+
+    const QString range = m_meters->DetailsList()->topLevelItem(0)->text(1);  // "smallest ... largest bar"
+    EXPECT_LT(range.section(' ', 2, 2).toDouble(), kInletBar) << range.toStdString();
+
+    QTest::mouseClick(m_meters->DataButton(), Qt::LeftButton);
+    QTableWidget* grid = m_meters->Grid();
+    ASSERT_GT(grid->rowCount(), 1);
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        EXPECT_LT(grid->item(row, 0)->text().toDouble(), limit) << row;
+        EXPECT_LT(grid->item(row, 1)->text().toDouble(), kInletBar) << row;
+    }
+
+    CReport report;
+    SetReportVariables(report, g_projectData, result, {kGraphChoicePressureDrop}, ApplicationTexts());
+    const int32_t rows = report.GetRowCount("DataTable0.y");
+    ASSERT_GT(rows, 1);
+    for (int32_t row = 1; row <= rows; ++row)
+        EXPECT_LT(std::stod(report.GetVariable("DataTable0.y." + std::to_string(row))), kInletBar) << row;
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// After New the data page shows, and the project holds, what a fresh start
+// shows: nothing of the gas project before.
+TEST_F(WholeRoadTest, NewAfterAGasProjectShowsAndHoldsWhatAFreshStartDoes)
+{
+    QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
+    CPageData& page = *m_view->DataPage();
+    ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+    const int32_t meterType = g_projectData.m_meterType;
+    const std::map<int, std::string> freshPage = DataPageState(page);
+    m_view->OnShowPreselection();
+    const SubstanceData freshSubstance = g_projectData.m_substance;
+    const FlowValue freshFlow = g_projectData.m_maxFlow;
+
+    m_view->OnShowData();
+    Choose(page, datapage::IDC_AGGREGATE, AGGREGATE_GAS);
+    Choose(page, datapage::IDC_FLOW_TYPE, FLOWTYPE_VOLUME);
+    Choose(page, datapage::IDC_VOLUME_REF, REFERENCE_OPERATING);
+    Choose(page, datapage::IDC_PRESSURE_REF, PRESSURE_ABSOLUTE);
+    for (const auto& [field, text] : {std::pair{datapage::IDC_MEDIUM_NAME, "Air"}, {datapage::IDC_TEMPERATURE, "20"}, {datapage::IDC_PRESSURE, "6"}, {datapage::IDC_DENSITY, "1.293"},
+                                      {datapage::IDC_VISCOSITY, "0.0181"}, {datapage::IDC_RATIO_HEATS, "1.4"}, {datapage::IDC_MOL_WEIGHT, "28.96"}, {datapage::IDC_COMP_FACTOR, "0.99"}, {datapage::IDC_FLOW_MAX, "100"}})
+        Type(page, field, text);
+    m_view->OnShowPreselection();
+    ASSERT_EQ(g_projectData.m_maxFlow.flowtype, FLOWTYPE_VOLUME);
+    ASSERT_NE(DataPageState(page), freshPage);
+
+    m_boxes.answer = IDNO;
+    ASSERT_TRUE(m_frame->Document()->FileNew());
+    QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
+    ASSERT_EQ(g_projectData.m_meterType, meterType);
+    EXPECT_EQ(DataPageState(page), freshPage);
+    m_view->OnShowPreselection();
+    EXPECT_TRUE(g_projectData.m_substance.IsEqual(freshSubstance));
+    EXPECT_TRUE(g_projectData.m_maxFlow.IsEqual(freshFlow));
+    EXPECT_EQ(g_projectData.m_maxFlow.flowtype, FLOWTYPE_MASS);
+    EXPECT_EQ(g_projectData.m_substance.rosh, freshSubstance.rosh);
+
+    // An opened project keeps its device id: the page forgets only its own choices.
+    g_projectData.m_deviceId = 7;
+    const fs::path file = zb::test::MakeTempDir("device") / "device.zbt";
+    ASSERT_TRUE(g_projectData.SaveXml(file));
+    m_frame->Document()->SetModifiedFlag(false);
+    m_dialogs.path = QString::fromStdString(file.string());
+    ASSERT_TRUE(m_frame->Document()->FileOpen());
+    EXPECT_EQ(g_projectData.m_deviceId, 7);
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+}  // namespace

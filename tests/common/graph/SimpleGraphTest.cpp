@@ -1,0 +1,426 @@
+#include "common/graph/GraphCaption.h"
+#include "common/graph/GraphTexts.h"
+#include "common/graph/SimpleGraph.h"
+#include "common/graph/GraphTestSupport.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using zb::test::MakeResultTable;
+
+double Velocity(double flow)
+{
+    return flow * 0.01;
+}
+
+double Error(double flow)
+{
+    return flow > 0 ? 0.1 + 20.0 / flow : 5.0;
+}
+
+// Rising with the square of the flow, with a step of 0.5 bar where the flow
+// turns turbulent at 500.
+double PressureDrop(double flow)
+{
+    const double square = 10.0 * (flow / 1000) * (flow / 1000);
+    return flow < 500 ? square : square + 0.5;
+}
+
+GraphRequest Request(int32_t type, const DataTable& table, int32_t mode = 2)
+{
+    GraphRequest request;
+    request.type = type;
+    request.mode = mode;
+    request.values = &table;
+    request.database = &zb::test::SampleDatabase();
+    request.flowUnit = "kg/h";
+    request.velocityUnit = "m/s";
+    request.pressureDropUnit = "bar";
+    request.titleArgument = "ZB 25";
+    request.language = "en";
+    request.operatingFlow = 600;
+    return request;
+}
+
+std::vector<const GraphText*> TextsInFont(const CGraphPicture& picture, uint8_t font)
+{
+    std::vector<const GraphText*> texts;
+    for (const GraphText& text : picture.Texts()) {
+        if (text.font == font)
+            texts.push_back(&text);
+    }
+    return texts;
+}
+
+std::vector<const GraphLine*> LinesOfColor(const CGraphPicture& picture, zb::COLORREF color)
+{
+    std::vector<const GraphLine*> lines;
+    for (const GraphLine& line : picture.Lines()) {
+        if (line.color == color)
+            lines.push_back(&line);
+    }
+    return lines;
+}
+
+bool HasText(const CGraphPicture& picture, const std::string& text)
+{
+    return std::any_of(picture.Texts().begin(), picture.Texts().end(),
+                       [&](const GraphText& t) { return t.text == text; });
+}
+
+int32_t WidthInScaleFont(const std::string& text)
+{
+    CGraphPicture picture;
+    picture.SetFontHeight(4, 14);
+    return picture.GetTextExtent({text, 0, 0, 0, 4, 0, 0}).cx;
+}
+
+TEST(SimpleGraph, TickStepsAreOneToTenTimesAPowerOfTen)
+{
+    struct Case {
+        double lo, hi, divisor;
+        double step, newLo, newHi;
+    };
+    const Case cases[] = {
+        {0, 1000, 1, 100, 0, 1000},  {0, 630, 1, 60, 0, 660},       {-2.5, 2.5, 1, 0.5, -2.5, 2.5},
+        {0, 0, 1, 0, 0, 0},          {0, 6300, 10, 600, 0, 6600},  {-3, 47, 1, 5, -5, 50},
+        {0, 2, 1, 0.2, 0, 2},        {0, 1e308, 1e-10, 0, 0, 1e308},
+    };
+    for (const Case& c : cases) {
+        double lo = c.lo, hi = c.hi;
+        EXPECT_NEAR(SimpleGraph::CalcTickStep(lo, hi, c.divisor), c.step, 1e-12) << c.hi;
+        EXPECT_NEAR(lo, c.newLo, 1e-12) << c.hi;
+        EXPECT_NEAR(hi, c.newHi, 1e-9 * std::max(1.0, std::fabs(c.newHi))) << c.hi;
+    }
+}
+
+// Steps that do not add up exactly in binary give no doubled last tick.
+TEST(SimpleGraph, TicksEndOnceAtTheRangeEnd)
+{
+    const DataTable table = MakeResultTable(0, 840, 85, {Velocity});
+    SimpleGraph graph;
+    graph.MakeGraph(Request(VELOCITY_GRAPH, table));
+    graph.Draw();
+    EXPECT_DOUBLE_EQ(graph.YMax(), 8.8);
+    ASSERT_EQ(graph.YTicks().size(), 12u);
+    EXPECT_NEAR(graph.YTicks()[10], 8.0, 1e-12);
+    EXPECT_EQ(graph.YTicks()[11], 8.8);
+}
+
+TEST(SimpleGraph, AxisNumbersDropTrailingZeros)
+{
+    struct Case {
+        double value;
+        int32_t decimals;
+        char separator;
+        const char* text;
+        int32_t decimalsOut;  // -7: left unchanged
+    };
+    const Case cases[] = {
+        {3.0, -1, '.', "3", 0},         {2.5, -1, '.', "2.5", 1},      {1e-9, -1, '.', "0", 0},
+        {-0.25, -1, '.', "-0.25", 2},   {1234.5678, -1, ',', "1234,5678", 4},
+        {1.5, 2, '.', "1.50", -7},      {-2.0, 1, '.', "-2.0", -7},    {0.0, 3, ',', "0,000", -7},
+        {-INFINITY, -1, '.', "-INF", -7}, {INFINITY, 2, '.', "INF", -7}, {NAN, -1, '.', "NaN", -7},
+    };
+    for (const Case& c : cases) {
+        int32_t decimals = -7;
+        EXPECT_EQ(SimpleGraph::FormatAxisNumber(c.value, c.decimals, &decimals, c.separator), c.text) << c.text;
+        EXPECT_EQ(decimals, c.decimalsOut) << c.text;
+    }
+}
+
+TEST(SimpleGraph, DefaultModeFollowsKindAndFlag)
+{
+    EXPECT_EQ(GetDefaultGraphMode(VELOCITY_GRAPH, 1), 1);
+    EXPECT_EQ(GetDefaultGraphMode(PRESSUREDROP_GRAPH, -1), 1);
+    EXPECT_EQ(GetDefaultGraphMode(ERROR_GRAPH, 1), 2);
+    EXPECT_EQ(GetDefaultGraphMode(VELOCITY_GRAPH, 0), 2);
+}
+
+TEST(SimpleGraph, CaptionsTakeOneArgumentWhateverTheText)
+{
+    struct Case {
+        const char* format;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Flow [%s]", "Flow [kg/h]"},
+        {"Measuring error [%%]", "Measuring error [%]"},
+        {"%d %s %s %n %", "%d kg/h %s %n %"},
+        {"%s%s", "kg/h%s"},
+        {"no argument", "no argument"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(zb::FormatCaption(c.format, "kg/h"), c.text) << c.format;
+}
+
+// Database texts with stray conversions reach the picture as plain text.
+TEST(SimpleGraph, HostileDatabaseTextsAreShownNotFormatted)
+{
+    const auto database = zb::test::DatabaseWithTexts(
+        {{3, "Flow %d %s %s %n"}, {8, "%s%s%s%s"}, {9, "100%"}, {12, "%p%x"}});
+    const DataTable table = MakeResultTable(0, 1000, 51, {Error});
+    GraphRequest request = Request(ERROR_GRAPH, table);
+    request.database = database.get();
+    SimpleGraph graph;
+    graph.MakeGraph(request);
+    EXPECT_EQ(graph.XCaption(), "Flow %d kg/h %s %n (measuring range) ");
+    EXPECT_EQ(graph.Title(), "ZB 25%s%s%s");
+    EXPECT_EQ(graph.YCaption(), "100%");
+    EXPECT_EQ(graph.GapLabel(), "%p%x");
+    const CGraphPicture picture = graph.Draw();
+    EXPECT_TRUE(HasText(picture, "ZB 25%s%s%s"));
+}
+
+// Texts asked through a memory make the same graphs in every language
+// (fallback included), and the memory belongs to one database: asked with
+// another, it answers that database's texts.
+TEST(SimpleGraph, RememberedTextsMakeTheSameGraphs)
+{
+    const DataTable table = MakeResultTable(0, 1000, 51, {PressureDrop, Velocity});
+    GraphTexts texts;
+    const auto draw = [&](GraphRequest request, GraphTexts* remembered) {
+        request.rememberedTexts = remembered;
+        SimpleGraph graph;
+        graph.MakeGraph(request);
+        return graph.Draw().ToString();
+    };
+    for (const int32_t type : {VELOCITY_GRAPH, PRESSUREDROP_GRAPH, ERROR_GRAPH}) {
+        for (const char* language : {"en", "de", "xx"}) {
+            GraphRequest request = Request(type, table);
+            request.language = language;
+            request.velocityLimit = 800;
+            for (int round = 0; round < 2; ++round)
+                EXPECT_EQ(draw(request, &texts), draw(request, nullptr)) << type << language << round;
+        }
+    }
+    const auto replaced = zb::test::DatabaseWithTexts({{12, "other gap"}});
+    EXPECT_EQ(texts.Get(replaced.get(), 12, "en"), "other gap");
+    EXPECT_EQ(texts.Get(&zb::test::SampleDatabase(), 12, "en"), zb::test::SampleDatabase().GetString(12, "en", "en"));
+    EXPECT_EQ(texts.Get(nullptr, 12, "en"), "");
+    EXPECT_EQ(texts.Get(replaced.get(), 12, "en"), "other gap");
+}
+
+// The error graph's y axis is fixed to -2.5..2.5; its labels keep their
+// minus signs, and the margin makes room for them.
+TEST(SimpleGraph, ErrorGraphHasAFixedSignedAxis)
+{
+    const DataTable table = MakeResultTable(0, 1000, 101, {Error, [](double f) { return -Error(f); }});
+    SimpleGraph graph;
+    graph.MakeGraph(Request(ERROR_GRAPH, table));
+    const CGraphPicture picture = graph.Draw();
+    EXPECT_DOUBLE_EQ(graph.YMin(), -2.5);
+    EXPECT_DOUBLE_EQ(graph.YMax(), 2.5);
+    ASSERT_EQ(graph.YTicks().size(), 11u);
+
+    std::vector<std::string> yLabels;
+    for (const GraphText* text : TextsInFont(picture, 4)) {
+        if (text->align == 2)
+            yLabels.push_back(text->text);
+    }
+    EXPECT_THAT(yLabels, testing::ElementsAre("-2.5", "-2.0", "-1.5", "-1.0", "-0.5", "0.0", "0.5", "1.0", "1.5",
+                                              "2.0", "2.5"));
+    EXPECT_EQ(graph.Left(), 20 + WidthInScaleFont("0.0000"));
+    EXPECT_EQ(graph.Title(), "Measuring error - ZB 25");
+    EXPECT_EQ(graph.YCaption(), "Measuring error [%]");
+    EXPECT_EQ(graph.XCaption(), "Flow [kg/h] (measuring range) ");
+}
+
+TEST(SimpleGraph, OneDecimalLabelsSetTheMargin)
+{
+    const DataTable table = MakeResultTable(0, 200, 21, {Velocity});
+    SimpleGraph graph;
+    graph.MakeGraph(Request(VELOCITY_GRAPH, table));
+    const CGraphPicture picture = graph.Draw();
+    EXPECT_DOUBLE_EQ(graph.YMax(), 2.0);
+    for (const GraphText* text : TextsInFont(picture, 4)) {
+        if (text->align == 2) {
+            EXPECT_THAT(text->text, testing::MatchesRegex("[0-9]\\.[0-9]"));
+        }
+    }
+    EXPECT_EQ(graph.Left(), 20 + WidthInScaleFont("0.000"));
+}
+
+TEST(SimpleGraph, VelocityLimitBreaksTheCurveAndGetsItsLine)
+{
+    const DataTable table = MakeResultTable(0, 1000, 101, {Velocity});
+    GraphRequest request = Request(VELOCITY_GRAPH, table);
+    request.velocityLimit = 800;
+    request.operatingFlow = 555;  // no grid flow within a thousandth: no operating-point line
+    SimpleGraph graph;
+    graph.MakeGraph(request);
+    const GraphCurve& curve = graph.Curves().at(0);
+    for (const GraphPoint& point : curve)
+        EXPECT_EQ(point.y == -DBL_MAX, point.x >= 800) << point.x;
+
+    const CGraphPicture picture = graph.Draw();
+    const auto limitLines = LinesOfColor(picture, SimpleGraph::kLimitColor);
+    ASSERT_EQ(limitLines.size(), 1u);
+    EXPECT_TRUE(LinesOfColor(picture, SimpleGraph::kOperatingPointColor).empty());
+    for (const GraphLine* line : LinesOfColor(picture, 0x00C80000))
+        EXPECT_LT(line->x2, limitLines[0]->x);
+    EXPECT_TRUE(HasText(picture, "max. velocity >"));  // right of the middle; the trailing blank is trimmed
+
+    request.velocityLimit = 300;  // left of the middle
+    graph.MakeGraph(request);
+    EXPECT_TRUE(HasText(graph.Draw(), " < max. velocity"));
+}
+
+// No marker text names it: the curves simply end before the flow whose
+// pressure drop reaches the inlet pressure.
+TEST(SimpleGraph, InletPressureLimitEndsTheCurvesWithoutALine)
+{
+    const DataTable table = MakeResultTable(0, 1000, 101, {Velocity});  // smooth: no jump to cut
+    GraphRequest request = Request(PRESSUREDROP_GRAPH, table);
+    request.inletPressureLimit = 800;
+    request.operatingFlow = 555;
+    SimpleGraph graph;
+    graph.MakeGraph(request);
+    for (const GraphPoint& point : graph.Curves().at(0))
+        EXPECT_EQ(point.y == -DBL_MAX, point.x >= 800) << point.x;
+    EXPECT_TRUE(graph.XMarkers().empty());
+    EXPECT_TRUE(LinesOfColor(graph.Draw(), SimpleGraph::kLimitColor).empty());
+}
+
+TEST(SimpleGraph, ModeOneEndsAtTheOperatingFlow)
+{
+    const DataTable table = MakeResultTable(0, 1000, 101, {Velocity});
+    SimpleGraph graph;
+    graph.MakeGraph(Request(VELOCITY_GRAPH, table, 1));
+    const CGraphPicture picture = graph.Draw();
+    EXPECT_DOUBLE_EQ(graph.XMax(), 600);
+    EXPECT_DOUBLE_EQ(graph.XTicks().back(), 600);
+    EXPECT_DOUBLE_EQ(graph.YMax(), 6.0);  // points beyond 600 do not count
+    EXPECT_EQ(graph.XCaption(), "Flow [kg/h] (up to operating flow) ");
+    const int32_t right = 772;
+    for (const GraphLine* line : LinesOfColor(picture, 0x00C80000))
+        EXPECT_LE(line->x2, right);
+}
+
+TEST(SimpleGraph, ModeTwoMarksTheOperatingFlowOnTheGrid)
+{
+    const DataTable table = MakeResultTable(0, 1000, 101, {Velocity});
+    SimpleGraph graph;
+    graph.MakeGraph(Request(VELOCITY_GRAPH, table, 2));
+    ASSERT_EQ(graph.XMarkers().size(), 1u);
+    EXPECT_DOUBLE_EQ(graph.XMarkers()[0].value, 600);
+    EXPECT_EQ(graph.XMarkers()[0].label, "operating point");
+    const CGraphPicture picture = graph.Draw();
+    EXPECT_EQ(LinesOfColor(picture, SimpleGraph::kOperatingPointColor).size(), 1u);
+    EXPECT_TRUE(HasText(picture, "operating point >"));
+}
+
+TEST(SimpleGraph, ModeZeroWithTheFlagDependsOnTheKind)
+{
+    const DataTable table = MakeResultTable(0, 1000, 11, {Velocity});
+    struct Case {
+        int32_t type;
+        const char* suffix;
+    };
+    for (const Case& c : {Case{VELOCITY_GRAPH, "(up to operating flow) "}, Case{PRESSUREDROP_GRAPH, "(up to operating flow) "},
+                          Case{ERROR_GRAPH, "(measuring range) "}}) {
+        GraphRequest request = Request(c.type, table, 0);
+        request.isLiquid = 1;
+        SimpleGraph graph;
+        graph.MakeGraph(request);
+        EXPECT_THAT(graph.XCaption(), testing::EndsWith(c.suffix)) << c.type;
+    }
+}
+
+TEST(SimpleGraph, CurvesTakeTheColoursInTurn)
+{
+    const auto curve = [](double factor) { return [factor](double f) { return factor * f; }; };
+    const DataTable four = MakeResultTable(0, 100, 3, {curve(1), curve(2), curve(3), curve(4)});
+    const DataTable three = MakeResultTable(0, 100, 3, {curve(0.01), curve(0.02), curve(0.03)});
+    struct Case {
+        int32_t type;
+        const DataTable* table;
+        std::vector<zb::COLORREF> colours;
+    };
+    const Case cases[] = {
+        {VELOCITY_GRAPH, &four, {0x00C80000, 0x0000C800, 0x000000C8, 0x00C80000}},
+        {ERROR_GRAPH, &three, {0x00C80000, 0x00C80000, 0x000000C8}},
+    };
+    for (const Case& c : cases) {
+        SimpleGraph graph;
+        graph.MakeGraph(Request(c.type, *c.table));
+        std::vector<zb::COLORREF> colours;
+        const CGraphPicture picture = graph.Draw();
+        for (const GraphLine& line : picture.Lines()) {
+            if (line.color != SimpleGraph::kGridColor)
+                colours.push_back(line.color);
+        }
+        // Two segments per curve on three flows.
+        std::vector<zb::COLORREF> expected;
+        for (const zb::COLORREF colour : c.colours)
+            expected.insert(expected.end(), {colour, colour});
+        EXPECT_EQ(colours, expected) << c.type;
+    }
+}
+
+TEST(SimpleGraph, PressureDropJumpLeavesALabelledGap)
+{
+    const DataTable table = MakeResultTable(0, 1000, 101, {PressureDrop});
+    SimpleGraph graph;
+    graph.MakeGraph(Request(PRESSUREDROP_GRAPH, table));
+    const GraphCurve& curve = graph.Curves().at(0);
+    // Step 599 of a span of 10500 (x 1000): the points from 0 + 1000 x 5.7 %
+    // up to the step lose their values; both sides keep theirs.
+    for (size_t k = 0; k < curve.size(); ++k)
+        EXPECT_EQ(curve[k].y == -DBL_MAX, k >= 6 && k <= 49) << k;
+
+    const CGraphPicture picture = graph.Draw();
+    const auto labels = TextsInFont(picture, 1);
+    ASSERT_EQ(labels.size(), 2u);  // the operating point's and the gap's
+    EXPECT_EQ(labels[0]->text, "laminar/turbulent transition");
+    EXPECT_EQ(graph.YCaption(), "Pressure drop [bar]");
+}
+
+TEST(SimpleGraph, EmptyTableGivesEmptyAxes)
+{
+    const DataTable empty;
+    for (const int32_t type : {VELOCITY_GRAPH, ERROR_GRAPH, 99}) {
+        SimpleGraph graph;
+        graph.MakeGraph(Request(type, empty));
+        const CGraphPicture picture = graph.Draw();
+        EXPECT_TRUE(graph.Curves().empty());
+        EXPECT_EQ(graph.XTicks().size(), 1u) << type;
+        EXPECT_EQ(graph.YTicks().size(), type == ERROR_GRAPH ? 11u : 1u) << type;
+        EXPECT_FALSE(picture.Lines().empty());
+    }
+}
+
+// Every graph the core or the program draws comes back unchanged from its text form.
+TEST(SimpleGraph, PicturesRoundTripThroughTheTextForm)
+{
+    const DataTable velocity = MakeResultTable(0, 1000, 101, {Velocity, [](double f) { return 0.5 * Velocity(f); }});
+    const DataTable pressure = MakeResultTable(0, 1000, 101, {PressureDrop});
+    const DataTable error = MakeResultTable(0, 1000, 101, {Error, [](double f) { return -Error(f); }});
+    struct Case {
+        int32_t type;
+        const DataTable* table;
+    };
+    for (const Case& c : {Case{VELOCITY_GRAPH, &velocity}, Case{PRESSUREDROP_GRAPH, &pressure}, Case{ERROR_GRAPH, &error}}) {
+        for (const int32_t mode : {1, 2}) {
+            for (const double limit : {DBL_MAX, 700.0}) {
+                GraphRequest request = Request(c.type, *c.table, mode);
+                request.chokedFlowLimit = limit;
+                request.velocityLimit = limit == DBL_MAX ? DBL_MAX : 900.0;
+                request.flowDivisor = 3.6;
+                SimpleGraph graph;
+                graph.MakeGraph(request);
+                const std::string written = graph.Draw().ToString();
+                CGraphPicture read;
+                read.FromString(written);
+                EXPECT_EQ(read.ToString(), written) << c.type << " mode " << mode << " limit " << limit;
+                EXPECT_GT(read.Lines().size(), 20u);
+            }
+        }
+    }
+}
+
+}  // namespace
