@@ -10,6 +10,7 @@
 #include "physical/controls/CNumericEdit.h"
 #include "physical/controls/CSelectSubstanceDlg.h"
 #include "physical/controls/ChoiceChange.h"
+#include "platform/text/ReplaceAll.h"
 #include "platform/ui/MessageBoxService.h"
 
 #include <QComboBox>
@@ -25,13 +26,6 @@
 using namespace datapage;
 
 namespace {
-
-std::string WithLineFeeds(std::string text)
-{
-    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
-        text.erase(at, 1);
-    return text;
-}
 
 constexpr int kDialogId = 140;
 
@@ -385,7 +379,7 @@ void CPageData::ReadCustomerControls()
     // its lines back with LF alone; a text from a file with CR LF that reads
     // back the same stays as it is, so that viewing it changes nothing.
     const std::string shown = m_customer->toPlainText().left(511).toStdString();
-    if (shown != WithLineFeeds(c.m_customer))
+    if (shown != zb::ReplaceAll(c.m_customer, "\r\n", "\n"))
         c.m_customer = shown;
     c.m_tagNo = m_tagNo->text().toStdString();
     c.m_reference = m_reference->text().toStdString();
