@@ -11,6 +11,6 @@ struct zb_version_note {
     uint16_t version[4];
 };
 
-__attribute__((used, section(".note.zentrobalt.version"), aligned(4)))
-static const struct zb_version_note zb_file_version_note = {
+__attribute__((used, section(".note.zentrobalt.version"),
+               aligned(4))) static const struct zb_version_note zb_file_version_note = {
     11, 8, 1, "Zentrobalt", {ZB_NOTE_MAJOR, ZB_NOTE_MINOR, ZB_NOTE_BUILD, ZB_NOTE_REVISION}};

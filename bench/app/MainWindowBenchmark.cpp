@@ -158,7 +158,7 @@ Window& TheWindow()
 // the order they were sent.
 class RecordingCore final : public IZentrobalt_Core {
 public:
-    explicit RecordingCore(zb::ComPtr<IZentrobalt_Core> core) : m_core(std::move(core)) {}
+    explicit RecordingCore(zb::ComPtr<IZentrobalt_Core> core) : m_core(std::move(core)) { }
 
     HRESULT QueryInterface(const IID& iid, void** object) override { return m_core->QueryInterface(iid, object); }
     uint32_t AddRef() override { return ++m_references; }

@@ -5,11 +5,11 @@
 #include "setup/BareRoundTrip.h"
 #include "setup/CoreBenchmarkSetup.h"
 
+#include "common/logging/TraceLogger.h"
 #include "core/proxy/CoreMarshalling.h"
 #include "core/proxy/ZentrobaltCoreProxy.h"
 #include "core/server/CoZentrobalt_CoreClassFactory.h"
 #include "core/server/CoreGlobals.h"
-#include "common/logging/TraceLogger.h"
 #include "core/server/ResultVariables.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComRuntime.h"
@@ -32,8 +32,7 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-template <class Work>
-double SecondsOf(Work&& work)
+template <class Work> double SecondsOf(Work&& work)
 {
     const auto start = Clock::now();
     work();
@@ -56,8 +55,8 @@ zb::ComPtr<IZentrobalt_Core> StartServerCore(benchmark::State& state)
     zb::RegisterCoreProxy();
     zb::ComPtr<IZentrobalt_Core> core;
     // The out pointer is stored at the end of the statement that fills it.
-    const HRESULT created = CoCreateInstance(CLSID_CoZentrobalt_Core, nullptr, CLSCTX_LOCAL_SERVER,
-                                             IID_IZentrobalt_Core, core.PutVoid());
+    const HRESULT created =
+        CoCreateInstance(CLSID_CoZentrobalt_Core, nullptr, CLSCTX_LOCAL_SERVER, IID_IZentrobalt_Core, core.PutVoid());
     Variant unused;
     if (FAILED(created) || core->UpdateDatabase(unused) != S_OK) {
         state.SkipWithError("the core server does not start");

@@ -22,10 +22,7 @@ constexpr int kQuality = 75;
 struct Image {
     std::vector<uint8_t> bgr;
     uint8_t* Pixel(int x, int y) { return &bgr[3 * (static_cast<size_t>(kHeight - 1 - y) * kWidth + x)]; }
-    const uint8_t* Pixel(int x, int y) const
-    {
-        return &bgr[3 * (static_cast<size_t>(kHeight - 1 - y) * kWidth + x)];
-    }
+    const uint8_t* Pixel(int x, int y) const { return &bgr[3 * (static_cast<size_t>(kHeight - 1 - y) * kWidth + x)]; }
 };
 
 void Put(Image& image, int x, int y, uint8_t r, uint8_t g, uint8_t b)
@@ -75,7 +72,9 @@ Image PhotoImage()
             seed = seed * 1664525u + 1013904223u;
             const double noise = static_cast<double>(seed >> 24) / 32.0 - 4.0;
             const double u = static_cast<double>(x) / kWidth, v = static_cast<double>(y) / kHeight;
-            const auto byte = [](double value) { return static_cast<uint8_t>(std::lround(std::fmin(255, std::fmax(0, value)))); };
+            const auto byte = [](double value) {
+                return static_cast<uint8_t>(std::lround(std::fmin(255, std::fmax(0, value))));
+            };
             const double sky = 200 - 120 * v + 20 * std::sin(9 * u + 4 * v);
             if (v > 0.55 + 0.1 * std::sin(7 * u))
                 Put(image, x, y, byte(60 + 50 * u + 3 * noise), byte(120 + 40 * std::sin(30 * u * v) + 3 * noise),

@@ -66,8 +66,7 @@ struct BenchReport {
             << "<report><page width='2100' height='2970' leftborder='100' topborder='100'>"
             << "<picture x='1500' y='0' width='400' height='150' filename='logo.png'/>"
             << "<text x='0' y='0' width='1400' height='80' fontname='Header'>Sizing report $DEVICE</text>"
-            << GraphXml(100, 250)
-            << "<table x='0' y='1000' width='1800' height='" << kRowsPerPage * 40
+            << GraphXml(100, 250) << "<table x='0' y='1000' width='1800' height='" << kRowsPerPage * 40
             << "' rowheight='40' multipage='TRUE' name='T'>"
             << "<column width='600' name='flow' borderthickness='1;1;1;1'><text x='0' y='0' width='0' height='0'"
             << " fontname='Body' align='RIGHT'>$COLUMN_VARIABLE</text></column>"

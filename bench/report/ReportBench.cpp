@@ -13,6 +13,7 @@
 //   MultilineText4000Words, a wrapped text of 4,000 words; MultilineText4MiB,
 //   one at the template's size limit.
 #include "app/model/CProjectData.h"
+#include "app/reports/CReportCommands.h"
 #include "common/devicedb/CDeviceDatabase.h"
 #include "framework/ApplicationTexts.h"
 #include "framework/CWinAppEx.h"
@@ -21,7 +22,6 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/paths/ProgramPaths.h"
 #include "platform/ui/MessageBoxService.h"
-#include "app/reports/CReportCommands.h"
 #include "reports/lib/CReport.h"
 
 #include <QImage>
@@ -182,8 +182,8 @@ void DrawAndExport(benchmark::State& state, const std::string& page)
 
 std::string HtmlPage(const std::string& markup)
 {
-    return R"(<page width="2100" height="2970"><htmltext x="100" y="100" width="1600" height="2000" fontname="Body">)"
-        + markup + "</htmltext></page>";
+    return R"(<page width="2100" height="2970"><htmltext x="100" y="100" width="1600" height="2000" fontname="Body">)" +
+        markup + "</htmltext></page>";
 }
 
 void HtmlText4MiB(benchmark::State& state)
@@ -205,8 +205,10 @@ void MultilineText4000Words(benchmark::State& state)
     std::string words;
     for (int i = 0; i < 4000; ++i)
         words += (i % 7 == 0 ? "flowmeter " : "word ");
-    DrawAndExport(state, R"(<page width="2100" height="2970"><text x="100" y="100" width="1600" height="2400" )"
-                         R"(fontname="Body" multiline="TRUE">)" + words + "</text></page>");
+    DrawAndExport(state,
+                  R"(<page width="2100" height="2970"><text x="100" y="100" width="1600" height="2400" )"
+                  R"(fontname="Body" multiline="TRUE">)" +
+                      words + "</text></page>");
 }
 
 void MultilineText4MiB(benchmark::State& state)
@@ -214,8 +216,10 @@ void MultilineText4MiB(benchmark::State& state)
     std::string words;
     while (words.size() < 4 * 1024 * 1024 - 400)
         words += "word flowmeter ";
-    DrawAndExport(state, R"(<page width="2100" height="2970"><text x="100" y="100" width="1600" height="2400" )"
-                         R"(fontname="Body" multiline="TRUE">)" + words + "</text></page>");
+    DrawAndExport(state,
+                  R"(<page width="2100" height="2970"><text x="100" y="100" width="1600" height="2400" )"
+                  R"(fontname="Body" multiline="TRUE">)" +
+                      words + "</text></page>");
 }
 
 BENCHMARK(BuildReport)->Unit(benchmark::kMillisecond);

@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 
+#include "../support/ModuleRegistration.h"
 #include "common/devicedb/CDeviceDatabase.h"
 #include "core/proxy/IZentrobalt_Core.h"
 #include "core/proxy/ZentrobaltCoreStub.h"
@@ -25,7 +26,6 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/com/RpcMessage.h"
 #include "platform/paths/ProgramPaths.h"
-#include "../support/ModuleRegistration.h"
 
 namespace {
 

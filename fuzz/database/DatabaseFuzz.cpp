@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/ModuleRegistration.h"
+#include "../support/ScratchFolder.h"
 #include "common/devicedb/CDeviceDatabase.h"
 #include "common/logging/TraceLog.h"
 #include "common/logging/TraceLogger.h"
@@ -34,8 +36,6 @@
 #include "platform/oledb/StatementTimeLimit.h"
 #include "platform/paths/ProgramPaths.h"
 #include "platform/ui/MessageBoxService.h"
-#include "../support/ModuleRegistration.h"
-#include "../support/ScratchFolder.h"
 
 namespace {
 

@@ -12,16 +12,16 @@
 #include <string>
 #include <string_view>
 
-#include "platform/oledb/DataLink.h"
 #include "../support/ScratchFolder.h"
+#include "platform/oledb/DataLink.h"
 
 namespace {
 
 void CheckQuotingRoundTrip(const zb::InitializationString& parsed)
 {
     const std::string text = "Provider=" + zb::QuoteInitializationValue(parsed.provider) +
-                             ";Data Source=" + zb::QuoteInitializationValue(parsed.dataSource) +
-                             ";Mode=" + zb::QuoteInitializationValue(parsed.mode);
+        ";Data Source=" + zb::QuoteInitializationValue(parsed.dataSource) +
+        ";Mode=" + zb::QuoteInitializationValue(parsed.mode);
     const auto again = zb::ParseInitializationString(text);
     if (!again || again->provider != parsed.provider || again->dataSource != parsed.dataSource ||
         again->mode != parsed.mode)

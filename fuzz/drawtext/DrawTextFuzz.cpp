@@ -34,8 +34,8 @@ void EnsureApplication()
     }
 }
 
-constexpr uint32_t kFormatBits[] = {zb::DT_CENTER,     zb::DT_RIGHT,   zb::DT_VCENTER, zb::DT_BOTTOM,
-                                    zb::DT_WORDBREAK,  zb::DT_SINGLELINE, zb::DT_NOCLIP, zb::DT_NOPREFIX};
+constexpr uint32_t kFormatBits[] = {zb::DT_CENTER,    zb::DT_RIGHT,      zb::DT_VCENTER, zb::DT_BOTTOM,
+                                    zb::DT_WORDBREAK, zb::DT_SINGLELINE, zb::DT_NOCLIP,  zb::DT_NOPREFIX};
 
 }  // namespace
 

@@ -67,8 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     picture.FromString(std::string_view(reinterpret_cast<const char*>(data + 10), size - 10));
 
     const bool accepted = width >= 1 && height >= 1 && width <= CGraphRenderer::kMaxImageSide &&
-                          height <= CGraphRenderer::kMaxImageSide &&
-                          int64_t{width} * height <= CGraphRenderer::kMaxImagePixels;
+        height <= CGraphRenderer::kMaxImageSide && int64_t{width} * height <= CGraphRenderer::kMaxImagePixels;
     if (accepted && int64_t{width} * height > 1 << 20)
         return 0;  // large images only cost time; their path is the same
 

@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     FuzzEnvironment& environment = Environment();
     const std::filesystem::path path = environment.folder / "report.xml";
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                  static_cast<std::streamsize>(size));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     CReport report;
     report.SetResourceResolver([&](int number) { return number == 146 ? environment.resource : QByteArray(); });
     if (!report.LoadFromFile(path.string())) {

@@ -11,8 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string error;
-    const auto bitmap =
-        zb::ReadSkinBitmap(std::string_view(reinterpret_cast<const char*>(data), size), error);
+    const auto bitmap = zb::ReadSkinBitmap(std::string_view(reinterpret_cast<const char*>(data), size), error);
     if (bitmap)
         (void)zb::ColorKeyRegion(bitmap->image, qRgb(255, 0, 255));
     return 0;

@@ -32,7 +32,7 @@ bool SameEntries(const CUserUnits& a, const CUserUnits& b)
         const UserUnit x = a.GetAt(k);
         const UserUnit y = b.GetAt(k);
         const bool sameNumbers = (x.factor == y.factor || (x.factor != x.factor && y.factor != y.factor)) &&
-                                 (x.offset == y.offset || (x.offset != x.offset && y.offset != y.offset));
+            (x.offset == y.offset || (x.offset != x.offset && y.offset != y.offset));
         if (x.name != y.name || x.flags != y.flags || x.category != y.category || !sameNumbers)
             return false;
     }
@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static SilentBoxes boxes;
     static const auto guard = zb::SetMessageBoxService(boxes);
     const auto input = Folder() / "input.xml";
-    std::ofstream(input, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                   static_cast<std::streamsize>(size));
+    std::ofstream(input, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     CUserUnits units;
     if (units.Load(input.string()) != 1)
         return 0;

@@ -13,8 +13,7 @@
 
 namespace {
 
-template <class T>
-T Read(const uint8_t* data, size_t size)
+template <class T> T Read(const uint8_t* data, size_t size)
 {
     T value{};
     std::memcpy(&value, data, std::min(size, sizeof value));
@@ -24,22 +23,14 @@ T Read(const uint8_t* data, size_t size)
 Variant Source(uint8_t kind, const uint8_t* data, size_t size)
 {
     switch (kind % 8) {
-    case 0:
-        return Variant::I2(Read<int16_t>(data, size));
-    case 1:
-        return Variant::I4(Read<int32_t>(data, size));
-    case 2:
-        return Variant::Int(Read<int32_t>(data, size));
-    case 3:
-        return Variant::R8(Read<double>(data, size));
-    case 4:
-        return Variant::Bool(size > 0 && data[0] != 0);
-    case 5:
-        return Variant::UI1(size > 0 ? data[0] : 0);
-    case 6:
-        return Variant::Bytes(std::vector<uint8_t>(data, data + size));
-    default:
-        return Variant::Bstr(std::string(reinterpret_cast<const char*>(data), size));
+    case 0: return Variant::I2(Read<int16_t>(data, size));
+    case 1: return Variant::I4(Read<int32_t>(data, size));
+    case 2: return Variant::Int(Read<int32_t>(data, size));
+    case 3: return Variant::R8(Read<double>(data, size));
+    case 4: return Variant::Bool(size > 0 && data[0] != 0);
+    case 5: return Variant::UI1(size > 0 ? data[0] : 0);
+    case 6: return Variant::Bytes(std::vector<uint8_t>(data, data + size));
+    default: return Variant::Bstr(std::string(reinterpret_cast<const char*>(data), size));
     }
 }
 

@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes as a project document through LoadXml. A document that
 // loads must save valid UTF-8, and what it saved must load again into the same
 // file.
+#include "../support/ScratchFolder.h"
 #include "app/model/CProjectData.h"
 #include "platform/text/Cp1252.h"
 #include "platform/ui/MessageBoxService.h"
-#include "../support/ScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static zb::MessageBoxServiceOverride silence(boxes);
 
     const std::filesystem::path input = Folder() / "input.zbt";
-    std::ofstream(input, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(input, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     CProjectData project;
     if (!project.LoadXml(input, zb::TextService()))

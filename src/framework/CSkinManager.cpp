@@ -115,8 +115,8 @@ int CSkinManager::LoadSkinFromMemory(const std::string& name, std::string_view x
     return Register(name, document, bitmapFile, std::move(skin));
 }
 
-int CSkinManager::Register(const std::string& name, const tinyxml2::XMLDocument& document,
-                           std::string_view bitmapFile, std::unique_ptr<SkinDefinition> skin)
+int CSkinManager::Register(const std::string& name, const tinyxml2::XMLDocument& document, std::string_view bitmapFile,
+                           std::unique_ptr<SkinDefinition> skin)
 {
     std::string error;
     auto bitmap = zb::ReadSkinBitmap(bitmapFile, error);
@@ -166,8 +166,7 @@ CSkinnedWindow* CSkinManager::FindWindow(const QWidget* window) const
     return found == m_windows.end() ? nullptr : found->second.get();
 }
 
-int CSkinManager::AttachWindow(QWidget* window, const std::string& skinName, bool showPinButtons,
-                               bool showRollupButton)
+int CSkinManager::AttachWindow(QWidget* window, const std::string& skinName, bool showPinButtons, bool showRollupButton)
 {
     DetachWindow(window);
     const SkinDefinition* skin = FindSkin(skinName);
@@ -175,8 +174,8 @@ int CSkinManager::AttachWindow(QWidget* window, const std::string& skinName, boo
         return 0;
     // A window that is destroyed only leaves the table; there is nothing left to restore.
     auto forget = [this, window] { m_windows.erase(window); };
-    m_windows[window] = std::make_unique<CSkinnedWindow>(*window, skinName, *skin, showPinButtons,
-                                                         showRollupButton, m_logger, forget);
+    m_windows[window] =
+        std::make_unique<CSkinnedWindow>(*window, skinName, *skin, showPinButtons, showRollupButton, m_logger, forget);
     return 1;
 }
 

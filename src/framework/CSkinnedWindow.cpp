@@ -79,9 +79,8 @@ CSkinnedWindow::FrameStyle StyleOf(const QWidget& window)
 
 }  // namespace
 
-CSkinnedWindow::CSkinnedWindow(QWidget& window, std::string skinName, const SkinDefinition& skin,
-                               bool showPinButtons, bool showRollupButton, TraceLogger* logger,
-                               std::function<void()> onDestroyed)
+CSkinnedWindow::CSkinnedWindow(QWidget& window, std::string skinName, const SkinDefinition& skin, bool showPinButtons,
+                               bool showRollupButton, TraceLogger* logger, std::function<void()> onDestroyed)
     : m_window(window),
       m_skinName(std::move(skinName)),
       m_skin(skin),
@@ -355,7 +354,7 @@ void CSkinnedWindow::PaintFrame(QPainter& painter) const
     auto hasPicture = [&](int piece) {
         const BorderElement& element = b[static_cast<size_t>(piece)];
         return element.width > 0 && element.height > 0 &&
-               !(m_active ? element.activeRect : element.inactiveRect).IsEmpty();
+            !(m_active ? element.activeRect : element.inactiveRect).IsEmpty();
     };
     auto corner = [&](int piece, int x, int y) {
         if (hasPicture(piece))
@@ -406,10 +405,10 @@ void CSkinnedWindow::DrawButton(QPainter& painter, int index) const
         return;
     const SkinButton& button = m_skin.buttons[static_cast<size_t>(index)];
     const int state = m_buttonStates[static_cast<size_t>(index)];
-    const SkinRect& source = state == BUTTON_HOVER     ? button.hoverRect
-                             : state == BUTTON_PRESSED ? button.pressedRect
-                             : m_active                ? button.activeRect
-                                                       : button.inactiveRect;
+    const SkinRect& source = state == BUTTON_HOVER ? button.hoverRect
+        : state == BUTTON_PRESSED                  ? button.pressedRect
+        : m_active                                 ? button.activeRect
+                                                   : button.inactiveRect;
     if (!source.IsEmpty())
         painter.drawImage(target.ToQRect(), m_skin.image, m_skin.ImageRect(source));
 }
@@ -451,19 +450,13 @@ bool CSkinnedWindow::eventFilter(QObject* watched, QEvent* event)
         RepaintFrame();
         return false;
     case QEvent::WindowTitleChange:
-    case QEvent::WindowIconChange:
-        RepaintFrame();
-        return false;
+    case QEvent::WindowIconChange: RepaintFrame(); return false;
     case QEvent::WindowStateChange:
         UpdateMinimumSize();
         RepaintFrame();
         return false;
-    case QEvent::Leave:
-        SetButtonStates({});
-        return false;
-    case QEvent::MouseMove:
-        OnMouseMove(*static_cast<QMouseEvent*>(event));
-        return false;
+    case QEvent::Leave: SetButtonStates({}); return false;
+    case QEvent::MouseMove: OnMouseMove(*static_cast<QMouseEvent*>(event)); return false;
     case QEvent::MouseButtonPress: {
         auto& mouse = *static_cast<QMouseEvent*>(event);
         if (mouse.button() == Qt::LeftButton)
@@ -474,14 +467,12 @@ bool CSkinnedWindow::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    case QEvent::MouseButtonDblClick:
-        return OnDoubleClick(*static_cast<QMouseEvent*>(event));
+    case QEvent::MouseButtonDblClick: return OnDoubleClick(*static_cast<QMouseEvent*>(event));
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             OnLeftButtonUp(*static_cast<QMouseEvent*>(event));
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -615,12 +606,12 @@ void CSkinnedWindow::SizeByHand(QPoint cursor)
     const QPoint moved = cursor - m_sizingStart;
     const QSize smallest = m_window.minimumSize().expandedTo(QSize(1, 1));
     const QSize largest = m_window.maximumSize().expandedTo(smallest);
-    const int width = m_sizingEdges & Qt::LeftEdge    ? m_sizingGeometry.width() - moved.x()
-                      : m_sizingEdges & Qt::RightEdge ? m_sizingGeometry.width() + moved.x()
-                                                      : m_sizingGeometry.width();
-    const int height = m_sizingEdges & Qt::TopEdge      ? m_sizingGeometry.height() - moved.y()
-                       : m_sizingEdges & Qt::BottomEdge ? m_sizingGeometry.height() + moved.y()
-                                                        : m_sizingGeometry.height();
+    const int width = m_sizingEdges & Qt::LeftEdge ? m_sizingGeometry.width() - moved.x()
+        : m_sizingEdges & Qt::RightEdge            ? m_sizingGeometry.width() + moved.x()
+                                                   : m_sizingGeometry.width();
+    const int height = m_sizingEdges & Qt::TopEdge ? m_sizingGeometry.height() - moved.y()
+        : m_sizingEdges & Qt::BottomEdge           ? m_sizingGeometry.height() + moved.y()
+                                                   : m_sizingGeometry.height();
     const QSize size(std::clamp(width, smallest.width(), largest.width()),
                      std::clamp(height, smallest.height(), largest.height()));
     // The edges not dragged stay where they are.
@@ -642,20 +633,28 @@ void CSkinnedWindow::OpenWindowMenu(QPoint at)
         QAction* item = m_windowMenu->addAction(QString::fromLatin1(text));
         item->setEnabled(enabled);
         // Run after the menu has closed, as a command from a window menu does.
-        QObject::connect(item, &QAction::triggered, this,
-                         [this, action = std::move(action)] {
-                             QMetaObject::invokeMethod(this, action, Qt::QueuedConnection);
-                         });
+        QObject::connect(item, &QAction::triggered, this, [this, action = std::move(action)] {
+            QMetaObject::invokeMethod(this, action, Qt::QueuedConnection);
+        });
     };
-    add("&Restore", maximized || minimized, [this] { ShowNormal(); Unroll(); });
+    add("&Restore", maximized || minimized, [this] {
+        ShowNormal();
+        Unroll();
+    });
     add("&Move", !maximized, [this] { StartMove(QCursor::pos()); });
     add("&Size", canSize, [this] {
         const QPoint corner = m_window.mapToGlobal(QPoint(m_window.width() - 1, m_window.height() - 1));
         QCursor::setPos(corner);
         StartSizing(Qt::BottomEdge | Qt::RightEdge, corner);
     });
-    add("Mi&nimize", m_style.minimizeBox && !minimized, [this] { Unroll(); m_window.showMinimized(); });
-    add("Ma&ximize", m_style.maximizeBox && !maximized, [this] { Unroll(); ShowMaximized(); });
+    add("Mi&nimize", m_style.minimizeBox && !minimized, [this] {
+        Unroll();
+        m_window.showMinimized();
+    });
+    add("Ma&ximize", m_style.maximizeBox && !maximized, [this] {
+        Unroll();
+        ShowMaximized();
+    });
     m_windowMenu->addSeparator();
     add("&Close", m_style.sysMenu, [this] { m_window.close(); });
     m_windowMenu->popup(at);
@@ -699,14 +698,9 @@ void CSkinnedWindow::RunButtonAction(int index)
         Unroll();
         break;
     case PIN1:
-    case PIN2:
-        SetPinned(!m_pinned);
-        break;
-    case ROLLUP:
-        SetRolledUp(!m_rolledUp);
-        break;
-    default:
-        break;
+    case PIN2: SetPinned(!m_pinned); break;
+    case ROLLUP: SetRolledUp(!m_rolledUp); break;
+    default: break;
     }
 }
 

@@ -168,9 +168,9 @@ private:
     bool m_dragging = false;
     QPoint m_dragOffset;
     Qt::Edges m_sizingEdges;  // sizing by hand while not empty
-    QPoint m_sizingStart;     // cursor, global
-    QRect m_sizingGeometry;   // the window when sizing began
-    QRect m_normalGeometry;   // a maximised child's place before
+    QPoint m_sizingStart;  // cursor, global
+    QRect m_sizingGeometry;  // the window when sizing began
+    QRect m_normalGeometry;  // a maximised child's place before
     std::unique_ptr<QMenu> m_windowMenu;
     int m_savedHeight = 0;
     int m_menuHeight = 0;

@@ -129,8 +129,7 @@ void CSplashScreen::Paint(QPainter& painter) const
     if (m_progressX != 0 && m_progressY != 0) {
         painter.setPen(m_progressColor);
         painter.drawText(m_progressX, m_progressY - descent, QString::fromStdString(m_progressLines[0]));
-        painter.drawText(m_progressX, m_progressY + m_lineHeight - descent,
-                         QString::fromStdString(m_progressLines[1]));
+        painter.drawText(m_progressX, m_progressY + m_lineHeight - descent, QString::fromStdString(m_progressLines[1]));
     }
     if (m_versionX != 0 && m_versionY != 0) {
         painter.setPen(m_versionColor);
@@ -212,8 +211,7 @@ void CSplashScreen::OnDownloaded1Kb()
 {
     ++m_downloadedKilobytes;
     char line[kMaxTextLength + 64];
-    std::snprintf(line, sizeof line, "%s %d / %d KB", m_fileName.c_str(), m_downloadedKilobytes,
-                  m_fileSizeKilobytes);
+    std::snprintf(line, sizeof line, "%s %d / %d KB", m_fileName.c_str(), m_downloadedKilobytes, m_fileSizeKilobytes);
     m_progressLines[1] = CutText(line);
     RepaintProgress();
 }

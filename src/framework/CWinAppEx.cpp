@@ -229,8 +229,7 @@ zb::FileVersion CWinAppEx::GetFileVersionValue(const char* path)
     return path ? zb::FileVersionOf(path) : zb::FileVersion{};
 }
 
-void CWinAppEx::GetFileVersion(const char* path, uint16_t& major, uint16_t& minor, uint16_t& build,
-                               uint16_t& revision)
+void CWinAppEx::GetFileVersion(const char* path, uint16_t& major, uint16_t& minor, uint16_t& build, uint16_t& revision)
 {
     const zb::FileVersion version = GetFileVersionValue(path);
     major = version.major;
@@ -345,8 +344,8 @@ uint64_t CWinAppEx::FindOtherInstance(bool titleWithoutDirectory)
     const QString channel = zb::InstanceChannel::NameFor(title);
     // An instance that already listens is the one every other instance finds.
     const uint64_t found = m_instanceChannel.IsListeningOn(channel)
-                               ? 0
-                               : zb::InstanceChannel::AskRunningInstance(channel, title).value_or(0);
+        ? 0
+        : zb::InstanceChannel::AskRunningInstance(channel, title).value_or(0);
     m_logger.Trace("%s[%d] ::FindWindow('%s')=0x%08X", __FILE_NAME__, __LINE__, title.c_str(),
                    static_cast<unsigned>(found));
     if (!m_instanceChannel.Listen(channel, [this] { return BringMainWindowForward(); }) && found == 0)

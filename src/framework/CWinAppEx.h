@@ -91,8 +91,7 @@ public:
     static std::string GetAppDirectory();
     static std::string GetModulePath();
     static zb::FileVersion GetFileVersionValue(const char* path);
-    static void GetFileVersion(const char* path, uint16_t& major, uint16_t& minor, uint16_t& build,
-                               uint16_t& revision);
+    static void GetFileVersion(const char* path, uint16_t& major, uint16_t& minor, uint16_t& build, uint16_t& revision);
     // "%d.%d.%d.%d"; null means the executable itself.
     std::string GetFileVersionString(const char* path) const;
     static int CompareVersions(const zb::FileVersion& a, const zb::FileVersion& b, int depth);

@@ -64,8 +64,7 @@ std::optional<FileVersion> FindVersionNote(const std::vector<char>& notes)
 
 // The note sections of an ELF file of this machine's byte order and class
 // Ehdr/Shdr, searched for our version note.
-template <class Ehdr, class Shdr>
-std::optional<FileVersion> ReadVersionNote(std::ifstream& file)
+template <class Ehdr, class Shdr> std::optional<FileVersion> ReadVersionNote(std::ifstream& file)
 {
     const auto header = ReadAt(file, 0, sizeof(Ehdr));
     if (!header)

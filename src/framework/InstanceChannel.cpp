@@ -34,8 +34,7 @@ QString InstanceChannel::NameFor(const std::string& identificationTitle)
     return runtime.empty() ? QString() : QString::fromStdString(runtime.string()) + '/' + name;
 }
 
-std::optional<uint64_t> InstanceChannel::AskRunningInstance(const QString& name,
-                                                            const std::string& identificationTitle)
+std::optional<uint64_t> InstanceChannel::AskRunningInstance(const QString& name, const std::string& identificationTitle)
 {
     if (name.isEmpty())
         return std::nullopt;

@@ -13,8 +13,7 @@ std::unique_ptr<LanguageLibrary> LanguageLibrary::Load(const std::string& path)
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         return nullptr;
-    const auto function =
-        reinterpret_cast<ZbGetLanguageResourcesFunction>(::dlsym(handle, kLanguageResourcesFunction));
+    const auto function = reinterpret_cast<ZbGetLanguageResourcesFunction>(::dlsym(handle, kLanguageResourcesFunction));
     const ZbLanguageResources* resources = function ? function() : nullptr;
     if (!resources) {
         ::dlclose(handle);
@@ -25,8 +24,7 @@ std::unique_ptr<LanguageLibrary> LanguageLibrary::Load(const std::string& path)
 
 LanguageLibrary::LanguageLibrary(void* handle, const ZbLanguageResources& resources, std::string path)
     : m_handle(handle), m_resources(resources), m_path(std::move(path))
-{
-}
+{ }
 
 LanguageLibrary::~LanguageLibrary()
 {

@@ -12,7 +12,7 @@
 namespace zb {
 
 struct SkinBitmap {
-    QImage image;           // top-down, RGB32
+    QImage image;  // top-down, RGB32
     bool bottomUp = false;  // the file's row order (positive height)
 };
 

@@ -22,8 +22,8 @@ constexpr QRgb kTransparentKey = qRgb(255, 0, 255);
 
 constexpr std::array<std::string_view, 8> kPieceNames = {"TOPLEFT", "TOPRIGHT", "BOTTOMLEFT", "BOTTOMRIGHT",
                                                          "LEFT",    "RIGHT",    "TOP",        "BOTTOM"};
-constexpr std::array<std::string_view, 8> kButtonNames = {"ICON", "CLOSE", "MIN",  "MAX",
-                                                          "RESTORE", "PIN1", "PIN2", "ROLLUP"};
+constexpr std::array<std::string_view, 8> kButtonNames = {"ICON",    "CLOSE", "MIN",  "MAX",
+                                                          "RESTORE", "PIN1",  "PIN2", "ROLLUP"};
 
 int IndexOf(const std::array<std::string_view, 8>& names, const char* name)
 {
@@ -59,7 +59,7 @@ bool InsideImage(const SkinDefinition& skin, const SkinRect& source)
     if (source.IsEmpty())
         return true;
     return QRect(QPoint(0, 0), skin.image.size()).contains(skin.ImageRect(source)) || source.left == source.right ||
-           source.top == source.bottom;
+        source.top == source.bottom;
 }
 
 }  // namespace
@@ -195,8 +195,8 @@ bool ParseSkinElements(const tinyxml2::XMLDocument& document, SkinDefinition& sk
         // A piece without a picture (negative x) is drawn from nothing, so
         // nothing of it is transparent: its shape is its whole rectangle.
         piece.region = piece.activeRect.IsEmpty()
-                           ? QRegion(0, 0, piece.width, piece.height)
-                           : zb::ColorKeyRegion(skin.image.copy(skin.ImageRect(piece.activeRect)), kTransparentKey);
+            ? QRegion(0, 0, piece.width, piece.height)
+            : zb::ColorKeyRegion(skin.image.copy(skin.ImageRect(piece.activeRect)), kTransparentKey);
     }
     return true;
 }

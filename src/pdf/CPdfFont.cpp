@@ -4,8 +4,8 @@
 
 std::string CPdfFont::GetSubtypeName(std::int32_t fontType)
 {
-    static constexpr std::array<const char*, 7> kNames = {
-        "Type0", "Type1", "MMType1", "Type3", "TrueType", "CIDFontType0", "CIDFontType2"};
+    static constexpr std::array<const char*, 7> kNames = {"Type0",    "Type1",        "MMType1",     "Type3",
+                                                          "TrueType", "CIDFontType0", "CIDFontType2"};
     if (fontType < 0 || fontType >= static_cast<std::int32_t>(kNames.size()))
         return {};
     return kNames[static_cast<size_t>(fontType)];

@@ -283,9 +283,9 @@ bool CPdfHtmlText::LayoutLines(std::int32_t width, std::int32_t height, MeasureF
         const std::int64_t baseline = ascent < 0 ? nextTop : lineTop + ascent;
         const std::int64_t lastRight = std::int64_t{last->m_x} + measure(last->m_text, &*last, context).width;
         const std::int64_t freeSpace = width - lastRight;
-        const std::int64_t shift = first->m_align == CPdfHtmlRun::ALIGN_LEFT     ? 0
-                                   : first->m_align == CPdfHtmlRun::ALIGN_CENTER ? freeSpace / 2
-                                                                                 : freeSpace;
+        const std::int64_t shift = first->m_align == CPdfHtmlRun::ALIGN_LEFT ? 0
+            : first->m_align == CPdfHtmlRun::ALIGN_CENTER                    ? freeSpace / 2
+                                                                             : freeSpace;
         for (auto run = first; run != end; ++run) {
             run->m_x = ClampToInt(run->m_x + shift);
             run->m_y = ClampToInt(baseline);

@@ -161,11 +161,10 @@ bool CPdfTtfFont::ParseTtf(const std::string& path)
     if (mapped.m_fd < 0) {
         const int error = errno;
         m_logger.SetSourcePosition(__LINE__, __FILE_NAME__).Error("failed to open file '%s'", path.c_str());
-        m_logger.SetSourcePosition(__LINE__, __FILE_NAME__)
-            .Error("lastError [%d] '%s'", error, std::strerror(error));
+        m_logger.SetSourcePosition(__LINE__, __FILE_NAME__).Error("lastError [%d] '%s'", error, std::strerror(error));
         return false;
     }
-    struct stat status {};
+    struct stat status { };
     if (fstat(mapped.m_fd, &status) != 0)
         return logSystemError(__LINE__, "GetFileSize failed");
     if (!S_ISREG(status.st_mode) || status.st_size <= 0)
@@ -304,9 +303,9 @@ bool CPdfTtfFont::ReadCmap(std::span<const std::uint8_t> cmap)
             macOffset = offset;
         }
     }
-    return ReadCmapSubtable(cmap, macOffset, true, m_byteCodeMap)
-        && ReadCmapSubtable(cmap, unicodeOffset, false, m_unicodeMap)
-        && ReadCmapSubtable(cmap, symbolOffset, false, m_byteCodeMap);
+    return ReadCmapSubtable(cmap, macOffset, true, m_byteCodeMap) &&
+        ReadCmapSubtable(cmap, unicodeOffset, false, m_unicodeMap) &&
+        ReadCmapSubtable(cmap, symbolOffset, false, m_byteCodeMap);
 }
 
 bool CPdfTtfFont::ReadCmapSubtable(std::span<const std::uint8_t> cmap, std::uint32_t offset, bool bytesFormats,
@@ -318,14 +317,10 @@ bool CPdfTtfFont::ReadCmapSubtable(std::span<const std::uint8_t> cmap, std::uint
         return false;
     const std::span<const std::uint8_t> subtable = cmap.subspan(offset);
     switch (ReadUShort(subtable.data())) {
-    case 4:
-        return ReadCmapFormat4(subtable, map);
-    case 0:
-        return !bytesFormats || ReadCmapFormat0(subtable, map);
-    case 6:
-        return !bytesFormats || ReadCmapFormat6(subtable, map);
-    default:
-        return true;  // other formats are not read
+    case 4: return ReadCmapFormat4(subtable, map);
+    case 0: return !bytesFormats || ReadCmapFormat0(subtable, map);
+    case 6: return !bytesFormats || ReadCmapFormat6(subtable, map);
+    default: return true;  // other formats are not read
     }
 }
 
@@ -384,8 +379,8 @@ bool CPdfTtfFont::ReadCmapFormat4(std::span<const std::uint8_t> subtable, GlyphM
             if (idRangeOffset == 0) {
                 glyph = static_cast<std::uint16_t>(c + idDelta);
             } else {
-                const std::int64_t index = idRangeOffset / 2 + static_cast<std::int64_t>(i)
-                    - static_cast<std::int64_t>(segCount) + (c - startCode);
+                const std::int64_t index = idRangeOffset / 2 + static_cast<std::int64_t>(i) -
+                    static_cast<std::int64_t>(segCount) + (c - startCode);
                 if (index < 0 || index >= glyphCount)
                     continue;
                 glyph = ReadUShort(glyphArray + index * 2);
@@ -439,8 +434,8 @@ void CPdfTtfFont::SetDescriptorValues()
     m_fontBBox = {Scale(m_xMin, m_unitsPerEm), Scale(m_yMax, m_unitsPerEm), Scale(m_xMax, m_unitsPerEm),
                   Scale(m_yMin, m_unitsPerEm)};
     m_stemV = 80;
-    m_flags = (m_isFixedPitch ? 1 : 0) + (m_isSymbolic ? 4 : 32) + ((m_macStyle & 2) ? 64 : 0)
-        + ((m_macStyle & 1) ? 0x40000 : 0);
+    m_flags = (m_isFixedPitch ? 1 : 0) + (m_isSymbolic ? 4 : 32) + ((m_macStyle & 2) ? 64 : 0) +
+        ((m_macStyle & 1) ? 0x40000 : 0);
     m_firstChar = 32;
     m_lastChar = 255;
     m_widths.resize(224);

@@ -73,8 +73,7 @@ private:
     bool ReadCmapFormat6(std::span<const std::uint8_t> subtable, GlyphMap& map);
     bool ReadCmapFormat4(std::span<const std::uint8_t> subtable, GlyphMap& map);
     bool ReadCmap(std::span<const std::uint8_t> cmap);
-    bool ReadCmapSubtable(std::span<const std::uint8_t> cmap, std::uint32_t offset, bool bytesFormats,
-                          GlyphMap& map);
+    bool ReadCmapSubtable(std::span<const std::uint8_t> cmap, std::uint32_t offset, bool bytesFormats, GlyphMap& map);
 
     bool Defect(const std::string& path, const char* defect);
     void SetDescriptorValues();

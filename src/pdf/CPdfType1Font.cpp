@@ -21,7 +21,7 @@ constexpr size_t kHeaderSize = 143;  // up to and including dfDriverInfo
 // Little-endian reads at absolute offsets of a PFM file held in memory.
 class PfmData {
 public:
-    explicit PfmData(std::span<const std::uint8_t> data) : m_data(data) {}
+    explicit PfmData(std::span<const std::uint8_t> data) : m_data(data) { }
 
     size_t Size() const { return m_data.size(); }
     bool Fits(size_t offset, size_t length) const { return offset <= Size() && length <= Size() - offset; }
@@ -139,7 +139,9 @@ const char* WeightName(const PfmHeader& h, const std::string& lowerName)
 
 void WriteCharMetrics(std::string& afm, const PfmHeader& h, std::vector<std::int32_t> widths)
 {
-    const auto width = [&](std::int32_t code) -> std::int32_t& { return widths[static_cast<size_t>(code - h.dfFirstChar)]; };
+    const auto width = [&](std::int32_t code) -> std::int32_t& {
+        return widths[static_cast<size_t>(code - h.dfFirstChar)];
+    };
     if (h.dfCharSet != 0) {
         for (std::int32_t c = h.dfFirstChar; c <= h.dfLastChar; ++c)
             if (width(c) != 0)
@@ -198,7 +200,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path, bool& ok)
 // Removes a private folder with everything in it when it goes out of scope.
 class TemporaryFolder {
 public:
-    TemporaryFolder() : m_path(zb::CreatePrivateTempDirectory()) {}
+    TemporaryFolder() : m_path(zb::CreatePrivateTempDirectory()) { }
     ~TemporaryFolder()
     {
         std::error_code ignored;

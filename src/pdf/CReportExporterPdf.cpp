@@ -37,7 +37,7 @@ mode_t CurrentUmask()
 // user's umask gives, as any file the user makes; a replaced file keeps its own.
 bool WriteReportFile(const std::string& path, std::string_view bytes)
 {
-    struct stat existing {};
+    struct stat existing { };
     const bool isNew = ::stat(path.c_str(), &existing) != 0;
     if (!zb::WriteFileAtomically(path, bytes))
         return false;
@@ -164,8 +164,8 @@ void CReportExporterPdf::WriteDocumentHead()
     CollectFonts();
     for (size_t i = 0; i < m_fontTable.size(); ++i) {
         PdfFontEntry& entry = m_fontTable[i];
-        entry.font = WriteFont(entry.face, entry.bold, entry.italic, static_cast<std::int32_t>(i + 1),
-                               entry.objectNumber);
+        entry.font =
+            WriteFont(entry.face, entry.bold, entry.italic, static_cast<std::int32_t>(i + 1), entry.objectNumber);
     }
     WriteResources();
 }
@@ -238,7 +238,8 @@ void CReportExporterPdf::WriteResources()
             continue;
         if (i != 0)
             m_output.AppendString("         ");
-        m_output.AppendString(Format("/%s %d 0 R ", EscapeName(entry.font->m_resourceName).c_str(), entry.objectNumber));
+        m_output.AppendString(
+            Format("/%s %d 0 R ", EscapeName(entry.font->m_resourceName).c_str(), entry.objectNumber));
         m_output.AppendLine("");
     }
     m_output.AppendLine("      >>");
@@ -257,9 +258,8 @@ void CReportExporterPdf::WriteResources()
     m_output.EndObject(true);
 }
 
-std::shared_ptr<CPdfFont> CReportExporterPdf::WriteFont(const std::string& face, std::int32_t bold,
-                                                         std::int32_t italic, std::int32_t number,
-                                                         std::int32_t& objectNumber)
+std::shared_ptr<CPdfFont> CReportExporterPdf::WriteFont(const std::string& face, std::int32_t bold, std::int32_t italic,
+                                                        std::int32_t number, std::int32_t& objectNumber)
 {
     std::shared_ptr<CPdfFont> font = LoadTrueType(face, bold, italic);
     if (!font) {
@@ -366,8 +366,8 @@ void CReportExporterPdf::BeginPage(const CReportPage* page)
     m_output.AppendLine("/Parent 3 0 R");
     m_output.AppendLine(Format("/Resources %d 0 R", m_resourcesObject));
     m_output.AppendLine(Format("/Contents %d 0 R", m_output.ObjectCount() + 1));
-    m_output.AppendLine("/MediaBox [0 0 " + FormatNumber(ToPoints(page->GetWidth())) + " "
-                        + FormatNumber(ToPoints(page->GetHeight())) + "]");
+    m_output.AppendLine("/MediaBox [0 0 " + FormatNumber(ToPoints(page->GetWidth())) + " " +
+                        FormatNumber(ToPoints(page->GetHeight())) + "]");
     m_output.EndObject(true);
     m_pageObjects.push_back(pageObject);
 

@@ -107,8 +107,8 @@ void CReportExporterPdf::ExportLine(CReportItem* element)
     if (!Renderable(element))
         return;
     const auto* line = static_cast<const CReportLine*>(element);
-    ExportStrokedLine(line->GetX(), line->GetY(), line->GetX2(), line->GetY2(), line->GetColor(),
-                      line->GetPenWidth(), line->GetParentPage()->GetHeight());
+    ExportStrokedLine(line->GetX(), line->GetY(), line->GetX2(), line->GetY2(), line->GetColor(), line->GetPenWidth(),
+                      line->GetParentPage()->GetHeight());
 }
 
 void CReportExporterPdf::ExportRectangle(CReportItem* element)
@@ -124,10 +124,11 @@ void CReportExporterPdf::ExportRectangle(CReportItem* element)
         SetFillColor(rectangle->GetFillColor());
     const std::int32_t x = rectangle->GetX(), y = rectangle->GetY();
     if (rectangle->GetAngle() == 0.0) {
-        AppendContent(FormatNumber(PageX(x, true)) + " "
-                      + FormatNumber(PageY(ClampReportValue(std::int64_t{y} + rectangle->GetHeight()), pageHeight, true))
-                      + " " + FormatNumber(ToPoints(rectangle->GetWidth())) + " "
-                      + FormatNumber(ToPoints(rectangle->GetHeight())) + " re");
+        AppendContent(
+            FormatNumber(PageX(x, true)) + " " +
+            FormatNumber(PageY(ClampReportValue(std::int64_t{y} + rectangle->GetHeight()), pageHeight, true)) + " " +
+            FormatNumber(ToPoints(rectangle->GetWidth())) + " " + FormatNumber(ToPoints(rectangle->GetHeight())) +
+            " re");
     } else {
         rectangle->GetCorners();
         const auto& c = rectangle->GetCornerPoints();
@@ -151,7 +152,8 @@ void CReportExporterPdf::ExportText(CReportItem* element)
     const CPdfFont* font = nullptr;
     const CReportFont* definition = report->FindFont(textElement->GetFontName());
     if (!definition) {
-        m_logger.SetSourcePosition(__LINE__, __FILE_NAME__).Warn("'%s' font not found", textElement->GetFontName().c_str());
+        m_logger.SetSourcePosition(__LINE__, __FILE_NAME__)
+            .Warn("'%s' font not found", textElement->GetFontName().c_str());
     } else {
         font = GetFont(definition->GetTypeface(), definition->IsBold(), definition->IsItalic());
         if (!font)
@@ -191,24 +193,23 @@ void CReportExporterPdf::ExportText(CReportItem* element)
     // below the box are never seen.
     const double boxWidth = ToPoints(width);
     const double radians = textElement->GetAngle() * 3.14159265359 / 180.0;
-    const std::vector<std::string> lines =
-        TextLines(text, textElement->IsMultiline(), *font, size, boxWidth,
-                  static_cast<std::size_t>(std::max(height, 0) / printed.cell) + 1);
+    const std::vector<std::string> lines = TextLines(text, textElement->IsMultiline(), *font, size, boxWidth,
+                                                     static_cast<std::size_t>(std::max(height, 0) / printed.cell) + 1);
     for (size_t index = 0; index < lines.size(); ++index) {
         const std::string& line = lines[index];
         const double free = boxWidth - font->GetTextWidth(line, size);
-        const double offset = textElement->GetAlign() == CReportText::RIGHT    ? free
-                              : textElement->GetAlign() == CReportText::CENTER ? free / 2
-                                                                               : 0.0;
+        const double offset = textElement->GetAlign() == CReportText::RIGHT ? free
+            : textElement->GetAlign() == CReportText::CENTER                ? free / 2
+                                                                            : 0.0;
         const double dy = -ToPoints(1) * (printed.ascent + printed.cell * static_cast<double>(index));
         AppendContent("BT");
         if (textElement->GetAngle() == 0.0) {
-            AppendContent(FormatNumber(PageX(x, true) + offset) + " " + FormatNumber(PageY(y, pageHeight, true) + dy)
-                          + " Td");
+            AppendContent(FormatNumber(PageX(x, true) + offset) + " " + FormatNumber(PageY(y, pageHeight, true) + dy) +
+                          " Td");
         } else {
-            AppendContent(FormatNumber(std::cos(radians)) + " " + FormatNumber(std::sin(radians)) + " "
-                          + FormatNumber(-std::sin(radians)) + " " + FormatNumber(std::cos(radians)) + " "
-                          + FormatNumber(PageX(x, true)) + " " + FormatNumber(PageY(y, pageHeight, true)) + " Tm");
+            AppendContent(FormatNumber(std::cos(radians)) + " " + FormatNumber(std::sin(radians)) + " " +
+                          FormatNumber(-std::sin(radians)) + " " + FormatNumber(std::cos(radians)) + " " +
+                          FormatNumber(PageX(x, true)) + " " + FormatNumber(PageY(y, pageHeight, true)) + " Tm");
             AppendContent(FormatNumber(offset) + " " + FormatNumber(dy) + " Td");
         }
         AppendContent("(" + EscapeStringLiteral(line) + ")'");
@@ -245,8 +246,8 @@ void CReportExporterPdf::ExportHtmlText(CReportItem* element)
         AppendContent(Point(right, bottom, pageHeight, "l"));
         AppendContent(Point(right, y, pageHeight, "l"));
         AppendContent("W n");
-        AppendContent("/" + font->m_resourceName + " " + FormatNumber(ToPoints(1) * SizeOfPoints(run.m_size, *font).em)
-                      + " Tf");
+        AppendContent("/" + font->m_resourceName + " " +
+                      FormatNumber(ToPoints(1) * SizeOfPoints(run.m_size, *font).em) + " Tf");
         AppendContent("BT");
         AppendContent(Point(ClampReportValue(std::int64_t{x} + run.m_x), ClampReportValue(std::int64_t{y} + run.m_y),
                             pageHeight, "Td"));
@@ -271,9 +272,9 @@ void CReportExporterPdf::ExportPicture(CReportItem* element)
     picture->GetDrawRect(x, y, width, height);
     const std::int32_t pageHeight = element->GetParentPage()->GetHeight();
     AppendContent("q");
-    AppendContent(FormatNumber(ToPoints(width)) + " 0 0 " + FormatNumber(ToPoints(height)) + " "
-                  + FormatNumber(PageX(x, true)) + " "
-                  + FormatNumber(PageY(ClampReportValue(std::int64_t{y} + height), pageHeight, true)) + " cm");
+    AppendContent(FormatNumber(ToPoints(width)) + " 0 0 " + FormatNumber(ToPoints(height)) + " " +
+                  FormatNumber(PageX(x, true)) + " " +
+                  FormatNumber(PageY(ClampReportValue(std::int64_t{y} + height), pageHeight, true)) + " cm");
     AppendContent("/Im" + std::to_string(image->second) + " Do");
     AppendContent("Q");
 }

@@ -33,8 +33,7 @@ std::vector<InstalledFont> ListInstalledFonts(const char* fontFormat)
     if (!FcInit())
         return fonts;
     std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
-    std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(
-        FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FULLNAME, nullptr));
+    std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FULLNAME, nullptr));
     if (!pattern || !objects)
         return fonts;
     FcPatternAddString(pattern.get(), FC_FONTFORMAT, reinterpret_cast<const FcChar8*>(fontFormat));

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct InstalledFont {
-    std::string file;                    // full path
+    std::string file;  // full path
     std::vector<std::string> fullNames;  // FC_FULLNAME values, e.g. "Liberation Sans Bold"
 };
 

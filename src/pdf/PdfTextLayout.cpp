@@ -25,8 +25,8 @@ std::string_view TrimmedRight(std::string_view text)
 
 // Greedy breaking in one pass: the current line is always paragraph[lineStart,
 // at), so each candidate is measured from running sums of code widths.
-void BreakParagraph(std::string_view paragraph, const CPdfFont& font, double size, double width,
-                    std::size_t maxLines, std::vector<std::string>& lines)
+void BreakParagraph(std::string_view paragraph, const CPdfFont& font, double size, double width, std::size_t maxLines,
+                    std::vector<std::string>& lines)
 {
     std::vector<std::int64_t> sums(paragraph.size() + 1, 0);
     for (std::size_t i = 0; i < paragraph.size(); ++i)

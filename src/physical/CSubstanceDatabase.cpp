@@ -1,23 +1,22 @@
 #include "physical/CSubstanceDatabase.h"
 
 #include "common/recordset/CDynamicRecordSetOleDb.h"
-#include "platform/oledb/Command.h"
-#include "platform/oledb/DatabaseLocation.h"
-#include "platform/oledb/DynamicAccessor.h"
-#include "platform/paths/ProgramPaths.h"
 #include "physical/CFactorUDensityAccessor.h"
 #include "physical/CFactorUFlowRateAccessor.h"
 #include "physical/CFactorUPressureAccessor.h"
 #include "physical/CFactorUTemperatureAccessor.h"
 #include "physical/CFactorUViscosityAccessor.h"
+#include "platform/oledb/Command.h"
+#include "platform/oledb/DatabaseLocation.h"
+#include "platform/oledb/DynamicAccessor.h"
+#include "platform/paths/ProgramPaths.h"
 
 namespace {
 
 constexpr const char* kRegistryKey = "SOFTWARE\\TALVEN\\PLV32-Core";
 constexpr const char* kRevisionQuery = "SELECT Revision FROM MDB_REVISIONS ORDER BY RevisionDate DESC";
 
-template <class Accessor>
-bool OpensTable(const zb::Session& session)
+template <class Accessor> bool OpensTable(const zb::Session& session)
 {
     zb::Command<Accessor> command;
     return SUCCEEDED(command.Open(session));
@@ -50,8 +49,8 @@ HRESULT CSubstanceDatabase::Open(const std::string& programDirectory)
 bool CSubstanceDatabase::HasUnitTables() const
 {
     return OpensTable<CFactorUTemperatureAccessor>(m_session) && OpensTable<CFactorUPressureAccessor>(m_session) &&
-           OpensTable<CFactorUDensityAccessor>(m_session) && OpensTable<CFactorUViscosityAccessor>(m_session) &&
-           OpensTable<CFactorUFlowRateAccessor>(m_session);
+        OpensTable<CFactorUDensityAccessor>(m_session) && OpensTable<CFactorUViscosityAccessor>(m_session) &&
+        OpensTable<CFactorUFlowRateAccessor>(m_session);
 }
 
 void CSubstanceDatabase::Close()
@@ -83,8 +82,8 @@ std::string RemoveSuperscripts(std::string_view label)
     std::string text;
     text.reserve(label.size());
     for (size_t k = 0; k < label.size(); ++k) {
-        const bool superscript = label[k] == '\xC2' && k + 1 < label.size() &&
-                                 (label[k + 1] == '\xB2' || label[k + 1] == '\xB3');
+        const bool superscript =
+            label[k] == '\xC2' && k + 1 < label.size() && (label[k + 1] == '\xB2' || label[k + 1] == '\xB3');
         if (superscript) {
             text += label[k + 1] == '\xB2' ? '2' : '3';
             ++k;

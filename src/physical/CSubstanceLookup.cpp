@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/logging/TraceLog.h"
@@ -136,8 +136,7 @@ std::string FormatLookupStatus(const SubstanceLookupStatus& status,
 
 CSubstanceLookup::CSubstanceLookup(const zb::Session& session)
     : m_session(session), m_logger(TraceLog::Instance()->CreateLogger("CSelectSubstanceDlg", LEVEL_PARENT))
-{
-}
+{ }
 
 void CSubstanceLookup::LogOpenFailure(const std::string& sql, HRESULT hr)
 {
@@ -265,8 +264,8 @@ SubstanceLookupResult CSubstanceLookup::Calculate(const SubstanceLookupInput& in
 }
 
 int CSubstanceLookup::InterpolateProperties(const std::string& table, int32_t stateBits, double concentration,
-                                            double temperature, double pressure, double& density,
-                                            double& viscosity, double& compressibility)
+                                            double temperature, double pressure, double& density, double& viscosity,
+                                            double& compressibility)
 {
     for (GridPoint& point : m_grid)
         point = GridPoint();
@@ -326,8 +325,8 @@ double CSubstanceLookup::BoilingPressure(const std::string& table, double concen
     // The boiling pressure rises with the temperature and falls with what is
     // dissolved: the largest of the rows around the point bounds it there.
     const std::string sql = "SELECT * FROM " + Quote(table) +
-                            " WHERE (gew_vol>=?) AND (gew_vol<=?) AND (temp>=?) AND (temp<=?)"
-                            " ORDER BY druck DESC LIMIT 1";
+        " WHERE (gew_vol>=?) AND (gew_vol<=?) AND (temp>=?) AND (temp<=?)"
+        " ORDER BY druck DESC LIMIT 1";
     double pressure = 0.0;
     FirstValue(sql, {lowConcentration, highConcentration, lowTemperature, highTemperature}, "druck", pressure);
     return pressure;
@@ -353,7 +352,7 @@ double CSubstanceLookup::FindGridValue(const std::string& table, const std::stri
     const std::string c = Quote(column);
     // Only the first row is read: LIMIT 1 spares fetching the rest.
     const std::string bracket = "SELECT * FROM " + t + " WHERE (" + c + (lower ? "<=" : ">=") + "?) ORDER BY " + c +
-                                (lower ? " DESC" : " ASC") + " LIMIT 1";
+        (lower ? " DESC" : " ASC") + " LIMIT 1";
     CDynamicRecordSetOleDb records;
     if (const HRESULT hr = records.Open(m_session, bracket, {x}); FAILED(hr)) {
         LogOpenFailure(bracket, hr);
@@ -384,8 +383,7 @@ int CSubstanceLookup::ReadGridRow(const std::string& table, const std::string& c
                                   double& compressibility)
 {
     const std::string t = Quote(table);
-    const std::string sql =
-        "SELECT * FROM " + t + " WHERE (" + Quote(column1) + "=?) AND (" + Quote(column2) + "=?)";
+    const std::string sql = "SELECT * FROM " + t + " WHERE (" + Quote(column1) + "=?) AND (" + Quote(column2) + "=?)";
     CDynamicRecordSetOleDb row;
     if (const HRESULT hr = row.Open(m_session, sql, {value1, value2}); FAILED(hr)) {
         LogOpenFailure(sql, hr);
@@ -398,7 +396,8 @@ int CSubstanceLookup::ReadGridRow(const std::string& table, const std::string& c
     row.Close();
 
     // A missing value is replaced by the largest of the whole table.
-    for (auto [column, value] : {std::pair<const char*, double*>{"viscos", &viscosity}, {"dichte", &density},
+    for (auto [column, value] : {std::pair<const char*, double*>{"viscos", &viscosity},
+                                 {"dichte", &density},
                                  {"kom_faktor", &compressibility}}) {
         if (*value == 0.0)
             FirstValue("SELECT * FROM " + t + " ORDER BY " + Quote(column) + " DESC LIMIT 1", {}, column, *value);
@@ -410,8 +409,7 @@ bool CSubstanceLookup::QueryFluidList(std::string_view languageCode, std::string
                                       std::vector<FluidListRow>& rows)
 {
     rows.clear();
-    const std::string order =
-        searchColumn == "Medium" ? "[Mas_MDB_Medium].[Description]" : Quote(searchColumn);
+    const std::string order = searchColumn == "Medium" ? "[Mas_MDB_Medium].[Description]" : Quote(searchColumn);
     const std::string sql = kFluidListQuery + order;
     CDynamicRecordSetOleDb records;
     if (const HRESULT hr = records.Open(m_session, sql, {zb::AsciiToUpper(languageCode)}); FAILED(hr)) {

@@ -36,8 +36,8 @@ struct SubstanceLookupInput {
     int32_t temperatureUnit = 0;  // unit-table IDs
     int32_t pressureUnit = 0;
     int32_t pressureReference = 0;  // 1 gauge, 2 absolute
-    double concentration = 100.0;   // weight per cent
-    std::string fluidName;          // the search text
+    double concentration = 100.0;  // weight per cent
+    std::string fluidName;  // the search text
 };
 
 // The status line: one or two messages (joined by a line break), the
@@ -99,9 +99,8 @@ public:
     // 0 when a corner is missing (the outputs then hold what ReadGridRow left
     // for that corner). Axes: concentration and temperature for a liquid
     // (stateBits bit 0), temperature and pressure for a gas.
-    int InterpolateProperties(const std::string& table, int32_t stateBits, double concentration,
-                              double temperature, double pressure, double& density, double& viscosity,
-                              double& compressibility);
+    int InterpolateProperties(const std::string& table, int32_t stateBits, double concentration, double temperature,
+                              double pressure, double& density, double& viscosity, double& compressibility);
     // The largest grid value of the column not above x (the smallest value
     // when x lies below the grid); 0 when the table cannot be read.
     double FindLowerGridValue(const std::string& table, const std::string& column, double x);
@@ -110,15 +109,13 @@ public:
     double FindUpperGridValue(const std::string& table, const std::string& column, double x);
     // The properties of the row at exactly these axis values; 1 when it
     // exists. A zero (or NULL) property is replaced by the table's largest.
-    int ReadGridRow(const std::string& table, const std::string& column1, double value1,
-                    const std::string& column2, double value2, double& density, double& viscosity,
-                    double& compressibility);
+    int ReadGridRow(const std::string& table, const std::string& column1, double value1, const std::string& column2,
+                    double value2, double& density, double& viscosity, double& compressibility);
 
     // The offered fluids of the language (code compared in capitals), ordered
     // by the search column ("Medium" or a column of Key_MDB_Master such as
     // "Chem_Formel"); false (logged) when the query cannot run.
-    bool QueryFluidList(std::string_view languageCode, std::string_view searchColumn,
-                        std::vector<FluidListRow>& rows);
+    bool QueryFluidList(std::string_view languageCode, std::string_view searchColumn, std::vector<FluidListRow>& rows);
     // ROSH and MW of the fluid of that name; false when it cannot be read.
     bool QueryFluidRow(std::string_view name, double& rosh, double& molecularWeight);
 

@@ -52,8 +52,8 @@ int32_t CUserUnits::Find(std::string_view name, int32_t category, double factor,
     const std::string normalized = NormalizeName(name);
     for (size_t k = 0; k < m_units.size(); ++k) {
         const UserUnit& unit = m_units[k];
-        if (unit.name == normalized && unit.category == category && unit.factor == factor &&
-            unit.offset == offset && unit.flags == flags)
+        if (unit.name == normalized && unit.category == category && unit.factor == factor && unit.offset == offset &&
+            unit.flags == flags)
             return static_cast<int32_t>(k);
     }
     return -1;
@@ -64,8 +64,7 @@ int32_t CUserUnits::Find(const UserUnit& unit) const
     return Find(unit.name, unit.category, unit.factor, unit.offset, unit.flags);
 }
 
-int32_t CUserUnits::AddFromValue(std::string_view name, int32_t category, double factor, double offset,
-                                 int32_t flags)
+int32_t CUserUnits::AddFromValue(std::string_view name, int32_t category, double factor, double offset, int32_t flags)
 {
     return AddIfMissing(UserUnit{std::string(name), factor, offset, flags, category});
 }

@@ -13,7 +13,7 @@ inline constexpr int32_t REFERENCE_STANDARD = 1;
 inline constexpr int32_t REFERENCE_OPERATING = 2;
 
 struct FlowValue : UnitValue {
-    int32_t flowtype = 0;         // 1 mass, 2 volume
+    int32_t flowtype = 0;  // 1 mass, 2 volume
     int32_t volumereference = 0;  // 1 standard, 2 operating conditions
 
     void Reset();

@@ -14,14 +14,14 @@
 struct NumericFilterOptions {
     char16_t decimalSeparator = u'.';
     bool acceptCommaAndPoint = true;  // "," and "." become the separator
-    bool integerOnly = false;         // no separator at all
-    int32_t maxLength = 0;            // 0 or less: no limit
+    bool integerOnly = false;  // no separator at all
+    int32_t maxLength = 0;  // 0 or less: no limit
 };
 
 enum class TypedCharVerdict {
     Insert,  // insert TypedCharResult::character
-    Drop,    // refuse silently
-    Beep,    // refuse with a warning sound: the field is full
+    Drop,  // refuse silently
+    Beep,  // refuse with a warning sound: the field is full
 };
 
 struct TypedCharResult {
@@ -43,8 +43,8 @@ TypedCharResult FilterTypedChar(std::u16string_view text, int32_t selectionStart
                                 const NumericFilterOptions& options);
 
 struct WholeInsertion {
-    std::u16string inserted;    // what goes in place of the selection; empty when refused
-    bool accepted = false;      // the text is taken
+    std::u16string inserted;  // what goes in place of the selection; empty when refused
+    bool accepted = false;  // the text is taken
     bool limitReached = false;  // refused because the field would grow past its maximum length
 };
 

@@ -42,7 +42,8 @@ void ProcessInputValues::ConvertToInternal()
         const double pressure = s.pressure.normvalue;
         const double temperature = s.temperature.normvalue;
         if (s.densityreference == REFERENCE_STANDARD) {
-            m_operatingDensity = zb::StandardToOperatingDensity(density, pressure, temperature, s.compressibilityfactor);
+            m_operatingDensity =
+                zb::StandardToOperatingDensity(density, pressure, temperature, s.compressibilityfactor);
             m_standardDensity = density;
         } else {
             m_standardDensity = zb::OperatingToStandardDensity(density, pressure, temperature, s.compressibilityfactor);
@@ -57,8 +58,7 @@ void ProcessInputValues::ConvertToInternal()
     m_convDensity.value = UnitValue::FromNormValue(m_convDensity, nullptr);
 
     if (m_maxFlow.flowtype == FLOWTYPE_VOLUME)
-        m_maxFlow.normvalue *=
-            m_maxFlow.volumereference == REFERENCE_STANDARD ? m_standardDensity : m_operatingDensity;
+        m_maxFlow.normvalue *= m_maxFlow.volumereference == REFERENCE_STANDARD ? m_standardDensity : m_operatingDensity;
 
     s.viscosity.normvalue = UnitValue::ToNormValue(s.viscosity, &m_operatingDensity);
     m_convViscosity.normvalue = s.viscosity.normvalue;

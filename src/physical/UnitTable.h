@@ -19,8 +19,7 @@
 #include "platform/oledb/Session.h"
 
 // The word that names a unit table in the message "Unable to open Table '%s'.".
-template <class Accessor>
-constexpr const char* UnitTableWord()
+template <class Accessor> constexpr const char* UnitTableWord()
 {
     if constexpr (std::is_same_v<Accessor, CFactorUTemperatureAccessor>)
         return "Temperature";
@@ -37,8 +36,7 @@ constexpr const char* UnitTableWord()
 // Calls visit(row) for every offered row in Order_ID order, up to the end or
 // the first row whose ID is not positive. The answer is the open's HRESULT:
 // a failure means the table could not be opened (nothing was visited).
-template <class Accessor, class Visitor>
-HRESULT ListUnitTable(const zb::Session& session, Visitor visit)
+template <class Accessor, class Visitor> HRESULT ListUnitTable(const zb::Session& session, Visitor visit)
 {
     zb::Command<Accessor> command;
     const HRESULT hr = command.Open(session);
@@ -73,16 +71,14 @@ std::optional<std::vector<UnitChoice>> UnitChoices(CSubstanceDatabase& database,
     return choices;
 }
 
-template <class Accessor>
-std::optional<std::vector<UnitChoice>> UnitChoices(CSubstanceDatabase& database)
+template <class Accessor> std::optional<std::vector<UnitChoice>> UnitChoices(CSubstanceDatabase& database)
 {
     return UnitChoices<Accessor>(database, [](const Accessor&) { return true; });
 }
 
 // Reads the offered row with that ID into row; false when the table cannot
 // be opened or has no such offered row (row is then cleared).
-template <class Accessor>
-bool ReadUnitById(const zb::Session& session, int32_t id, Accessor& row)
+template <class Accessor> bool ReadUnitById(const zb::Session& session, int32_t id, Accessor& row)
 {
     std::string text;
     Accessor().GetCommandText(text);
@@ -102,8 +98,7 @@ bool ReadUnitById(const zb::Session& session, int32_t id, Accessor& row)
 
 // The conversion of a unit row: unit index, factor, offset, the density flag
 // of a kinematic viscosity unit, and the label as the database formats it.
-template <class Accessor>
-void ApplyUnitRow(const Accessor& row, const CSubstanceDatabase& database, UnitValue& target)
+template <class Accessor> void ApplyUnitRow(const Accessor& row, const CSubstanceDatabase& database, UnitValue& target)
 {
     target.unitindex = row.ID;
     target.conversionfactor = row.Factor();

@@ -37,7 +37,7 @@ bool UnitValue::IsEqual(const UnitValue& other) const
     if (unitname == other.unitname)
         return true;
     return std::find(kUnitsWithVariantLabels.begin(), kUnitsWithVariantLabels.end(), unitindex) !=
-           kUnitsWithVariantLabels.end();
+        kUnitsWithVariantLabels.end();
 }
 
 double UnitValue::ToNormValue(UnitValue v, const double* reference)

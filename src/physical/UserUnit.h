@@ -15,6 +15,6 @@ struct UserUnit {
     std::string name;  // "* " and the label
     double factor = 0.0;
     double offset = 0.0;
-    int32_t flags = 0;     // bit 0: multiplied by the reference density
+    int32_t flags = 0;  // bit 0: multiplied by the reference density
     int32_t category = 0;  // 1..6; 0 only in the empty entry
 };

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -130,10 +129,17 @@ TEST(CAppSettingsTest, FilesThatAreReadOrRefused)
         {"wrong root", std::string("<settings><zbt language=\"en\"/></settings>"), false, "de", false},
         {"no zbt", std::string("<zentrobalt-settings/>"), true, "de", false},
         {"no language", std::string("<zentrobalt-settings><zbt/></zentrobalt-settings>"), true, "", false},
-        {"flag in any case", std::string("<zentrobalt-settings><zbt language=\"en\" convertunitlabels=\"tRuE\"/></zentrobalt-settings>"), true, "en", true},
-        {"flag not true", std::string("<zentrobalt-settings><zbt language=\"en\" convertunitlabels=\"1\"/></zentrobalt-settings>"), true, "en", false},
-        {"code unchanged", std::string("<zentrobalt-settings><zbt language=\"FR\"/></zentrobalt-settings>"), true, "FR", false},
-        {"stray ampersand", std::string("<zentrobalt-settings><zbt language=\"R&amp;D &Co &#x\xC3\xA4\"/></zentrobalt-settings>"), true, "R&D &Co &#x\xC3\xA4", false},
+        {"flag in any case",
+         std::string("<zentrobalt-settings><zbt language=\"en\" convertunitlabels=\"tRuE\"/></zentrobalt-settings>"),
+         true, "en", true},
+        {"flag not true",
+         std::string("<zentrobalt-settings><zbt language=\"en\" convertunitlabels=\"1\"/></zentrobalt-settings>"), true,
+         "en", false},
+        {"code unchanged", std::string("<zentrobalt-settings><zbt language=\"FR\"/></zentrobalt-settings>"), true, "FR",
+         false},
+        {"stray ampersand",
+         std::string("<zentrobalt-settings><zbt language=\"R&amp;D &Co &#x\xC3\xA4\"/></zentrobalt-settings>"), true,
+         "R&D &Co &#x\xC3\xA4", false},
     };
     const fs::path folder = zb::test::MakeTempDir("settings");
     for (const Case& c : cases) {

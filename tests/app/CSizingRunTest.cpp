@@ -22,10 +22,10 @@ namespace {
 using zb::test::RecordingCore;
 using Call = RecordingCore::Call;
 
-const std::vector<std::string> kResultNames = {
-    "DeviceId",       "DeviceDbId",        "MinValidFlow",          "MaxValidFlow",
-    "ChokedFlowLimitValue", "MaxVelocityLimitValue", "ErrorGraphData", "VelocityGraphData",
-    "PressureDropGraphData", "ErrorTable", "VelocityTable", "PressureDropTable"};
+const std::vector<std::string> kResultNames = {"DeviceId",       "DeviceDbId",           "MinValidFlow",
+                                               "MaxValidFlow",   "ChokedFlowLimitValue", "MaxVelocityLimitValue",
+                                               "ErrorGraphData", "VelocityGraphData",    "PressureDropGraphData",
+                                               "ErrorTable",     "VelocityTable",        "PressureDropTable"};
 
 // A liquid project with the internal units' factors of 1.0.
 CProjectData LiquidProject()
@@ -195,25 +195,36 @@ TEST_F(SizingRunTest, InputsFollowTheProject)
         std::vector<std::string> notSent;
     };
     const Case cases[] = {
-        {"factors of 1.0 are not sent", [](CProjectData&) {},
+        {"factors of 1.0 are not sent",
+         [](CProjectData&) {},
          {{"PressureDropUnitString", Variant::Bstr("bar")}, {"VelocityUnitString", Variant::Bstr("m/s")}},
          {"PressureDropFactor", "VelocityFactor"}},
-        {"liquid standard medium", [](CProjectData& p) { p.m_substance.aggregate = AGGREGATE_LIQUID_STANDARD; },
-         {{"IsLiquid", Variant::Bool(true)}}, {}},
-        {"gaseous standard medium", [](CProjectData& p) { p.m_substance.aggregate = AGGREGATE_GAS_STANDARD; },
-         {{"IsLiquid", Variant::Bool(false)}}, {}},
-        {"standard volume flow", [](CProjectData& p) {
+        {"liquid standard medium",
+         [](CProjectData& p) { p.m_substance.aggregate = AGGREGATE_LIQUID_STANDARD; },
+         {{"IsLiquid", Variant::Bool(true)}},
+         {}},
+        {"gaseous standard medium",
+         [](CProjectData& p) { p.m_substance.aggregate = AGGREGATE_GAS_STANDARD; },
+         {{"IsLiquid", Variant::Bool(false)}},
+         {}},
+        {"standard volume flow",
+         [](CProjectData& p) {
              p.m_maxFlow.flowtype = FLOWTYPE_VOLUME;
              p.m_maxFlow.volumereference = REFERENCE_STANDARD;
              p.m_substance.densityreference = 1;
          },
-         {{"IsVolumeFlow", Variant::Bool(true)}, {"IsStandardVolumeFlow", Variant::Bool(true)},
+         {{"IsVolumeFlow", Variant::Bool(true)},
+          {"IsStandardVolumeFlow", Variant::Bool(true)},
           {"IsRhoStandard", Variant::Bool(true)}},
          {}},
-        {"temperature in degrees Celsius", [](CProjectData& p) { p.m_substance.temperature.normvalue = 223.0; },
-         {{"T", Variant::R8(-50.0)}}, {}},
-        {"liquids send the gas values too", [](CProjectData&) {},
-         {{"RoSh", Variant::R8(1.0)}, {"kappa", Variant::R8(1.0)}, {"MolecularWeight", Variant::R8(0.0)}}, {}},
+        {"temperature in degrees Celsius",
+         [](CProjectData& p) { p.m_substance.temperature.normvalue = 223.0; },
+         {{"T", Variant::R8(-50.0)}},
+         {}},
+        {"liquids send the gas values too",
+         [](CProjectData&) {},
+         {{"RoSh", Variant::R8(1.0)}, {"kappa", Variant::R8(1.0)}, {"MolecularWeight", Variant::R8(0.0)}},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,10 +340,11 @@ TEST_F(SizingRunTest, FailedResultReadsKeepTheirFailureValues)
     EXPECT_EQ(failed.m_dbId, 101);
     for (size_t index : {0u, 2u})
         EXPECT_EQ(project.m_meterResults[index].m_errorTable.ColumnCount(), 21) << index;
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Result variable 'DeviceId' could not be retrieved.",
-                                                    "Result variable 'ChokedFlowLimitValue' could not be retrieved.",
-                                                    "Result variable 'VelocityGraphData' could not be retrieved.",
-                                                    "Result variable 'ErrorTable' could not be retrieved."}));
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{"Result variable 'DeviceId' could not be retrieved.",
+                                        "Result variable 'ChokedFlowLimitValue' could not be retrieved.",
+                                        "Result variable 'VelocityGraphData' could not be retrieved.",
+                                        "Result variable 'ErrorTable' could not be retrieved."}));
 }
 
 TEST_F(SizingRunTest, ResultsAreReadByTheirListedType)
@@ -350,12 +362,16 @@ TEST_F(SizingRunTest, ResultsAreReadByTheirListedType)
         {"DeviceDbId", Variant::Bytes({1, 2}), [](const MeterResult& r) { EXPECT_EQ(r.m_dbId, 0); }, true},
         {"MinValidFlow", Variant::I4(3), [](const MeterResult& r) { EXPECT_EQ(r.m_minValidFlow, 3.0); }, false},
         {"MinValidFlow", Variant::Bstr("2.5"), [](const MeterResult& r) { EXPECT_EQ(r.m_minValidFlow, 2.5); }, false},
-        {"MaxVelocityLimitValue", Variant::Bstr("no"), [](const MeterResult& r) { EXPECT_EQ(r.m_maxVelocityLimit, DBL_MAX); }, true},
+        {"MaxVelocityLimitValue", Variant::Bstr("no"),
+         [](const MeterResult& r) { EXPECT_EQ(r.m_maxVelocityLimit, DBL_MAX); }, true},
         {"DeviceId", Variant::Int(42), [](const MeterResult& r) { EXPECT_EQ(r.m_meter, "42"); }, false},
         {"DeviceId", Variant::Bytes({65}), [](const MeterResult& r) { EXPECT_EQ(r.m_meter, "Error"); }, true},
-        {"ErrorTable", Variant::R8(1.0), [](const MeterResult& r) { EXPECT_EQ(r.m_errorTable.ColumnCount(), 0); }, true},
-        {"ErrorTable", Variant::NullBytes(), [](const MeterResult& r) { EXPECT_EQ(r.m_errorTable.ColumnCount(), 0); }, false},
-        {"ErrorTable", Variant::Bytes({1, 2, 3}), [](const MeterResult& r) { EXPECT_EQ(r.m_errorTable.ColumnCount(), 0); }, false},
+        {"ErrorTable", Variant::R8(1.0), [](const MeterResult& r) { EXPECT_EQ(r.m_errorTable.ColumnCount(), 0); },
+         true},
+        {"ErrorTable", Variant::NullBytes(), [](const MeterResult& r) { EXPECT_EQ(r.m_errorTable.ColumnCount(), 0); },
+         false},
+        {"ErrorTable", Variant::Bytes({1, 2, 3}),
+         [](const MeterResult& r) { EXPECT_EQ(r.m_errorTable.ColumnCount(), 0); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " of type " + std::to_string(c.answer.Type()));
@@ -388,8 +404,11 @@ TEST_F(SizingRunTest, ACoreThatDiesEndsTheRunWithOneBoxAndIsCreatedAgain)
     const struct {
         int dieAt;
         HRESULT answer;
-    } cases[] = {{10, RPC_E_SERVER_DIED}, {27, RPC_E_SERVER_DIED}, {40, RPC_E_SERVER_DIED},
-                 {10, RPC_E_INVALID_DATAPACKET}, {40, RPC_E_INVALID_DATAPACKET}};
+    } cases[] = {{10, RPC_E_SERVER_DIED},
+                 {27, RPC_E_SERVER_DIED},
+                 {40, RPC_E_SERVER_DIED},
+                 {10, RPC_E_INVALID_DATAPACKET},
+                 {40, RPC_E_INVALID_DATAPACKET}};
     for (const auto& [dieAt, answer] : cases) {
         SCOPED_TRACE(dieAt * 100000 + (answer & 0xFFFF));
         m_fake.dyingAnswer = answer;
@@ -439,12 +458,8 @@ TEST(ImageSizeTest, TheCoreDrawsAtMost800By600InTheProportion3To2)
         ImageSize expected;
     };
     const Case cases[] = {
-        {1200, 300, {450, 300}},
-        {400, 500, {400, 266}},
-        {900, 700, {800, 533}},
-        {0, 0, {0, 0}},
-        {300, 200, {300, 200}},
-        {500, 0, {0, 0}},
+        {1200, 300, {450, 300}}, {400, 500, {400, 266}}, {900, 700, {800, 533}},
+        {0, 0, {0, 0}},          {300, 200, {300, 200}}, {500, 0, {0, 0}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ImageSizeForGraph(c.width, c.height), c.expected) << c.width << " x " << c.height;

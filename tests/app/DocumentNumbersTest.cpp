@@ -18,8 +18,8 @@ TEST(DocumentNumbersTest, WrittenAsPrintfAndReadAsAtofAndAtoiWithoutOverflow)
         double expected;
     };
     const DoubleCase doubles[] = {
-        {"1.500000", 1.5}, {"  -2.25xyz", -2.25}, {"", 0.0}, {"abc", 0.0}, {"1e999", DBL_MAX},
-        {"-1e999", -DBL_MAX}, {"3,5", 3.0}, {nullptr, 0.0},
+        {"1.500000", 1.5},  {"  -2.25xyz", -2.25}, {"", 0.0},    {"abc", 0.0},
+        {"1e999", DBL_MAX}, {"-1e999", -DBL_MAX},  {"3,5", 3.0}, {nullptr, 0.0},
     };
     for (const DoubleCase& c : doubles)
         EXPECT_EQ(ParseDocumentDouble(c.text), c.expected) << (c.text ? c.text : "(null)");
@@ -29,8 +29,16 @@ TEST(DocumentNumbersTest, WrittenAsPrintfAndReadAsAtofAndAtoiWithoutOverflow)
         std::int32_t expected;
     };
     const IntCase ints[] = {
-        {"17", 17}, {" +8 apples", 8}, {"-12", -12}, {"x1", 0}, {"", 0}, {"99999999999", 2147483647},
-        {"-99999999999", -2147483647 - 1}, {"2147483647", 2147483647}, {"4.9", 4}, {nullptr, 0},
+        {"17", 17},
+        {" +8 apples", 8},
+        {"-12", -12},
+        {"x1", 0},
+        {"", 0},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
+        {"2147483647", 2147483647},
+        {"4.9", 4},
+        {nullptr, 0},
     };
     for (const IntCase& c : ints)
         EXPECT_EQ(ParseDocumentInt(c.text), c.expected) << (c.text ? c.text : "(null)");

@@ -12,8 +12,7 @@
 namespace {
 
 // The value as the program writes it for the unit that its index names.
-template <class Accessor>
-UnitValue AsWritten(CSubstanceDatabase& database, const UnitValue& value)
+template <class Accessor> UnitValue AsWritten(CSubstanceDatabase& database, const UnitValue& value)
 {
     Accessor row;
     UnitValue written = value;

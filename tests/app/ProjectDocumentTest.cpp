@@ -80,7 +80,8 @@ TEST_F(ProjectDocumentTest, SaveLoadSaveKeepsEveryFieldAndEveryByte)
 
 TEST_F(ProjectDocumentTest, TextsSurviveExactly)
 {
-    const char* texts[] = {"", "  ", " a ", "\r\n", "\t", "\r", "a\r\nb\n", "&amp;", "]]>", "\xC3\xBC\xE2\x82\xAC", "\x01\x1F"};
+    const char* texts[] = {
+        "", "  ", " a ", "\r\n", "\t", "\r", "a\r\nb\n", "&amp;", "]]>", "\xC3\xBC\xE2\x82\xAC", "\x01\x1F"};
     for (const char* text : texts) {
         CProjectData project;
         project.m_commission.m_customer = text;
@@ -116,15 +117,21 @@ TEST_F(ProjectDocumentTest, FileLayout)
         "conversionflags=\"0\" conversionfactor=\"1.000000\" conversionoffset=\"273.000000\"/>\n",
         "        <pressure value=\"9.000000\" normvalue=\"10.013000\" unitname=\"bar g\" unitindex=\"0\" "
         "conversionflags=\"0\" conversionfactor=\"1.000000\" conversionoffset=\"1.013000\" reference=\"1\"/>\n",
-        "        <density ", " reference=\"1\"/>\n", "        <viscosity ", "unitindex=\"-1\" conversionflags=\"1\"",
+        "        <density ",
+        " reference=\"1\"/>\n",
+        "        <viscosity ",
+        "unitindex=\"-1\" conversionflags=\"1\"",
         "        <maxflow value=\"120.000000\" normvalue=\"155.160000\" unitname=\"Nm³/h\" unitindex=\"0\" "
         "conversionflags=\"1\" conversionfactor=\"1.293000\" conversionoffset=\"0.000000\"/>\n",
         "    </substance>\n    <device deviceid=\"17\"/>\n    <preselection metertype=\"3\"/>\n",
         "    <result dbid=\"4711\" meter=\"ZB 25 &lt;selected&gt; &amp; &quot;quoted&quot;\" maxflow=\"2469.000000\" "
         "minflow=\"0.250000\" chokedflowlimit=\"1975.308642\" maxvelocitylimit=\"none\">\n",
-        "        <table type=\"error\">\n            <data>4572726F72000000", "</data>\n",
-        "            <graph>F|20|24|18|16|14~L|10|20|30|40|255|2~T|100|200|0|0|0|2|Error | &lt;&amp;&gt; &quot;%&quot;~</graph>\n        </table>\n",
-        "        <table type=\"velocity\">\n", "        <table type=\"pressuredrop\">\n",
+        "        <table type=\"error\">\n            <data>4572726F72000000",
+        "</data>\n",
+        "            <graph>F|20|24|18|16|14~L|10|20|30|40|255|2~T|100|200|0|0|0|2|Error | &lt;&amp;&gt; "
+        "&quot;%&quot;~</graph>\n        </table>\n",
+        "        <table type=\"velocity\">\n",
+        "        <table type=\"pressuredrop\">\n",
         "    </result>\n</zentrobalt>\n",
     };
     size_t at = 0;
@@ -288,8 +295,8 @@ std::string Document(const std::string& rootStart, const std::string& result = "
                      const std::string& device = "<device deviceid=\"5\"/>")
 {
     return rootStart + comission +
-           "<substance aggregate=\"1\" name=\"Wasser\"><temperature value=\"20\" normvalue=\"293\"/></substance>" +
-           device + "<preselection metertype=\"4\"/>" + result + "</zentrobalt>";
+        "<substance aggregate=\"1\" name=\"Wasser\"><temperature value=\"20\" normvalue=\"293\"/></substance>" +
+        device + "<preselection metertype=\"4\"/>" + result + "</zentrobalt>";
 }
 
 std::string ResultWithTables(const std::string& tables)
@@ -441,8 +448,9 @@ TEST_F(ProjectDocumentTest, StrayAmpersandsReadAsWrittenAndSaveAsValidUtf8)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.customer);
-        WriteFile(File("amp.zbt"), std::string("<zentrobalt version=\"0.1\"><comission>") + c.customer +
-                                       "</comission><substance name=\"" + c.name + "\"/><device/><preselection/></zentrobalt>");
+        WriteFile(File("amp.zbt"),
+                  std::string("<zentrobalt version=\"0.1\"><comission>") + c.customer +
+                      "</comission><substance name=\"" + c.name + "\"/><device/><preselection/></zentrobalt>");
         CProjectData project;
         ASSERT_TRUE(project.LoadXml(File("amp.zbt"), ApplicationTexts()));
         EXPECT_EQ(project.m_commission.m_customer, c.expectedCustomer);

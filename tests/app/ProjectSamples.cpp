@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace zb::test {
-namespace {
-
-}  // namespace
+namespace { }  // namespace
 
 namespace {
 

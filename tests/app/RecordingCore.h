@@ -19,7 +19,7 @@ public:
     struct Call {
         std::string method;
         std::string name;  // variable name, or empty
-        Variant value;     // the value sent (inputs)
+        Variant value;  // the value sent (inputs)
         int32_t index = -1;
 
         friend bool operator==(const Call&, const Call&) = default;

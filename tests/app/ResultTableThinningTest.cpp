@@ -58,10 +58,11 @@ TEST(ResultTableThinningTest, PicksThePointsOfATable)
         {"one column", ResultTable(1, distinct), 2, 0.0, 20, Flows({0})},
         {"repeated texts are dropped", ResultTable(6, [](int c) { return c < 3 ? 1.0 : 2.0; }), 2, 0.0, 20,
          Flows({0, 3})},
-        {"a negative run keeps its first point", ResultTable(8, [](int c) { return c >= 2 && c <= 5 ? -1.0 - c : 1.0 + c; }), 2, 0.0, 20,
+        {"a negative run keeps its first point",
+         ResultTable(8, [](int c) { return c >= 2 && c <= 5 ? -1.0 - c : 1.0 + c; }), 2, 0.0, 20,
          Flows({0, 1, 2, 6, 7})},
-        {"the last column is kept whatever its text", ResultTable(8, [](int c) { return c < 5 ? 1.0 + c : 9.0; }), 2, 0.0, 3,
-         Flows({0, 2, 4, 6, 7})},
+        {"the last column is kept whatever its text", ResultTable(8, [](int c) { return c < 5 ? 1.0 + c : 9.0; }), 2,
+         0.0, 3, Flows({0, 2, 4, 6, 7})},
         {"velocity limit on a grid flow", limited, 2, 0.0, 20, Flows({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}), DBL_MAX, 100.0},
         {"choked flow between grid flows", limited, 2, 0.0, 20, Flows({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}), 95.0, 400.0},
         {"operating point beyond a limit", limited, 1, 500.0, 20, Flows({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}), DBL_MAX, 95.0},
@@ -83,7 +84,7 @@ TEST(ResultTableThinningTest, PicksThePointsOfATable)
 TEST(ResultTableThinningTest, TablesWithoutTheTwoRowsGiveEmptyLists)
 {
     DataTable tables[3];
-    tables[1].SetSize(0, 2);   // rows but no columns
+    tables[1].SetSize(0, 2);  // rows but no columns
     tables[2].SetSize(10, 1);  // flows but no curve
     for (const DataTable& table : tables) {
         std::vector<double> x = {1.0}, y = {1.0};

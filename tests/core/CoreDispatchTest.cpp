@@ -53,9 +53,9 @@ void ExpectTypeInformation(IZentrobalt_Core& core, HRESULT first)
     GUID described{};
     EXPECT_EQ(info->GetGuid(&described), S_OK);
     EXPECT_EQ(described, IID_IZentrobalt_Core);
-    const std::pair<int32_t, const char*> members[] = {
-        {DISPID_SetInputVariable, "SetInputVariable"}, {DISPID_CalculateRaw, "CalculateRaw"},
-        {DISPID_TransformResults, "TransformResults"}};
+    const std::pair<int32_t, const char*> members[] = {{DISPID_SetInputVariable, "SetInputVariable"},
+                                                       {DISPID_CalculateRaw, "CalculateRaw"},
+                                                       {DISPID_TransformResults, "TransformResults"}};
     for (const auto& [id, expected] : members) {
         std::string name;
         EXPECT_EQ(info->GetMemberName(id, &name), S_OK);
@@ -104,9 +104,9 @@ TEST(CoreDispatchTest, ThroughTheServerAsInProcess)
     zb::RegisterCoreProxy();
     ASSERT_TRUE(RegisterCoreServer(CoreProgram()));
     ComPtr<IZentrobalt_Core> core;
-    ASSERT_EQ(CoCreateInstance(CLSID_CoZentrobalt_Core, nullptr, CLSCTX_LOCAL_SERVER, IID_IZentrobalt_Core,
-                               core.PutVoid()),
-              S_OK);
+    ASSERT_EQ(
+        CoCreateInstance(CLSID_CoZentrobalt_Core, nullptr, CLSCTX_LOCAL_SERVER, IID_IZentrobalt_Core, core.PutVoid()),
+        S_OK);
     ExpectTypeInformation(*core, S_OK);
     // The object keeps serving after its dispatch half was asked.
     Variant status;

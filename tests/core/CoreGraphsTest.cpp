@@ -64,10 +64,7 @@ protected:
         ASSERT_GT(count, 0);
     }
 
-    void Set(const char* name, Variant value)
-    {
-        ASSERT_EQ(core->SetInputVariable(name, value), S_OK) << name;
-    }
+    void Set(const char* name, Variant value) { ASSERT_EQ(core->SetInputVariable(name, value), S_OK) << name; }
 
     Variant Get(int32_t index, const char* name)
     {

@@ -89,8 +89,8 @@ TEST_F(CoreObjectTest, LoadsTheSampleDatabaseWithEveryModule)
     for (int32_t k = 1; k < g_dbData.nDevices(); ++k)
         EXPECT_LE(g_dbData.pDevices[k - 1].Sortorder, g_dbData.pDevices[k].Sortorder);
     const DataTable* moody = g_dbData.GetDataTable("MoodyChart");
-    EXPECT_EQ(moody->Cell(0, 1), std::stod(zb::test::QuerySampleDatabase(
-                                     "SELECT [001] FROM ZBT_DT_MOODY_CHART ORDER BY y LIMIT 1")));
+    EXPECT_EQ(moody->Cell(0, 1),
+              std::stod(zb::test::QuerySampleDatabase("SELECT [001] FROM ZBT_DT_MOODY_CHART ORDER BY y LIMIT 1")));
 
     // The languages are loaded now, so one can be chosen.
     Variant language = Variant::Bstr("DE");

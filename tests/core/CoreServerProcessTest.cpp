@@ -1,7 +1,7 @@
+#include "platform/ScopedEnvironmentVariable.h"
 #include "support/ChildProcess.h"
 #include "support/HiveRegistration.h"
 #include "support/RegistryDump.h"
-#include "platform/ScopedEnvironmentVariable.h"
 #include "support/SampleDatabase.h"
 #include "support/SizingRequest.h"
 #include "support/TestEnvironment.h"
@@ -25,8 +25,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <limits>
 #include <filesystem>
+#include <limits>
 #include <regex>
 #include <set>
 
@@ -48,9 +48,9 @@ std::string CoreProgram()
 ComPtr<IZentrobalt_Core> CreateServerCore()
 {
     ComPtr<IZentrobalt_Core> core;
-    EXPECT_EQ(CoCreateInstance(CLSID_CoZentrobalt_Core, nullptr, CLSCTX_LOCAL_SERVER, IID_IZentrobalt_Core,
-                               core.PutVoid()),
-              S_OK);
+    EXPECT_EQ(
+        CoCreateInstance(CLSID_CoZentrobalt_Core, nullptr, CLSCTX_LOCAL_SERVER, IID_IZentrobalt_Core, core.PutVoid()),
+        S_OK);
     return core;
 }
 
@@ -392,8 +392,8 @@ TEST_F(CoreServerProcessTest, AMissingDatabaseEndsTheStartWithItsMessage)
     // A client creating the class gets a failure, not a hang.
     RegisterCoreServer(program.string());
     ComPtr<IZentrobalt_Core> core;
-    EXPECT_TRUE(FAILED(CoCreateInstance(CLSID_CoZentrobalt_Core, nullptr, CLSCTX_LOCAL_SERVER, IID_IZentrobalt_Core,
-                                        core.PutVoid())));
+    EXPECT_TRUE(FAILED(
+        CoCreateInstance(CLSID_CoZentrobalt_Core, nullptr, CLSCTX_LOCAL_SERVER, IID_IZentrobalt_Core, core.PutVoid())));
 }
 
 TEST_F(CoreServerProcessTest, AHostileDatabaseIsRefusedWithItsMessageAndLeavesNothingBehind)
@@ -441,8 +441,8 @@ TEST_F(CoreServerProcessTest, RegisteringAndUnregisteringLeavesTheRegistryAsItWa
 TEST_F(CoreServerProcessTest, EachHiveIsRegisteredAndUnregisteredOnItsOwn)
 {
     zb::test::ExpectEachHiveRegistersOnItsOwn([](bool machine, bool unregister) {
-        zb::test::ScopedEnvironmentVariable machineRegistration{"ZENTROBALT_MACHINE_REGISTRATION",
-                                                                machine ? std::optional<std::string>("1") : std::nullopt};
+        zb::test::ScopedEnvironmentVariable machineRegistration{
+            "ZENTROBALT_MACHINE_REGISTRATION", machine ? std::optional<std::string>("1") : std::nullopt};
         const zb::test::ProgramRun run = RunProgram({CoreProgram(), unregister ? "UNREGSERVER" : "REGSERVER"});
         return zb::test::RegistrationRun{run.exitCode, run.errorOutput};
     });

@@ -34,8 +34,10 @@ inline DeviceRecord MakeDevice(int32_t id, std::string name, int32_t moduleId = 
 
 inline void AddMaterials(DatabaseData& database)
 {
-    database.pMaterials = {{1, "en", "Stainless steel 316L"}, {1, "de", "Edelstahl 316L"},
-                           {2, "en", "Hastelloy C-22"}, {2, "de", "Hastelloy C-22"}};
+    database.pMaterials = {{1, "en", "Stainless steel 316L"},
+                           {1, "de", "Edelstahl 316L"},
+                           {2, "en", "Hastelloy C-22"},
+                           {2, "de", "Hastelloy C-22"}};
     database.pLanguages = {{"en", "English"}, {"de", "Deutsch"}};
 }
 

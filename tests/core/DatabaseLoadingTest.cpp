@@ -30,9 +30,9 @@ protected:
     void SetUp() override
     {
         zb::test::ConnectSampleDatabase();
-        ASSERT_EQ(CoZentrobalt_CoreClassFactory::Instance().CreateInstance(nullptr, IID_IZentrobalt_Core,
-                                                                           core.PutVoid()),
-                  S_OK);
+        ASSERT_EQ(
+            CoZentrobalt_CoreClassFactory::Instance().CreateInstance(nullptr, IID_IZentrobalt_Core, core.PutVoid()),
+            S_OK);
     }
 
     HRESULT Update()
@@ -62,8 +62,12 @@ protected:
 };
 
 using Names = std::vector<std::string>;
-const Names kSampleTables = {"MoodyChart", "CompressibilityCorrectionCoefficient", "BasicBendLossCoefficent",
-                             "ReynoldsNumberCorrection", "OutletPipeLengthCorrection", "BendCombination"};
+const Names kSampleTables = {"MoodyChart",
+                             "CompressibilityCorrectionCoefficient",
+                             "BasicBendLossCoefficent",
+                             "ReynoldsNumberCorrection",
+                             "OutletPipeLengthCorrection",
+                             "BendCombination"};
 
 TEST_F(DatabaseLoadingTest, AModuleThatCannotBeCreatedIsReportedAndBlocksSizing)
 {
@@ -73,7 +77,8 @@ TEST_F(DatabaseLoadingTest, AModuleThatCannotBeCreatedIsReportedAndBlocksSizing)
     };
     const Case cases[] = {
         {"{00000000-0000-0000-0000-00000000ABCD}",
-         "Failed to load module <Zentrobalt_Corvella>.\nError: CoCreateInstance({00000000-0000-0000-0000-00000000ABCD})"},
+         "Failed to load module <Zentrobalt_Corvella>.\nError: "
+         "CoCreateInstance({00000000-0000-0000-0000-00000000ABCD})"},
         {"not a class id", "Failed to load module <Zentrobalt_Corvella>.\nError: CLSIDFromString(not a class id)"},
     };
     for (const Case& c : cases) {
@@ -189,8 +194,8 @@ TEST_F(DatabaseLoadingTest, CellsThatDoNotConvertAreLoggedAndTheirRowsLeftOut)
         "UPDATE ZBT_DT_MOODY_CHART SET [002] = 'n/a' WHERE y = (SELECT y FROM ZBT_DT_MOODY_CHART ORDER BY y "
         "LIMIT 1 OFFSET 3)",
     });
-    const std::string firstBad = zb::test::QuerySampleDatabase(
-        "SELECT DeviceId FROM ZBT_DEVICE_DATA ORDER BY Sortorder LIMIT 1 OFFSET 2");
+    const std::string firstBad =
+        zb::test::QuerySampleDatabase("SELECT DeviceId FROM ZBT_DEVICE_DATA ORDER BY Sortorder LIMIT 1 OFFSET 2");
     const int32_t sampleDevices = std::stoi(zb::test::QuerySampleDatabase("SELECT count(*) FROM ZBT_DEVICE_DATA"));
     const int32_t sampleMoodyRows = std::stoi(zb::test::QuerySampleDatabase("SELECT count(*) FROM ZBT_DT_MOODY_CHART"));
 
@@ -212,8 +217,9 @@ TEST_F(DatabaseLoadingTest, CellsThatDoNotConvertAreLoggedAndTheirRowsLeftOut)
 
     const std::string text = zb::test::ReadWholeFile(logFile);
     for (const std::string& line :
-         {"ZBT_DEVICE_DATA.Flow_max of row " + firstBad + " does not convert", std::string("ZBT_DEVICE_DATA.MeterType of row "),
-          std::string("ZBT_DEVICE_DATA.Sortorder of row "), std::string("ZBT_DT_MOODY_CHART.002 of row y=")})
+         {"ZBT_DEVICE_DATA.Flow_max of row " + firstBad + " does not convert",
+          std::string("ZBT_DEVICE_DATA.MeterType of row "), std::string("ZBT_DEVICE_DATA.Sortorder of row "),
+          std::string("ZBT_DT_MOODY_CHART.002 of row y=")})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     data.Free();
 }

@@ -23,7 +23,7 @@ public:
         bool hadLogger;
     };
 
-    explicit FakeModule(Answer answer = Answer::Result) : m_answer(answer) {}
+    explicit FakeModule(Answer answer = Answer::Result) : m_answer(answer) { }
 
     HRESULT QueryInterface(const IID& iid, void** object) override
     {
@@ -85,7 +85,7 @@ public:
 
     std::vector<Call> calls;
     std::function<void()> onCall;  // runs inside CalculateDevice
-    bool* destroyed = nullptr;     // set when the last reference goes
+    bool* destroyed = nullptr;  // set when the last reference goes
 
 private:
     ~FakeModule() override

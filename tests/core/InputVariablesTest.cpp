@@ -1,5 +1,5 @@
-#include "common/logging/TraceLogger.h"
 #include "core/server/InputVariables.h"
+#include "common/logging/TraceLogger.h"
 #include "core/server/ListInput.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +34,9 @@ TEST_F(InputVariablesTest, NumbersAreReadAsDoublesCheckedAndStored)
 {
     const NumberCase cases[] = {
         {"Qmax", Variant::R8(1000.0), 1, S_OK, &ApplicationData::Qmax, 1000.0},
-        {"Qmax", Variant::I4(7), 1, S_OK, &ApplicationData::Qmax, 7.0},             // coerced, not reinterpreted
+        {"Qmax", Variant::I4(7), 1, S_OK, &ApplicationData::Qmax, 7.0},  // coerced, not reinterpreted
         {"Qmax", Variant::Bstr("1500.5"), 1, S_OK, &ApplicationData::Qmax, 1500.5},
-        {"Qmax", Variant::Bstr("abc"), 1, E_FAIL, &ApplicationData::Qmax, 0.0},     // unreadable: not stored
+        {"Qmax", Variant::Bstr("abc"), 1, E_FAIL, &ApplicationData::Qmax, 0.0},  // unreadable: not stored
         {"Qmax", Variant::Bytes({1, 2, 3, 4, 5, 6, 7, 8}), 1, E_FAIL, &ApplicationData::Qmax, 0.0},
         {"QmaxTransformed", Variant::R8(12.5), 1, S_OK, &ApplicationData::QmaxTransformed, 12.5},
         {"rho", Variant::R8(0.8), 1, S_OK, &ApplicationData::rhoB, 0.8},
@@ -160,11 +160,18 @@ TEST_F(InputVariablesTest, NonFiniteNumbersAreRefusedAndNotStored)
         double ApplicationData::*field;
     };
     const Input inputs[] = {
-        {"Qmax", &ApplicationData::Qmax}, {"QmaxTransformed", &ApplicationData::QmaxTransformed},
-        {"rho", &ApplicationData::rhoB}, {"rho", &ApplicationData::rho}, {"eta", &ApplicationData::eta},
-        {"p", &ApplicationData::p}, {"T", &ApplicationData::T}, {"RoSh", &ApplicationData::RoSh},
-        {"MolecularWeight", &ApplicationData::MolecularWeight}, {"kappa", &ApplicationData::kappa},
-        {"QFactor", &ApplicationData::QFactor}, {"PressureDropFactor", &ApplicationData::PressureDropFactor},
+        {"Qmax", &ApplicationData::Qmax},
+        {"QmaxTransformed", &ApplicationData::QmaxTransformed},
+        {"rho", &ApplicationData::rhoB},
+        {"rho", &ApplicationData::rho},
+        {"eta", &ApplicationData::eta},
+        {"p", &ApplicationData::p},
+        {"T", &ApplicationData::T},
+        {"RoSh", &ApplicationData::RoSh},
+        {"MolecularWeight", &ApplicationData::MolecularWeight},
+        {"kappa", &ApplicationData::kappa},
+        {"QFactor", &ApplicationData::QFactor},
+        {"PressureDropFactor", &ApplicationData::PressureDropFactor},
         {"VelocityFactor", &ApplicationData::VelocityFactor},
     };
     const double values[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),

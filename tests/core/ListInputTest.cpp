@@ -13,13 +13,10 @@ TEST(ListInputTest, SplitsTrimmedTextAtSemicolons)
         List expected;
     };
     const Case cases[] = {
-        {"A;B;", {"A", "B"}},            // the empty rest is dropped
-        {";A", {"", "A"}},               // an empty first entry is kept
-        {"  A ; B  ", {"A ", " B"}},     // only the whole text is trimmed
-        {"A;;B", {"A", "", "B"}},
-        {"*", {"*"}},
-        {"", {}},
-        {"   ", {}},
+        {"A;B;", {"A", "B"}},  // the empty rest is dropped
+        {";A", {"", "A"}},  // an empty first entry is kept
+        {"  A ; B  ", {"A ", " B"}},  // only the whole text is trimmed
+        {"A;;B", {"A", "", "B"}},    {"*", {"*"}}, {"", {}}, {"   ", {}},
     };
     for (const Case& c : cases) {
         List list;

@@ -25,8 +25,8 @@ struct Fluid {
     const char* name;
     int32_t isLiquid;
     double rhoB;  // kg/l
-    double eta;   // mPa s
-    double p;     // bar
+    double eta;  // mPa s
+    double p;  // bar
     double qmax;  // kg/h
 };
 
@@ -54,9 +54,9 @@ protected:
     {
         zb::test::ConnectSampleDatabase();
         ComPtr<IZentrobalt_Core> core;
-        ASSERT_EQ(CoZentrobalt_CoreClassFactory::Instance().CreateInstance(nullptr, IID_IZentrobalt_Core,
-                                                                           core.PutVoid()),
-                  S_OK);
+        ASSERT_EQ(
+            CoZentrobalt_CoreClassFactory::Instance().CreateInstance(nullptr, IID_IZentrobalt_Core, core.PutVoid()),
+            S_OK);
         Variant unused;
         ASSERT_EQ(core->UpdateDatabase(unused), S_OK);
     }
@@ -104,9 +104,9 @@ TEST_F(ModulesOverSampleDatabaseTest, EveryModuleIsCreatedByItsClassIdentifier)
 {
     for (const auto& [name, clsid] : kModules) {
         ComPtr<IZentrobalt_DeviceCalculation> module;
-        EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IZentrobalt_DeviceCalculation,
-                                   module.PutVoid()),
-                  S_OK)
+        EXPECT_EQ(
+            CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IZentrobalt_DeviceCalculation, module.PutVoid()),
+            S_OK)
             << name;
         EXPECT_TRUE(module) << name;
     }

@@ -180,28 +180,84 @@ TEST_F(SizingRunTest, EveryFilterDropsTheDevicesThatFailIt)
              d.pDevices[1].Harbinova = "n.a.";
          },
          {0, 2}},
-        {"meter type", [](ApplicationData& a, DatabaseData& d) { a.MeterType = 2; d.pDevices[2].MeterType = 2; }, {2}},
-        {"meter type 0 admits all", [](ApplicationData& a, DatabaseData& d) { d.pDevices[2].MeterType = 7; a.MeterType = 0; },
+        {"meter type",
+         [](ApplicationData& a, DatabaseData& d) {
+             a.MeterType = 2;
+             d.pDevices[2].MeterType = 2;
+         },
+         {2}},
+        {"meter type 0 admits all",
+         [](ApplicationData& a, DatabaseData& d) {
+             d.pDevices[2].MeterType = 7;
+             a.MeterType = 0;
+         },
          {0, 1, 2}},
         {"model pattern", [](ApplicationData& a, DatabaseData&) { a.DeviceFamily = {"ZBS"}; }, {0, 1}},
-        {"second model pattern", [](ApplicationData& a, DatabaseData&) { a.DeviceFamily = {"X", "ZBC"}; }, {2}},
+        {"second model pattern",
+         [](ApplicationData& a, DatabaseData&) {
+             a.DeviceFamily = {"X", "ZBC"};
+         },
+         {2}},
         {"model pattern under the label",
-         [](ApplicationData& a, DatabaseData&) { a.PrivateLabel = "Quillamonte"; a.DeviceFamily = {"Q-ZBS02"}; }, {1}},
+         [](ApplicationData& a, DatabaseData&) {
+             a.PrivateLabel = "Quillamonte";
+             a.DeviceFamily = {"Q-ZBS02"};
+         },
+         {1}},
         {"material by name",
-         [](ApplicationData& a, DatabaseData& d) { d.pDevices[0].MaterialId = 2; a.Materials = {"Hastelloy C-22"}; }, {0}},
+         [](ApplicationData& a, DatabaseData& d) {
+             d.pDevices[0].MaterialId = 2;
+             a.Materials = {"Hastelloy C-22"};
+         },
+         {0}},
         {"material wildcard entry",
-         [](ApplicationData& a, DatabaseData& d) { d.pDevices[0].MaterialId = 2; a.Materials = {"Titan", "*"}; },
+         [](ApplicationData& a, DatabaseData& d) {
+             d.pDevices[0].MaterialId = 2;
+             a.Materials = {"Titan", "*"};
+         },
          {0, 1, 2}},
         {"material in the set language",
-         [](ApplicationData& a, DatabaseData&) { a.Language = "de"; a.Materials = {"edelstahl"}; }, {0, 1, 2}},
+         [](ApplicationData& a, DatabaseData&) {
+             a.Language = "de";
+             a.Materials = {"edelstahl"};
+         },
+         {0, 1, 2}},
         {"unknown material admits material 0",
-         [](ApplicationData& a, DatabaseData& d) { d.pDevices[1].MaterialId = 0; a.Materials = {"Unobtainium"}; }, {1}},
-        {"size pattern", [](ApplicationData& a, DatabaseData& d) { d.pDevices[2].PipeSize = "DN50"; a.Sizes = {"DN5"}; }, {2}},
-        {"longer size pattern", [](ApplicationData& a, DatabaseData& d) { d.pDevices[2].PipeSize = "DN5"; a.Sizes = {"DN50A"}; },
+         [](ApplicationData& a, DatabaseData& d) {
+             d.pDevices[1].MaterialId = 0;
+             a.Materials = {"Unobtainium"};
+         },
+         {1}},
+        {"size pattern",
+         [](ApplicationData& a, DatabaseData& d) {
+             d.pDevices[2].PipeSize = "DN50";
+             a.Sizes = {"DN5"};
+         },
          {2}},
-        {"temperature too low", [](ApplicationData& a, DatabaseData& d) { d.pDevices[0].Temp_min = 21; a.T = 20; }, {1, 2}},
-        {"temperature too high", [](ApplicationData& a, DatabaseData& d) { d.pDevices[1].Temp_max = 19.9; a.T = 20; }, {0, 2}},
-        {"pressure too high", [](ApplicationData& a, DatabaseData& d) { d.pDevices[2].Press_max = 0.5; a.p = 1; }, {0, 1}},
+        {"longer size pattern",
+         [](ApplicationData& a, DatabaseData& d) {
+             d.pDevices[2].PipeSize = "DN5";
+             a.Sizes = {"DN50A"};
+         },
+         {2}},
+        {"temperature too low",
+         [](ApplicationData& a, DatabaseData& d) {
+             d.pDevices[0].Temp_min = 21;
+             a.T = 20;
+         },
+         {1, 2}},
+        {"temperature too high",
+         [](ApplicationData& a, DatabaseData& d) {
+             d.pDevices[1].Temp_max = 19.9;
+             a.T = 20;
+         },
+         {0, 2}},
+        {"pressure too high",
+         [](ApplicationData& a, DatabaseData& d) {
+             d.pDevices[2].Press_max = 0.5;
+             a.p = 1;
+         },
+         {0, 1}},
         {"flow too low", [](ApplicationData&, DatabaseData& d) { d.pDevices[0].Flow_min = 1000.5; }, {1, 2}},
         {"flow too high", [](ApplicationData&, DatabaseData& d) { d.pDevices[1].Flow_max = 999.5; }, {0, 2}},
         {"every limit itself passes",
@@ -214,11 +270,26 @@ TEST_F(SizingRunTest, EveryFilterDropsTheDevicesThatFailIt)
          },
          {0, 1, 2}},
         {"NaN flow", [](ApplicationData& a, DatabaseData&) { a.Qmax = a.QmaxTransformed = NaN; }, {}},
-        {"infinite flow", [](ApplicationData& a, DatabaseData& d) { a.Qmax = a.QmaxTransformed = Inf; d.pDevices[0].Flow_max = Inf; }, {}},
+        {"infinite flow",
+         [](ApplicationData& a, DatabaseData& d) {
+             a.Qmax = a.QmaxTransformed = Inf;
+             d.pDevices[0].Flow_max = Inf;
+         },
+         {}},
         {"NaN temperature", [](ApplicationData& a, DatabaseData&) { a.T = NaN; }, {}},
         {"NaN pressure", [](ApplicationData& a, DatabaseData&) { a.p = NaN; }, {}},
         {"NaN limit of a device", [](ApplicationData&, DatabaseData& d) { d.pDevices[1].Temp_max = NaN; }, {0, 2}},
-        {"gas at zero pressure", [](ApplicationData& a, DatabaseData&) { a.IsLiquid = 0; a.IsRhoStandard = 0; a.IsVolumeFlow = -1; a.IsStandardVolumeFlow = -1; a.QmaxTransformed = 0; a.kappa = 1; a.p = 0; }, {}},
+        {"gas at zero pressure",
+         [](ApplicationData& a, DatabaseData&) {
+             a.IsLiquid = 0;
+             a.IsRhoStandard = 0;
+             a.IsVolumeFlow = -1;
+             a.IsStandardVolumeFlow = -1;
+             a.QmaxTransformed = 0;
+             a.kappa = 1;
+             a.p = 0;
+         },
+         {}},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -296,8 +367,8 @@ TEST_F(SizingRunTest, TheValidRangeIsDividedByQFactorThenByTheDensity)
         double qmax, qFactor, rho;
         int32_t isVolumeFlow;
     };
-    const Case cases[] = {{1000.0, 3.6, 0.7, -1}, {1000.0, 1.5, 1.2, -1}, {100.0, 0.2777, 0.998, -1},
-                          {1000.0, 3.6, 0.7, 0}};
+    const Case cases[] = {
+        {1000.0, 3.6, 0.7, -1}, {1000.0, 1.5, 1.2, -1}, {100.0, 0.2777, 0.998, -1}, {1000.0, 3.6, 0.7, 0}};
     for (const Case& c : cases) {
         SetUp();
         data.Qmax = data.QmaxTransformed = c.qmax;

@@ -57,8 +57,9 @@ TEST_F(ZentrobaltCoreStubTest, CallsReachTheirMethodsWithTheirArguments)
     EXPECT_EQ(stub.Invoke(DISPID_TransformResults, {Variant::I4(2), Variant()}, out), E_FAIL);
 
     const std::pair<int32_t, HRESULT> simple[] = {
-        {DISPID_UpdateDatabase, S_OK},   {DISPID_ConvertToCustom, E_FAIL}, {DISPID_RoundResults, E_FAIL},
-        {DISPID_GetActiveCalculationsCount, S_OK}, {DISPID_ClearResults, S_OK}, {DISPID_GetDatabaseStatus, S_OK},
+        {DISPID_UpdateDatabase, S_OK}, {DISPID_ConvertToCustom, E_FAIL},
+        {DISPID_RoundResults, E_FAIL}, {DISPID_GetActiveCalculationsCount, S_OK},
+        {DISPID_ClearResults, S_OK},   {DISPID_GetDatabaseStatus, S_OK},
     };
     EXPECT_CALL(core, UpdateDatabase(_)).WillOnce(Return(S_OK));
     EXPECT_CALL(core, ConvertToCustom(_)).WillOnce(Return(E_FAIL));
@@ -143,8 +144,9 @@ TEST_F(ZentrobaltCoreStubTest, ABatchMakesItsCallsInOrderAndAnswersEach)
     const size_t perResult = 2 * zb::kResultBlockNames.size();
     ASSERT_EQ(out.size(), 2 * calls.size() + 2 * perResult);
     const std::vector<Variant> answers(out.begin(), out.begin() + 8);
-    EXPECT_EQ(answers, (std::vector<Variant>{Variant::I4(S_OK), Variant(), Variant::I4(E_FAIL), Variant::R8(0.0),
-                                             Variant::I4(S_OK), Variant::R8(6.0), Variant::I4(2), Variant()}));
+    EXPECT_EQ(answers,
+              (std::vector<Variant>{Variant::I4(S_OK), Variant(), Variant::I4(E_FAIL), Variant::R8(0.0),
+                                    Variant::I4(S_OK), Variant::R8(6.0), Variant::I4(2), Variant()}));
     EXPECT_EQ(out[8], Variant::I4(S_OK));
     EXPECT_EQ(out.back(), Variant::I4(8));
 
@@ -170,8 +172,7 @@ TEST_F(ZentrobaltCoreStubTest, AMalformedBatchMakesNoCall)
         {after({Variant::I4(DISPID_CalculateRaw), Variant::I4(0)}), DISP_E_BADPARAMCOUNT},
         {after({Variant::I4(DISPID_CalculateRaw), Variant::I4(2), Variant()}), DISP_E_BADPARAMCOUNT},
         {after({Variant::Bstr("4"), Variant::I4(1), Variant()}), DISP_E_BADPARAMCOUNT},
-        {after({Variant::I4(DISPID_SetInputVariable), Variant::I4(2), Variant::I4(1), Variant()}),
-         DISP_E_TYPEMISMATCH},
+        {after({Variant::I4(DISPID_SetInputVariable), Variant::I4(2), Variant::I4(1), Variant()}), DISP_E_TYPEMISMATCH},
         {after({Variant::I4(DISPID_CalculateRaw), Variant::I4(2), Variant(), Variant()}), DISP_E_BADPARAMCOUNT},
         {after({Variant::I4(zb::DISPID_GetResultBlock), Variant::I4(2), Variant::I4(0), Variant::I4(1)}),
          DISP_E_MEMBERNOTFOUND},

@@ -39,7 +39,7 @@ std::set<std::string> Snapshot(const fs::path& prefix)
 {
     std::set<std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(prefix)) {
-        struct stat info {};
+        struct stat info { };
         ::lstat(entry.path().c_str(), &info);
         entries.insert(entry.path().string() + " " + std::to_string(info.st_size) + " " +
                        std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + " " +
@@ -241,7 +241,8 @@ TEST_F(InstalledProgramTest, AUserRegistersAndUnregistersOverTheMachinesRegistra
     const auto userKeys = [&] {
         ScopedEnvironmentVariable registryDir{"ZENTROBALT_REGISTRY_DIR", registry.string()};
         std::vector<std::string> keys;
-        for (const std::string& key : zb::Registry::EnumerateSubkeys(zb::RegistryHive::CurrentUser, "Software\\Classes"))
+        for (const std::string& key :
+             zb::Registry::EnumerateSubkeys(zb::RegistryHive::CurrentUser, "Software\\Classes"))
             for (const std::string& subkey :
                  zb::Registry::EnumerateSubkeys(zb::RegistryHive::CurrentUser, "Software\\Classes\\" + key))
                 keys.push_back(key + "\\" + subkey);
@@ -289,9 +290,13 @@ TEST_F(InstalledProgramTest, ACommandLineThatFailsEndsAfterItsMessageWithAFailur
         {"open a missing file", {program, missing}, {}, "Error: Unable to open the file. Invalid file format."},
         {"print a missing file", {program, "/p", missing}, {}, "Error: Unable to open the file. Invalid file format."},
         {"print with no printer", {program, "/p", project}, {}, "Zentrobalt: Error: The printer could not be opened."},
-        {"print to an unknown printer", {program, "/pt", project, "No Such Printer"}, {},
+        {"print to an unknown printer",
+         {program, "/pt", project, "No Such Printer"},
+         {},
          "Zentrobalt: Error: The printer could not be opened."},
-        {"the user's core registration", {program}, userRegistry,
+        {"the user's core registration",
+         {program},
+         userRegistry,
          "Zentrobalt: Error: The core-module is not initialized."},
     };
     for (const auto& c : cases) {

@@ -121,10 +121,11 @@ TEST(SingleInstance, LogsItsLinesWithSourcePositionAndInitializeExForgetsTheShor
     log->Close();
     log->SetLevel(LEVEL_NONE);
     const std::string text = zb::test::ReadWholeFile(logFile);
-    EXPECT_TRUE(std::regex_search(text, std::regex(R"(CWinAppEx\.cpp\[\d+\] ::FindWindow\('test_framework'\)=0x00000000)")))
+    EXPECT_TRUE(
+        std::regex_search(text, std::regex(R"(CWinAppEx\.cpp\[\d+\] ::FindWindow\('test_framework'\)=0x00000000)")))
         << text;
-    EXPECT_TRUE(std::regex_search(text,
-                                  std::regex(R"(CWinAppEx\.cpp\[\d+\] RegisterWindowMessage\('IsOtherInstanceRunningCheck'\)=0)")))
+    EXPECT_TRUE(std::regex_search(
+        text, std::regex(R"(CWinAppEx\.cpp\[\d+\] RegisterWindowMessage\('IsOtherInstanceRunningCheck'\)=0)")))
         << text;
 
     EXPECT_EQ("test_framework", app.IdentificationTitle());

@@ -36,15 +36,16 @@ QImage SkinPicture()
 
 std::string SkinXml(const std::string& extraAttributes, const std::string& topPiece)
 {
-    const std::string top =
-        topPiece.empty() ? R"(<borderelement name="top" width="10" height="20" activex="8" activey="0" inactivex="8" inactivey="0"/>)"
-                         : topPiece;
+    const std::string top = topPiece.empty()
+        ? R"(<borderelement name="top" width="10" height="20" activex="8" activey="0" inactivex="8" inactivey="0"/>)"
+        : topPiece;
     return R"(<?xml version="1.0"?>
 <skindefinition bmpfile="skin.bmp" activecaption="#FFFF00" shadecaption="000000" inactivecaption="808080"
     captionoffsetx="20" captionoffsety="4" captionfontsizepx="12" captionfont="Liberation Sans" )" +
-           extraAttributes + R"(>
+        extraAttributes + R"(>
   <borderelement name="TOPLEFT" width="8" height="20" activex="0" activey="0" inactivex="0" inactivey="0"/>
-  )" + top + R"(
+  )" + top +
+        R"(
   <borderelement name="TopRight" width="8" height="20" activex="18" activey="0" inactivex="18" inactivey="0"/>
   <borderelement name="LEFT" width="4" height="10" activex="26" activey="0" inactivex="26" inactivey="0"/>
   <borderelement name="RIGHT" width="4" height="10" activex="30" activey="0" inactivex="30" inactivey="0"/>

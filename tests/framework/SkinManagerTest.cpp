@@ -3,10 +3,10 @@
 #include "common/logging/TraceLog.h"
 #include "common/logging/TraceLogger.h"
 #include "framework/CWinAppEx.h"
+#include "framework/FrameworkTestApplication.h"
 #include "framework/ResourceData.h"
 #include "framework/SkinBitmap.h"
 #include "framework/SkinFixture.h"
-#include "framework/FrameworkTestApplication.h"
 #include "framework/TestBitmaps.h"
 #include "support/FileContents.h"
 #include "support/TestEnvironment.h"
@@ -66,10 +66,18 @@ TEST(SkinColor, ReadsSixHexDigitsAsRedGreenBlue)
         ColorRef expected;
     };
     const Case cases[] = {
-        {"#0000FF", 0x00FF0000}, {"  0000FF", 0x00FF0000}, {"0000ff \t", 0x00FF0000}, {"#FF0000", 0x000000FF},
-        {"ff00ff", 0x00FF00FF},  {"00F", 0},               {"FFGG00", 0x000000FF},    {"", 0},
-        {nullptr, 0},            {"#12345678", 0},
-        {"\t#0000FF", 0x00FF0000}, {" \t#\tff00ff", 0x00FF00FF},
+        {"#0000FF", 0x00FF0000},
+        {"  0000FF", 0x00FF0000},
+        {"0000ff \t", 0x00FF0000},
+        {"#FF0000", 0x000000FF},
+        {"ff00ff", 0x00FF00FF},
+        {"00F", 0},
+        {"FFGG00", 0x000000FF},
+        {"", 0},
+        {nullptr, 0},
+        {"#12345678", 0},
+        {"\t#0000FF", 0x00FF0000},
+        {" \t#\tff00ff", 0x00FF00FF},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, ParseSkinColor(c.text)) << (c.text ? c.text : "null");
@@ -89,9 +97,9 @@ TEST_F(SkinManagerTest, ReadsTheDefinitionInTheBitmapsRowOrder)
     EXPECT_EQ(QRect(8, 0, 10, 20), bottomUp->ImageRect(bottomUp->borders[TOP].activeRect));
     EXPECT_EQ(bottomUp->image, topDown->image);
 
-    EXPECT_EQ(10, topDown->borders[TOP].width);        // "top" in lower case
-    EXPECT_EQ(8, topDown->borders[TOPRIGHT].width);    // "TopRight"
-    EXPECT_EQ(8, topDown->borders[TOPLEFT].width);     // "Topleft2" skipped
+    EXPECT_EQ(10, topDown->borders[TOP].width);  // "top" in lower case
+    EXPECT_EQ(8, topDown->borders[TOPRIGHT].width);  // "TopRight"
+    EXPECT_EQ(8, topDown->borders[TOPLEFT].width);  // "Topleft2" skipped
     EXPECT_TRUE(topDown->buttons[MAX].hoverRect.IsEmpty());  // x -1: no picture
     EXPECT_FALSE(topDown->buttons[CLOSE].pressedRect.IsEmpty());
     EXPECT_EQ(1, topDown->buttons[CLOSE].align);
@@ -109,8 +117,8 @@ TEST_F(SkinManagerTest, ReadsTheDefinitionInTheBitmapsRowOrder)
         R"(<borderelement name="TOP" width="10" height="20" activex="-1" activey="0" inactivex="8" inactivey="0"/>)";
     ASSERT_EQ(1, manager->LoadSkinFromMemory("nopicture", SkinXml({}, noPicture), bitmap));
     EXPECT_EQ(QRegion(0, 0, 10, 20), manager->FindSkin("nopicture")->borders[TOP].region);
-    ASSERT_EQ(1, manager->LoadSkinFromMemory("nopicture8", SkinXml({}, noPicture),
-                                             zb::test::MakeBitmapFile8(SkinPicture())));
+    ASSERT_EQ(
+        1, manager->LoadSkinFromMemory("nopicture8", SkinXml({}, noPicture), zb::test::MakeBitmapFile8(SkinPicture())));
     EXPECT_EQ(QRegion(0, 0, 10, 20), manager->FindSkin("nopicture8")->borders[TOP].region);
 
     ASSERT_EQ(1, manager->LoadSkinFromMemory("normal", SkinXml("captionbold=\"yes\""), bitmap));
@@ -222,8 +230,8 @@ TEST(SkinBitmap, ReadsEveryUncompressedDepth)
 {
     const QImage picture = SkinPicture();
     std::string error;
-    for (const std::string& file : {zb::test::MakeBitmapFile24(picture, true), zb::test::MakeBitmapFile24(picture, false),
-                                    zb::test::MakeBitmapFile8(picture)}) {
+    for (const std::string& file : {zb::test::MakeBitmapFile24(picture, true),
+                                    zb::test::MakeBitmapFile24(picture, false), zb::test::MakeBitmapFile8(picture)}) {
         const auto read = zb::ReadSkinBitmap(file, error);
         ASSERT_TRUE(read) << error;
         EXPECT_EQ(picture, read->image);

@@ -2,8 +2,8 @@
 
 #include "framework/CSkinManager.h"
 #include "framework/CWinAppEx.h"
-#include "framework/SkinFixture.h"
 #include "framework/FrameworkTestApplication.h"
+#include "framework/SkinFixture.h"
 #include "framework/TestBitmaps.h"
 
 #include <QApplication>
@@ -38,8 +38,7 @@ bool UnderWindowManager()
 
 // Handles events until the condition holds; what a window manager does to a
 // window arrives as events of the window system.
-template <class Condition>
-void WaitUntil(Condition condition)
+template <class Condition> void WaitUntil(Condition condition)
 {
     while (!condition())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -50,7 +49,7 @@ void WaitUntil(Condition condition)
 // user's hand.
 class ServerPointer {
 public:
-    ServerPointer() : m_display(XOpenDisplay(nullptr)) {}
+    ServerPointer() : m_display(XOpenDisplay(nullptr)) { }
     ~ServerPointer()
     {
         if (m_display)
@@ -98,7 +97,8 @@ protected:
     void SetUp() override
     {
         CWinAppEx& app = App();
-        ASSERT_EQ(1, CSkinManager::GetInstance()->LoadSkinFromMemory("test", SkinXml(), MakeBitmapFile24(SkinPicture())));
+        ASSERT_EQ(1,
+                  CSkinManager::GetInstance()->LoadSkinFromMemory("test", SkinXml(), MakeBitmapFile24(SkinPicture())));
         window.setWindowTitle(QStringLiteral("Skinned"));
         window.menuBar()->addMenu(QStringLiteral("&File"));
         window.setCentralWidget(new QLabel(QStringLiteral("client area")));
@@ -236,12 +236,24 @@ TEST_F(SkinnedWindowTest, HitTestsItsParts)
         int code;
     };
     const Case cases[] = {
-        {{1, 1}, hit::TOPLEFT},     {{205, 1}, hit::TOPRIGHT},      {{100, 2}, hit::TOP},
-        {{100, 10}, hit::CAPTION},  {{197, 9}, hit::CLOSE},         {{183, 9}, hit::MAXBUTTON},
-        {{171, 9}, hit::MINBUTTON}, {{159, 9}, hit::ROLLUP},        {{147, 9}, hit::PIN1},
-        {{8, 8}, hit::SYSMENU},     {{1, 80}, hit::LEFT},           {{206, 80}, hit::RIGHT},
-        {{100, 142}, hit::BOTTOM},  {{2, 142}, hit::BOTTOMLEFT},    {{206, 142}, hit::BOTTOMRIGHT},
-        {{100, 80}, hit::CLIENT},   {{100, kT + menu / 2}, hit::MENU}, {{300, 300}, hit::NOWHERE},
+        {{1, 1}, hit::TOPLEFT},
+        {{205, 1}, hit::TOPRIGHT},
+        {{100, 2}, hit::TOP},
+        {{100, 10}, hit::CAPTION},
+        {{197, 9}, hit::CLOSE},
+        {{183, 9}, hit::MAXBUTTON},
+        {{171, 9}, hit::MINBUTTON},
+        {{159, 9}, hit::ROLLUP},
+        {{147, 9}, hit::PIN1},
+        {{8, 8}, hit::SYSMENU},
+        {{1, 80}, hit::LEFT},
+        {{206, 80}, hit::RIGHT},
+        {{100, 142}, hit::BOTTOM},
+        {{2, 142}, hit::BOTTOMLEFT},
+        {{206, 142}, hit::BOTTOMRIGHT},
+        {{100, 80}, hit::CLIENT},
+        {{100, kT + menu / 2}, hit::MENU},
+        {{300, 300}, hit::NOWHERE},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.code, skinned->HitTest(c.point)) << c.point.x() << "," << c.point.y();
@@ -367,8 +379,7 @@ TEST_F(SkinnedWindowTest, IconAndRightClickOpenTheWindowMenu)
     QMenu* menu = skinned->WindowMenu();
     ASSERT_NE(nullptr, menu);
     SaveScreenshot(menu->grab().toImage(), "window-menu");
-    EXPECT_EQ((QStringList{"&Restore", "&Move", "&Size", "Mi&nimize", "Ma&ximize", "&Close"}),
-              MenuTexts(*menu, false));
+    EXPECT_EQ((QStringList{"&Restore", "&Move", "&Size", "Mi&nimize", "Ma&ximize", "&Close"}), MenuTexts(*menu, false));
     EXPECT_EQ((QStringList{"&Move", "&Size", "Mi&nimize", "Ma&ximize", "&Close"}), MenuTexts(*menu, true));
     menu->actions().at(4)->trigger();
     menu->close();
@@ -403,7 +414,7 @@ TEST_F(SkinnedWindowTest, ChildWindowsWearTheFrameInsideTheirParent)
         int code;
     };
     const Case cases[] = {
-        {{60, 10}, hit::CAPTION}, {{149, 9}, hit::CLOSE},       {{1, 60}, hit::LEFT},
+        {{60, 10}, hit::CAPTION}, {{149, 9}, hit::CLOSE},         {{1, 60}, hit::LEFT},
         {{60, 60}, hit::CLIENT},  {{156, 122}, hit::BOTTOMRIGHT}, {{200, 10}, hit::NOWHERE},
     };
     for (const Case& c : cases)
@@ -438,8 +449,9 @@ TEST_F(SkinnedWindowTest, APieceWithoutPictureDrawsNothingButKeepsItsPlace)
 {
     const std::string noPicture =
         R"(<borderelement name="TOP" width="10" height="20" activex="-1" activey="0" inactivex="-1" inactivey="0"/>)";
-    ASSERT_EQ(1, CSkinManager::GetInstance()->LoadSkinFromMemory("nopicture", SkinXml({}, noPicture),
-                                                                 MakeBitmapFile8(SkinPicture())));
+    ASSERT_EQ(1,
+              CSkinManager::GetInstance()->LoadSkinFromMemory("nopicture", SkinXml({}, noPicture),
+                                                              MakeBitmapFile8(SkinPicture())));
     QWidget plain;
     plain.setStyleSheet(QStringLiteral("background: white"));
     plain.resize(100, 60);

@@ -79,18 +79,18 @@ TEST_F(TranslatorTest, LooksUpStringsWithFallbackAndEscapes)
         std::string expected;
     };
     const Case cases[] = {
-        {1, "de", "en", "Save"},                  // white-space-only German adds nothing
-        {1, "", "en", "Save"},                    // empty language: the current one
-        {2, "fr", "en", "Nur deutsch"},           // neither language: the first text
-        {3, "en", "en", "B"},                     // a repeated number keeps the later text
-        {4, "en", "en", "two\nlines"},            // \n becomes a line break
-        {5, "en", "en", "back\\\nslash"},         // \\n: \n replaced first, then \\ by one
+        {1, "de", "en", "Save"},  // white-space-only German adds nothing
+        {1, "", "en", "Save"},  // empty language: the current one
+        {2, "fr", "en", "Nur deutsch"},  // neither language: the first text
+        {3, "en", "en", "B"},  // a repeated number keeps the later text
+        {4, "en", "en", "two\nlines"},  // \n becomes a line break
+        {5, "en", "en", "back\\\nslash"},  // \\n: \n replaced first, then \\ by one
         {6, "en", "en", "tab\there 'q' \"d\" ? & <"},
-        {7, "en", "en", "many blanks here"},      // white space condensed
+        {7, "en", "en", "many blanks here"},  // white space condensed
         {7, "de", "xx", "viele"},
-        {9, "en", "en", "nine"},                  // numbers read like atoi
-        {0, "en", "en", "no number"},             // no id: number 0
-        {131, "de", "en", ""},                    // missing number: empty text
+        {9, "en", "en", "nine"},  // numbers read like atoi
+        {0, "en", "en", "no number"},  // no id: number 0
+        {131, "de", "en", ""},  // missing number: empty text
     };
     for (const Case& c : cases) {
         translator.SetFallbackLanguage(c.fallback);
@@ -125,10 +125,10 @@ TEST_F(TranslatorTest, FailedLoadsKeepOrClearTheTable)
 
 TEST_F(TranslatorTest, MergeAddsAndReplacesTexts)
 {
-    EXPECT_EQ(1, translator.LoadFromMemory(
-                     "<translator><stringtable><string id='3'><de>C</de></string>"
-                     "<string id='50'><en>new</en></string></stringtable></translator>",
-                     true));
+    EXPECT_EQ(1,
+              translator.LoadFromMemory("<translator><stringtable><string id='3'><de>C</de></string>"
+                                        "<string id='50'><en>new</en></string></stringtable></translator>",
+                                        true));
     EXPECT_EQ("C", translator.GetString(3, "de"));
     EXPECT_EQ("B", translator.GetString(3, "en"));
     EXPECT_EQ("new", translator.GetString(50));
@@ -140,10 +140,12 @@ TEST_F(TranslatorTest, LoadsFilesInUtf8AndWindows1252)
     const auto folder = zb::test::MakeTempDir("translator");
     const std::string utf8 = (folder / "utf8.xml").string();
     const std::string legacy = (folder / "legacy.xml").string();
-    std::ofstream(utf8, std::ios::binary) << "\xEF\xBB\xBF<translator><stringtable><string id='1'><de>Gr\xC3\xB6\xC3\x9F"
-                                             "e</de></string></stringtable></translator>";
-    std::ofstream(legacy, std::ios::binary)
-        << "<translator><stringtable><string id='1'><de>Gr\xF6\xDF" "e 20\xB0" "C</de></string></stringtable></translator>";
+    std::ofstream(utf8, std::ios::binary)
+        << "\xEF\xBB\xBF<translator><stringtable><string id='1'><de>Gr\xC3\xB6\xC3\x9F"
+           "e</de></string></stringtable></translator>";
+    std::ofstream(legacy, std::ios::binary) << "<translator><stringtable><string id='1'><de>Gr\xF6\xDF"
+                                               "e 20\xB0"
+                                               "C</de></string></stringtable></translator>";
     EXPECT_EQ(1, translator.LoadFromFile(utf8, false));
     EXPECT_EQ("Größe", translator.GetString(1, "de"));
     EXPECT_EQ(1, translator.LoadFromFile(legacy, false));
@@ -233,7 +235,8 @@ TEST_F(TranslatorTest, AppliesMenuTextsByPositionAndCommand)
 
 TEST(TranslatorUnescape, ReplacesInItsOrder)
 {
-    EXPECT_EQ("a\nb\tc\rd\be\ff\vg'h\"i?j\\k", CTranslator::UnescapeText("a\\nb\\tc\\rd\\be\\ff\\vg\\'h\\\"i\\?j\\\\k"));
+    EXPECT_EQ("a\nb\tc\rd\be\ff\vg'h\"i?j\\k",
+              CTranslator::UnescapeText("a\\nb\\tc\\rd\\be\\ff\\vg\\'h\\\"i\\?j\\\\k"));
     EXPECT_EQ("\\\n", CTranslator::UnescapeText("\\\\n"));
 }
 

@@ -1,8 +1,8 @@
 #include "framework/CWinAppEx.h"
 
 #include "framework/CommandLine.h"
-#include "framework/LanguageTable.h"
 #include "framework/FrameworkTestApplication.h"
+#include "framework/LanguageTable.h"
 #include "platform/paths/ProgramPaths.h"
 
 #include <BuildVersion.h>
@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <clocale>
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -44,8 +44,8 @@ TEST_F(WinAppExTest, SelectsTheLanguageAndItsDecimalSeparator)
         char separator;
     };
     const Case cases[] = {
-        {"  DE ", "de", ','}, {"German", "de", ','}, {"se", "se", ','},   {"swedish", "se", ','},
-        {"jp", "jp", '.'},    {"zh", "en", '.'},     {"xx", "en", '.'},   {"", "en", '.'},
+        {"  DE ", "de", ','}, {"German", "de", ','}, {"se", "se", ','},      {"swedish", "se", ','},
+        {"jp", "jp", '.'},    {"zh", "en", '.'},     {"xx", "en", '.'},      {"", "en", '.'},
         {"cz", "cz", ','},    {"fr", "fr", ','},     {"english", "en", '.'},
     };
     for (const Case& c : cases) {
@@ -152,10 +152,10 @@ TEST(CompareVersions, ComparesTheRequestedParts)
         int expected;
     };
     const Case cases[] = {
-        {{2, 3, 0, 15}, {2, 3, 0, 16}, 3, 0},  {{2, 3, 0, 15}, {2, 3, 0, 16}, 4, -1},
-        {{2, 3, 0, 15}, {2, 3, 0, 16}, 0, 0},  {{2, 3, 0, 15}, {2, 3, 0, 16}, 5, 0},
-        {{3, 0, 0, 0}, {2, 9, 9, 9}, 1, 1},    {{2, 4, 0, 0}, {2, 3, 9, 9}, 2, 1},
-        {{2, 3, 1, 0}, {2, 3, 2, 0}, 3, -1},   {{2, 3, 1, 0}, {2, 4, 0, 0}, 1, 0},
+        {{2, 3, 0, 15}, {2, 3, 0, 16}, 3, 0}, {{2, 3, 0, 15}, {2, 3, 0, 16}, 4, -1},
+        {{2, 3, 0, 15}, {2, 3, 0, 16}, 0, 0}, {{2, 3, 0, 15}, {2, 3, 0, 16}, 5, 0},
+        {{3, 0, 0, 0}, {2, 9, 9, 9}, 1, 1},   {{2, 4, 0, 0}, {2, 3, 9, 9}, 2, 1},
+        {{2, 3, 1, 0}, {2, 3, 2, 0}, 3, -1},  {{2, 3, 1, 0}, {2, 4, 0, 0}, 1, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, CWinAppEx::CompareVersions(c.a, c.b, c.depth)) << c.depth;

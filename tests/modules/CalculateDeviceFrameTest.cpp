@@ -30,17 +30,20 @@ TEST(CalculateDeviceFrame, RefusesWhatItCannotCalculate)
 {
     const Refusal cases[] = {
         {"index below 0", Family::StraightTube, [](CalculationSetup& s) { s.app.deviceIndex = -1; }, Input::Taken},
-        {"index equal to nDevices", Family::SplitTube, [](CalculationSetup& s) { s.app.deviceIndex = 1; }, Input::Taken},
+        {"index equal to nDevices", Family::SplitTube, [](CalculationSetup& s) { s.app.deviceIndex = 1; },
+         Input::Taken},
         {"no curve points", Family::StraightTube, [](CalculationSetup& s) { s.app.curvePoints = 0; }, Input::Taken},
         {"negative curve points", Family::LowFlow, [](CalculationSetup& s) { s.app.curvePoints = -5; }, Input::Taken},
         {"too many curve points", Family::Tessaline,
-         [](CalculationSetup& s) { s.app.curvePoints = CZentrobalt_DeviceCalculation::MaxCurvePoints + 1; }, Input::Taken},
+         [](CalculationSetup& s) { s.app.curvePoints = CZentrobalt_DeviceCalculation::MaxCurvePoints + 1; },
+         Input::Taken},
         {"no split-tube row", Family::SplitTube, [](CalculationSetup& s) { s.data.pSplitTube.clear(); }, Input::Taken},
         {"no Corvella row", Family::Corvella, [](CalculationSetup& s) { s.Device().ExtraDataId = 8; }, Input::Taken},
         {"no dual-bent row", Family::DualBentTube, [](CalculationSetup& s) { s.data.pDualBent.clear(); }, Input::Taken},
         {"no Tessaline row", Family::Tessaline, [](CalculationSetup& s) { s.data.pTessaline.clear(); }, Input::Taken},
         {"no Nimbrel row", Family::Nimbrel, [](CalculationSetup& s) { s.data.pNimbrel.clear(); }, Input::Taken},
-        {"Nimbrel with a gas", Family::Nimbrel, [](CalculationSetup& s) { s.UseGas(10.0, 20.0, 0.0182); }, Input::Taken},
+        {"Nimbrel with a gas", Family::Nimbrel, [](CalculationSetup& s) { s.UseGas(10.0, 20.0, 0.0182); },
+         Input::Taken},
     };
     for (const Refusal& refusal : cases) {
         SCOPED_TRACE(refusal.name);
@@ -96,8 +99,7 @@ TEST(CalculateDeviceFrame, EmptyVariantStartsFromANewResult)
 class LoggedCalculation : public ::testing::Test {
 protected:
     LoggedCalculation()
-        : m_path(MakeTempDir("log") / "modules.log"),
-          m_log((MakeTempDir("exe") / "zentrobalt-core").string())
+        : m_path(MakeTempDir("log") / "modules.log"), m_log((MakeTempDir("exe") / "zentrobalt-core").string())
     {
         m_log.Open(m_path.c_str(), LEVEL_TRACE);
         m_logger = m_log.CreateLogger(nullptr, LEVEL_PARENT);
@@ -168,11 +170,12 @@ TEST_F(LoggedCalculation, GasLimitLinesNameTheModuleThatAsked)
     }
     const std::string text = LogText();
     // Every limit line carries the line of the module's own call.
-    for (const char* family : {"Zentrobalt_SplitTube", "Zentrobalt_Corvella", "Zentrobalt_DualBentTube",
-                               "Zentrobalt_Tessaline"}) {
+    for (const char* family :
+         {"Zentrobalt_SplitTube", "Zentrobalt_Corvella", "Zentrobalt_DualBentTube", "Zentrobalt_Tessaline"}) {
         std::set<std::string> lines;
         for (const char* what : {"]: flow is choked machNo", "]: velocity too high", "]: last valid point"}) {
-            const std::regex pattern(std::string(family) + R"(\[(\d+))" + std::regex_replace(what, std::regex(R"(\])"), R"(\])"));
+            const std::regex pattern(std::string(family) + R"(\[(\d+))" +
+                                     std::regex_replace(what, std::regex(R"(\])"), R"(\])"));
             std::smatch match;
             ASSERT_TRUE(std::regex_search(text, match, pattern)) << family << what;
             lines.insert(match[1]);

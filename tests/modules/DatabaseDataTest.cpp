@@ -16,9 +16,8 @@ TEST(DeviceRecordDisplayName, LabelsAreComparedExactly)
         const char* label;
         const char* expected;
     } cases[] = {
-        {"Harbinova", "H-10"}, {"Quillamonte", "Q-10"}, {"harbinova", "T-10"},
-        {"HARBINOVA", "T-10"}, {"", "T-10"},            {"Harbinova ", "T-10"},
-        {"TALVEN", "T-10"},
+        {"Harbinova", "H-10"}, {"Quillamonte", "Q-10"}, {"harbinova", "T-10"}, {"HARBINOVA", "T-10"},
+        {"", "T-10"},          {"Harbinova ", "T-10"},  {"TALVEN", "T-10"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(device.GetDisplayName(c.label), c.expected) << "label '" << c.label << "'";
@@ -84,9 +83,9 @@ TEST(DatabaseDataFree, ReleasesModulesOnceAndEmptiesEverything)
 
         data.Free();
         EXPECT_EQ(module.references, 0u);
-        for (int32_t count : {data.nDevices(), data.nBends(), data.nModules(), data.nStrings(), data.nDualBent(),
-                              data.nSplitTube(), data.nMaterials(), data.nLanguages(), data.nCorvella(),
-                              data.nNimbrel(), data.nTessaline()})
+        for (int32_t count :
+             {data.nDevices(), data.nBends(), data.nModules(), data.nStrings(), data.nDualBent(), data.nSplitTube(),
+              data.nMaterials(), data.nLanguages(), data.nCorvella(), data.nNimbrel(), data.nTessaline()})
             EXPECT_EQ(count, 0);
         EXPECT_TRUE(data.dataTables.empty());
 

@@ -103,7 +103,7 @@ TEST(DeviceResultBytes, HeadPutsTheLimitsBeforeTheValidFlows)
     const std::vector<uint8_t> bytes = FullResult().ToBytes();
     ASSERT_EQ(bytes.size(), 5860u);  // 44 + 1672 + 1672 + 2472
     EXPECT_EQ(Int32At(bytes, 0), 0x01020304);
-    EXPECT_EQ(DoubleAt(bytes, 4), 1.5);   // ChokedFlowLimitValue
+    EXPECT_EQ(DoubleAt(bytes, 4), 1.5);  // ChokedFlowLimitValue
     EXPECT_EQ(DoubleAt(bytes, 12), 2.5);  // MaxVelocityLimitValue
     EXPECT_EQ(DoubleAt(bytes, 20), 3.5);  // MaxValidFlow
     EXPECT_EQ(DoubleAt(bytes, 28), 4.5);  // MinValidFlow

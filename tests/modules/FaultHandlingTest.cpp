@@ -26,8 +26,16 @@ TEST(FaultHandling, NoResultCarriesNaNOrInfinity)
         {"Qmax far above Flow_max", [](CalculationSetup& s) { s.app.Qmax = 1e12; }},
         {"zero Flow_nom", [](CalculationSetup& s) { s.Device().Flow_nom = 0.0; }},
         {"very viscous", [](CalculationSetup& s) { s.UseLiquid(1.2, 1e5); }},
-        {"zero Flow_min with a gas", [](CalculationSetup& s) { s.UseGas(2.0, 20.0, 0.0182); s.Device().Flow_min = 0.0; }},
-        {"gas with kappa 1", [](CalculationSetup& s) { s.UseGas(2.0, 20.0, 0.0182); s.app.RoSh = 1.00001; }},
+        {"zero Flow_min with a gas",
+         [](CalculationSetup& s) {
+             s.UseGas(2.0, 20.0, 0.0182);
+             s.Device().Flow_min = 0.0;
+         }},
+        {"gas with kappa 1",
+         [](CalculationSetup& s) {
+             s.UseGas(2.0, 20.0, 0.0182);
+             s.app.RoSh = 1.00001;
+         }},
         {"one curve point", [](CalculationSetup& s) { s.app.curvePoints = 1; }},
         {"two curve points", [](CalculationSetup& s) { s.app.curvePoints = 2; }},
     };
@@ -135,13 +143,23 @@ TEST(FaultHandling, FamilyRowsThatDescribeNoMeterAreRefused)
         {"Corvella without tubes", Family::Corvella, [](DatabaseData& d) { d.pCorvella[0].NumTubes = 0; }},
         {"Corvella with negative tubes", Family::Corvella, [](DatabaseData& d) { d.pCorvella[0].NumTubes = -2; }},
         {"Corvella without reference water", Family::Corvella, [](DatabaseData& d) { d.pCorvella[0].WaterMass = 0.0; }},
-        {"Corvella without correction", Family::Corvella, [](DatabaseData& d) { d.pCorvella[0].CorrectionFactor = 0.0; }},
+        {"Corvella without correction", Family::Corvella,
+         [](DatabaseData& d) { d.pCorvella[0].CorrectionFactor = 0.0; }},
         {"Tessaline fit without root", Family::Tessaline,
-         [](DatabaseData& d) { d.pTessaline[0].Qf_a = 0.0; d.pTessaline[0].Qf_b = 0.0; }},
+         [](DatabaseData& d) {
+             d.pTessaline[0].Qf_a = 0.0;
+             d.pTessaline[0].Qf_b = 0.0;
+         }},
         {"Tessaline fit never reaching 1 bar", Family::Tessaline,
-         [](DatabaseData& d) { d.pTessaline[0].Qf_a = -1.0; d.pTessaline[0].Qf_b = 0.01; }},
+         [](DatabaseData& d) {
+             d.pTessaline[0].Qf_a = -1.0;
+             d.pTessaline[0].Qf_b = 0.01;
+         }},
         {"Tessaline rest curve 0 at the reference", Family::Tessaline,
-         [](DatabaseData& d) { d.pTessaline[0].a = 0.0; d.pTessaline[0].b = 0.0; }},
+         [](DatabaseData& d) {
+             d.pTessaline[0].a = 0.0;
+             d.pTessaline[0].b = 0.0;
+         }},
         {"Nimbrel pipe of diameter 0", Family::Nimbrel, [](DatabaseData& d) { d.pNimbrel[0].IOPipeDiameter = 0.0; }},
         {"Nimbrel bend section of diameter 0", Family::Nimbrel,
          [](DatabaseData& d) { d.pNimbrel[0].InternalBendDiameter = 0.0; }},
@@ -204,7 +222,8 @@ TEST(FaultHandling, LookupsBeyondTheTablesKeepTheEdgeValue)
     AddFamilyRows(Family::LowFlow, lowFlow);
     for (DataTable& table : lowFlow.data.dataTables) {
         if (table.Name() == "OutletPipeLengthCorrection")
-            table = MakeLookupTable("OutletPipeLengthCorrection", {0.0, 1.0}, {0.0, 1.0}, [](double, double) { return 1.0; });
+            table = MakeLookupTable("OutletPipeLengthCorrection", {0.0, 1.0}, {0.0, 1.0},
+                                    [](double, double) { return 1.0; });
     }
     lowFlow.app.Qmax = 28.27433388230814;
     const Outcome bends = RunCalculation(*MakeCalculation(Family::LowFlow), lowFlow);

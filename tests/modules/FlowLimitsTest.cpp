@@ -44,8 +44,7 @@ TEST(GasFlowLimits, FamiliesWithOwnPressureDropKeepTheirValues)
         const DataTable& velocity = outcome.result.VelocityTable;
         const double speedOfSound = CZentrobalt_DeviceCalculation::SpeedOfSound(1.4, 293.15, 28.96);
         const auto tooFast = FirstPoint(velocity, [&](int32_t i) { return velocity.Cell(1, i) > c.maxVelocity; });
-        const auto choked =
-            FirstPoint(velocity, [&](int32_t i) { return velocity.Cell(1, i) / speedOfSound > 0.5; });
+        const auto choked = FirstPoint(velocity, [&](int32_t i) { return velocity.Cell(1, i) / speedOfSound > 0.5; });
         ASSERT_TRUE(tooFast && choked);
 
         // The point that reaches the limit sits on it and sets nothing.

@@ -111,13 +111,12 @@ void AddBendTables(DatabaseData& data)
     // The deflection angle rises with the basic loss coefficient: 100 x Kb*.
     data.dataTables.push_back(MakeLookupTable("BasicBendLossCoefficent", {0.5, 5.0}, {0.0, 0.1, 0.5, 1.0},
                                               [](double, double kb) { return 100.0 * kb; }));
-    data.dataTables.push_back(
-        MakeLookupTable("ReynoldsNumberCorrection", {1.0, 1e7}, {0.0, 4.0}, constant(1.0)));
-    data.dataTables.push_back(
-        MakeLookupTable("OutletPipeLengthCorrection", {0.0, 100.0}, {0.0, 1.0}, constant(1.0)));
+    data.dataTables.push_back(MakeLookupTable("ReynoldsNumberCorrection", {1.0, 1e7}, {0.0, 4.0}, constant(1.0)));
+    data.dataTables.push_back(MakeLookupTable("OutletPipeLengthCorrection", {0.0, 100.0}, {0.0, 1.0}, constant(1.0)));
     // The combination factor by r/D: 0.8 at 1, 0.9 at 2, 0.7 at 3.
-    data.dataTables.push_back(MakeLookupTable("BendCombination", {0.0, 100.0}, {1.0, 2.0, 3.0},
-                                              [](double, double rD) { return rD == 1.0 ? 0.8 : rD == 2.0 ? 0.9 : 0.7; }));
+    data.dataTables.push_back(MakeLookupTable("BendCombination", {0.0, 100.0}, {1.0, 2.0, 3.0}, [](double, double rD) {
+        return rD == 1.0 ? 0.8 : rD == 2.0 ? 0.9 : 0.7;
+    }));
 }
 
 }  // namespace
@@ -126,15 +125,9 @@ void AddFamilyRows(Family family, CalculationSetup& setup)
 {
     DatabaseData& data = setup.data;
     switch (family) {
-    case Family::SplitTube:
-        data.pSplitTube.push_back({7, 1.0});
-        break;
-    case Family::Corvella:
-        data.pCorvella.push_back({7, 2, 0.5, 1.0, 5.0, 0.01});
-        break;
-    case Family::DualBentTube:
-        data.pDualBent.push_back({7, 0.3, 0.5, 2000.0, 5.0, 300.0, 0});
-        break;
+    case Family::SplitTube: data.pSplitTube.push_back({7, 1.0}); break;
+    case Family::Corvella: data.pCorvella.push_back({7, 2, 0.5, 1.0, 5.0, 0.01}); break;
+    case Family::DualBentTube: data.pDualBent.push_back({7, 0.3, 0.5, 2000.0, 5.0, 300.0, 0}); break;
     case Family::LowFlow:
         AddStraightTubeTables(data);
         AddBendTables(data);
@@ -143,9 +136,7 @@ void AddFamilyRows(Family family, CalculationSetup& setup)
         data.pBends.push_back({7, 2, 30.0, 20.0, 10.0, 50.0});
         data.pBends.push_back({7, 3, 40.0, 30.0, 10.0, 50.0});
         break;
-    case Family::StraightTube:
-        AddStraightTubeTables(data);
-        break;
+    case Family::StraightTube: AddStraightTubeTables(data); break;
     case Family::Tessaline:
         data.pTessaline.push_back({7, 50.0, 100.0, 0.5, 0.8, 4.5, 0.9, 5.0, 0.0001, 0.01, 2.0, 1.0, 0.5, 1.2});
         break;

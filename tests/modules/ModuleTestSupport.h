@@ -48,7 +48,8 @@ struct Outcome {
 
 // Pre-fills the result as the core does (MaxValidFlow = Qmax, MinValidFlow =
 // Flow_min), calls CalculateDevice and reads the answer back.
-Outcome RunCalculation(CZentrobalt_DeviceCalculation& calculation, CalculationSetup& setup, TraceLogger* logger = nullptr);
+Outcome RunCalculation(CZentrobalt_DeviceCalculation& calculation, CalculationSetup& setup,
+                       TraceLogger* logger = nullptr);
 
 // The value in `row` at the column whose flow (row 0) is `flow` (to 1e-9 relative).
 std::optional<double> ValueAtFlow(const DataTable& table, int row, double flow);

@@ -59,9 +59,8 @@ TEST(SharedFormulas, TubesShareTheFlow)
         Family family;
         double share;
     } cases[] = {
-        {Family::StraightTube, 1.0}, {Family::LowFlow, 1.0},      {Family::SplitTube, 0.5},
-        {Family::DualBentTube, 0.5}, {Family::Tessaline, 0.5},    {Family::Nimbrel, 0.5},
-        {Family::Corvella, 1.0 / 3.0},
+        {Family::StraightTube, 1.0}, {Family::LowFlow, 1.0}, {Family::SplitTube, 0.5},      {Family::DualBentTube, 0.5},
+        {Family::Tessaline, 0.5},    {Family::Nimbrel, 0.5}, {Family::Corvella, 1.0 / 3.0},
     };
     CorvellaRecord threeTubes{7, 3, 0.5, 1.0, 0.0, 0.0};
     for (const auto& c : cases) {
@@ -119,7 +118,7 @@ TEST(TableLookupWithin, CoordinatesBeyondTheAxesTakeTheEdge)
         {2.5, 15.0, 37.5},  // inside: plain interpolation
         {0.5, 15.0, 15.0},  // below the x axis: first column
         {3.5, 15.0, 45.0},  // above the x axis: last column, not 0
-        {2.0, 5.0, 20.0},   // below the y axis: first row, not 0
+        {2.0, 5.0, 20.0},  // below the y axis: first row, not 0
         {2.0, 25.0, 40.0},  // above the y axis: last row
         {9.0, 99.0, 60.0},  // beyond both corners
     };
@@ -142,7 +141,7 @@ TEST(TableLookupWithin, CoordinatesBeyondTheAxesTakeTheEdge)
 // A straight tube whose velocity limit is set by the test.
 class LimitedStraightTube : public CZentrobalt_StraightTube {
 public:
-    explicit LimitedStraightTube(double maxVelocity) : m_maxVelocity(maxVelocity) {}
+    explicit LimitedStraightTube(double maxVelocity) : m_maxVelocity(maxVelocity) { }
     double MaxVelocity() override { return m_maxVelocity; }
 
 private:
@@ -216,8 +215,8 @@ TEST(LowFlowBends, EachCorrectionHasItsOwnCaps)
         SCOPED_TRACE(c.name);
         CalculationSetup setup;
         DatabaseData& data = setup.data;
-        data.dataTables.push_back(MakeLookupTable("MoodyChart", {4000.0, 1e8}, {0.0, 1.0},
-                                                  [](double re, double e) { return re + 1e8 * e; }));
+        data.dataTables.push_back(
+            MakeLookupTable("MoodyChart", {4000.0, 1e8}, {0.0, 1.0}, [](double re, double e) { return re + 1e8 * e; }));
         data.dataTables.push_back(MakeLookupTable("BasicBendLossCoefficent", {0.5, 5.0}, {0.0, 1.0},
                                                   [](double, double kb) { return 100.0 * kb; }));
         data.dataTables.push_back(MakeLookupTable("ReynoldsNumberCorrection", {1.0, 1e8}, {0.0, 4.0},

@@ -13,8 +13,8 @@ TEST(GlyphTables, GlyphNamesOfUnicodeValues)
         std::uint16_t unicode;
         const char* name;
     } cases[] = {
-        {0x0020, "space"}, {0x00A0, "space"}, {0x2206, "Delta"}, {0x0394, "Delta"}, {0x20AC, "Euro"},
-        {0x0041, "A"},     {0x2070, "zerosuperior"}, {0xF6C1, "Scedilla"}, {0x0000, ""}, {0x0080, ""},
+        {0x0020, "space"}, {0x00A0, "space"},        {0x2206, "Delta"},    {0x0394, "Delta"}, {0x20AC, "Euro"},
+        {0x0041, "A"},     {0x2070, "zerosuperior"}, {0xF6C1, "Scedilla"}, {0x0000, ""},      {0x0080, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CPdfAfmFont::GetGlyphName(c.unicode), c.name) << std::hex << c.unicode;
@@ -49,10 +49,10 @@ TEST(GlyphTables, WindowsNamesAndStandardCodes)
         const char* name;
         int standard;
     } cases[] = {
-        {39, "quotesingle", 169}, {96, "grave", 193},   {146, "quoteright", 0}, {136, "asciicircum", 94},
-        {149, "bullet1", 0},      {160, "reqspace", 0}, {173, "syllable", 0},   {175, "overbar", 0},
-        {4, "macron", 197},       {16, "hungarumlaut", 0}, {10, "W0a", 205},    {127, "W7f", 127},
-        {158, "W9e", 0},          {248, "oslash", 249}, {65, "A", 65},
+        {39, "quotesingle", 169}, {96, "grave", 193},      {146, "quoteright", 0}, {136, "asciicircum", 94},
+        {149, "bullet1", 0},      {160, "reqspace", 0},    {173, "syllable", 0},   {175, "overbar", 0},
+        {4, "macron", 197},       {16, "hungarumlaut", 0}, {10, "W0a", 205},       {127, "W7f", 127},
+        {158, "W9e", 0},          {248, "oslash", 249},    {65, "A", 65},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(g_winGlyphNames[static_cast<size_t>(c.code)], c.name) << c.code;
@@ -65,7 +65,8 @@ TEST(GlyphTables, WinAnsiBytesAsUnicode)
     const struct {
         std::uint8_t code;
         char16_t unicode;
-    } cases[] = {{0x41, 0x41}, {0x7F, 0x2302}, {0x80, 0x20AC}, {0x81, 0x81}, {0x9F, 0x178}, {0xE4, 0xE4}, {0x96, 0x2013}};
+    } cases[] = {{0x41, 0x41},  {0x7F, 0x2302}, {0x80, 0x20AC}, {0x81, 0x81},
+                 {0x9F, 0x178}, {0xE4, 0xE4},   {0x96, 0x2013}};
     for (const auto& c : cases)
         EXPECT_EQ(WinAnsiToUnicode(c.code), c.unicode) << int(c.code);
 }

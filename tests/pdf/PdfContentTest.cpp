@@ -15,9 +15,9 @@ namespace {
 std::vector<std::string> Contents(const std::string& pageXml, const std::map<std::string, std::string>& variables = {})
 {
     CReport report;
-    const std::string xml = "<report><page width=\"2100\" height=\"2970\">" + pageXml
-        + "</page><font fontname=\"Body\" typeface=\"Arial\" fontsize=\"10pt\"/>"
-          "<font fontname=\"Pt\" typeface=\"Arial\" fontsize=\"254\"/></report>";
+    const std::string xml = "<report><page width=\"2100\" height=\"2970\">" + pageXml +
+        "</page><font fontname=\"Body\" typeface=\"Arial\" fontsize=\"10pt\"/>"
+        "<font fontname=\"Pt\" typeface=\"Arial\" fontsize=\"254\"/></report>";
     EXPECT_TRUE(report.LoadFromFile(zb::test::WriteReportTemplate(xml).string())) << report.GetLoadError();
     for (const auto& [name, value] : variables)
         report.SetVariable(name, value);
@@ -48,14 +48,16 @@ TEST(PdfContent, GraphicsStateIsWrittenOnlyWhenItChanges)
         <line x="0" y="10" x2="100" y2="10" penwidth="254" color="#ff0000"/>
         <line x="0" y="20" x2="100" y2="20" penwidth="254" color="#ff0000"/>
         <rectangle x="0" y="30" width="100" height="50" borderwidth="254" bordercolor="#ff0000" fillcolor="TRANSPARENT"/>
-        <rectangle x="0" y="90" width="100" height="50" borderwidth="127" bordercolor="#808080" fillcolor="#0000ff"/>)")[0];
+        <rectangle x="0" y="90" width="100" height="50" borderwidth="127" bordercolor="#808080" fillcolor="#0000ff"/>)")
+        [0];
     // A black line at the top of the page writes neither colour nor the width
     // a page starts with; red is written once for three elements.
     EXPECT_TRUE(page.starts_with("72.000000 w\n0.000000 841.890000 m\n28.346000 841.890000 l\nS\n")) << page;
     EXPECT_EQ(Count(page, "1.000000 0.000000 0.000000 RG\n"), 1u) << page;
     // The rectangle repeats its width, changed or not.
     EXPECT_NE(page.find("S\n72.000000 w\n0.000000 819.213000 28.346000 14.173000 re\nS\n"), std::string::npos) << page;
-    EXPECT_NE(page.find("0.502000 G\n36.000000 w\n36.000000 w\n0.000000 0.000000 1.000000 rg\n"), std::string::npos) << page;
+    EXPECT_NE(page.find("0.502000 G\n36.000000 w\n36.000000 w\n0.000000 0.000000 1.000000 rg\n"), std::string::npos)
+        << page;
     EXPECT_NE(page.find("0.000000 802.205000 28.346000 14.173000 re\nB\n"), std::string::npos) << page;
 }
 
@@ -71,7 +73,8 @@ TEST(PdfContent, TextIsMeasuredBeforeEscaping)
                                                     {{"EMPTY", ""}});
     const std::string& page = pages[0];
     // The first baseline lies the font's cell ascent (32 units at 10 pt) below the top.
-    EXPECT_NE(page.find("BT\n0.000000 832.819000 Td\n(\\(\\(\\(\\(\\( \\(\\(\\(\\(\\()'\nET\nQ\n"), std::string::npos) << page;
+    EXPECT_NE(page.find("BT\n0.000000 832.819000 Td\n(\\(\\(\\(\\(\\( \\(\\(\\(\\(\\()'\nET\nQ\n"), std::string::npos)
+        << page;
     // 10 pt is printed as an em of 35 units (9.921 pt). Right-aligned: box
     // 170.079 pt, "a\c" 13.225 pt wide (15.98 with the escape).
     EXPECT_NE(page.find("BT\n156.854000 804.472000 Td\n(a\\\\c)'\n"), std::string::npos) << page;
@@ -89,7 +92,8 @@ TEST(PdfContent, TextIsMeasuredBeforeEscaping)
 TEST(PdfContent, MultilineTextBreaksAtTheLastBlankThatFits)
 {
     const std::string page = Contents(R"(
-        <text x="0" y="0" width="300" height="300" fontname="Body" multiline="TRUE">alpha beta gamma delta epsilon\n\nzeta</text>)")[0];
+        <text x="0" y="0" width="300" height="300" fontname="Body" multiline="TRUE">alpha beta gamma delta epsilon\n\nzeta</text>)")
+        [0];
     std::vector<std::string> lines;
     std::istringstream in(page);
     for (std::string line; std::getline(in, line);)
@@ -107,12 +111,12 @@ TEST(PdfContent, TableRowsPerPageAndCellVariables)
         std::map<std::string, std::string> variables;
         for (int row = 1; row <= 8; ++row)
             variables["T.a." + std::to_string(row)] = "v" + std::to_string(row);
-        const std::string page = Contents(std::string(R"(<table x="0" y="0" width="500" height=")") + height
-                                              + R"(" rowheight="50" name="T">
+        const std::string page =
+            Contents(std::string(R"(<table x="0" y="0" width="500" height=")") + height + R"(" rowheight="50" name="T">
             <column width="500" name="a" borderthickness="1;0;0;0"><text x="0" y="0" width="0" height="0" fontname="Body">$COLUMN_VARIABLE</text></column>
             <column width="100" name="b" borderthickness="2;2;2;2"><text x="0" y="0" width="0" height="0" fontname="Body"></text></column>
             </table>)",
-                                          variables)[0];
+                     variables)[0];
         for (int row = 1; row <= 6; ++row)
             EXPECT_NE(page.find("(v" + std::to_string(row) + ")'"), std::string::npos) << row;
         EXPECT_EQ(page.find("(v7)'"), std::string::npos);
@@ -126,10 +130,11 @@ TEST(PdfContent, MultipageTableContinuesTheRowNumbers)
     std::map<std::string, std::string> variables;
     for (int row = 1; row <= 7; ++row)
         variables["a." + std::to_string(row)] = "v" + std::to_string(row);
-    const std::vector<std::string> pages = Contents(R"(<table x="0" y="0" width="500" height="150" rowheight="50" multipage="TRUE">
+    const std::vector<std::string> pages =
+        Contents(R"(<table x="0" y="0" width="500" height="150" rowheight="50" multipage="TRUE">
         <column width="500" name="a"><text x="0" y="0" width="0" height="0" fontname="Body">$COLUMN_VARIABLE</text></column>
         </table>)",
-                                                    variables);
+                 variables);
     ASSERT_EQ(pages.size(), 3u);
     EXPECT_NE(pages[1].find("(v4)'"), std::string::npos) << pages[1];
     EXPECT_NE(pages[1].find("(v6)'"), std::string::npos) << pages[1];
@@ -140,7 +145,9 @@ TEST(PdfContent, MultipageTableContinuesTheRowNumbers)
 // A run's face without metrics is drawn in the face printing takes for it.
 TEST(PdfContent, HtmlRunsOfAFaceWithoutMetricsFallBack)
 {
-    const std::string page = Contents(R"(<htmltext x="0" y="0" width="1000" height="300" fontname="Body">Shown &lt;font face='No Such Face'&gt;fallen back&lt;/font&gt; &lt;b&gt;&lt;font color='#ff0000'&gt;red&lt;/font&gt;&lt;/b&gt;</htmltext>)")[0];
+    const std::string page = Contents(
+        R"(<htmltext x="0" y="0" width="1000" height="300" fontname="Body">Shown &lt;font face='No Such Face'&gt;fallen back&lt;/font&gt; &lt;b&gt;&lt;font color='#ff0000'&gt;red&lt;/font&gt;&lt;/b&gt;</htmltext>)")
+        [0];
     EXPECT_NE(page.find("(Shown "), std::string::npos) << page;
     EXPECT_NE(page.find("/F2 9.921000 Tf\nBT\n33.165000 832.819000 Td\n(fallen)'"), std::string::npos) << page;
     // The faces of the runs join the font table: bold Arial is there.

@@ -23,7 +23,8 @@ std::filesystem::path WriteReportTemplate(const std::string& xml)
     for (int y = 0; y < logo.height(); ++y)
         for (int x = 0; x < logo.width(); ++x) {
             state = state * 1103515245u + 12345u;
-            logo.setPixelColor(x, y, QColor(int(state >> 24), int((state >> 16) & 0xFF), x < 8 ? 255 : int((state >> 8) & 0xFF)));
+            logo.setPixelColor(
+                x, y, QColor(int(state >> 24), int((state >> 16) & 0xFF), x < 8 ? 255 : int((state >> 8) & 0xFF)));
         }
     logo.save(QString::fromStdString((dir / "logo.png").string()));
     return dir / "report.xml";

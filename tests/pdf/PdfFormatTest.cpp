@@ -1,5 +1,5 @@
-#include "pdf/CPdfOutput.h"
 #include "pdf/PdfFormat.h"
+#include "pdf/CPdfOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,15 @@ TEST(PdfFormat, NumbersAlwaysHaveAPoint)
         double value;
         const char* text;
     } cases[] = {
-        {595.2755906, "595.276000"}, {0, "0.000000"}, {-1.4173, "-1.417000"}, {1 / 255.0, "0.004000"},
-        {0.0005, "0.001000"},        {-0.0004, "0.000000"}, {12345678.9, "12345678.900000"},
-        {std::numeric_limits<double>::quiet_NaN(), "0.000000"}, {std::numeric_limits<double>::infinity(), "0.000000"},
+        {595.2755906, "595.276000"},
+        {0, "0.000000"},
+        {-1.4173, "-1.417000"},
+        {1 / 255.0, "0.004000"},
+        {0.0005, "0.001000"},
+        {-0.0004, "0.000000"},
+        {12345678.9, "12345678.900000"},
+        {std::numeric_limits<double>::quiet_NaN(), "0.000000"},
+        {std::numeric_limits<double>::infinity(), "0.000000"},
     };
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous ? previous : "C";

@@ -17,7 +17,8 @@ struct Piece {
 
 std::ostream& operator<<(std::ostream& out, const Piece& r)
 {
-    return out << "{'" << r.text << "' b" << r.bold << " br" << r.breakAfter << " a" << r.align << " s" << r.size << "}";
+    return out << "{'" << r.text << "' b" << r.bold << " br" << r.breakAfter << " a" << r.align << " s" << r.size
+               << "}";
 }
 
 std::vector<Piece> Parsed(const std::string& markup, bool split = false)
@@ -104,12 +105,13 @@ TEST(PdfHtmlText, WordsAreSplitAndLaidOut)
     for (const CPdfHtmlRun& r : html.Runs())
         placed.push_back({r.m_text, r.m_line, r.m_x, r.m_y});
     const std::vector<Placed> expected = {
-        {"aaa", 0, 0, 20}, {" bbb", 0, 30, 20},  // " ccc" does not fit 75
-        {"ccc", 1, 0, 40},                        // its leading blank removed; its break still ends the line
-        {"dd", 2, 55, 60},                        // right-aligned
-        {"", 3, 0, 80},                           // between two paragraphs, as printed
-        {"e", 4, 32, 100},                        // centred: (75 - 10) / 2
-        {"verylongword", 5, 0, 120},              // too long, alone on its line
+        {"aaa", 0, 0, 20},
+        {" bbb", 0, 30, 20},  // " ccc" does not fit 75
+        {"ccc", 1, 0, 40},  // its leading blank removed; its break still ends the line
+        {"dd", 2, 55, 60},  // right-aligned
+        {"", 3, 0, 80},  // between two paragraphs, as printed
+        {"e", 4, 32, 100},  // centred: (75 - 10) / 2
+        {"verylongword", 5, 0, 120},  // too long, alone on its line
     };
     EXPECT_EQ(placed.size(), expected.size());
     for (size_t i = 0; i < std::min(placed.size(), expected.size()); ++i) {

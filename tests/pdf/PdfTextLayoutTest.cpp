@@ -1,5 +1,5 @@
-#include "pdf/CPdfFont.h"
 #include "pdf/PdfTextLayout.h"
+#include "pdf/CPdfFont.h"
 #include "reports/lib/CReportFont.h"
 
 #include <gtest/gtest.h>

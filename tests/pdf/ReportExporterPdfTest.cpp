@@ -106,7 +106,8 @@ void ExpectCrossReferenceMatches(const std::string& pdf, int expectedObjects)
 
 TEST(ReportExporterPdf, FullTemplatePassesOutsideCheckers)
 {
-    const Exported pdf = ExportTemplate(kFullTemplate, {{"FLOW", "12.5 kg/h"}, {"T.a.1", "Row (1)"}, {"T.a.2", "Row 2"}});
+    const Exported pdf =
+        ExportTemplate(kFullTemplate, {{"FLOW", "12.5 kg/h"}, {"T.a.1", "Row (1)"}, {"T.a.2", "Row 2"}});
     ExpectQpdfAccepts(pdf.path);
     ExpectCrossReferenceMatches(pdf.bytes, 19);
 
@@ -114,14 +115,15 @@ TEST(ReportExporterPdf, FullTemplatePassesOutsideCheckers)
 
     const std::string fonts = RunCommand("pdffonts '" + pdf.path.string() + "'", status);
     EXPECT_EQ(status, 0) << fonts;
-    for (const char* pattern : {R"(\nArial,Bold +TrueType +WinAnsi +no )", R"(\nArial +TrueType +WinAnsi +no )",
-                                R"(\nCourierNew +TrueType +WinAnsi +no )", R"(\nZbFixture-Regular +Type 1 +WinAnsi +no )"})
+    for (const char* pattern :
+         {R"(\nArial,Bold +TrueType +WinAnsi +no )", R"(\nArial +TrueType +WinAnsi +no )",
+          R"(\nCourierNew +TrueType +WinAnsi +no )", R"(\nZbFixture-Regular +Type 1 +WinAnsi +no )"})
         EXPECT_TRUE(std::regex_search(fonts, std::regex(pattern))) << pattern << "\n" << fonts;
 
     const std::string text = RunCommand("pdftotext -enc UTF-8 '" + pdf.path.string() + "' -", status);
     // (pdftotext splits the turned "12.5 kg/h" line, so it is not looked for.)
-    for (const char* expected : {"Größe", "°C", "m³/h", "Sizing report", "Row (1)", "Plain", "bold",
-                                 "mono", "right", "Second page", "ABC Vobe", "narrow box \\ here"})
+    for (const char* expected : {"Größe", "°C", "m³/h", "Sizing report", "Row (1)", "Plain", "bold", "mono", "right",
+                                 "Second page", "ABC Vobe", "narrow box \\ here"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 
     const std::string images = RunCommand("pdfimages -list '" + pdf.path.string() + "'", status);
@@ -157,8 +159,9 @@ TEST(ReportExporterPdf, WordsLieWhereTheLayoutPutsThem)
         int align;  // 0 left, 1 right, 2 centre
     } cases[] = {{"Größe", 100, 0}, {"°C", 200, 1}, {"m³/h", 300, 2}};
     for (const auto& c : cases) {
-        const std::regex pattern(std::string(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">)re")
-                                 + c.word + "</word>");
+        const std::regex pattern(
+            std::string(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">)re") + c.word +
+            "</word>");
         std::smatch match;
         ASSERT_TRUE(std::regex_search(html, match, pattern)) << c.word << "\n" << html;
         const double width = arial.GetTextWidth(zb::Utf8ToCp1252(c.word), 10);
@@ -187,17 +190,22 @@ TEST(ReportExporterPdf, ObjectNumberingAndLayout)
     ExpectCrossReferenceMatches(pdf.bytes, 15);
     const std::string& b = pdf.bytes;
     EXPECT_EQ(b.substr(0, 15), "%PDF-1.3\n%\xE2\xE3\xCF\xD3\n");
-    EXPECT_NE(b.find("1 0 obj\n<<\n/CreationDate (D:20260102030405)\n/Producer (corvisto PDF)\n>>\nendobj\n"), std::string::npos);
-    EXPECT_NE(b.find("4 0 obj\n<< /Type /XObject\n   /Subtype /Image\n   /Width 61\n   /Height 47\n"), std::string::npos);
+    EXPECT_NE(b.find("1 0 obj\n<<\n/CreationDate (D:20260102030405)\n/Producer (corvisto PDF)\n>>\nendobj\n"),
+              std::string::npos);
+    EXPECT_NE(b.find("4 0 obj\n<< /Type /XObject\n   /Subtype /Image\n   /Width 61\n   /Height 47\n"),
+              std::string::npos);
     EXPECT_NE(b.find("5 0 obj\n<<\n/Type /Font\n/Subtype /TrueType\n/BaseFont /Arial\n/Name /F1\n"), std::string::npos);
     EXPECT_NE(b.find("/FontDescriptor 6 0 R\n/Widths [277 "), std::string::npos);
-    EXPECT_NE(b.find("7 0 obj\n<<\n/Type /Font\n/Subtype /TrueType\n/BaseFont /Arial,Bold\n/Name /F2\n"), std::string::npos);
+    EXPECT_NE(b.find("7 0 obj\n<<\n/Type /Font\n/Subtype /TrueType\n/BaseFont /Arial,Bold\n/Name /F2\n"),
+              std::string::npos);
     EXPECT_NE(b.find("9 0 obj\n<<\n/ProcSet [ /PDF /Text /ImageC]\n/Font << /F1 5 0 R \n         /F2 7 0 R \n      >>\n"
                      "/XObject << /Im4 4 0 R \n         >>\n>>\nendobj\n"),
               std::string::npos);
     EXPECT_NE(b.find("10 0 obj\n<<\n/Type /Page\n/Parent 3 0 R\n/Resources 9 0 R\n/Contents 11 0 R\n"
-                     "/MediaBox [0 0 595.276000 841.890000]\n>>\nendobj\n11 0 obj\n<<\n/Filter /FlateDecode\n/Length 12 0 R\n>>\nstream\n"),
-              std::string::npos) << b.substr(b.find("10 0 obj"), 300);
+                     "/MediaBox [0 0 595.276000 841.890000]\n>>\nendobj\n11 0 obj\n<<\n/Filter /FlateDecode\n/Length "
+                     "12 0 R\n>>\nstream\n"),
+              std::string::npos)
+        << b.substr(b.find("10 0 obj"), 300);
     EXPECT_NE(b.find("3 0 obj\n<<\n/Type /Pages\n/Count 2\n/Kids [ 10 0 R 13 0 R ]\n>>\nendobj\n"), std::string::npos);
     EXPECT_NE(b.find("trailer\n<<\n/Size 16\n/Root 2 0 R\n/Info 1 0 R\n>>\nstartxref\n"), std::string::npos);
     EXPECT_TRUE(b.ends_with("%%EOF\n"));
@@ -239,9 +247,11 @@ TEST(ReportExporterPdf, FaceWithoutMetricsTakesTheFaceThatPrintingDraws)
 TEST(ReportExporterPdf, ReportCutAtThePageLimitIsNotExported)
 {
     CReport report;
-    ASSERT_TRUE(report.LoadFromFile(zb::test::WriteReportTemplate(
-        R"(<report><page><table name="T" height="650" rowheight="10" multipage="TRUE"><column name="x"/></table></page>
-           <font fontname="A" typeface="Arial" fontsize="10pt"/></report>)").string()));
+    ASSERT_TRUE(report.LoadFromFile(
+        zb::test::WriteReportTemplate(
+            R"(<report><page><table name="T" height="650" rowheight="10" multipage="TRUE"><column name="x"/></table></page>
+           <font fontname="A" typeface="Arial" fontsize="10pt"/></report>)")
+            .string()));
     for (int row = 1; row <= 100000; ++row)
         report.SetVariable("T.x." + std::to_string(row), std::to_string(row));
     EXPECT_FALSE(report.BuildPrintPages());
@@ -272,9 +282,11 @@ TEST(ReportExporterPdf, FailuresReturnFalseAndLeaveNoFiles)
     EXPECT_FALSE(exporter.Export(nullptr, (zb::test::MakeTempDir("x") / "a.pdf").string()));
 
     CReport report;
-    ASSERT_TRUE(report.LoadFromFile(zb::test::WriteReportTemplate(
-        R"(<report><page><text x="0" y="0" width="500" height="50" fontname="A">x</text></page>
-           <font fontname="A" typeface="ZbFixture-Bold" fontsize="10pt"/></report>)").string()));
+    ASSERT_TRUE(
+        report.LoadFromFile(zb::test::WriteReportTemplate(
+                                R"(<report><page><text x="0" y="0" width="500" height="50" fontname="A">x</text></page>
+           <font fontname="A" typeface="ZbFixture-Bold" fontsize="10pt"/></report>)")
+                                .string()));
     report.BuildPrintPages();
     const auto tempDir = zb::test::ScratchDir() / "tmp";
     const auto countFiles = [](const std::filesystem::path& dir) {
@@ -295,14 +307,16 @@ TEST(ReportExporterPdf, FailuresReturnFalseAndLeaveNoFiles)
     EXPECT_TRUE(exporter.Export(&report, masked));
     umask(previous);
     EXPECT_EQ(std::filesystem::status(masked).permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
-                  | std::filesystem::perms::group_read);
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
 
     // A report whose only font has no metrics falls back as printing does.
     CReport fallingBack;
-    ASSERT_TRUE(fallingBack.LoadFromFile(zb::test::WriteReportTemplate(
-        R"(<report><page><text x="0" y="0" width="500" height="50" fontname="A">x</text></page>
-           <font fontname="A" typeface="No Such Face" fontsize="10pt"/></report>)").string()));
+    ASSERT_TRUE(fallingBack.LoadFromFile(
+        zb::test::WriteReportTemplate(
+            R"(<report><page><text x="0" y="0" width="500" height="50" fontname="A">x</text></page>
+           <font fontname="A" typeface="No Such Face" fontsize="10pt"/></report>)")
+            .string()));
     fallingBack.BuildPrintPages();
     EXPECT_TRUE(exporter.Export(&fallingBack, target.string() + ".2"));
     ExpectQpdfAccepts(target.string() + ".2");

@@ -144,7 +144,7 @@ TEST(TrueTypeFont, FixtureWithoutPostTable)
         int code;
         int width;
     } widths[] = {
-        {'A', Units(1366)}, {0x80, Units(1139)},  // Euro through the Unicode map
+        {'A', Units(1366)},  {0x80, Units(1139)},  // Euro through the Unicode map
         {0xE4, Units(1139)}, {0x7F, Units(1000)},  // 0x7F is U+2302
         {'C', Units(1000)},  // only in the Macintosh map; a glyph past the hmtx records
         {'Z', Units(1536)},  // format 0 gives every byte a glyph, .notdef here

@@ -31,7 +31,8 @@ std::int32_t PfmWidth(const std::vector<std::uint8_t>& pfm, int code)
 // (Euro, florin, circumflex, bullet, tilde and macron included).
 TEST(Type1Font, PfmWidthsSurviveTheConversion)
 {
-    for (const char* name : {"ZbFixture-Regular", "ZbFixture-Bold", "ZbFixture-Italic", "ZbFixture-Light", "ZbFixtureMono"}) {
+    for (const char* name :
+         {"ZbFixture-Regular", "ZbFixture-Bold", "ZbFixture-Italic", "ZbFixture-Light", "ZbFixtureMono"}) {
         const std::vector<std::uint8_t> pfm = Pfm(name);
         CPdfType1Font converted;
         ASSERT_TRUE(converted.ConvertPfmToAfm((FixtureFontDir() / (std::string(name) + ".pfm")).string())) << name;
@@ -42,7 +43,8 @@ TEST(Type1Font, PfmWidthsSurviveTheConversion)
                 continue;  // no glyph in the font
             // (The soft hyphen takes the hyphen's width by its glyph-list name.)
             if (PfmWidth(pfm, code) != 0) {
-                EXPECT_EQ(converted.m_widths[static_cast<size_t>(code - 32)], PfmWidth(pfm, code)) << name << " " << code;
+                EXPECT_EQ(converted.m_widths[static_cast<size_t>(code - 32)], PfmWidth(pfm, code))
+                    << name << " " << code;
             }
             EXPECT_EQ(converted.m_widths[static_cast<size_t>(code - 32)], own.m_widths[static_cast<size_t>(code - 32)])
                 << name << " " << code;
@@ -53,7 +55,8 @@ TEST(Type1Font, PfmWidthsSurviveTheConversion)
         // Glyphs the font lacks take the default width, not that of the glyph
         // under the same standard code (quotesingle's for (c), ellipsis's for 1/4).
         for (const int code : {0xA9, 0xBC})
-            EXPECT_EQ(converted.m_widths[static_cast<size_t>(code - 32)], converted.m_defaultWidth) << name << " " << code;
+            EXPECT_EQ(converted.m_widths[static_cast<size_t>(code - 32)], converted.m_defaultWidth)
+                << name << " " << code;
     }
 }
 
@@ -65,9 +68,9 @@ TEST(Type1Font, FacesLoadByPostScriptName)
         const char* weight;
         int italicAngle;
     } cases[] = {
-        {"ZbFixture-Regular", 32, "Medium", 0},      {"ZbFixture-Bold", 32 + 0x40000, "Bold", 0},
-        {"ZbFixture-Italic", 32, "Medium", -12},     {"ZbFixture-Light", 32, "Light", 0},
-        {"ZbFixtureMono", 1 + 32, "Medium", 0},      {"ZbFixtureSymbol", 4, "Medium", 0},
+        {"ZbFixture-Regular", 32, "Medium", 0},   {"ZbFixture-Bold", 32 + 0x40000, "Bold", 0},
+        {"ZbFixture-Italic", 32, "Medium", -12},  {"ZbFixture-Light", 32, "Light", 0},
+        {"ZbFixtureMono", 1 + 32, "Medium", 0},   {"ZbFixtureSymbol", 4, "Medium", 0},
         {"NimbusSans-Regular", 32, "Regular", 0},  // an .afm beside the .t1, no .pfm
     };
     for (const auto& c : cases) {
@@ -95,15 +98,17 @@ TEST(Type1Font, AfmTextIsConvertedAndParsed)
     ASSERT_TRUE(CPdfType1Font::MakeAfmText(Pfm("ZbFixture-Regular"), afm));
     EXPECT_TRUE(afm.starts_with("StartFontMetrics 2.0\nComment Fixture font of the Zentrobalt tests"));
     EXPECT_NE(afm.find("\nFontName ZbFixture-Regular\nEncodingScheme AdobeStandardEncoding\n"
-                                "FullName ZbFixture Regular\nFamilyName ZbFixture\nWeight Medium\n"
-                                "ItalicAngle 0\nIsFixedPitch false\nFontBBox -100 "),
+                       "FullName ZbFixture Regular\nFamilyName ZbFixture\nWeight Medium\n"
+                       "ItalicAngle 0\nIsFixedPitch false\nFontBBox -100 "),
               std::string::npos)
         << afm;
     EXPECT_NE(afm.find("C 169 ; WX 190 ; N quotesingle ;\n"), std::string::npos);
     EXPECT_NE(afm.find("C 193 ; WX 300 ; N grave ;\n"), std::string::npos);
     EXPECT_NE(afm.find("C -1 ; WX 610 ; N W80 ;\n"), std::string::npos);
     EXPECT_NE(afm.find("EndCharMetrics\nStartKernData\nStartKernPairs 3\nKPX A W -50\nKPX A V -80\nKPX V A -80\n"
-                       "EndKernPairs\nEndKernData\nEndFontMetrics\n"), std::string::npos) << afm;
+                       "EndKernPairs\nEndKernData\nEndFontMetrics\n"),
+              std::string::npos)
+        << afm;
 
     std::istringstream text("StartFontMetrics 2.0\nFontName X-Caps\nWeight Bold\nFontBBox -10 -20 30 40\n"
                             "EncodingScheme AdobeStandardEncoding\nStartCharMetrics 2\n"
@@ -143,12 +148,20 @@ TEST(Type1Font, DamagedPfmsAreRefused)
         {"dfSize differs from the length", [&](auto& f) { put32(f, 2, 12345); }},
         {"dfSizeFields not 30", [](auto& f) { f[117] = 29; }},
         {"name beyond the end", [&](auto& f) { put32(f, 139, static_cast<std::uint32_t>(f.size() + 10)); }},
-        {"name without its terminator", [&](auto& f) { put32(f, 139, static_cast<std::uint32_t>(f.size() - 1)); f.back() = 'x'; }},
+        {"name without its terminator",
+         [&](auto& f) {
+             put32(f, 139, static_cast<std::uint32_t>(f.size() - 1));
+             f.back() = 'x';
+         }},
         {"last char below first", [](auto& f) { f[96] = 20; }},
         {"width table beyond the end", [&](auto& f) { put32(f, 123, static_cast<std::uint32_t>(f.size() - 4)); }},
         {"extended metrics beyond the end", [&](auto& f) { put32(f, 119, 0xFFFFFFF0); }},
         {"kerning table beyond the end", [&](auto& f) { put32(f, 131, static_cast<std::uint32_t>(f.size() - 1)); }},
-        {"header cut", [&](auto& f) { f.resize(100); put32(f, 2, 100); }},
+        {"header cut",
+         [&](auto& f) {
+             f.resize(100);
+             put32(f, 2, 100);
+         }},
     };
     const auto dir = zb::test::MakeTempDir("pfm");
     for (const auto& c : cases) {

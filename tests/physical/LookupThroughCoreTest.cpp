@@ -25,8 +25,7 @@ using zb::ComPtr;
 constexpr int32_t kCelsius = 1, kBar = 2, kGauge = 1, kKilogramPerCubicMetre = 29, kMilliPascalSecond = 1;
 constexpr int32_t kKilogramPerHour = 74, kCubicMetrePerHourLiquid = 2;
 
-template <class Accessor>
-UnitValue DatabaseUnit(CSubstanceDatabase& database, int32_t id, double value)
+template <class Accessor> UnitValue DatabaseUnit(CSubstanceDatabase& database, int32_t id, double value)
 {
     Accessor row;
     EXPECT_TRUE(ReadUnitById(database.GetSession(), id, row)) << id;
@@ -85,8 +84,7 @@ TEST(LookupThroughCoreTest, VolumeFlowResultsAreTheMassFlowResultsOverTheLookedU
     ASSERT_NEAR(operatingDensity, 0.9982, 1e-4);
 
     FlowValue volume;
-    static_cast<UnitValue&>(volume) =
-        DatabaseUnit<CFactorUFlowRateAccessor>(database, kCubicMetrePerHourLiquid, 10.0);
+    static_cast<UnitValue&>(volume) = DatabaseUnit<CFactorUFlowRateAccessor>(database, kCubicMetrePerHourLiquid, 10.0);
     volume.flowtype = FLOWTYPE_VOLUME;
     volume.volumereference = REFERENCE_OPERATING;
     volume.normvalue *= operatingDensity;  // a mass flow in kg/h
@@ -115,9 +113,9 @@ TEST(LookupThroughCoreTest, VolumeFlowResultsAreTheMassFlowResultsOverTheLookedU
     zb::RegisterCoreProxy();
     RegisterCoreServer((zb::test::BinDir() / "zentrobalt-core").string());
     ComPtr<IZentrobalt_Core> core;
-    ASSERT_EQ(CoCreateInstance(CLSID_CoZentrobalt_Core, nullptr, CLSCTX_LOCAL_SERVER, IID_IZentrobalt_Core,
-                               core.PutVoid()),
-              S_OK);
+    ASSERT_EQ(
+        CoCreateInstance(CLSID_CoZentrobalt_Core, nullptr, CLSCTX_LOCAL_SERVER, IID_IZentrobalt_Core, core.PutVoid()),
+        S_OK);
     Variant unused;
     ASSERT_EQ(core->UpdateDatabase(unused), S_OK);
 

@@ -102,7 +102,10 @@ TEST(NumericFilterTest, TextArrivingWholeIsTakenOnlyWhenWhollyANumberInTheFields
         {"selection with the separator replaced", u"1.5", 1, 3, u".25", Options(u'.'), u".25", false},
         {"digits appended", u"5", 1, 1, u"1,25", Options(u','), u"1,25", false},
         {"integer field", u"", 0, 0, u"2.5", Options(u'.', true, true), u"", false},
-        {"characters outside the basic plane", u"", 0, 0, u"4\U0001F600" u"2", Options(u'.'), u"", false},
+        {"characters outside the basic plane", u"", 0, 0,
+         u"4\U0001F600"
+         u"2",
+         Options(u'.'), u"", false},
         {"length limit", u"12", 2, 2, u"3456", Options(u'.', true, false, 4), u"", true},
         {"within the length limit", u"12", 2, 2, u"34", Options(u'.', true, false, 4), u"34", false},
     };

@@ -1,11 +1,11 @@
 // The unit-and-substance database of the build (bin/Units.mdb).
 #include "UnitsFixture.h"
 
+#include "common/numbertext/NumberText.h"
+#include "common/recordset/CDynamicRecordSetOleDb.h"
 #include "physical/CSubstanceDatabase.h"
 #include "physical/CSubstanceLookup.h"
 #include "physical/UnitTable.h"
-#include "common/numbertext/NumberText.h"
-#include "common/recordset/CDynamicRecordSetOleDb.h"
 
 #include <gtest/gtest.h>
 
@@ -142,8 +142,8 @@ TEST_F(RealUnitsDatabaseTest, EveryFluidAnswersInsideItsRangesAndRefusesOutside)
             for (int corner = 0; corner < 5; ++corner) {
                 const bool centre = corner == 4;
                 const double temperature = centre ? (t[0] + t[1]) / 2 : t[corner & 1];
-                const double pressure = centre ? (p[0] + p[1]) / 2
-                                               : ((corner >> 1) & 1 ? p[1] : lowestPressure(temperature));
+                const double pressure =
+                    centre ? (p[0] + p[1]) / 2 : ((corner >> 1) & 1 ? p[1] : lowestPressure(temperature));
                 const double concentration = centre ? (c[0] + c[1]) / 2 : c[(corner >> 1) & 1];
                 const auto result = calculate(temperature, pressure, concentration);
                 EXPECT_EQ(StatusText(result.status), "Calculation successful")
@@ -211,13 +211,13 @@ TEST_F(RealUnitsDatabaseTest, EveryUnitConvertsToTheInternalUnitAndBack)
         int table;  // 0 temperature, 1 pressure, 2 density, 3 viscosity, 4 flow
         double value, internal;
     } known[] = {
-        {"0 degC", 1, 0, 0.0, 273.0},       {"273.15 K", 2, 0, 273.15, 273.0},   {"32 degF", 3, 0, 32.0, 273.0},
-        {"212 degF", 3, 0, 212.0, 373.0},   {"1 atm", 8, 1, 1.0, 1.01325},
-        {"14.5037738 psi", 6, 1, 14.5037738, 1.0},
-        {"1000 kg/m3", 29, 2, 1000.0, 1.0}, {"62.42796 lb/ft3", 31, 2, 62.42796, 1.0},
-        {"1 mPa.s", 1, 3, 1.0, 1.0},        {"1 Pa.s", 2, 3, 1.0, 1000.0},
-        {"1 cSt at 0.8 kg/l", 5, 3, 1.0, 0.8},
-        {"1 kg/h", 74, 4, 1.0, 1.0},        {"1 m3/h liquid", 2, 4, 1.0, 1000.0}, {"1 m3/h gas", 7, 4, 1.0, 1000.0},
+        {"0 degC", 1, 0, 0.0, 273.0},          {"273.15 K", 2, 0, 273.15, 273.0},
+        {"32 degF", 3, 0, 32.0, 273.0},        {"212 degF", 3, 0, 212.0, 373.0},
+        {"1 atm", 8, 1, 1.0, 1.01325},         {"14.5037738 psi", 6, 1, 14.5037738, 1.0},
+        {"1000 kg/m3", 29, 2, 1000.0, 1.0},    {"62.42796 lb/ft3", 31, 2, 62.42796, 1.0},
+        {"1 mPa.s", 1, 3, 1.0, 1.0},           {"1 Pa.s", 2, 3, 1.0, 1000.0},
+        {"1 cSt at 0.8 kg/l", 5, 3, 1.0, 0.8}, {"1 kg/h", 74, 4, 1.0, 1.0},
+        {"1 m3/h liquid", 2, 4, 1.0, 1000.0},  {"1 m3/h gas", 7, 4, 1.0, 1000.0},
         {"1 lb/h", 78, 4, 1.0, 0.45359237},
     };
     for (const auto& k : known) {
@@ -300,8 +300,8 @@ TEST_F(RealUnitsDatabaseTest, OrderAndFlagsTheProgramRelyOn)
 
 TEST(RealUnitsDatabaseFileTest, PassesSqliteIntegrityCheck)
 {
-    const std::string command = "sqlite3 -readonly '" + (zb::test::BinDir() / "Units.mdb").string() +
-                                "' 'PRAGMA integrity_check' 2>&1";
+    const std::string command =
+        "sqlite3 -readonly '" + (zb::test::BinDir() / "Units.mdb").string() + "' 'PRAGMA integrity_check' 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     ASSERT_TRUE(pipe);
     char line[256] = {};

@@ -95,8 +95,8 @@ TEST(UnitLabelTest, SuperscriptsBecomePlainDigitsOnlyWhenAsked)
         const char* stored;
         const char* plain;
     } cases[] = {
-        {"m³/h", "m3/h"},     {"kg/m³", "kg/m3"}, {"mm²/s", "mm2/s"}, {"°C", "°C"},
-        {"µPa.s", "µPa.s"},   {"Ló", "Ló"},       {"m²³", "m23"},     {"", ""},
+        {"m³/h", "m3/h"},   {"kg/m³", "kg/m3"}, {"mm²/s", "mm2/s"}, {"°C", "°C"},
+        {"µPa.s", "µPa.s"}, {"Ló", "Ló"},       {"m²³", "m23"},     {"", ""},
     };
     CSubstanceDatabase database;
     for (const auto& c : cases) {
@@ -130,8 +130,8 @@ TEST_F(SubstanceDatabaseTest, ListingGivesTheOfferedRowsInOrder)
     CSubstanceDatabase broken;
     ASSERT_EQ(broken.Open(zb::test::MakeUnitsDatabase("DROP TABLE Key_MDB_Factor_UPressure;")), S_OK);
     int pressures = 0;
-    EXPECT_TRUE(FAILED(ListUnitTable<CFactorUPressureAccessor>(
-        broken.GetSession(), [&](const CFactorUPressureAccessor&) { ++pressures; })));
+    EXPECT_TRUE(FAILED(ListUnitTable<CFactorUPressureAccessor>(broken.GetSession(),
+                                                               [&](const CFactorUPressureAccessor&) { ++pressures; })));
     EXPECT_EQ(pressures, 0);
     EXPECT_STREQ(UnitTableWord<CFactorUPressureAccessor>(), "Pressure");
 }

@@ -72,13 +72,12 @@ TEST_F(SubstanceLookupTest, GridEdgesAndGridPoints)
         unsigned stringId;
     } cases[] = {
         {"on a grid point", "Testwater", "50", "1", 50.0, 1080.0, 3.0, 1.0, IDS_CALCULATION_OK},
-        {"below the grid: constant at its edge", "Testwater", "50", "1", 5.0, 990.0, 1.0, 1.0,
-         IDS_CALCULATION_OK},
+        {"below the grid: constant at its edge", "Testwater", "50", "1", 5.0, 990.0, 1.0, 1.0, IDS_CALCULATION_OK},
         {"apostrophe in the name", "O'Brien's oil", "100", "1", 50.0, 1040.0, 2.5, 1.0, IDS_CALCULATION_OK},
-        {"gas over temperature and pressure, quoted table name", "Test gas", "50", "5.5", 100.0,
-         (1.05 + 10.75) / 2.0, (0.019 + 0.02) / 2.0, (0.9995 + 0.994) / 2.0, IDS_CALCULATION_OK},
-        {"single concentration: over temperature alone; a NULL viscosity reads as the table's largest",
-         "Nullvisc", "75", "1", 100.0, 725.0, 4.0, 1.0, IDS_CALCULATION_OK},
+        {"gas over temperature and pressure, quoted table name", "Test gas", "50", "5.5", 100.0, (1.05 + 10.75) / 2.0,
+         (0.019 + 0.02) / 2.0, (0.9995 + 0.994) / 2.0, IDS_CALCULATION_OK},
+        {"single concentration: over temperature alone; a NULL viscosity reads as the table's largest", "Nullvisc",
+         "75", "1", 100.0, 725.0, 4.0, 1.0, IDS_CALCULATION_OK},
         {"missing corner: the table's largest values", "Holey", "25", "5", 100.0, 20.0, 0.03, 0.95,
          IDS_CALCULATION_OK_BUT_CHECK},
         {"table name that names no table", "Nowhere", "25", "5", 100.0, 0.0, 0.0, 0.0, IDS_CALCULATION_DENSITY_ZERO},
@@ -86,8 +85,8 @@ TEST_F(SubstanceLookupTest, GridEdgesAndGridPoints)
     for (const auto& c : cases) {
         const SubstanceLookupResult result =
             lookup.Calculate(Input(c.fluid, c.temperature, c.pressure, c.concentration));
-        ASSERT_EQ(result.status.stringIds, std::vector<unsigned>{c.stringId}) << c.what << ": "
-                                                                            << StatusText(result.status);
+        ASSERT_EQ(result.status.stringIds, std::vector<unsigned>{c.stringId})
+            << c.what << ": " << StatusText(result.status);
         EXPECT_NEAR(result.density, c.density, 1e-9) << c.what;
         EXPECT_NEAR(result.viscosity, c.viscosity, 1e-12) << c.what;
         EXPECT_NEAR(result.compressibility, c.compressibility, 1e-12) << c.what;
@@ -122,21 +121,27 @@ TEST_F(SubstanceLookupTest, RefusesWithTheFirstFailingCheck)
         {"temperature", Input("Testwater", "100.5", "1"),
          "Temperature out of the valid range.\nMin. 0.00 °C to max. 100.00 °C (Input 100.50 °C)"},
         {"limits 0 and 0 check nothing", Input("Testwater", "20", "1e6"), "Calculation successful"},
-        {"a pressure too large for its unit counts as not entered", [&] {
+        {"a pressure too large for its unit counts as not entered",
+         [&] {
              auto input = Input("Testwater", "20", "1e308");
              input.pressureUnit = kMegapascal;
              return input;
-         }(), "Pressure must be greater than zero."},
-        {"a unit the table does not offer", [&] {
+         }(),
+         "Pressure must be greater than zero."},
+        {"a unit the table does not offer",
+         [&] {
              auto input = Input("Testwater", "20", "1");
              input.pressureUnit = 8;
              return input;
-         }(), "Unable to open Table 'Pressure'."},
-        {"an unknown temperature unit", [&] {
+         }(),
+         "Unable to open Table 'Pressure'."},
+        {"an unknown temperature unit",
+         [&] {
              auto input = Input("Testwater", "20", "1");
              input.temperatureUnit = 77;
              return input;
-         }(), "Unable to open Table 'Temperature'."},
+         }(),
+         "Unable to open Table 'Temperature'."},
     };
     for (const auto& c : cases) {
         const SubstanceLookupResult result = lookup.Calculate(c.input);
@@ -185,8 +190,9 @@ TEST_F(SubstanceLookupTest, FluidListAndFluidRowBindTheirValues)
     std::vector<std::string> names;
     for (const auto& row : rows)
         names.push_back(row.medium);
-    EXPECT_EQ(names, (std::vector<std::string>{"Ghost", "Holey", "Nowhere", "Nullvisc", "O'Brien's oil", "Test gas",
-                                               "Testwater"}));
+    EXPECT_EQ(
+        names,
+        (std::vector<std::string>{"Ghost", "Holey", "Nowhere", "Nullvisc", "O'Brien's oil", "Test gas", "Testwater"}));
     EXPECT_EQ(rows.back().formula, "H2O");
     EXPECT_EQ(rows.back().aggregate, 3);
 
@@ -220,9 +226,8 @@ TEST(LookupStatusTextTest, FillsOnlyTheKnownPlaceholders)
     status.stringIds = {1, 2};
     status.numbers = {1.005, 2.0};
     status.word = "Flow";
-    const auto text = FormatLookupStatus(status, [](int32_t id) -> std::string {
-        return id == 1 ? "%0.02f to %.1f %% %s" : "%d %n %";
-    });
+    const auto text = FormatLookupStatus(
+        status, [](int32_t id) -> std::string { return id == 1 ? "%0.02f to %.1f %% %s" : "%d %n %"; });
     EXPECT_EQ(text, "1.00 to 2.0 % Flow\n%d %n %");
 }
 

@@ -45,13 +45,8 @@ TEST(TextToDoubleTest, NeverAnswersAValueThatIsNotFinite)
         const char* text;
         double expected;
     } cases[] = {
-        {"inf", 0.0},
-        {"-INFINITY", 0.0},
-        {"nan", 0.0},
-        {"NaN(123)", 0.0},
-        {"1e400", DBL_MAX},
-        {"-1e400", -DBL_MAX},
-        {"0.00001e400", DBL_MAX},
+        {"inf", 0.0},         {"-INFINITY", 0.0},       {"nan", 0.0}, {"NaN(123)", 0.0}, {"1e400", DBL_MAX},
+        {"-1e400", -DBL_MAX}, {"0.00001e400", DBL_MAX},
     };
     for (const auto& c : cases) {
         const double value = TextToDouble(c.text, '.');

@@ -112,11 +112,14 @@ TEST(UserUnitsTest, LoadChecksTheDocument)
         int32_t count;
         bool box;
     } cases[] = {
-        {"older version", "<Pelluvor32-Units Version=\"0.0.9\"><MassFlow><Unit UnitName=\"kg/h\" ConversionFactor=\"1\""
-                          " ConversionOffset=\"0\" ConversionFlags=\"0\"/></MassFlow></Pelluvor32-Units>",
+        {"older version",
+         "<Pelluvor32-Units Version=\"0.0.9\"><MassFlow><Unit UnitName=\"kg/h\" ConversionFactor=\"1\""
+         " ConversionOffset=\"0\" ConversionFlags=\"0\"/></MassFlow></Pelluvor32-Units>",
          1, 1, false},
-        {"newer version", "<Pelluvor32-Units Version=\"0.2\"><MassFlow><Unit UnitName=\"kg/h\"/></MassFlow>"
-                          "</Pelluvor32-Units>", 0, 0, false},
+        {"newer version",
+         "<Pelluvor32-Units Version=\"0.2\"><MassFlow><Unit UnitName=\"kg/h\"/></MassFlow>"
+         "</Pelluvor32-Units>",
+         0, 0, false},
         {"empty version", "<Pelluvor32-Units Version=\"\"/>", 0, 0, false},
         {"other root", "<Units Version=\"0.1\"/>", 0, 0, false},
         {"numbers as written by hand",
@@ -134,14 +137,16 @@ TEST(UserUnitsTest, LoadChecksTheDocument)
         units.AddFromValue("old", 1, 1.0, 0.0, 0);
         EXPECT_EQ(units.Load(file.string()), c.answer) << c.what;
         EXPECT_EQ(units.GetCount(), c.box ? 1 : c.count) << c.what;  // an unparsed file leaves the list alone
-        EXPECT_EQ(boxes.shown, c.box ? std::vector<std::string>{"Error: Unable to open the file. Invalid file format."}
-                                     : std::vector<std::string>{})
+        EXPECT_EQ(boxes.shown,
+                  c.box ? std::vector<std::string>{"Error: Unable to open the file. Invalid file format."}
+                        : std::vector<std::string>{})
             << c.what;
     }
     const auto file = zb::test::MakeTempDir("userunits") / "units.xml";
-    zb::test::WriteTextFile(file, "<Pelluvor32-Units Version=\"0.1\"><Pressure><Unit UnitName=\"  psi\""
-                                  " ConversionFactor=\"6.9e-2 bar\" ConversionOffset=\"x\" ConversionFlags=\" 1z\"/>"
-                                  "</Pressure></Pelluvor32-Units>");
+    zb::test::WriteTextFile(file,
+                            "<Pelluvor32-Units Version=\"0.1\"><Pressure><Unit UnitName=\"  psi\""
+                            " ConversionFactor=\"6.9e-2 bar\" ConversionOffset=\"x\" ConversionFlags=\" 1z\"/>"
+                            "</Pressure></Pelluvor32-Units>");
     CUserUnits units;
     ASSERT_EQ(units.Load(file.string()), 1);
     const UserUnit psi = units.GetAt(0);
@@ -155,8 +160,9 @@ TEST(UserUnitsTest, LoadChecksTheDocument)
 TEST(UserUnitsTest, AStrayAmpersandStaysAndAFifoIsRefusedAtOnce)
 {
     const auto folder = zb::test::MakeTempDir("userunits");
-    zb::test::WriteTextFile(folder / "units.xml", "<Pelluvor32-Units Version=\"0.1\"><Pressure><Unit UnitName=\"R&amp;D &u\""
-                                                  " ConversionFactor=\"1\"/></Pressure></Pelluvor32-Units>");
+    zb::test::WriteTextFile(folder / "units.xml",
+                            "<Pelluvor32-Units Version=\"0.1\"><Pressure><Unit UnitName=\"R&amp;D &u\""
+                            " ConversionFactor=\"1\"/></Pressure></Pelluvor32-Units>");
     CUserUnits units;
     ASSERT_EQ(units.Load((folder / "units.xml").string()), 1);
     EXPECT_EQ(units.GetAt(0).name, "* R&D &u");

@@ -18,8 +18,7 @@ using Lines = std::vector<CHtmlTextDrawer::LineRecord>;
 // monospace base font, so widths are character counts.
 class HtmlTextDrawerTest : public ::testing::Test {
 protected:
-    HtmlTextDrawerTest()
-        : m_image(1000, 800, QImage::Format_RGB32)
+    HtmlTextDrawerTest() : m_image(1000, 800, QImage::Format_RGB32)
     {
         zb::test::RequireGuiApplication();
         m_image.setDotsPerMeterX(10000);
@@ -64,12 +63,12 @@ TEST_F(HtmlTextDrawerTest, LinesAndTags)
         {"a <b>b</b> c", {5}},
         {"one\ntwo", {3, 3}},
         {"one\r\ntwo\r", {3, 3}},
-        {"a<pre>b", {1, 1}},        // any p tag starts a paragraph
-        {"a<big>b</big>", {2}},     // unknown tags are ignored
-        {"a<br>b<br/>c", {1, 2}},   // "br/" is no br tag, but a p tag? no: ignored
-        {"<br>a", {1}},             // a break before any text adds no line
-        {"a<", {2}},                // "<" without ">" is text
-        {"a>b<i>c", {7}},           // ">" before "<": all the rest is text
+        {"a<pre>b", {1, 1}},  // any p tag starts a paragraph
+        {"a<big>b</big>", {2}},  // unknown tags are ignored
+        {"a<br>b<br/>c", {1, 2}},  // "br/" is no br tag, but a p tag? no: ignored
+        {"<br>a", {1}},  // a break before any text adds no line
+        {"a<", {2}},  // "<" without ">" is text
+        {"a>b<i>c", {7}},  // ">" before "<": all the rest is text
         {"<b></i></u></s></font></a></p>x", {1}},
         {"", {}},
     };
@@ -146,8 +145,8 @@ TEST_F(HtmlTextDrawerTest, FontSizes)
     EXPECT_EQ(cellOf("<font size='4'>x</font>"), cellOf("<font size='14pt'>x</font>"));
     EXPECT_EQ(cellOf("<font size='1'>x</font>"), cellOf("<font size='8pt'>x</font>"));
     EXPECT_EQ(cellOf("<font size='7'>x</font>"), cellOf("<font size='26pt'>x</font>"));
-    EXPECT_EQ(cellOf("<font size='9'>x</font>"), cellOf("x"));      // sizes beyond 7 keep the size
-    EXPECT_EQ(cellOf("<font size=\"4\">x</font>"), cellOf("x"));    // double quotes are no value
+    EXPECT_EQ(cellOf("<font size='9'>x</font>"), cellOf("x"));  // sizes beyond 7 keep the size
+    EXPECT_EQ(cellOf("<font size=\"4\">x</font>"), cellOf("x"));  // double quotes are no value
     EXPECT_GT(cellOf("<font size='26pt'>x</font>"), cellOf("<font size='8pt'>x</font>"));
     // A huge size is bounded.
     EXPECT_LE(cellOf("<font size='99999999pt'>x</font>"), 20000);

@@ -210,12 +210,9 @@ TEST(ReportFontTest, HeightsFromPointsOrCells)
         std::int32_t height;  // negative: a character height
     } cases[] = {
         {"11pt", 1.0, -38},  // 254 dpi: trunc(2540 * 11) / 720 pixels, one unit each
-        {"11pt", 2.0, -77},
-        {"45", 1.0, 45},     // a 4.5 mm cell
-        {"45", 0.5, 23},
-        {"pt", 1.0, 0},      // a point size of 0 makes no font
-        {"0", 1.0, 0},
-        {"2147483647", 1.0, 10000},  // bounded
+        {"11pt", 2.0, -77}, {"45", 1.0, 45},  // a 4.5 mm cell
+        {"45", 0.5, 23},    {"pt", 1.0, 0},  // a point size of 0 makes no font
+        {"0", 1.0, 0},      {"2147483647", 1.0, 10000},  // bounded
     };
     for (const auto& c : cases) {
         CReport report;
@@ -270,7 +267,7 @@ TEST(ReportDrawingPicturesTest, PicturesAtTemplateSizeAndMarkers)
         report.GetPrintPage(0)->GetChildren()[1]->Draw(&dc, 1.0, 1, 1);
     }
     const auto count = [&](QRgb color) { return CountPixels(marked, marked.rect(), Is(color)); };
-    EXPECT_GT(count(qRgb(200, 30, 30)), 100);   // the square markers at both ends
+    EXPECT_GT(count(qRgb(200, 30, 30)), 100);  // the square markers at both ends
     EXPECT_GT(count(qRgb(255, 153, 69)), 100);  // the frame of the hit region
 }
 

@@ -102,7 +102,9 @@ TEST(ReportLoadingTest, LoadingClearsVariables)
 TEST(ReportLoadingTest, LegacyWindows1252Templates)
 {
     CReport report;
-    ASSERT_TRUE(report.LoadFromFile(zb::test::WriteTemplateFile("<report><page><text>Gr\xF6\xDF" "e \xB0" "C</text></page></report>")));
+    ASSERT_TRUE(report.LoadFromFile(zb::test::WriteTemplateFile("<report><page><text>Gr\xF6\xDF"
+                                                                "e \xB0"
+                                                                "C</text></page></report>")));
     const auto& text = dynamic_cast<const CReportText&>(*report.GetTemplatePages()[0]->GetChildren()[0]);
     EXPECT_EQ(text.GetText(), "Gr\u00f6\u00dfe \u00b0C");
 
@@ -131,10 +133,12 @@ TEST(ReportLoadingTest, StrayAmpersandsReadAsWrittenAndSaveBack)
 TEST(ReportLoadingTest, HugeNumbersAreClamped)
 {
     CReport report;
-    ASSERT_TRUE(report.LoadFromFile(zb::test::WriteTemplateFile(
-        "<report><page width='99999999999999999999' leftborder='-99999999999999'>"
-        "<rectangle x='2147483647+2147483647' width='1" + std::string(500, '0') + "' borderwidth='4294967296' angle='99999999999'/>"
-        "</page></report>")));
+    ASSERT_TRUE(report.LoadFromFile(
+        zb::test::WriteTemplateFile("<report><page width='99999999999999999999' leftborder='-99999999999999'>"
+                                    "<rectangle x='2147483647+2147483647' width='1" +
+                                    std::string(500, '0') +
+                                    "' borderwidth='4294967296' angle='99999999999'/>"
+                                    "</page></report>")));
     const CReportPage& page = *report.GetTemplatePages()[0];
     EXPECT_EQ(page.GetWidth(), kReportValueLimit);
     EXPECT_EQ(page.GetLeftBorder(), -kReportValueLimit);
@@ -241,8 +245,12 @@ TEST(ReportLoadingTest, PicturesBesideTheTemplate)
         bool loads;
     } cases[] = {
         {"logo.bmp", EncodedImage(400, 120, "BMP"), true},
-        {"logo.gif", QByteArray("GIF89a\x01\0\x01\0\x80\0\0\xff\xff\xff\0\0\0!\xf9\x04\x01\0\0\0\0,\0\0\0\0"
-                                "\x01\0\x01\0\0\x02\x02" "D\x01\0;", 43), true},
+        {"logo.gif",
+         QByteArray("GIF89a\x01\0\x01\0\x80\0\0\xff\xff\xff\0\0\0!\xf9\x04\x01\0\0\0\0,\0\0\0\0"
+                    "\x01\0\x01\0\0\x02\x02"
+                    "D\x01\0;",
+                    43),
+         true},
         {"logo.ico", EncodedImage(16, 16, "ICO"), true},
         {"logo.png", EncodedImage(5, 6, "PNG"), true},
         {"empty.bmp", QByteArray(), false},

@@ -176,10 +176,10 @@ TEST(ReportModelTest, FontsAndPagesInAnyOrder)
 {
     CReport first;
     CReport second;
-    ASSERT_TRUE(first.LoadFromFile(zb::test::WriteTemplateFile(
-        R"(<report><font fontname="A"/><page/><font fontname="B"/><page/></report>)")));
-    ASSERT_TRUE(second.LoadFromFile(zb::test::WriteTemplateFile(
-        R"(<report><page/><page/><font fontname="A"/><font fontname="B"/></report>)")));
+    ASSERT_TRUE(first.LoadFromFile(
+        zb::test::WriteTemplateFile(R"(<report><font fontname="A"/><page/><font fontname="B"/><page/></report>)")));
+    ASSERT_TRUE(second.LoadFromFile(
+        zb::test::WriteTemplateFile(R"(<report><page/><page/><font fontname="A"/><font fontname="B"/></report>)")));
     EXPECT_EQ(WriteReport(first), WriteReport(second));
 }
 
@@ -205,8 +205,7 @@ TEST(ReportModelTest, CopiedPagesOwnNewChildren)
 TEST(ReportModelTest, HitRegions)
 {
     CReportLine line(0, 0, 100, 0, 0, 3);
-    EXPECT_EQ(line.GetHitRegion(),
-              (ReportRegion{{{-5, 5}, {105, 5}, {105, -5}, {-5, -5}}}));
+    EXPECT_EQ(line.GetHitRegion(), (ReportRegion{{{-5, 5}, {105, 5}, {105, -5}, {-5, -5}}}));
 
     const struct {
         ReportPoint from;
@@ -259,11 +258,56 @@ TEST(ReportModelTest, PictureDrawRectangles)
         std::int32_t boxWidth, boxHeight;
         ReportRect drawn;  // x, y, width, height
     } cases[] = {
-        {400, 120, CReportPicture::BEST_FIT, CReportPicture::LEFT, CReportPicture::TOP, 800, 0, 520, 160, {800, 0, 520, 156}},
-        {400, 120, CReportPicture::STRETCH, CReportPicture::LEFT, CReportPicture::TOP, 800, 0, 520, 160, {800, 0, 520, 160}},
-        {1040, 160, CReportPicture::BEST_FIT, CReportPicture::CENTER, CReportPicture::TOP, 800, 0, 520, 160, {540, 0, 520, 80}},
-        {520, 100, CReportPicture::STRETCH, CReportPicture::RIGHT, CReportPicture::BOTTOM, 1600, 300, 520, 100, {1080, 200, 520, 100}},
-        {10, 10, CReportPicture::STRETCH, CReportPicture::LEFT, CReportPicture::MIDDLE, 0, 300, 100, 100, {0, 250, 100, 100}},
+        {400,
+         120,
+         CReportPicture::BEST_FIT,
+         CReportPicture::LEFT,
+         CReportPicture::TOP,
+         800,
+         0,
+         520,
+         160,
+         {800, 0, 520, 156}},
+        {400,
+         120,
+         CReportPicture::STRETCH,
+         CReportPicture::LEFT,
+         CReportPicture::TOP,
+         800,
+         0,
+         520,
+         160,
+         {800, 0, 520, 160}},
+        {1040,
+         160,
+         CReportPicture::BEST_FIT,
+         CReportPicture::CENTER,
+         CReportPicture::TOP,
+         800,
+         0,
+         520,
+         160,
+         {540, 0, 520, 80}},
+        {520,
+         100,
+         CReportPicture::STRETCH,
+         CReportPicture::RIGHT,
+         CReportPicture::BOTTOM,
+         1600,
+         300,
+         520,
+         100,
+         {1080, 200, 520, 100}},
+        {10,
+         10,
+         CReportPicture::STRETCH,
+         CReportPicture::LEFT,
+         CReportPicture::MIDDLE,
+         0,
+         300,
+         100,
+         100,
+         {0, 250, 100, 100}},
         {10, 10, CReportPicture::STRETCH, CReportPicture::LEFT, 0, 5, 6, 100, 100, {5, 6, 100, 100}},
     };
     for (const auto& c : cases) {

@@ -71,8 +71,8 @@ TEST(ReportPagingTest, PageCounts)
             <table name="B" height="100" rowheight="10" multipage="TRUE"><column name="y"/></table>)",
          25, 45, 5},
         // The longest column counts; a column without rows needs nothing.
-        {R"(<table height="100" rowheight="10" multipage="TRUE"><column name="x"/><column name="y"/></table>)",
-         0, 11, 2},
+        {R"(<table height="100" rowheight="10" multipage="TRUE"><column name="x"/><column name="y"/></table>)", 0, 11,
+         2},
         {R"(<table height="100" rowheight="10"><column name="x"/></table>)", 100, 0, 1},
         // A table lower than one row shows one row per page.
         {R"(<table height="5" rowheight="10" multipage="TRUE"><column name="x"/></table>)", 3, 0, 3},
@@ -126,14 +126,10 @@ TEST(ReportPagingTest, PrintedPageRange)
         std::int32_t count;
         ReportPageSpan span;
     } cases[] = {
-        {{0, 0, 3, 3}, 4, {1, 4}},   // no page numbers: all pages
-        {{1, 9, 3, 9}, 4, {3, 4}},
-        {{1, 9, 0, 0}, 4, {1, 4}},
-        {{1, 9, 7, 2}, 4, {2, 2}},   // from after to becomes to
-        {{1, 9, 9, 9}, 4, {4, 4}},
-        {{1, 9, -3, 2}, 4, {1, 2}},
-        {{0, 5, 2, 2}, 4, {1, 4}},
-        {{1, 1, 1, 1}, 0, {0, 0}},   // nothing to print
+        {{0, 0, 3, 3}, 4, {1, 4}},  // no page numbers: all pages
+        {{1, 9, 3, 9}, 4, {3, 4}}, {{1, 9, 0, 0}, 4, {1, 4}},  {{1, 9, 7, 2}, 4, {2, 2}},  // from after to becomes to
+        {{1, 9, 9, 9}, 4, {4, 4}}, {{1, 9, -3, 2}, 4, {1, 2}}, {{0, 5, 2, 2}, 4, {1, 4}},
+        {{1, 1, 1, 1}, 0, {0, 0}},  // nothing to print
     };
     for (const auto& c : cases) {
         const ReportPageSpan span = SelectPrintedPages(c.range, c.count);

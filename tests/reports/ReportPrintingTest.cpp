@@ -24,8 +24,7 @@ namespace {
 class PdfPrintService : public ReportPrintService {
 public:
     PdfPrintService(const std::string& path, bool hasPrinter, bool confirm)
-        : m_hasPrinter(hasPrinter)
-        , m_confirm(confirm)
+        : m_hasPrinter(hasPrinter), m_confirm(confirm)
     {
         m_printer.setOutputFormat(QPrinter::PdfFormat);
         m_printer.setOutputFileName(QString::fromStdString(path));

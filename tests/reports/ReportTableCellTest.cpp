@@ -32,10 +32,10 @@ TEST(ReportTableCellTest, CellCopiesArePlacedAndFilled)
     };
     for (const auto& c : cases) {
         CReport report;
-        ASSERT_TRUE(report.LoadFromFile(zb::test::WriteTemplateFile(
-            std::string("<report><page><table name='T' height='100' rowheight='40'>"
-                        "<column name='x' width='100' cellspacing='6;5;8;7'>") +
-            c.cell + "</column></table></page></report>")));
+        ASSERT_TRUE(report.LoadFromFile(
+            zb::test::WriteTemplateFile(std::string("<report><page><table name='T' height='100' rowheight='40'>"
+                                                    "<column name='x' width='100' cellspacing='6;5;8;7'>") +
+                                        c.cell + "</column></table></page></report>")));
         const CReportColumn& column = OnlyColumn(report);
         // The cell of a row from (100, 200) to (200, 240), less its spacing.
         const ReportRect inner{100 + 5, 200 + 6, 200 - 7, 240 - 8};
@@ -72,8 +72,8 @@ TEST(ReportTableCellTest, TextAlignOffsets)
         std::int32_t boxWidth;
         std::int32_t offset;
     } cases[] = {
-        {"RIGHT", 30, 100, 70}, {"CENTER", 30, 100, 35}, {"CENTER", 31, 100, 34}, {"LEFT", 30, 100, 0},
-        {"RIGHT", 30, -1, 170},  // a negative box width is the element's width
+        {"RIGHT", 30, 100, 70},     {"CENTER", 30, 100, 35}, {"CENTER", 31, 100, 34},
+        {"LEFT", 30, 100, 0},       {"RIGHT", 30, -1, 170},  // a negative box width is the element's width
         {"CENTER", 300, 100, -100},
     };
     for (const auto& c : cases) {

@@ -12,8 +12,16 @@ TEST(ReportValueFormsTest, CoordinateSums)
         const char* text;
         std::int32_t value;
     } cases[] = {
-        {"100+50-20", 130}, {"-5", -5},  {"--5", -5}, {"12.5", 125}, {"1 0", 10}, {"", 0},
-        {" 25 ", 25},       {"+", 0},    {"x7y", 7},  {"5-", 5},
+        {"100+50-20", 130},
+        {"-5", -5},
+        {"--5", -5},
+        {"12.5", 125},
+        {"1 0", 10},
+        {"", 0},
+        {" 25 ", 25},
+        {"+", 0},
+        {"x7y", 7},
+        {"5-", 5},
         // Long digit runs and many terms saturate instead of overflowing.
         {"99999999999999999999999999", kReportValueLimit},
         {"-99999999999999999999999999", -kReportValueLimit},
@@ -29,8 +37,14 @@ TEST(ReportValueFormsTest, IntegersFollowAtoi)
     const struct {
         const char* text;
         std::int32_t value;
-    } cases[] = {{"  42abc", 42}, {"-7", -7}, {"+3", 3}, {"abc", 0}, {"", 0}, {"1e3", 1},
-                 {"4294967297", kReportValueLimit}, {"-4294967297", -kReportValueLimit}};
+    } cases[] = {{"  42abc", 42},
+                 {"-7", -7},
+                 {"+3", 3},
+                 {"abc", 0},
+                 {"", 0},
+                 {"1e3", 1},
+                 {"4294967297", kReportValueLimit},
+                 {"-4294967297", -kReportValueLimit}};
     for (const auto& c : cases) {
         EXPECT_EQ(ParseReportInt(c.text), c.value) << '"' << c.text << '"';
     }
@@ -42,11 +56,15 @@ TEST(ReportValueFormsTest, Colours)
         const char* text;
         ReportColor color;
     } cases[] = {
-        {"#FF0000", MakeReportColor(255, 0, 0)},   {"ff0000", MakeReportColor(255, 0, 0)},
-        {"##ff0000 ", MakeReportColor(255, 0, 0)}, {" # 00ff80\t", MakeReportColor(0, 255, 128)},
-        {"#12ab", 0},                              {"#gg1020", MakeReportColor(0, 0x10, 0x20)},
+        {"#FF0000", MakeReportColor(255, 0, 0)},
+        {"ff0000", MakeReportColor(255, 0, 0)},
+        {"##ff0000 ", MakeReportColor(255, 0, 0)},
+        {" # 00ff80\t", MakeReportColor(0, 255, 128)},
+        {"#12ab", 0},
+        {"#gg1020", MakeReportColor(0, 0x10, 0x20)},
         {"#1g2030", MakeReportColor(0x10, 0x20, 0x30)},
-        {"TRANSPARENT", 0},                        {"", 0},
+        {"TRANSPARENT", 0},
+        {"", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseReportColor(c.text), c.color) << '"' << c.text << '"';
@@ -66,8 +84,8 @@ TEST(ReportValueFormsTest, BooleansAndFontSizes)
         const char* text;
         std::int32_t size;
         bool points;
-    } cases[] = {{"11pt", 11, true}, {"11PT", 11, true}, {"45", 45, false}, {"pt", 0, true},
-                 {"12.5pt", 12, true}, {"10ptpt", 10, true}, {"", 0, false}, {"7p", 7, false}};
+    } cases[] = {{"11pt", 11, true},   {"11PT", 11, true},   {"45", 45, false}, {"pt", 0, true},
+                 {"12.5pt", 12, true}, {"10ptpt", 10, true}, {"", 0, false},    {"7p", 7, false}};
     for (const auto& c : cases) {
         bool points = !c.points;
         EXPECT_EQ(ParseReportFontSize(c.text, points), c.size) << c.text;
@@ -82,10 +100,11 @@ TEST(ReportValueFormsTest, FourValueListsReadTopLeftBottomRight)
         const char* text;
         Values values;
     } cases[] = {
-        {"1;2;3;4", {2, 1, 4, 3}}, {"2;0;0;0", {0, 2, 0, 0}}, {"0;2;0;0", {2, 0, 0, 0}},
-        {"5", {0, 0, 0, 0}},       {"1;2;3", {2, 1, 0, 0}},   {"1;2;3;4;5", {2, 1, 4, 3}},
-        {";1;2;3", {0, 0, 0, 0}},  {"1;;3;4", {0, 1, 0, 0}},  {"", {0, 0, 0, 0}},
-        {"99999999999;1;1;1", {1, kReportValueLimit, 1, 1}},
+        {"1;2;3;4", {2, 1, 4, 3}}, {"2;0;0;0", {0, 2, 0, 0}},
+        {"0;2;0;0", {2, 0, 0, 0}}, {"5", {0, 0, 0, 0}},
+        {"1;2;3", {2, 1, 0, 0}},   {"1;2;3;4;5", {2, 1, 4, 3}},
+        {";1;2;3", {0, 0, 0, 0}},  {"1;;3;4", {0, 1, 0, 0}},
+        {"", {0, 0, 0, 0}},        {"99999999999;1;1;1", {1, kReportValueLimit, 1, 1}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseReportFourValues(c.text), c.values) << c.text;
@@ -121,7 +140,7 @@ TEST(ReportValueFormsTest, RotatePoint)
         double angle;
         ReportPoint turned;
     } cases[] = {
-        {{0, 0}, {0, 0}, 45.0, {0, 0}},              // the centre stays
+        {{0, 0}, {0, 0}, 45.0, {0, 0}},  // the centre stays
         {{10, 10}, {10, 10}, 90.0, {10, 10}},
         {{0, 0}, {100, 0}, 360.0 - 90.0, {0, 100}},  // a quarter turn upward in a y-up space
         {{0, 0}, {100, 0}, 90.0, {0, -100}},
@@ -144,11 +163,10 @@ TEST(ReportValueFormsTest, NumberFormTakesTheLanguageSeparator)
         bool number;
         double value;
     } cases[] = {
-        {"", '.', true, 0.0},      {"+", '.', true, 0.0},    {"-", '.', true, 0.0},
-        {".", '.', true, 0.0},     {"1.5", '.', true, 1.5},  {"-2.25", '.', true, -2.25},
-        {"1,5", '.', false, 0.0},  {"1,5", ',', true, 1.5},  {"1.5", ',', false, 0.0},
-        {"1e3", '.', false, 0.0},  {"1.2.3", '.', false, 0.0}, {"5-", '.', false, 0.0},
-        {" 5", '.', false, 0.0},   {"+7", '.', true, 7.0},
+        {"", '.', true, 0.0},     {"+", '.', true, 0.0},       {"-", '.', true, 0.0},      {".", '.', true, 0.0},
+        {"1.5", '.', true, 1.5},  {"-2.25", '.', true, -2.25}, {"1,5", '.', false, 0.0},   {"1,5", ',', true, 1.5},
+        {"1.5", ',', false, 0.0}, {"1e3", '.', false, 0.0},    {"1.2.3", '.', false, 0.0}, {"5-", '.', false, 0.0},
+        {" 5", '.', false, 0.0},  {"+7", '.', true, 7.0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsReportNumber(c.text, c.separator), c.number) << c.text << " with " << c.separator;

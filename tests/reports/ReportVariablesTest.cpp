@@ -20,9 +20,10 @@ TEST(ReportVariablesTest, RowCountsFollowTheHighestRowSet)
         const char* base;
         std::int32_t rows;
     } cases[] = {
-        {"A.0", "A", 0},     {"A.-2", "A", 0},   {"A.B", "A", 0},          {".5", "", 0},
-        {"C.B.3", "C.B", 3}, {"D.3x", "D", 3},   {"E. 4", "E", 4},
-        {"F.99999999999999999999", "F", kReportValueLimit},  // no overflow
+        {"A.0", "A", 0},     {"A.-2", "A", 0},
+        {"A.B", "A", 0},     {".5", "", 0},
+        {"C.B.3", "C.B", 3}, {"D.3x", "D", 3},
+        {"E. 4", "E", 4},    {"F.99999999999999999999", "F", kReportValueLimit},  // no overflow
     };
     for (const auto& c : cases) {
         report.SetVariable(c.name, "v");

@@ -38,8 +38,8 @@ std::string DescribeXmlDifference(const tinyxml2::XMLElement* expected, const ti
     if (expected == nullptr || actual == nullptr) {
         return expected == actual ? "" : "one element is missing";
     }
-    const std::string where = std::string("<") + expected->Name() + "> at line " +
-                              std::to_string(expected->GetLineNum()) + ": ";
+    const std::string where =
+        std::string("<") + expected->Name() + "> at line " + std::to_string(expected->GetLineNum()) + ": ";
     if (std::string(expected->Name()) != actual->Name()) {
         return where + "tag " + actual->Name();
     }

@@ -5,8 +5,8 @@
 #include "platform/com/HResult.h"
 
 #include <dlfcn.h>
-#include <spawn.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -15,8 +15,8 @@ std::pair<int, int> DjpegSize(const std::vector<uint8_t>& jpeg)
         std::ofstream out(dir / "in.jpg", std::ios::binary);
         out.write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
     }
-    const std::string command = "djpeg -pnm -outfile '" + (dir / "out.ppm").string() + "' '" +
-                                (dir / "in.jpg").string() + "' 2>/dev/null";
+    const std::string command =
+        "djpeg -pnm -outfile '" + (dir / "out.ppm").string() + "' '" + (dir / "in.jpg").string() + "' 2>/dev/null";
     if (std::system(command.c_str()) != 0)
         return {0, 0};
     std::ifstream in(dir / "out.ppm", std::ios::binary);

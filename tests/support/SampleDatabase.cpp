@@ -71,9 +71,10 @@ std::filesystem::path ChangedDatabaseCopy(const std::string& database, const std
 std::vector<DatabaseEdit> HostileEdits(const std::string& table)
 {
     const std::string moved = "ALTER TABLE [" + table + "] RENAME TO [" + table + "_rows]";
-    const std::string endless = "CREATE VIEW [" + table + "] AS WITH RECURSIVE endless(n) AS "
-                                "(SELECT 1 UNION ALL SELECT n + 1 FROM endless) SELECT [" + table + "_rows].* FROM endless, [" +
-                                table + "_rows]";
+    const std::string endless = "CREATE VIEW [" + table +
+        "] AS WITH RECURSIVE endless(n) AS "
+        "(SELECT 1 UNION ALL SELECT n + 1 FROM endless) SELECT [" +
+        table + "_rows].* FROM endless, [" + table + "_rows]";
     return {
         {"a view that never ends", {moved, endless}},
         {"a view of millions of rows", {moved, endless + " LIMIT 3000000"}},

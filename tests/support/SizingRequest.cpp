@@ -11,8 +11,7 @@ namespace zb::test {
 
 std::string AllMaterials()
 {
-    return QuerySampleDatabase(
-        "SELECT group_concat(MaterialName, ';') FROM ZBT_MATERIALS WHERE Language = 'en'");
+    return QuerySampleDatabase("SELECT group_concat(MaterialName, ';') FROM ZBT_MATERIALS WHERE Language = 'en'");
 }
 
 std::vector<std::string> AllMaterialNames()
@@ -55,12 +54,13 @@ SizingRequest CommonRequest(bool liquid, double qmax, double rho, double eta, do
 SizingRequest WaterRequest()
 {
     SizingRequest request = CommonRequest(true, 1000.0, 0.998, 1.002, 1.0, "kg/h");
-    request.insert(request.end(), {{"RoSh", Variant::R8(1.0)},
-                                   {"kappa", Variant::R8(1.0)},
-                                   {"MolecularWeight", Variant::R8(18.015)},
-                                   {"ImageWidth", Variant::I4(300)},
-                                   {"ImageHeight", Variant::I4(200)},
-                                   {"MeterType", Variant::I4(0)}});
+    request.insert(request.end(),
+                   {{"RoSh", Variant::R8(1.0)},
+                    {"kappa", Variant::R8(1.0)},
+                    {"MolecularWeight", Variant::R8(18.015)},
+                    {"ImageWidth", Variant::I4(300)},
+                    {"ImageHeight", Variant::I4(200)},
+                    {"MeterType", Variant::I4(0)}});
     return request;
 }
 
@@ -68,12 +68,13 @@ SizingRequest AirRequest()
 {
     // Density at standard conditions (1.013 bar, 0 degrees C) in kg/l.
     SizingRequest request = CommonRequest(false, 100.0, 0.001293, 0.018, 10.0, "kg/h");
-    request.insert(request.end(), {{"RoSh", Variant::R8(1.4)},
-                                   {"kappa", Variant::R8(1.0)},
-                                   {"MolecularWeight", Variant::R8(28.96)},
-                                   {"ImageWidth", Variant::I4(300)},
-                                   {"ImageHeight", Variant::I4(200)},
-                                   {"MeterType", Variant::I4(0)}});
+    request.insert(request.end(),
+                   {{"RoSh", Variant::R8(1.4)},
+                    {"kappa", Variant::R8(1.0)},
+                    {"MolecularWeight", Variant::R8(28.96)},
+                    {"ImageWidth", Variant::I4(300)},
+                    {"ImageHeight", Variant::I4(200)},
+                    {"MeterType", Variant::I4(0)}});
     return request;
 }
 

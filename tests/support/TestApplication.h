@@ -13,10 +13,9 @@
 
 namespace zb::test {
 
-template <class App>
-class ApplicationEnvironment : public ::testing::Environment {
+template <class App> class ApplicationEnvironment : public ::testing::Environment {
 public:
-    explicit ApplicationEnvironment(std::string programName) : m_programName(std::move(programName)) {}
+    explicit ApplicationEnvironment(std::string programName) : m_programName(std::move(programName)) { }
 
     void SetUp() override
     {
@@ -32,7 +31,7 @@ public:
 
 protected:
     // What the test program sets on its application once it is made.
-    virtual void Configure(App&) {}
+    virtual void Configure(App&) { }
 
 private:
     std::string m_programName;
@@ -43,8 +42,7 @@ private:
 
 // A program's application (CWinAppEx or one derived from it) with the built-in
 // translator table in English, so that boxes and reports show the real texts.
-template <class App>
-class TranslatedApplicationEnvironment : public ApplicationEnvironment<App> {
+template <class App> class TranslatedApplicationEnvironment : public ApplicationEnvironment<App> {
 public:
     using ApplicationEnvironment<App>::ApplicationEnvironment;
 

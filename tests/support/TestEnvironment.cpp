@@ -28,8 +28,7 @@ const std::filesystem::path& ScratchDir()
 std::filesystem::path MakeTempDir(std::string_view prefix)
 {
     static std::atomic<int> counter{0};
-    auto dir = g_scratch / (std::string(prefix) + "-" + std::to_string(::getpid()) + "-" +
-                            std::to_string(counter++));
+    auto dir = g_scratch / (std::string(prefix) + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::create_directories(dir);
     return dir;
 }

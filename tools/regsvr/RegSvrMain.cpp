@@ -47,14 +47,13 @@ int Run(const std::string& modulePath, bool unregister)
     }
     void* symbol = ::dlsym(library, exportName);
     if (!symbol) {
-        std::fprintf(stderr, "zentrobalt-regsvr: %s has no %s entry point\n", modulePath.c_str(),
-                     exportName);
+        std::fprintf(stderr, "zentrobalt-regsvr: %s has no %s entry point\n", modulePath.c_str(), exportName);
         return kExportMissing;
     }
     const HRESULT hr = reinterpret_cast<RegistrationFunction>(symbol)();
     if (FAILED(hr)) {
-        std::fprintf(stderr, "zentrobalt-regsvr: %s in %s failed with 0x%08X\n", exportName,
-                     modulePath.c_str(), static_cast<unsigned>(hr));
+        std::fprintf(stderr, "zentrobalt-regsvr: %s in %s failed with 0x%08X\n", exportName, modulePath.c_str(),
+                     static_cast<unsigned>(hr));
         if (const auto problem = zb::Registry::Problem(zb::RegistryHive::ClassesRoot))
             std::fprintf(stderr, "zentrobalt-regsvr: %s\n", problem->c_str());
         return kCallFailed;

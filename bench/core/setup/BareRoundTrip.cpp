@@ -65,7 +65,7 @@ BareEchoPeer::~BareEchoPeer()
 bool BareEchoPeer::RoundTrip()
 {
     return Transfer(m_socket, m_request.data(), m_request.size(), true) &&
-           Transfer(m_socket, m_reply.data(), m_reply.size(), false);
+        Transfer(m_socket, m_reply.data(), m_reply.size(), false);
 }
 
 double BareRoundTripSeconds(int rounds, size_t requestSize, size_t replySize)

@@ -88,8 +88,9 @@ void MultiplyDevices(const std::filesystem::path& file, int factor)
         Fail("cannot open " + file.string());
     Execute(database, "BEGIN; CREATE TEMP TABLE copies AS SELECT * FROM ZBT_DEVICE_DATA;");
     for (int k = 1; k < factor; ++k)
-        Execute(database, "UPDATE copies SET DeviceId = DeviceId + 100000; "
-                          "INSERT INTO ZBT_DEVICE_DATA SELECT * FROM copies;");
+        Execute(database,
+                "UPDATE copies SET DeviceId = DeviceId + 100000; "
+                "INSERT INTO ZBT_DEVICE_DATA SELECT * FROM copies;");
     Execute(database, "COMMIT;");
     sqlite3_close(database);
 }
@@ -145,18 +146,30 @@ SizingInputs WaterForEveryMaterial()
             materials += material.MaterialName + ";";
     }
     return {
-        {"Language", Variant::Bstr("en")},       {"PrivateLabel", Variant::Bstr("TALVEN")},
-        {"DeviceFamily", Variant::Bstr("*")},    {"Materials", Variant::Bstr(materials)},
-        {"IsVolumeFlow", Variant::Bool(false)},  {"IsStandardVolumeFlow", Variant::Bool(false)},
-        {"IsLiquid", Variant::Bool(true)},       {"Qmax", Variant::R8(1000.0)},
-        {"QmaxTransformed", Variant::R8(1000.0)}, {"rho", Variant::R8(0.998)},
-        {"IsRhoStandard", Variant::Bool(false)}, {"eta", Variant::R8(1.002)},
-        {"QFactor", Variant::R8(1.0)},           {"QUnitString", Variant::Bstr("kg/h")},
-        {"p", Variant::R8(1.0)},                 {"PressureDropUnitString", Variant::Bstr("bar")},
-        {"VelocityUnitString", Variant::Bstr("m/s")}, {"T", Variant::R8(20.0)},
-        {"RoSh", Variant::R8(1.0)},              {"kappa", Variant::R8(1.0)},
-        {"MolecularWeight", Variant::R8(18.015)}, {"ImageWidth", Variant::I4(300)},
-        {"ImageHeight", Variant::I4(200)},       {"MeterType", Variant::I4(0)},
+        {"Language", Variant::Bstr("en")},
+        {"PrivateLabel", Variant::Bstr("TALVEN")},
+        {"DeviceFamily", Variant::Bstr("*")},
+        {"Materials", Variant::Bstr(materials)},
+        {"IsVolumeFlow", Variant::Bool(false)},
+        {"IsStandardVolumeFlow", Variant::Bool(false)},
+        {"IsLiquid", Variant::Bool(true)},
+        {"Qmax", Variant::R8(1000.0)},
+        {"QmaxTransformed", Variant::R8(1000.0)},
+        {"rho", Variant::R8(0.998)},
+        {"IsRhoStandard", Variant::Bool(false)},
+        {"eta", Variant::R8(1.002)},
+        {"QFactor", Variant::R8(1.0)},
+        {"QUnitString", Variant::Bstr("kg/h")},
+        {"p", Variant::R8(1.0)},
+        {"PressureDropUnitString", Variant::Bstr("bar")},
+        {"VelocityUnitString", Variant::Bstr("m/s")},
+        {"T", Variant::R8(20.0)},
+        {"RoSh", Variant::R8(1.0)},
+        {"kappa", Variant::R8(1.0)},
+        {"MolecularWeight", Variant::R8(18.015)},
+        {"ImageWidth", Variant::I4(300)},
+        {"ImageHeight", Variant::I4(200)},
+        {"MeterType", Variant::I4(0)},
     };
 }
 
@@ -173,10 +186,9 @@ int32_t RunSizingAndReadResults(IZentrobalt_Core& core, const SizingInputs& inpu
         Fail("the sizing run failed");
     const int32_t results = count & 0xFFFF;
     for (int32_t index = 0; index < results; ++index) {
-        for (const char* name :
-             {"DeviceId", "DeviceDbId", "MinValidFlow", "MaxValidFlow", "ChokedFlowLimitValue",
-              "MaxVelocityLimitValue", "ErrorGraphData", "VelocityGraphData", "PressureDropGraphData", "ErrorTable",
-              "VelocityTable", "PressureDropTable"}) {
+        for (const char* name : {"DeviceId", "DeviceDbId", "MinValidFlow", "MaxValidFlow", "ChokedFlowLimitValue",
+                                 "MaxVelocityLimitValue", "ErrorGraphData", "VelocityGraphData",
+                                 "PressureDropGraphData", "ErrorTable", "VelocityTable", "PressureDropTable"}) {
             if (FAILED(core.GetResultVariable(index, name, var)))
                 Fail(std::string("reading ") + name + " failed");
         }

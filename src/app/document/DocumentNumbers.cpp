@@ -4,7 +4,6 @@
 #include "common/numbertext/TextToDouble.h"
 #include "platform/text/LeadingInteger.h"
 
-
 std::string FormatDocumentDouble(double value)
 {
     return zb::FormatFixed(value, 6);

@@ -23,8 +23,7 @@ void AppendElement(const tinyxml2::XMLElement& element, int depth, std::string& 
     out += indent;
     out += '<';
     out += element.Name();
-    for (const tinyxml2::XMLAttribute* attribute = element.FirstAttribute(); attribute;
-         attribute = attribute->Next()) {
+    for (const tinyxml2::XMLAttribute* attribute = element.FirstAttribute(); attribute; attribute = attribute->Next()) {
         out += ' ';
         out += attribute->Name();
         out += "=\"";

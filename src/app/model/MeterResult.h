@@ -2,8 +2,8 @@
 // The result of one meter of a sizing run: its name and database id, the valid
 // flow range, the flow limits, and the error, velocity and pressure-drop curves
 // as tables and as graph pictures. A value: copies are deep.
-#include "common/graph/CGraphPicture.h"
 #include "common/datatable/DataTable.h"
+#include "common/graph/CGraphPicture.h"
 
 #include <array>
 #include <cfloat>

@@ -41,8 +41,8 @@ protected:
             m_told = true;
             // Posted: it runs once this paint or expose has reached the screen.
             QTimer::singleShot(0, this, [descriptor = m_descriptor] {
-                if (descriptor > 2)
-                    [[maybe_unused]] const auto written = ::write(descriptor, "r", 1);
+                if (descriptor > 2) [[maybe_unused]]
+                    const auto written = ::write(descriptor, "r", 1);
                 QCoreApplication::quit();
             });
         }
@@ -50,7 +50,7 @@ protected:
     }
 
 private:
-    ReadyProbe(int descriptor, QWidget& window) : QObject(&window), m_window(window), m_descriptor(descriptor) {}
+    ReadyProbe(int descriptor, QWidget& window) : QObject(&window), m_window(window), m_descriptor(descriptor) { }
 
     QWidget& m_window;
     int m_descriptor;

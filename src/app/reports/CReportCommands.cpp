@@ -2,6 +2,7 @@
 
 #include "app/model/CProjectData.h"
 #include "app/reports/PrinterPrintService.h"
+#include "app/reports/ScopedTempFolder.h"
 #include "app/sizing/ResultCurves.h"
 #include "app/sizing/WaitCursor.h"
 #include "common/devicedb/CDeviceDatabase.h"
@@ -15,7 +16,6 @@
 #include "platform/text/Cp1252.h"
 #include "platform/text/ReplaceAll.h"
 #include "platform/ui/MessageBoxService.h"
-#include "app/reports/ScopedTempFolder.h"
 #include "reports/lib/CReport.h"
 
 #include <QFileDialog>
@@ -38,7 +38,7 @@ constexpr std::string_view kSizingDataMarker = "<ZBT_DATA>";
 // that cannot start is told apart from a cancelled one.
 class WatchedPrintService : public ReportPrintService {
 public:
-    explicit WatchedPrintService(ReportPrintService& inner) : m_inner(inner) {}
+    explicit WatchedPrintService(ReportPrintService& inner) : m_inner(inner) { }
     QPrinter& Printer() override { return m_inner.Printer(); }
     bool HasPrinter() const override { return m_inner.HasPrinter(); }
     bool ChoosePrinter() override
@@ -69,7 +69,7 @@ std::string AskSavePathWithDialog(const std::string& filter, const std::string& 
 bool IsLanguageCode(const std::string& code)
 {
     return !code.empty() && code.size() <= 8 &&
-           std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isalpha(c); });
+        std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isalpha(c); });
 }
 
 bool WriteBytes(const fs::path& path, const QByteArray& bytes)
@@ -152,8 +152,8 @@ std::unique_ptr<CReport> CReportCommands::BuildReport(GraphList graphs, const zb
     if (graphs.size() > 3)
         graphs.resize(3);
     const ScopedTempFolder folder;
-    const fs::path reportFile = folder.IsValid() ? WriteTemplateCopy(folder.Path(), *result, graphs, language)
-                                                 : fs::path();
+    const fs::path reportFile =
+        folder.IsValid() ? WriteTemplateCopy(folder.Path(), *result, graphs, language) : fs::path();
     if (reportFile.empty()) {
         ShowMessage(IDS_ERROR_OPENING_REPORT, IDS_ERROR, MB_ICONERROR);
         return nullptr;
@@ -195,9 +195,10 @@ fs::path CReportCommands::WriteTemplateCopy(const fs::path& folder, MeterResult&
         return {};
     std::ifstream in(copy, std::ios::binary);
     std::ofstream out(withGraphs, std::ios::binary | std::ios::trunc);
-    const bool written = in && out && InsertGraphs(in, out, graphs.size(), [&](std::size_t index, const GraphMarkerBox& box) {
-        return GraphXml(result, graphs[index], box, language);
-    });
+    const bool written =
+        in && out && InsertGraphs(in, out, graphs.size(), [&](std::size_t index, const GraphMarkerBox& box) {
+            return GraphXml(result, graphs[index], box, language);
+        });
     in.close();
     std::error_code ignored;
     fs::remove(copy, ignored);
@@ -226,8 +227,7 @@ std::string CReportCommands::GraphXml(MeterResult& result, std::uint16_t choice,
         values = &result.m_velocityTable;
         stored = &result.m_velocityGraph;
         break;
-    default:
-        return {};
+    default: return {};
     }
     const GraphRequest request = MeterGraphRequest(result, Project(), type, StoredGraphMode(result, type), values,
                                                    m_services.database, language.Language());
@@ -395,8 +395,7 @@ void CReportCommands::OnSendEmail()
         ShowMessage(IDS_ERROR_NO_MAPI, IDS_ERROR, MB_ICONERROR);
         return;
     }
-    if (!m_mailSession.IsLoggedOn() && !m_mailSession.LogonToSharedSession() &&
-        !m_mailSession.Logon({}, {}, nullptr)) {
+    if (!m_mailSession.IsLoggedOn() && !m_mailSession.LogonToSharedSession() && !m_mailSession.Logon({}, {}, nullptr)) {
         ShowMessage(IDS_ERROR_NO_MAPI_LOGIN, IDS_ERROR, MB_ICONERROR);
         return;
     }
@@ -408,8 +407,8 @@ void CReportCommands::OnSendEmail()
 
     message.AddRecipients(language.Text(IDS_EMAIL_INSERT_RECIPIENT), CMailMessage::kTo);
     message.m_subject = m_services.database
-                            ? m_services.database->GetString(kMailSubjectText, language.Language().c_str(), "en")
-                            : std::string();
+        ? m_services.database->GetString(kMailSubjectText, language.Language().c_str(), "en")
+        : std::string();
     message.m_body = MailBody(sizingData, language);
 
     ScopedTempFolder attachments;

@@ -13,11 +13,11 @@
 // written into a private folder under the names the message shows; they stay
 // until the program ends (the mail program reads them later), and go at once
 // when sending fails.
-#include "common/logging/TraceLogger.h"
-#include "platform/mapi/CMailSession.h"
 #include "app/reports/GraphMarker.h"
 #include "app/reports/ReportVariables.h"
+#include "common/logging/TraceLogger.h"
 #include "common/text/TextService.h"
+#include "platform/mapi/CMailSession.h"
 
 #include <QByteArray>
 
@@ -45,7 +45,7 @@ public:
     static constexpr std::uintmax_t kMaxBodyTemplateSize = 64 * 1024;
 
     struct Services {
-        CProjectData* project = nullptr;      // null: g_projectData
+        CProjectData* project = nullptr;  // null: g_projectData
         CDeviceDatabase* database = nullptr;  // captions and e-mail texts; none without it
         ReportPrintService* printer = nullptr;  // null: a printer of its own for each print
         zb::TextService texts;  // the application's; default: no application

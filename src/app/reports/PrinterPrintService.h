@@ -10,8 +10,7 @@ class PrinterPrintService : public ReportPrintService {
 public:
     explicit PrinterPrintService(OnDemandPrinter& printer, QWidget* owner = nullptr)
         : m_printer(printer), m_owner(owner)
-    {
-    }
+    { }
 
     // The printer, set to print in its own resolution.
     QPrinter& Printer() override;

@@ -55,14 +55,10 @@ struct GraphSource {
 GraphSource SourceOf(const MeterResult& result, std::uint16_t choice)
 {
     switch (choice) {
-    case kGraphChoiceError:
-        return {&result.m_errorTable, ERROR_GRAPH};
-    case kGraphChoicePressureDrop:
-        return {&result.m_pressureDropTable, PRESSUREDROP_GRAPH};
-    case kGraphChoiceVelocity:
-        return {&result.m_velocityTable, VELOCITY_GRAPH};
-    default:
-        return {};
+    case kGraphChoiceError: return {&result.m_errorTable, ERROR_GRAPH};
+    case kGraphChoicePressureDrop: return {&result.m_pressureDropTable, PRESSUREDROP_GRAPH};
+    case kGraphChoiceVelocity: return {&result.m_velocityTable, VELOCITY_GRAPH};
+    default: return {};
     }
 }
 
@@ -113,14 +109,12 @@ void SetTableRows(CReport& report, int place, const CProjectData& project, const
 std::string Caption(const CProjectData& project, std::uint16_t choice, const zb::TextService& language)
 {
     switch (choice) {
-    case kGraphChoiceError:
-        return language.Text(IDS_COL_REPORT_ERROR);
+    case kGraphChoiceError: return language.Text(IDS_COL_REPORT_ERROR);
     case kGraphChoicePressureDrop:
         return zb::FillPlaceholder(language.Text(IDS_COL_REPORT_PRESSUREDROP), project.m_substance.pressure.unitname);
     case kGraphChoiceVelocity:
         return zb::FillPlaceholder(language.Text(IDS_COL_REPORT_VELOCITY), project.m_velocityUnit);
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -173,10 +167,12 @@ void SetReportVariables(CReport& report, const CProjectData& project, const Mete
     report.SetVariable("TEMP_UNI", fluid.temperature.unitname);
     report.SetVariable("PRESS_VAL", number(fluid.pressure.value));
     report.SetVariable("PRESS_UNI", fluid.pressure.unitname);
-    report.SetVariable("PRESS_REF", ByCode(language, fluid.pressurereference, IDS_PRESSURE_REF_GAUGE, IDS_PRESSURE_REF_ABS));
+    report.SetVariable("PRESS_REF",
+                       ByCode(language, fluid.pressurereference, IDS_PRESSURE_REF_GAUGE, IDS_PRESSURE_REF_ABS));
     report.SetVariable("DENS_VAL", number(fluid.density.value));
     report.SetVariable("DENS_UNI", fluid.density.unitname);
-    report.SetVariable("DENS_REF", ByCode(language, fluid.densityreference, IDS_DENSITY_REF_NORMAL, IDS_DENSITY_REF_OPERATIONAL));
+    report.SetVariable("DENS_REF",
+                       ByCode(language, fluid.densityreference, IDS_DENSITY_REF_NORMAL, IDS_DENSITY_REF_OPERATIONAL));
     report.SetVariable("VISC_VAL", number(fluid.viscosity.value));
     report.SetVariable("VISC_UNI", fluid.viscosity.unitname);
     report.SetVariable("FLOW_TYPE", ByCode(language, flow.flowtype, IDS_FLOWTYPE_MASS, IDS_FLOWTYPE_VOLUME));

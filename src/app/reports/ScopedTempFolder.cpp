@@ -4,7 +4,8 @@
 
 #include <utility>
 
-ScopedTempFolder::ScopedTempFolder() : m_path(zb::CreatePrivateTempDirectory()) {}
+ScopedTempFolder::ScopedTempFolder() : m_path(zb::CreatePrivateTempDirectory())
+{ }
 
 ScopedTempFolder::~ScopedTempFolder()
 {

@@ -53,16 +53,17 @@ std::vector<Input> ProcessInputs(const CProjectData& project, ImageSize image)
     inputs.push_back({"PressureDropUnitString", Variant::Bstr(substance.pressure.unitname)});
     if (project.m_velocityFactor != 1.0)
         inputs.push_back({"VelocityFactor", Variant::R8(project.m_velocityFactor)});
-    inputs.insert(inputs.end(), {
-                                    {"VelocityUnitString", Variant::Bstr(project.m_velocityUnit)},
-                                    {"T", Variant::R8(substance.temperature.normvalue - zb::kZeroCelsius)},
-                                    {"RoSh", Variant::R8(substance.rosh)},
-                                    {"kappa", Variant::R8(substance.compressibilityfactor)},
-                                    {"MolecularWeight", Variant::R8(substance.molecularweight)},
-                                    {"ImageWidth", Variant::I4(image.width)},
-                                    {"ImageHeight", Variant::I4(image.height)},
-                                    {"MeterType", Variant::Int(project.m_meterType)},
-                                });
+    inputs.insert(inputs.end(),
+                  {
+                      {"VelocityUnitString", Variant::Bstr(project.m_velocityUnit)},
+                      {"T", Variant::R8(substance.temperature.normvalue - zb::kZeroCelsius)},
+                      {"RoSh", Variant::R8(substance.rosh)},
+                      {"kappa", Variant::R8(substance.compressibilityfactor)},
+                      {"MolecularWeight", Variant::R8(substance.molecularweight)},
+                      {"ImageWidth", Variant::I4(image.width)},
+                      {"ImageHeight", Variant::I4(image.height)},
+                      {"MeterType", Variant::Int(project.m_meterType)},
+                  });
     return inputs;
 }
 
@@ -88,9 +89,10 @@ ImageSize ImageSizeForGraph(std::int32_t width, std::int32_t height)
 }
 
 CSizingRun::CSizingRun(zb::TextService texts, TraceLogger& logger, CoreFactory createCore)
-    : m_texts(std::move(texts)), m_logger(logger), m_createCore(createCore ? std::move(createCore) : CoreFactory(CreateCoreObject))
-{
-}
+    : m_texts(std::move(texts)),
+      m_logger(logger),
+      m_createCore(createCore ? std::move(createCore) : CoreFactory(CreateCoreObject))
+{ }
 
 void CSizingRun::Warn(unsigned messageId, const std::string& name) const
 {
@@ -105,8 +107,7 @@ void CSizingRun::ShowCoreNotInitialized() const
 }
 
 bool CSizingRun::Calculate(CProjectData& project, zb::ComPtr<IZentrobalt_Core>& core,
-                           const std::vector<std::string>& materials, std::int32_t graphWidth,
-                           std::int32_t graphHeight)
+                           const std::vector<std::string>& materials, std::int32_t graphWidth, std::int32_t graphHeight)
 {
     project.ClearResults();
 
@@ -155,8 +156,7 @@ bool CSizingRun::Calculate(CProjectData& project, zb::ComPtr<IZentrobalt_Core>& 
     Variant unused;
     const HRESULT calculated = calls.CalculateRaw(unused);
     if (FAILED(calculated)) {
-        m_logger.Error("%s[%d] CalculateRaw FAILED 0x%08X", __FILE_NAME__, __LINE__,
-                       static_cast<unsigned>(calculated));
+        m_logger.Error("%s[%d] CalculateRaw FAILED 0x%08X", __FILE_NAME__, __LINE__, static_cast<unsigned>(calculated));
         if (IsCoreGone(calculated))
             return coreGone();
         Warn(IDS_ZBT_CALCULATE_ERROR);
@@ -203,8 +203,7 @@ CSizingRun::Outcome CSizingRun::SetInput(IZentrobalt_Core& core, const char* nam
     return Outcome::Failed;
 }
 
-CSizingRun::Outcome CSizingRun::GetResult(IZentrobalt_Core& core, std::int32_t index, const char* name,
-                                          Variant& value)
+CSizingRun::Outcome CSizingRun::GetResult(IZentrobalt_Core& core, std::int32_t index, const char* name, Variant& value)
 {
     value.Clear();
     const HRESULT hr = core.GetResultVariable(index, name, value);

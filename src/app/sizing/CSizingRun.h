@@ -42,8 +42,8 @@ public:
     // One run. materials: the captions of the ticked material boxes in box
     // order; graphWidth and graphHeight: the graph control's client size. The
     // project's results are cleared first; true when results were read.
-    bool Calculate(CProjectData& project, zb::ComPtr<IZentrobalt_Core>& core,
-                   const std::vector<std::string>& materials, std::int32_t graphWidth, std::int32_t graphHeight);
+    bool Calculate(CProjectData& project, zb::ComPtr<IZentrobalt_Core>& core, const std::vector<std::string>& materials,
+                   std::int32_t graphWidth, std::int32_t graphHeight);
 
 private:
     enum class Outcome { Done, Failed, CoreGone };

@@ -27,6 +27,5 @@ HRESULT CreateCoreObject(zb::ComPtr<IZentrobalt_Core>& core)
 bool IsCoreGone(HRESULT hr)
 {
     // A garbled reply ends the connection as well: the server is ended with it.
-    return hr == RPC_E_DISCONNECTED || hr == RPC_E_SERVER_DIED || hr == RPC_E_TIMEOUT ||
-           hr == RPC_E_INVALID_DATAPACKET;
+    return hr == RPC_E_DISCONNECTED || hr == RPC_E_SERVER_DIED || hr == RPC_E_TIMEOUT || hr == RPC_E_INVALID_DATAPACKET;
 }

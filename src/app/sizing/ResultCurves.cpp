@@ -10,8 +10,8 @@ namespace {
 
 // m_graphMode holds error, velocity, pressure drop in this order.
 const CurveTab kTabs[] = {
-    {PRESSUREDROP_GRAPH, &MeterResult::m_pressureDropTable, &MeterResult::m_pressureDropGraph, 2,
-     IDS_TAB_PRESSUREDROP, IDS_COL_PRESSUREDROP},
+    {PRESSUREDROP_GRAPH, &MeterResult::m_pressureDropTable, &MeterResult::m_pressureDropGraph, 2, IDS_TAB_PRESSUREDROP,
+     IDS_COL_PRESSUREDROP},
     {VELOCITY_GRAPH, &MeterResult::m_velocityTable, &MeterResult::m_velocityGraph, 1, IDS_TAB_VELOCITY,
      IDS_COL_VELOCITY},
     {ERROR_GRAPH, &MeterResult::m_errorTable, &MeterResult::m_errorGraph, 0, IDS_TAB_ERROR, IDS_COL_ERROR},
@@ -54,10 +54,8 @@ std::string ValueHeading(const CurveTab& curve, const CProjectData& project, con
     switch (curve.kind) {
     case PRESSUREDROP_GRAPH:
         return zb::FillPlaceholder(texts.Text(curve.valueHeadingId), project.m_substance.pressure.unitname);
-    case VELOCITY_GRAPH:
-        return zb::FillPlaceholder(texts.Text(curve.valueHeadingId), project.m_velocityUnit);
-    default:
-        return texts.Text(curve.valueHeadingId);
+    case VELOCITY_GRAPH: return zb::FillPlaceholder(texts.Text(curve.valueHeadingId), project.m_velocityUnit);
+    default: return texts.Text(curve.valueHeadingId);
     }
 }
 
@@ -91,8 +89,8 @@ GraphRequest MeterGraphRequest(const MeterResult& result, const CProjectData& pr
     return request;
 }
 
-void DrawResultGraph(MeterResult& result, const CurveTab& curve, const CProjectData& project,
-                     CDeviceDatabase* database, const std::string& language, char decimalSeparator)
+void DrawResultGraph(MeterResult& result, const CurveTab& curve, const CProjectData& project, CDeviceDatabase* database,
+                     const std::string& language, char decimalSeparator)
 {
     const GraphRequest request = MeterGraphRequest(result, project, curve.kind, result.m_graphMode[curve.modeEntry],
                                                    &(result.*curve.table), database, language);

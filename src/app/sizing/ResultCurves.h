@@ -12,10 +12,10 @@
 class CDeviceDatabase;
 
 struct CurveTab {
-    std::int32_t kind;                     // graph kind of SimpleGraph
+    std::int32_t kind;  // graph kind of SimpleGraph
     DataTable MeterResult::*table;
     CGraphPicture MeterResult::*picture;
-    size_t modeEntry;                      // index into m_graphMode
+    size_t modeEntry;  // index into m_graphMode
     unsigned tabTextId;
     unsigned valueHeadingId;
 };
@@ -43,5 +43,5 @@ GraphRequest MeterGraphRequest(const MeterResult& result, const CProjectData& pr
 
 // Builds the tab's graph with SimpleGraph from the result's table and stores
 // the drawn picture (through its text form) as the result's picture of that tab.
-void DrawResultGraph(MeterResult& result, const CurveTab& curve, const CProjectData& project,
-                     CDeviceDatabase* database, const std::string& language, char decimalSeparator);
+void DrawResultGraph(MeterResult& result, const CurveTab& curve, const CProjectData& project, CDeviceDatabase* database,
+                     const std::string& language, char decimalSeparator);

@@ -13,8 +13,7 @@ namespace {
 constexpr int kDialogId = 100;
 }
 
-CAboutDlg::CAboutDlg(QWidget* parent)
-    : QDialog(parent)
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
     zb::SetDialogId(this, kDialogId);
     setWindowTitle(QStringLiteral("About Zentrobalt"));

@@ -28,21 +28,16 @@ CChooseGraphs::Runner& CurrentRunner()
 int ColumnOfCode(std::uint16_t code)
 {
     switch (code) {
-    case 1:
-        return kColumnError;
-    case 2:
-        return kColumnPressureDrop;
-    case 3:
-        return kColumnVelocity;
-    default:
-        return kColumnNone;
+    case 1: return kColumnError;
+    case 2: return kColumnPressureDrop;
+    case 3: return kColumnVelocity;
+    default: return kColumnNone;
     }
 }
 
 }  // namespace
 
-CChooseGraphs::CChooseGraphs(zb::TextService texts, QWidget* parent)
-    : QDialog(parent), m_texts(std::move(texts))
+CChooseGraphs::CChooseGraphs(zb::TextService texts, QWidget* parent) : QDialog(parent), m_texts(std::move(texts))
 {
     zb::SetDialogId(this, kDialogId);
     setWindowTitle(QStringLiteral("Choose graphs"));
@@ -129,7 +124,8 @@ void CChooseGraphs::OnOK()
             m_codes->push_back(code);
     }
     if (m_codes->empty()) {
-        zb::CurrentMessageBoxService().Show(m_texts.Text(IDS_ERROR_NO_GRAPHS), m_texts.Caption(IDS_ERROR), MB_ICONERROR);
+        zb::CurrentMessageBoxService().Show(m_texts.Text(IDS_ERROR_NO_GRAPHS), m_texts.Caption(IDS_ERROR),
+                                            MB_ICONERROR);
         return;
     }
     accept();

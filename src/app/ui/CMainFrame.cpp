@@ -1,19 +1,19 @@
 #include "app/ui/CMainFrame.h"
 
+#include "app/reports/CReportCommands.h"
+#include "app/reports/PrinterPrintService.h"
 #include "app/ui/CAboutDlg.h"
 #include "app/ui/CChooseGraphs.h"
 #include "app/ui/CMainToolBar.h"
-#include "app/ui/QtTranslations.h"
 #include "app/ui/CZentrobaltDoc.h"
 #include "app/ui/CZentrobaltView.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/DocumentDialogService.h"
+#include "app/ui/QtTranslations.h"
 #include "common/text/TextIds.h"
 #include "framework/CLockKeyPanes.h"
 #include "framework/ControlIds.h"
 #include "platform/ui/MessageBoxService.h"
-#include "app/reports/CReportCommands.h"
-#include "app/reports/PrinterPrintService.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -68,12 +68,12 @@ CMainFrame::CMainFrame(zb::TextService texts, CDeviceDatabase& database, OnDeman
         const auto chosen = zb::CurrentDocumentDialogService().SaveFileName(this, QString::fromStdString(filter), {});
         if (!chosen || chosen->isEmpty())
             return std::string();
-        const QString path = QFileInfo(*chosen).suffix().isEmpty() ? *chosen + "." + QString::fromStdString(suffix)
-                                                                  : *chosen;
+        const QString path =
+            QFileInfo(*chosen).suffix().isEmpty() ? *chosen + "." + QString::fromStdString(suffix) : *chosen;
         if (QFileInfo::exists(path)) {
             const std::string question = ReplaceFileQuestion(QFileInfo(path).fileName()).toStdString();
-            if (zb::CurrentMessageBoxService().Show(question, AppTitle(m_texts).toStdString(), MB_YESNO | MB_ICONEXCLAMATION) !=
-                IDYES)
+            if (zb::CurrentMessageBoxService().Show(question, AppTitle(m_texts).toStdString(),
+                                                    MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
                 return std::string();
         }
         return path.toStdString();
@@ -130,10 +130,14 @@ void CMainFrame::CreateMenu()
         int command;
         QList<QKeySequence> keys;
     } editItems[] = {
-        {"&Undo\tCtrl+Z", ID_EDIT_UNDO, {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)}},
+        {"&Undo\tCtrl+Z",
+         ID_EDIT_UNDO,
+         {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)}},
         {"Cu&t\tCtrl+X", ID_EDIT_CUT, {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}},
         {"&Copy\tCtrl+C", ID_EDIT_COPY, {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
-        {"&Paste\tCtrl+V", ID_EDIT_PASTE, {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}},
+        {"&Paste\tCtrl+V",
+         ID_EDIT_PASTE,
+         {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}},
     };
     for (const auto& item : editItems) {
         AddCommand(edit, item.text, item.command, item.keys)->setEnabled(false);
@@ -206,65 +210,32 @@ void CMainFrame::RunCommand(int commandId)
 {
     switch (commandId) {
     case ID_FILE_NEW:
-    case ID_TOOLBAR_NEW:
-        m_document->FileNew();
-        break;
+    case ID_TOOLBAR_NEW: m_document->FileNew(); break;
     case ID_FILE_OPEN:
-    case ID_TOOLBAR_OPEN:
-        m_document->FileOpen();
-        break;
+    case ID_TOOLBAR_OPEN: m_document->FileOpen(); break;
     case ID_FILE_SAVE:
-    case ID_TOOLBAR_SAVE:
-        m_document->FileSave();
-        break;
-    case ID_FILE_SAVE_AS:
-        m_document->FileSaveAs();
-        break;
+    case ID_TOOLBAR_SAVE: m_document->FileSave(); break;
+    case ID_FILE_SAVE_AS: m_document->FileSaveAs(); break;
     case ID_FILE_PRINT:
-    case ID_TOOLBAR_PRINT:
-        m_reportCommands->OnFilePrint();
-        break;
-    case ID_FILE_PRINT_DIALOG:
-        m_reportCommands->OnFilePrintDialog();
-        break;
-    case ID_TOOLBAR_PDF:
-        m_reportCommands->OnExportPdf();
-        break;
-    case ID_TOOLBAR_EMAIL:
-        m_reportCommands->OnSendEmail();
-        break;
-    case ID_FILE_PRINT_SETUP:
-        zb::CurrentDocumentDialogService().PrintSetup(this, m_printer.Get());
-        break;
-    case ID_APP_EXIT:
-        close();
-        break;
-    case ID_VIEW_TOOLBAR:
-        m_wndToolBar->setVisible(!m_wndToolBar->isVisible());
-        break;
-    case ID_VIEW_STATUS_BAR:
-        statusBar()->setVisible(!statusBar()->isVisible());
-        break;
-    case ID_SHOW_PRESELECTION:
-        m_view->OnShowPreselection();
-        break;
-    case ID_SHOW_DATA:
-        m_view->OnShowData();
-        break;
-    case ID_SHOW_METERS:
-        m_view->OnShowMeters();
-        break;
-    case ID_SHOW_SETTINGS:
-        m_view->OnShowSettings();
-        break;
+    case ID_TOOLBAR_PRINT: m_reportCommands->OnFilePrint(); break;
+    case ID_FILE_PRINT_DIALOG: m_reportCommands->OnFilePrintDialog(); break;
+    case ID_TOOLBAR_PDF: m_reportCommands->OnExportPdf(); break;
+    case ID_TOOLBAR_EMAIL: m_reportCommands->OnSendEmail(); break;
+    case ID_FILE_PRINT_SETUP: zb::CurrentDocumentDialogService().PrintSetup(this, m_printer.Get()); break;
+    case ID_APP_EXIT: close(); break;
+    case ID_VIEW_TOOLBAR: m_wndToolBar->setVisible(!m_wndToolBar->isVisible()); break;
+    case ID_VIEW_STATUS_BAR: statusBar()->setVisible(!statusBar()->isVisible()); break;
+    case ID_SHOW_PRESELECTION: m_view->OnShowPreselection(); break;
+    case ID_SHOW_DATA: m_view->OnShowData(); break;
+    case ID_SHOW_METERS: m_view->OnShowMeters(); break;
+    case ID_SHOW_SETTINGS: m_view->OnShowSettings(); break;
     case ID_APP_ABOUT:
     case ID_TOOLBAR_HELP:
     case ID_HELP:
         // No help file ships: Help shows the About box with the versions.
         OnAppAbout();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

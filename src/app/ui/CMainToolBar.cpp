@@ -40,8 +40,7 @@ const Entry kEntries[] = {
 
 }  // namespace
 
-CMainToolBar::CMainToolBar(QWidget* parent)
-    : QToolBar(parent)
+CMainToolBar::CMainToolBar(QWidget* parent) : QToolBar(parent)
 {
     setObjectName(QStringLiteral("MainToolBar"));
     setMovable(false);

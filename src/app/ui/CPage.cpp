@@ -8,8 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-CPage::CPage(int dialogId, QWidget* parent)
-    : QWidget(parent), m_dialogId(dialogId)
+CPage::CPage(int dialogId, QWidget* parent) : QWidget(parent), m_dialogId(dialogId)
 {
     zb::SetDialogId(this, dialogId);
 }

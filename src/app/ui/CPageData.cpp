@@ -3,9 +3,9 @@
 #include "app/model/CProjectData.h"
 #include "app/ui/CZentrobaltView.h"
 #include "app/ui/DataPageControlIds.h"
+#include "common/numbertext/NumberText.h"
 #include "common/text/TextIds.h"
 #include "framework/CWinAppEx.h"
-#include "common/numbertext/NumberText.h"
 #include "framework/ControlIds.h"
 #include "physical/controls/CNumericEdit.h"
 #include "physical/controls/CSelectSubstanceDlg.h"
@@ -66,10 +66,12 @@ CPageData::CPageData(zb::TextService texts, QWidget* parent)
     layout->setRowStretch(3, 1);
     layout->setColumnStretch(2, 1);
     connect(calculate, &QPushButton::clicked, this, &CPageData::OnCalculateMeters);
-    connect(static_cast<QPushButton*>(Control(IDC_SEARCH_NAME)), &QPushButton::clicked, this,
-            [this] { SelectSubstance("Medium", static_cast<QLineEdit*>(Control(IDC_MEDIUM_NAME))->text().toStdString()); });
-    connect(static_cast<QPushButton*>(Control(IDC_SEARCH_FORMULA)), &QPushButton::clicked, this,
-            [this] { SelectSubstance("Chem_Formel", static_cast<QLineEdit*>(Control(IDC_FORMULA))->text().toStdString()); });
+    connect(static_cast<QPushButton*>(Control(IDC_SEARCH_NAME)), &QPushButton::clicked, this, [this] {
+        SelectSubstance("Medium", static_cast<QLineEdit*>(Control(IDC_MEDIUM_NAME))->text().toStdString());
+    });
+    connect(static_cast<QPushButton*>(Control(IDC_SEARCH_FORMULA)), &QPushButton::clicked, this, [this] {
+        SelectSubstance("Chem_Formel", static_cast<QLineEdit*>(Control(IDC_FORMULA))->text().toStdString());
+    });
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         connect(edit, &QLineEdit::textEdited, this, &CPageData::modelChanged);
     for (QComboBox* list : findChildren<QComboBox*>())
@@ -194,10 +196,9 @@ void CPageData::SelectSubstance(const std::string& searchColumn, const std::stri
     c.ConvertValues();
     const SubstanceData& s = c.m_substance;
     CSelectSubstanceDlg dialog(m_texts, this);
-    const int answer = dialog.Select(searchColumn, searchText, s.aggregate, s.temperature.value,
-                                     s.temperature.unitindex, s.pressure.value, s.pressure.unitindex,
-                                     s.pressurereference, s.concentration, s.rosh, s.molecularweight,
-                                     s.compressibilityfactor);
+    const int answer = dialog.Select(
+        searchColumn, searchText, s.aggregate, s.temperature.value, s.temperature.unitindex, s.pressure.value,
+        s.pressure.unitindex, s.pressurereference, s.concentration, s.rosh, s.molecularweight, s.compressibilityfactor);
     if (answer != 1)
         return;
     const char separator = m_texts.DecimalSeparator();
@@ -267,9 +268,12 @@ void CPageData::BuildCustomerGroup()
         QWidget* edit;
         int editId;
     } rows[] = {
-        {IDC_CUSTOMER_LBL, "Customer:", m_customer, IDC_CUSTOMER}, {IDC_TAG_LBL, "Tag-No:", m_tagNo, IDC_TAG},
-        {IDC_CUST_REF_LBL, "Reference:", m_reference, IDC_CUST_REF}, {IDC_PA_NO_LBL, "PA-No:", m_paNo, IDC_PA_NO},
-        {IDC_VK_NO_LBL, "VK-No:", m_vkNo, IDC_VK_NO},          {IDC_POS_LBL, "Pos.:", m_pos, IDC_POS},
+        {IDC_CUSTOMER_LBL, "Customer:", m_customer, IDC_CUSTOMER},
+        {IDC_TAG_LBL, "Tag-No:", m_tagNo, IDC_TAG},
+        {IDC_CUST_REF_LBL, "Reference:", m_reference, IDC_CUST_REF},
+        {IDC_PA_NO_LBL, "PA-No:", m_paNo, IDC_PA_NO},
+        {IDC_VK_NO_LBL, "VK-No:", m_vkNo, IDC_VK_NO},
+        {IDC_POS_LBL, "Pos.:", m_pos, IDC_POS},
     };
     int row = 0;
     for (const auto& r : rows) {
@@ -288,20 +292,44 @@ void CPageData::BuildMediumGroup()
         {IDC_AGGREGATE_LBL, "State:", {{Kind::List, IDC_AGGREGATE, ""}}},
         {IDC_MEDIUM_NAME_LBL, "Name:", {{Kind::Edit, IDC_MEDIUM_NAME, ""}, {Kind::Button, IDC_SEARCH_NAME, "?"}}},
         {IDC_FORMULA_LBL, "Formula:", {{Kind::Edit, IDC_FORMULA, ""}, {Kind::Button, IDC_SEARCH_FORMULA, "?"}}},
-        {0, "", {{Kind::Label, 0, ""}, {Kind::Label, IDC_UNIT_LBL, "Unit"}, {Kind::Label, IDC_REFERENCE_LBL, "Reference"}}},
-        {IDC_TEMPERATURE_LBL, "Temperature:",
-         {{Kind::Number, IDC_TEMPERATURE, ""}, {Kind::List, IDC_TEMPERATURE_UNIT, ""}, {Kind::Label, 0, ""}, {Kind::List, IDC_TEMPERATURE_UNIT_CALC, ""},
-          {Kind::Label, 0, ""}, {Kind::Label, IDC_TEMPERATURE_CALC, "0.0"}}},
-        {IDC_PRESSURE_LBL, "Pressure:",
-         {{Kind::Number, IDC_PRESSURE, ""}, {Kind::List, IDC_PRESSURE_UNIT, ""}, {Kind::List, IDC_PRESSURE_REF, ""}, {Kind::List, IDC_PRESSURE_UNIT_CALC, ""},
-          {Kind::List, IDC_PRESSURE_REF_CALC, ""}, {Kind::Label, IDC_PRESSURE_CALC, "0.0"}}},
-        {IDC_DENSITY_LBL, "Density:",
-         {{Kind::Number, IDC_DENSITY, ""}, {Kind::List, IDC_DENSITY_UNIT, ""}, {Kind::List, IDC_DENSITY_REF, ""}, {Kind::List, IDC_DENSITY_UNIT_CALC, ""},
-          {Kind::List, IDC_DENSITY_REF_CALC, ""}, {Kind::Label, IDC_DENSITY_CALC, "0.0"}}},
-        {IDC_VISCOSITY_LBL, "Viscosity:",
-         {{Kind::Number, IDC_VISCOSITY, ""}, {Kind::List, IDC_VISCOSITY_UNIT, ""}, {Kind::Label, 0, ""}, {Kind::List, IDC_VISCOSITY_UNIT_CALC, ""},
-          {Kind::Label, 0, ""}, {Kind::Label, IDC_VISCOSITY_CALC, "0.0"}}},
-        {IDC_MOL_WEIGHT_TXT, "Molecular weight:", {{Kind::Number, IDC_MOL_WEIGHT, ""}, {Kind::Label, IDC_MOL_WEIGHT_UNIT, "g/mol"}}},
+        {0,
+         "",
+         {{Kind::Label, 0, ""}, {Kind::Label, IDC_UNIT_LBL, "Unit"}, {Kind::Label, IDC_REFERENCE_LBL, "Reference"}}},
+        {IDC_TEMPERATURE_LBL,
+         "Temperature:",
+         {{Kind::Number, IDC_TEMPERATURE, ""},
+          {Kind::List, IDC_TEMPERATURE_UNIT, ""},
+          {Kind::Label, 0, ""},
+          {Kind::List, IDC_TEMPERATURE_UNIT_CALC, ""},
+          {Kind::Label, 0, ""},
+          {Kind::Label, IDC_TEMPERATURE_CALC, "0.0"}}},
+        {IDC_PRESSURE_LBL,
+         "Pressure:",
+         {{Kind::Number, IDC_PRESSURE, ""},
+          {Kind::List, IDC_PRESSURE_UNIT, ""},
+          {Kind::List, IDC_PRESSURE_REF, ""},
+          {Kind::List, IDC_PRESSURE_UNIT_CALC, ""},
+          {Kind::List, IDC_PRESSURE_REF_CALC, ""},
+          {Kind::Label, IDC_PRESSURE_CALC, "0.0"}}},
+        {IDC_DENSITY_LBL,
+         "Density:",
+         {{Kind::Number, IDC_DENSITY, ""},
+          {Kind::List, IDC_DENSITY_UNIT, ""},
+          {Kind::List, IDC_DENSITY_REF, ""},
+          {Kind::List, IDC_DENSITY_UNIT_CALC, ""},
+          {Kind::List, IDC_DENSITY_REF_CALC, ""},
+          {Kind::Label, IDC_DENSITY_CALC, "0.0"}}},
+        {IDC_VISCOSITY_LBL,
+         "Viscosity:",
+         {{Kind::Number, IDC_VISCOSITY, ""},
+          {Kind::List, IDC_VISCOSITY_UNIT, ""},
+          {Kind::Label, 0, ""},
+          {Kind::List, IDC_VISCOSITY_UNIT_CALC, ""},
+          {Kind::Label, 0, ""},
+          {Kind::Label, IDC_VISCOSITY_CALC, "0.0"}}},
+        {IDC_MOL_WEIGHT_TXT,
+         "Molecular weight:",
+         {{Kind::Number, IDC_MOL_WEIGHT, ""}, {Kind::Label, IDC_MOL_WEIGHT_UNIT, "g/mol"}}},
         {IDC_RATIO_HEATS_TXT, "Ratio of spec. heats:", {{Kind::Number, IDC_RATIO_HEATS, ""}}},
         {IDC_COMP_FACTOR_TXT, "Compr. factor:", {{Kind::Number, IDC_COMP_FACTOR, ""}}},
     };
@@ -313,18 +341,10 @@ void CPageData::BuildMediumGroup()
         for (const ControlSpec& c : r.controls) {
             QWidget* control = nullptr;
             switch (c.kind) {
-            case Kind::Label:
-                control = new QLabel(QString::fromUtf8(c.text), group);
-                break;
-            case Kind::Edit:
-                control = new QLineEdit(group);
-                break;
-            case Kind::Number:
-                control = new CNumericEdit(m_texts, group);
-                break;
-            case Kind::List:
-                control = new QComboBox(group);
-                break;
+            case Kind::Label: control = new QLabel(QString::fromUtf8(c.text), group); break;
+            case Kind::Edit: control = new QLineEdit(group); break;
+            case Kind::Number: control = new CNumericEdit(m_texts, group); break;
+            case Kind::List: control = new QComboBox(group); break;
             case Kind::Button:
                 control = new QPushButton(QString::fromUtf8(c.text), group);
                 control->setFixedWidth(28);
@@ -418,8 +438,8 @@ int CPageData::OnPageLeave()
     CProcessInput& c = m_processInput;
     c.ReadControls();
     c.ConvertValues();
-    const bool changed = !g_projectData.m_substance.IsEqual(c.m_substance) ||
-                         !g_projectData.m_maxFlow.IsEqual(c.m_maxFlow);
+    const bool changed =
+        !g_projectData.m_substance.IsEqual(c.m_substance) || !g_projectData.m_maxFlow.IsEqual(c.m_maxFlow);
     const CommissionData before = g_projectData.m_commission;
     g_projectData.m_substance.CopyFrom(c.m_substance);
     g_projectData.m_maxFlow.CopyFrom(c.m_maxFlow);

@@ -60,7 +60,11 @@ TraceLogger PageLogger()
 }  // namespace
 
 CPageMeters::CPageMeters(zb::TextService texts, CDeviceDatabase& database, QWidget* parent)
-    : CPage(kDialogId, parent), m_database(database), m_logger(PageLogger()), m_texts(std::move(texts)), m_run(m_texts, m_logger)
+    : CPage(kDialogId, parent),
+      m_database(database),
+      m_logger(PageLogger()),
+      m_texts(std::move(texts)),
+      m_run(m_texts, m_logger)
 {
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(BuildLeftHalf());
@@ -238,8 +242,7 @@ void CPageMeters::Calculate()
 int CPageMeters::OnPageEnter()
 {
     if (const auto refusal = CheckInputsForMeters(g_projectData, m_texts)) {
-        zb::CurrentMessageBoxService().Show(refusal->text, m_texts.Caption(refusal->kindId),
-                                            MB_ICONERROR);
+        zb::CurrentMessageBoxService().Show(refusal->text, m_texts.Caption(refusal->kindId), MB_ICONERROR);
         return 1;
     }
     if (g_projectData.InputChanged()) {
@@ -273,9 +276,10 @@ void CPageMeters::FillResultList()
         auto* item = new QTreeWidgetItem(m_resultList);
         item->setText(0, Utf8(result.m_meter));
         item->setData(0, Qt::UserRole, static_cast<int>(i));
-        item->setText(1, Utf8(RangeText(DoubleToText(result.m_minValidFlow, separator),
-                                        DoubleToText(result.m_maxValidFlow, separator),
-                                        g_projectData.m_maxFlow.unitname)));
+        item->setText(
+            1,
+            Utf8(RangeText(DoubleToText(result.m_minValidFlow, separator),
+                           DoubleToText(result.m_maxValidFlow, separator), g_projectData.m_maxFlow.unitname)));
         if (static_cast<int32_t>(i) == g_projectData.m_selectedResult)
             selected = item;
     }

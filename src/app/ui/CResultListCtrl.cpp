@@ -4,8 +4,7 @@
 
 #include <QHeaderView>
 
-CResultListCtrl::CResultListCtrl(CDeviceDatabase& database, QWidget* parent)
-    : QTreeWidget(parent)
+CResultListCtrl::CResultListCtrl(CDeviceDatabase& database, QWidget* parent) : QTreeWidget(parent)
 {
     setColumnCount(2);
     setRootIsDecorated(false);

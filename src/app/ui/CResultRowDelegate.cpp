@@ -9,15 +9,15 @@
 
 CResultRowDelegate::CResultRowDelegate(CDeviceDatabase& database, QObject* parent)
     : QStyledItemDelegate(parent), m_database(database)
-{
-}
+{ }
 
 bool CResultRowDelegate::IsMarked(int resultIndex) const
 {
     if (resultIndex < 0 || resultIndex >= static_cast<int>(g_projectData.m_meterResults.size()))
         return false;
     const MeterResult& result = g_projectData.m_meterResults[static_cast<size_t>(resultIndex)];
-    const bool marked = IsMarkedRow(NominalFlow(m_database.GetSession(), result.m_dbId), g_projectData.m_maxFlow.normvalue);
+    const bool marked =
+        IsMarkedRow(NominalFlow(m_database.GetSession(), result.m_dbId), g_projectData.m_maxFlow.normvalue);
     return marked && (g_projectData.m_substance.aggregate & AGGREGATE_GAS) == 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include "app/model/CProjectData.h"
 #include "app/model/VersionText.h"
+#include "app/reports/CReportCommands.h"
+#include "app/reports/PrinterPrintService.h"
 #include "app/settings/CAppSettings.h"
 #include "app/sizing/CoreInterface.h"
 #include "app/ui/CMainFrame.h"
@@ -17,8 +19,6 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/paths/ProgramPaths.h"
 #include "platform/ui/ConsoleMessageBoxService.h"
-#include "app/reports/CReportCommands.h"
-#include "app/reports/PrinterPrintService.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -60,10 +60,11 @@ std::string ResultText(IZentrobalt_Core& core, const char* name)
 }  // namespace
 
 CZentrobalt::CZentrobalt(int& argc, char** argv)
-    : CWinAppEx(argc, argv), m_logger(ApplicationLogger()), m_boxes(MakeBoxService()),
+    : CWinAppEx(argc, argv),
+      m_logger(ApplicationLogger()),
+      m_boxes(MakeBoxService()),
       m_boxesInstalled(std::make_unique<zb::MessageBoxServiceOverride>(*m_boxes))
-{
-}
+{ }
 
 CZentrobalt::~CZentrobalt()
 {
@@ -77,8 +78,7 @@ std::string CZentrobalt::DatabaseDirectory() const
 
 bool CZentrobalt::Fail(unsigned messageId)
 {
-    zb::CurrentMessageBoxService().Show(GetString(messageId), ApplicationTexts().Caption(IDS_ERROR),
-                                        MB_ICONERROR);
+    zb::CurrentMessageBoxService().Show(GetString(messageId), ApplicationTexts().Caption(IDS_ERROR), MB_ICONERROR);
     return false;
 }
 
@@ -106,8 +106,8 @@ bool CZentrobalt::InitInstance()
     m_comInitialised = true;
 
     zb::RegisterCoreProxy();
-    hr = CoCreateInstance(CLSID_CoZentrobalt_Core, nullptr, CLSCTX_LOCAL_SERVER, IID_IZentrobalt_Core,
-                          g_IZbt.PutVoid());
+    hr =
+        CoCreateInstance(CLSID_CoZentrobalt_Core, nullptr, CLSCTX_LOCAL_SERVER, IID_IZentrobalt_Core, g_IZbt.PutVoid());
     if (FAILED(hr) || !g_IZbt) {
         g_IZbt = nullptr;
         m_logger.Error("%s[%d] CoCreateInstance(IID_IZentrobalt_Core): 0x%08x", "CZentrobalt.cpp", __LINE__,

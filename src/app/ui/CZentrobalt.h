@@ -5,8 +5,8 @@
 // box and make InitInstance answer false; ExitInstance then accepts whatever
 // was opened so far.
 #include "app/model/CCommandLineInfo.h"
-#include "common/devicedb/CDeviceDatabase.h"
 #include "app/ui/QtTranslations.h"
+#include "common/devicedb/CDeviceDatabase.h"
 #include "common/logging/TraceLogger.h"
 #include "framework/CWinAppEx.h"
 #include "platform/ui/MessageBoxService.h"

@@ -36,8 +36,7 @@ int Ask(const zb::TextService& texts, const std::string& text, unsigned flags)
 
 }  // namespace
 
-CZentrobaltDoc::CZentrobaltDoc(zb::TextService texts, QObject* parent)
-    : QObject(parent), m_texts(std::move(texts))
+CZentrobaltDoc::CZentrobaltDoc(zb::TextService texts, QObject* parent) : QObject(parent), m_texts(std::move(texts))
 {
     m_recentFiles.Load();
 }
@@ -87,12 +86,9 @@ bool CZentrobaltDoc::SaveModified()
         return true;
     const std::string text = zb::FillPlaceholder(m_texts.Text(AFX_IDP_ASK_TO_SAVE), Title().toStdString());
     switch (Ask(m_texts, text, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
-    case IDYES:
-        return FileSave();
-    case IDNO:
-        return true;
-    default:
-        return false;
+    case IDYES: return FileSave();
+    case IDNO: return true;
+    default: return false;
     }
 }
 

@@ -76,8 +76,7 @@ int CZentrobaltView::CommandOfPage(const CPage* page) const
     return 0;
 }
 
-template <class Page>
-Page* CZentrobaltView::AddPage(Page* page)
+template <class Page> Page* CZentrobaltView::AddPage(Page* page)
 {
     static_cast<QGridLayout*>(layout())->addWidget(page, 0, 0);
     page->hide();

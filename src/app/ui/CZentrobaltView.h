@@ -54,8 +54,7 @@ signals:
     void modelChanged();
 
 private:
-    template <class Page>
-    Page* AddPage(Page* page);
+    template <class Page> Page* AddPage(Page* page);
 
     zb::TextService m_texts;
     CDeviceDatabase& m_database;

@@ -32,4 +32,3 @@ inline constexpr int ID_TOOLBAR_PDF = 16136;
 inline constexpr int ID_TOOLBAR_EMAIL = 16137;
 inline constexpr int ID_SHOW_SETTINGS = 16138;
 inline constexpr int ID_TOOLBAR_HELP = 16139;
-

@@ -20,7 +20,7 @@ std::optional<QString> QtDocumentDialogService::OpenFileName(QWidget* owner, con
 }
 
 std::optional<QString> QtDocumentDialogService::SaveFileName(QWidget* owner, const QString& filter,
-                                                              const QString& suggested)
+                                                             const QString& suggested)
 {
     // Overwriting is asked by the caller, after the extension is appended.
     const QString path =
@@ -42,8 +42,7 @@ DocumentDialogService& CurrentDocumentDialogService()
     return g_service ? *g_service : qtDialogs;
 }
 
-DocumentDialogServiceOverride::DocumentDialogServiceOverride(DocumentDialogService& service)
-    : m_previous(g_service)
+DocumentDialogServiceOverride::DocumentDialogServiceOverride(DocumentDialogService& service) : m_previous(g_service)
 {
     g_service = &service;
 }

@@ -33,7 +33,7 @@ TerminationSignals::TerminationSignals()
     g_signalSocket = m_sockets[0];
     m_notifier = std::make_unique<QSocketNotifier>(m_sockets[1], QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &TerminationSignals::OnSignal);
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = Handle;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

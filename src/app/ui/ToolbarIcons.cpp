@@ -130,8 +130,7 @@ QPixmap ToolbarIcon(int iconNumber)
         p.setFont(LabelFont(15));
         p.drawText(QRect(3, 4, 26, 26), Qt::AlignCenter, QStringLiteral("?"));
         break;
-    default:
-        break;
+    default: break;
     }
     return pixmap;
 }

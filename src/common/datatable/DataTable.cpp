@@ -26,8 +26,7 @@ struct Bracket {
 
 // The bracket whose upper end is position k, the first position (1 ..
 // count-1) with t <= axis value; count when there is none.
-std::optional<Bracket> BracketAt(std::int32_t k, std::int32_t count, double t, double a,
-                                 BelowFirst belowFirst)
+std::optional<Bracket> BracketAt(std::int32_t k, std::int32_t count, double t, double a, BelowFirst belowFirst)
 {
     if (k >= count)
         return std::nullopt;
@@ -43,8 +42,7 @@ std::optional<Bracket> BracketAt(std::int32_t k, std::int32_t count, double t, d
 // Finds the axis positions (1 .. count-1) around t. axisValue(k) gives the
 // value at position k, which need not rise (a curve's values). A NaN never brackets.
 template <typename AxisValue>
-std::optional<Bracket> FindBracket(double t, std::int32_t count, AxisValue axisValue,
-                                   BelowFirst belowFirst)
+std::optional<Bracket> FindBracket(double t, std::int32_t count, AxisValue axisValue, BelowFirst belowFirst)
 {
     std::int32_t k = 1;
     while (k < count && !(t <= axisValue(k)))
@@ -55,8 +53,7 @@ std::optional<Bracket> FindBracket(double t, std::int32_t count, AxisValue axisV
 // The same on an axis that rises, by bisection: the modules look up large
 // charts for every curve point.
 template <typename AxisValue>
-std::optional<Bracket> FindBracketOnRisingAxis(double t, std::int32_t count, AxisValue axisValue,
-                                               BelowFirst belowFirst)
+std::optional<Bracket> FindBracketOnRisingAxis(double t, std::int32_t count, AxisValue axisValue, BelowFirst belowFirst)
 {
     std::int32_t low = 1;
     std::int32_t high = count;
@@ -163,8 +160,7 @@ std::size_t DataTable::Deserialize(const std::uint8_t* bytes, std::size_t& size)
         return 0;
     // Both factors are below 2^31, so the product cannot overflow; comparing
     // with what is there refuses a forged count before anything is allocated.
-    const std::uint64_t cellCount =
-        static_cast<std::uint64_t>(columnCount) * static_cast<std::uint64_t>(rowCount);
+    const std::uint64_t cellCount = static_cast<std::uint64_t>(columnCount) * static_cast<std::uint64_t>(rowCount);
     if (cellCount > (available - HeaderSize) / CellSize)
         return 0;
 
@@ -202,8 +198,8 @@ double DataTable::Interpolate(double x, double y) const
     const auto valueInColumn = [&](std::int32_t column) {
         if (rows->lower == rows->upper)
             return Cell(rows->lower, column);
-        return LinearAt(y, yAxis(rows->lower), yAxis(rows->upper),
-                        Cell(rows->lower, column), Cell(rows->upper, column));
+        return LinearAt(y, yAxis(rows->lower), yAxis(rows->upper), Cell(rows->lower, column),
+                        Cell(rows->upper, column));
     };
     const double a = valueInColumn(columns->lower);
     const double b = columns->lower == columns->upper ? a : valueInColumn(columns->upper);
@@ -227,16 +223,15 @@ double DataTable::ReverseInterpolate(double x, double value) const
     const auto columnAtX = [&](std::int32_t row) {
         if (columns->lower == columns->upper)
             return Cell(row, columns->lower);
-        return LinearAt(x, xAxis(columns->lower), xAxis(columns->upper),
-                        Cell(row, columns->lower), Cell(row, columns->upper));
+        return LinearAt(x, xAxis(columns->lower), xAxis(columns->upper), Cell(row, columns->lower),
+                        Cell(row, columns->upper));
     };
     const std::optional<Bracket> rows = FindBracket(value, m_rowCount, columnAtX, BelowFirst::Fail);
     if (!rows)
         return 0.0;
     if (rows->lower == rows->upper)
         return yAxis(rows->lower);
-    return LinearAt(value, columnAtX(rows->lower), columnAtX(rows->upper),
-                    yAxis(rows->lower), yAxis(rows->upper));
+    return LinearAt(value, columnAtX(rows->lower), columnAtX(rows->upper), yAxis(rows->lower), yAxis(rows->upper));
 }
 
 void DataTable::SaveText(const std::filesystem::path& path) const

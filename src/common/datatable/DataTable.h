@@ -91,7 +91,7 @@ private:
     {
         assert(row >= 0 && row < m_rowCount && column >= 0 && column < m_columnCount && !m_cells.empty());
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columnCount) +
-               static_cast<std::size_t>(column);
+            static_cast<std::size_t>(column);
     }
 
     std::array<char, NameFieldSize> m_name{};

@@ -11,10 +11,7 @@ public:
     char TableName[51] = {};
     char InternalName[51] = {};
 
-    static std::string_view DefaultCommand()
-    {
-        return "SELECT TableName, InternalName FROM ZBT_DATA_TABLES";
-    }
+    static std::string_view DefaultCommand() { return "SELECT TableName, InternalName FROM ZBT_DATA_TABLES"; }
 
     void ColumnMap(zb::ColumnBinder& map)
     {

@@ -86,14 +86,13 @@ std::string CDeviceDatabase::QueryString(int32_t stringId, const char* language)
     return text;
 }
 
-template <class Visitor>
-bool CDeviceDatabase::VisitCommands(Visitor visit)
+template <class Visitor> bool CDeviceDatabase::VisitCommands(Visitor visit)
 {
     // The order in which the commands are opened.
     return visit(m_deviceData) && visit(m_bendData) && visit(m_dataDualBent) && visit(m_dataSplitTube) &&
-           visit(m_calculationModules) && visit(m_materials) && visit(m_dataTables) && visit(m_strings) &&
-           visit(m_languages) && visit(m_dataCorvella) && visit(m_dataNimbrel) && visit(m_dataTessaline) &&
-           visit(m_meterTypes);
+        visit(m_calculationModules) && visit(m_materials) && visit(m_dataTables) && visit(m_strings) &&
+        visit(m_languages) && visit(m_dataCorvella) && visit(m_dataNimbrel) && visit(m_dataTessaline) &&
+        visit(m_meterTypes);
 }
 
 HRESULT CDeviceDatabase::OpenCommands()

@@ -90,8 +90,7 @@ public:
 
 private:
     // Calls visit(command) for the thirteen commands in their order while it answers true.
-    template <class Visitor>
-    bool VisitCommands(Visitor visit);
+    template <class Visitor> bool VisitCommands(Visitor visit);
     HRESULT OpenCommands();
     void CloseCommands();
     // StringValue of the first row for that id and language; empty when none.

@@ -10,10 +10,7 @@ public:
     char LanguageId[3] = {};
     char LanguageName[51] = {};
 
-    static std::string_view DefaultCommand()
-    {
-        return "SELECT LanguageId, LanguageName FROM ZBT_LANGUAGES";
-    }
+    static std::string_view DefaultCommand() { return "SELECT LanguageId, LanguageName FROM ZBT_LANGUAGES"; }
 
     void ColumnMap(zb::ColumnBinder& map)
     {

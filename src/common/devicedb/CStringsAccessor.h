@@ -12,10 +12,7 @@ public:
     char Language[3] = {};
     char StringValue[51] = {};
 
-    static std::string_view DefaultCommand()
-    {
-        return "SELECT StringId, [Language], StringValue FROM ZBT_STRINGS";
-    }
+    static std::string_view DefaultCommand() { return "SELECT StringId, [Language], StringValue FROM ZBT_STRINGS"; }
 
     void ColumnMap(zb::ColumnBinder& map)
     {

@@ -122,8 +122,8 @@ std::string CGraphPicture::ToString() const
     *out++ = '~';
     for (const GraphLine& line : m_lines) {
         *out++ = 'L';
-        for (const int32_t value : {line.x, line.y, line.x2, line.y2, static_cast<int32_t>(line.color),
-                                    static_cast<int32_t>(line.penWidth)})
+        for (const int32_t value :
+             {line.x, line.y, line.x2, line.y2, static_cast<int32_t>(line.color), static_cast<int32_t>(line.penWidth)})
             out = WriteNumber(out, value);
         *out++ = '~';
     }
@@ -195,7 +195,7 @@ std::optional<zb::LogFont> CGraphPicture::CreateFont(const GraphText& text, doub
     font.escapement = (text.angle % 360) * 10;  // the same direction, without overflow
     font.orientation = font.escapement;
     font.weight = zb::FW_NORMAL;
-    font.quality = 4;                // ANTIALIASED_QUALITY
+    font.quality = 4;  // ANTIALIASED_QUALITY
     font.pitchAndFamily = 0x20 | 2;  // FF_SWISS | VARIABLE_PITCH
     font.faceName = "Arial";
     return font;

@@ -43,9 +43,9 @@ struct GraphText {
     int32_t x = 0;
     int32_t y = 0;
     zb::COLORREF color = 0;
-    uint8_t font = 0;    // index into the font heights
-    int32_t align = 0;   // TA_ flags: 0 left/top, 2 right, 6 centre
-    int32_t angle = 0;   // escapement in degrees, counter-clockwise
+    uint8_t font = 0;  // index into the font heights
+    int32_t align = 0;  // TA_ flags: 0 left/top, 2 right, 6 centre
+    int32_t angle = 0;  // escapement in degrees, counter-clockwise
 };
 
 class CGraphPicture {

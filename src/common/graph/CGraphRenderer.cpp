@@ -20,16 +20,11 @@ constexpr double kCoordinateLimit = 1 << 29;
 const char* FontName(uint8_t font)
 {
     switch (font) {
-    case 1:
-        return "GraphMarker";
-    case 2:
-        return "GraphAxis";
-    case 3:
-        return "GraphHeader";
-    case 4:
-        return "GraphScale";
-    default:
-        return "";
+    case 1: return "GraphMarker";
+    case 2: return "GraphAxis";
+    case 3: return "GraphHeader";
+    case 4: return "GraphScale";
+    default: return "";
     }
 }
 
@@ -102,8 +97,8 @@ void CGraphRenderer::Draw(zb::DeviceContext& dc, int32_t left, int32_t top, int3
     dc.SetMapMode(previousMapMode);
 }
 
-bool CGraphRenderer::RenderImage(std::vector<uint8_t>& bytes, int32_t width, int32_t height,
-                                 std::string_view imageType, int32_t quality, const CGraphPicture& picture) const
+bool CGraphRenderer::RenderImage(std::vector<uint8_t>& bytes, int32_t width, int32_t height, std::string_view imageType,
+                                 int32_t quality, const CGraphPicture& picture) const
 {
     if (width < 1 || height < 1 || width > kMaxImageSide || height > kMaxImageSide ||
         int64_t{width} * height > kMaxImagePixels)

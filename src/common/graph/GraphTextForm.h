@@ -38,8 +38,7 @@ inline int32_t ParseInt32(std::string_view field)
 // Takes values.size() fields with "|" and reads them; false when the fields
 // run out first. A field's number ends before its "|" (which is neither
 // white space, sign nor digit), so each is read in place in one pass.
-template <size_t N>
-bool TakeNumbers(std::string_view& rest, std::array<int32_t, N>& values)
+template <size_t N> bool TakeNumbers(std::string_view& rest, std::array<int32_t, N>& values)
 {
     const char* p = rest.data();
     const char* const end = p + rest.size();

@@ -151,8 +151,7 @@ void SimpleGraph::MakeGraph(const GraphRequest& request)
         yCaptionId = kPressureDropCaptionText;
         yUnit = request.pressureDropUnit;
         break;
-    default:
-        break;
+    default: break;
     }
     const std::string xUnit = xCaptionId != 0 ? request.flowUnit : std::string();
 
@@ -485,8 +484,8 @@ void SimpleGraph::DrawCurves(CGraphPicture& picture, GraphTextMeasure& measure) 
 
 // The gap label, centred between the curve's values at the gap's edges and
 // kept inside the plot.
-void SimpleGraph::DrawGapLabel(CGraphPicture& picture, GraphTextMeasure& measure, int32_t gapLeft,
-                               int32_t gapRight, int32_t edgeA, int32_t edgeB) const
+void SimpleGraph::DrawGapLabel(CGraphPicture& picture, GraphTextMeasure& measure, int32_t gapLeft, int32_t gapRight,
+                               int32_t edgeA, int32_t edgeB) const
 {
     if (gapRight == -1)
         gapRight = m_right;
@@ -513,8 +512,8 @@ void SimpleGraph::DrawGapLabel(CGraphPicture& picture, GraphTextMeasure& measure
 void SimpleGraph::DrawLabels(CGraphPicture& picture, GraphTextMeasure& measure) const
 {
     picture.AddText(MakeText(m_yCaption, 0, m_top, kAxisFont, 2, 90));
-    picture.AddText(MakeText(m_xCaption, m_right,
-                             m_designHeight - Truncate(1.2 * kFontHeights[kAxisFont] + 0.5), kAxisFont, 2));
+    picture.AddText(
+        MakeText(m_xCaption, m_right, m_designHeight - Truncate(1.2 * kFontHeights[kAxisFont] + 0.5), kAxisFont, 2));
     picture.AddText(MakeText(m_title, m_designWidth / 2, 0, kHeaderFont, 6));
 
     const int32_t scaleHeight = kFontHeights[kScaleFont];
@@ -527,9 +526,9 @@ void SimpleGraph::DrawLabels(CGraphPicture& picture, GraphTextMeasure& measure) 
     const int32_t xDecimals = TickDecimals(m_xTicks, m_flowDivisor);
     const int32_t tickDistance = m_xTicks.size() >= 2 ? ToX(m_xTicks[1]) - ToX(m_xTicks[0]) : 0;
     for (size_t i = 0; i < m_xTicks.size(); ++i) {
-        GraphText label = MakeText(FormatAxisNumber(m_xTicks[i] / m_flowDivisor, xDecimals, nullptr,
-                                                    m_decimalSeparator),
-                                   ToX(m_xTicks[i]) + 2, m_bottom, kScaleFont, 6);
+        GraphText label =
+            MakeText(FormatAxisNumber(m_xTicks[i] / m_flowDivisor, xDecimals, nullptr, m_decimalSeparator),
+                     ToX(m_xTicks[i]) + 2, m_bottom, kScaleFont, 6);
         if (i % 2 == 1) {
             // Crowded labels alternate between two rows.
             const zb::Size extent = measure.Extent(picture, label);

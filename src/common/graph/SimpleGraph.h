@@ -36,13 +36,13 @@ struct GraphRequest {
     std::string titleArgument;
     std::string language;
     double chokedFlowLimit = DBL_MAX;  // DBL_MAX: none
-    double velocityLimit = DBL_MAX;    // maximum velocity; DBL_MAX: none
+    double velocityLimit = DBL_MAX;  // maximum velocity; DBL_MAX: none
     // The flow whose pressure drop reaches the inlet's absolute pressure; the
     // curves end there without a marker. DBL_MAX: none.
     double inletPressureLimit = DBL_MAX;
     double operatingFlow = 0.0;
     double flowDivisor = 1.0;  // x labels show flow / divisor
-    int32_t isLiquid = 0;      // not 0: mode 0 means mode 1 for velocity and pressure drop
+    int32_t isLiquid = 0;  // not 0: mode 0 means mode 1 for velocity and pressure drop
 };
 
 // 1 for a liquid unless the graph is the error graph, else 2.

@@ -80,21 +80,12 @@ int32_t CDibBitmap::ColourTableSize(int32_t depth, uint32_t compression, uint32_
 {
     int32_t size = 0;
     switch (depth) {
-    case 1:
-        size = 2;
-        break;
-    case 4:
-        size = 16;
-        break;
-    case 8:
-        size = 256;
-        break;
+    case 1: size = 2; break;
+    case 4: size = 16; break;
+    case 8: size = 256; break;
     case 16:
-    case 32:
-        size = compression == kBiBitfields ? 3 : 0;
-        break;
-    default:
-        break;
+    case 32: size = compression == kBiBitfields ? 3 : 0; break;
+    default: break;
     }
     if (clrUsed != 0 && clrUsed < static_cast<uint32_t>(size))
         size = static_cast<int32_t>(clrUsed);
@@ -224,9 +215,8 @@ bool CDibBitmap::LoadFromMemory(std::span<const uint8_t> bytes)
         colours[i] = {entry[0], entry[1], entry[2], entry[3]};
     }
 
-    const uint64_t imageBytes = IsSupportedDepth(header.biBitCount)
-                                    ? ImageBytes(header.biWidth, header.biHeight, header.biBitCount)
-                                    : 0;
+    const uint64_t imageBytes =
+        IsSupportedDepth(header.biBitCount) ? ImageBytes(header.biWidth, header.biHeight, header.biBitCount) : 0;
     if (imageBytes == 0 || fileSize < offBits)
         return false;
     // The file may hold fewer pixel bytes than the size needs; the rest stays 0.

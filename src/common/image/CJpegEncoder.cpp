@@ -10,16 +10,14 @@ namespace {
 
 // Annex K.1 and K.2: luminance and chrominance quantisation, row order.
 constexpr uint8_t kLumaBase[64] = {
-    16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
-    14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
-    18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
-    49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99,
+    16, 11,  10,  16, 24, 40, 51, 61, 12,  12,  14,  19,  26, 58, 60, 55,  14,  13,  16,  24, 40, 57,
+    69, 56,  14,  17, 22, 29, 51, 87, 80,  62,  18,  22,  37, 56, 68, 109, 103, 77,  24,  35, 55, 64,
+    81, 104, 113, 92, 49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98,  112, 100, 103, 99,
 };
 constexpr uint8_t kChromaBase[64] = {
-    17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99,
-    24, 26, 56, 99, 99, 99, 99, 99, 47, 66, 99, 99, 99, 99, 99, 99,
-    99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
-    99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
+    17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99, 24, 26, 56, 99, 99, 99,
+    99, 99, 47, 66, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
+    99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
 };
 
 // Annex K.3 to K.6: code counts per length 1..16 and the symbols.
@@ -141,7 +139,7 @@ const std::array<uint8_t, 64> CJpegEncoder::kZigzag = kZigzagOrder;
 // plain value, so the coder can keep a copy in registers while it works.
 class CJpegEncoder::BitWriter {
 public:
-    explicit BitWriter(std::vector<uint8_t>& out) : m_out(&out), m_next(out.data() + out.size()) {}
+    explicit BitWriter(std::vector<uint8_t>& out) : m_out(&out), m_next(out.data() + out.size()) { }
 
     void Reserve(size_t bytes)
     {
@@ -210,8 +208,7 @@ private:
 };
 
 CJpegEncoder::CJpegEncoder() : CJpegEncoder(50)
-{
-}
+{ }
 
 CJpegEncoder::CJpegEncoder(int32_t quality) : m_quality(static_cast<uint16_t>(quality))
 {
@@ -260,8 +257,7 @@ void CJpegEncoder::BuildTables()
 
 // Canonical codes: each symbol in turn takes the next code of its length;
 // the code doubles whenever the length grows.
-CJpegEncoder::HuffmanTable CJpegEncoder::MakeHuffmanTable(const uint8_t (&counts)[16],
-                                                          std::span<const uint8_t> symbols)
+CJpegEncoder::HuffmanTable CJpegEncoder::MakeHuffmanTable(const uint8_t (&counts)[16], std::span<const uint8_t> symbols)
 {
     HuffmanTable table;
     std::copy(std::begin(counts), std::end(counts), table.counts.begin());
@@ -302,11 +298,11 @@ bool CJpegEncoder::Encode(std::span<const uint8_t> pixels, int32_t width, int32_
 void CJpegEncoder::WriteHeaders(std::vector<uint8_t>& out) const
 {
     static constexpr uint8_t kStartAndJfif[] = {
-        0xFF, 0xD8,                                      // SOI
-        0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0,  // APP0
-        0x01, 0x01,                                      // version 1.1
-        0x01, 0x01, 0x2C, 0x01, 0x2C,                    // 300 x 300 dots per inch
-        0x00, 0x00,                                      // no thumbnail
+        0xFF, 0xD8,  // SOI
+        0xFF, 0xE0, 0x00, 0x10, 'J',  'F', 'I', 'F', 0,  // APP0
+        0x01, 0x01,  // version 1.1
+        0x01, 0x01, 0x2C, 0x01, 0x2C,  // 300 x 300 dots per inch
+        0x00, 0x00,  // no thumbnail
     };
     out.insert(out.end(), std::begin(kStartAndJfif), std::end(kStartAndJfif));
 

@@ -9,8 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-template <std::size_t Capacity>
-class FixedText {
+template <std::size_t Capacity> class FixedText {
     static_assert(Capacity > 0);
 
 public:

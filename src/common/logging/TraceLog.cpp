@@ -363,8 +363,7 @@ void TraceLog::ReportFormatFaultLocked(const char* format)
     m_message.Assign(format);
 }
 
-void TraceLog::Write(TraceLevel level, int sourceLine, const char* sourceFile, const char* loggerName,
-                     const char* text)
+void TraceLog::Write(TraceLevel level, int sourceLine, const char* sourceFile, const char* loggerName, const char* text)
 {
     if (!text)
         return;
@@ -478,7 +477,7 @@ void TraceLog::AppendLine()
         return;
     if (!m_lock->TryLockFor(kLockWait))
         return;
-    struct stat status {};
+    struct stat status { };
     if (m_sizeLimited && ::fstat(m_file, &status) == 0 && static_cast<uint64_t>(status.st_size) >= m_maxLogFileSize)
         (void)::ftruncate(m_file, 0);
     // The file is opened for appending, so the line lands at the end.
@@ -543,8 +542,7 @@ bool TraceLog::GetFileHandle(int& handle) const
 }
 
 void TraceLog::ReleaseName(const char* /*loggerName*/)
-{
-}
+{ }
 
 const char* TraceLog::LevelName(TraceLevel level)
 {
@@ -581,5 +579,5 @@ std::string TraceLog::Banner(std::string_view kind) const
 {
     // Every deliverable carries the build's version (its ELF note says the same).
     return "TraceLog " + std::string(kind) + " PID=" + std::to_string(::getpid()) + " '" + m_executablePath +
-           "' " ZB_VERSION_TEXT " TIME " + UserLocaleDateTime();
+        "' " ZB_VERSION_TEXT " TIME " + UserLocaleDateTime();
 }

@@ -87,8 +87,7 @@ public:
     [[gnu::format(printf, 6, 0)]] void Write(TraceLevel level, int sourceLine, const char* sourceFile,
                                              const char* loggerName, const char* format, va_list args);
     // The text is the message as it is: a '%' in it is not interpreted.
-    void Write(TraceLevel level, int sourceLine, const char* sourceFile, const char* loggerName,
-               const char* text);
+    void Write(TraceLevel level, int sourceLine, const char* sourceFile, const char* loggerName, const char* text);
 
     void SetFlushBuffers(int32_t flush);
     void SetFileNameWithDate(int32_t withDate);

@@ -7,7 +7,7 @@ class TraceLog;
 
 class TraceLogHolder {
 public:
-    explicit TraceLogHolder(TraceLog* log) noexcept : m_log(log) {}
+    explicit TraceLogHolder(TraceLog* log) noexcept : m_log(log) { }
     ~TraceLogHolder();
 
     TraceLogHolder(const TraceLogHolder&) = delete;

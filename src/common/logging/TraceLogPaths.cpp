@@ -22,8 +22,7 @@ std::string TraceConfigPath(std::string_view executablePath)
 {
     constexpr size_t kExtensionLength = 4;  // ".exe"
     const std::string_view fileName = FileNameOf(executablePath);
-    const bool hasExtension =
-        fileName.size() > kExtensionLength && fileName[fileName.size() - kExtensionLength] == '.';
+    const bool hasExtension = fileName.size() > kExtensionLength && fileName[fileName.size() - kExtensionLength] == '.';
     const std::string_view base =
         hasExtension ? executablePath.substr(0, executablePath.size() - kExtensionLength) : executablePath;
     return std::string(base) + ".logcfg";

@@ -3,22 +3,20 @@
 #include "common/logging/TraceLog.h"
 
 // Every variadic entry point forwards its arguments to LogV.
-#define ZB_FORWARD_TO_LOGV(level, format)     \
-    do {                                      \
-        va_list args;                         \
-        va_start(args, format);               \
-        LogV(level, format, args);            \
-        va_end(args);                         \
+#define ZB_FORWARD_TO_LOGV(level, format)                                                                              \
+    do {                                                                                                               \
+        va_list args;                                                                                                  \
+        va_start(args, format);                                                                                        \
+        LogV(level, format, args);                                                                                     \
+        va_end(args);                                                                                                  \
     } while (false)
 
 TraceLogger::TraceLogger(TraceLog* log, const char* name) : m_log(log), m_name(name ? name : "")
-{
-}
+{ }
 
 TraceLogger::TraceLogger(const TraceLogger& other)
     : m_log(other.m_log), m_name(other.m_name), m_sourceFile(other.m_sourceFile), m_sourceLine(other.m_sourceLine)
-{
-}
+{ }
 
 TraceLogger& TraceLogger::operator=(const TraceLogger& other)
 {

@@ -58,7 +58,7 @@ private:
     void ClearPendingPosition();
 
     TraceLog* m_log = nullptr;  // not owned
-    std::string m_name;         // empty for an unnamed logger
+    std::string m_name;  // empty for an unnamed logger
     FixedText<kSourceFileBufferSize> m_sourceFile;
     int m_sourceLine = -1;
     // The log's level generation (high half) and this name's effective level

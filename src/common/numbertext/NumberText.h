@@ -28,8 +28,7 @@ double RoundSignificant(double x, std::int32_t n);
 
 // RoundSignificant(x, n) with ten decimals and trailing zeros removed; a bare
 // separator left at the end is dropped or followed by "0".
-std::string FormatSignificant(double x, std::int32_t n, bool dropBareSeparator,
-                              char decimalSeparator = '.');
+std::string FormatSignificant(double x, std::int32_t n, bool dropBareSeparator, char decimalSeparator = '.');
 
 // FormatSignificant, always with '.' as decimal separator.
 std::string FormatSignificantWithPoint(double x, std::int32_t n, bool dropBareSeparator);

@@ -1,7 +1,7 @@
 #include "common/numbertext/TextToDouble.h"
 
-#include <cfloat>
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <string>
 

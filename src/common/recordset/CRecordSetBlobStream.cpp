@@ -7,7 +7,8 @@
 #include <limits>
 #include <new>
 
-CRecordSetBlobStream::CRecordSetBlobStream(bool deleteOnRelease) : m_deleteOnRelease(deleteOnRelease) {}
+CRecordSetBlobStream::CRecordSetBlobStream(bool deleteOnRelease) : m_deleteOnRelease(deleteOnRelease)
+{ }
 
 CRecordSetBlobStream::~CRecordSetBlobStream()
 {

@@ -17,9 +17,9 @@ namespace {
 // A column's value in the three forms the getters start from.
 struct Reading {
     enum class Kind { None, Integer, Real, Currency, Numeric, Bool, Text, Stream } kind = Kind::None;
-    int64_t integer = 0;   // Integer (the value), Currency (the raw amount), Bool (-1/0)
-    double real = 0.0;     // Real, Currency (the amount), Numeric, and integers as double
-    std::string text;      // Text
+    int64_t integer = 0;  // Integer (the value), Currency (the raw amount), Bool (-1/0)
+    double real = 0.0;  // Real, Currency (the amount), Numeric, and integers as double
+    std::string text;  // Text
     ISequentialStream* stream = nullptr;
 };
 
@@ -89,8 +89,7 @@ Reading Read(const DynamicAccessor& accessor, DBORDINAL ordinal, const ColumnCon
             reading.stream = accessor.GetValue<ComPtr<ISequentialStream>>(ordinal)->Get();
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return reading;
 }

@@ -25,7 +25,7 @@ namespace zb {
 struct ColumnConversion {
     bool convert = true;
     bool currency = true;  // CY columns are known
-    bool streams = true;   // IUNKNOWN columns read as text
+    bool streams = true;  // IUNKNOWN columns read as text
 };
 
 int32_t ColumnAsInt(const DynamicAccessor& accessor, DBORDINAL ordinal, const ColumnConversion& rules);

@@ -18,7 +18,7 @@ public:
     };
 
     TextService() = default;
-    explicit TextService(Source source) : m_source(std::move(source)) {}
+    explicit TextService(Source source) : m_source(std::move(source)) { }
 
     // The text of that number; empty when there is none.
     std::string Text(unsigned id) const;

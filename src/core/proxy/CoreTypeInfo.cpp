@@ -7,18 +7,19 @@ namespace zb {
 
 ComPtr<ITypeInfo> CoreTypeInfo()
 {
-    return TypeInfo::Create(IID_IZentrobalt_Core, {
-                                                      {DISPID_SetInputVariable, "SetInputVariable"},
-                                                      {DISPID_GetResultVariable, "GetResultVariable"},
-                                                      {DISPID_UpdateDatabase, "UpdateDatabase"},
-                                                      {DISPID_CalculateRaw, "CalculateRaw"},
-                                                      {DISPID_ConvertToCustom, "ConvertToCustom"},
-                                                      {DISPID_RoundResults, "RoundResults"},
-                                                      {DISPID_GetActiveCalculationsCount, "GetActiveCalculationsCount"},
-                                                      {DISPID_ClearResults, "ClearResults"},
-                                                      {DISPID_GetDatabaseStatus, "GetDatabaseStatus"},
-                                                      {DISPID_TransformResults, "TransformResults"},
-                                                  });
+    return TypeInfo::Create(IID_IZentrobalt_Core,
+                            {
+                                {DISPID_SetInputVariable, "SetInputVariable"},
+                                {DISPID_GetResultVariable, "GetResultVariable"},
+                                {DISPID_UpdateDatabase, "UpdateDatabase"},
+                                {DISPID_CalculateRaw, "CalculateRaw"},
+                                {DISPID_ConvertToCustom, "ConvertToCustom"},
+                                {DISPID_RoundResults, "RoundResults"},
+                                {DISPID_GetActiveCalculationsCount, "GetActiveCalculationsCount"},
+                                {DISPID_ClearResults, "ClearResults"},
+                                {DISPID_GetDatabaseStatus, "GetDatabaseStatus"},
+                                {DISPID_TransformResults, "TransformResults"},
+                            });
 }
 
 }  // namespace zb

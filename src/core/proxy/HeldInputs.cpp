@@ -86,18 +86,12 @@ bool HeldInputs::WillAccept(const std::string& name, const Variant& value) const
     if (!typed)
         return false;
     switch (rule->check) {
-    case Check::None:
-        return true;
-    case Check::NonZero:
-        return typed->GetR8() != 0.0;
-    case Check::Positive:
-        return typed->GetR8() > 0.0;
-    case Check::ThreeCharacters:
-        return typed->GetBstr().size() == 3;
-    case Check::Quality:
-        return typed->GetI4() >= 1 && typed->GetI4() <= 100;
-    case Check::KnownLanguage:
-        return m_languages.contains(AsciiToLower(typed->GetBstr()));
+    case Check::None: return true;
+    case Check::NonZero: return typed->GetR8() != 0.0;
+    case Check::Positive: return typed->GetR8() > 0.0;
+    case Check::ThreeCharacters: return typed->GetBstr().size() == 3;
+    case Check::Quality: return typed->GetI4() >= 1 && typed->GetI4() <= 100;
+    case Check::KnownLanguage: return m_languages.contains(AsciiToLower(typed->GetBstr()));
     case Check::ShortList: {
         // Each text adds at most its length and one separator.
         const std::optional<size_t>& bound = m_listBounds[ListIndex(name)];

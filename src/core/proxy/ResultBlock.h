@@ -21,9 +21,10 @@ namespace zb {
 inline constexpr int32_t DISPID_GetResultBlock = 0x4001;
 
 inline constexpr std::array<std::string_view, 12> kResultBlockNames = {
-    "DeviceId",       "DeviceDbId",        "MinValidFlow",          "MaxValidFlow",
-    "ChokedFlowLimitValue", "MaxVelocityLimitValue", "ErrorGraphData", "VelocityGraphData",
-    "PressureDropGraphData", "ErrorTable",  "VelocityTable",         "PressureDropTable",
+    "DeviceId",       "DeviceDbId",           "MinValidFlow",
+    "MaxValidFlow",   "ChokedFlowLimitValue", "MaxVelocityLimitValue",
+    "ErrorGraphData", "VelocityGraphData",    "PressureDropGraphData",
+    "ErrorTable",     "VelocityTable",        "PressureDropTable",
 };
 
 inline constexpr size_t kResultBlockBudget = 1024u * 1024;

@@ -11,8 +11,7 @@ namespace {
 // The connection to the server is gone: the same call made alone would fail too.
 bool IsTransportFailure(HRESULT hr)
 {
-    return hr == RPC_E_SERVER_DIED || hr == RPC_E_DISCONNECTED || hr == RPC_E_TIMEOUT ||
-           hr == RPC_E_INVALID_DATAPACKET;
+    return hr == RPC_E_SERVER_DIED || hr == RPC_E_DISCONNECTED || hr == RPC_E_TIMEOUT || hr == RPC_E_INVALID_DATAPACKET;
 }
 
 // The arguments of a block: its first result and the results left from there.
@@ -25,8 +24,7 @@ std::vector<Variant> BlockRequest(int32_t first, int32_t count)
 
 ZentrobaltCoreProxy::ZentrobaltCoreProxy(std::unique_ptr<RpcChannel> channel)
     : InterfaceProxy(std::move(channel), IID_IZentrobalt_Core)
-{
-}
+{ }
 
 HRESULT ZentrobaltCoreProxy::Call(int32_t dispid, std::vector<Variant> in, Variant& var)
 {
@@ -224,8 +222,8 @@ HRESULT ZentrobaltCoreProxy::GetTypeInfo(uint32_t index, uint32_t locale, ITypeI
         return E_POINTER;
     *info = nullptr;
     Variant var;
-    const HRESULT hr =
-        Call(DISPID_GetTypeInfo, {Variant::I4(static_cast<int32_t>(index)), Variant::I4(static_cast<int32_t>(locale))}, var);
+    const HRESULT hr = Call(DISPID_GetTypeInfo,
+                            {Variant::I4(static_cast<int32_t>(index)), Variant::I4(static_cast<int32_t>(locale))}, var);
     if (FAILED(hr))
         return hr;
     // The only type information the core has is its interface's.

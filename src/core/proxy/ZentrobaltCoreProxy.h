@@ -66,7 +66,7 @@ private:
 
     HeldInputs m_held;
     ResultBlockCache m_block;
-    int32_t m_posted = -1;        // first result of the block asked for ahead, or -1
+    int32_t m_posted = -1;  // first result of the block asked for ahead, or -1
     HRESULT m_postFailure = S_OK;  // the failure of asking for it
 };
 

@@ -55,8 +55,7 @@ HRESULT CheckArguments(const Signature& signature, const std::vector<Variant>& i
 }  // namespace
 
 ZentrobaltCoreStub::ZentrobaltCoreStub(IZentrobalt_Core* core) : m_core(core)
-{
-}
+{ }
 
 void ZentrobaltCoreStub::AppendResultBlock(int64_t first, int64_t count, std::vector<Variant>& out)
 {
@@ -133,31 +132,19 @@ HRESULT ZentrobaltCoreStub::CallBatch(const std::vector<Variant>& in, std::vecto
 HRESULT ZentrobaltCoreStub::CallMethod(int32_t dispid, const std::vector<Variant>& in, Variant& var)
 {
     switch (dispid) {
-    case DISPID_SetInputVariable:
-        return m_core->SetInputVariable(in[0].GetBstr(), var);
-    case DISPID_GetResultVariable:
-        return m_core->GetResultVariable(in[0].GetI4(), in[1].GetBstr(), var);
-    case DISPID_UpdateDatabase:
-        return m_core->UpdateDatabase(var);
-    case DISPID_CalculateRaw:
-        return m_core->CalculateRaw(var);
-    case DISPID_ConvertToCustom:
-        return m_core->ConvertToCustom(var);
-    case DISPID_RoundResults:
-        return m_core->RoundResults(var);
-    case DISPID_GetActiveCalculationsCount:
-        return m_core->GetActiveCalculationsCount(var);
-    case DISPID_ClearResults:
-        return m_core->ClearResults(var);
-    case DISPID_GetDatabaseStatus:
-        return m_core->GetDatabaseStatus(var);
-    case DISPID_TransformResults:
-        return m_core->TransformResults(in[0].GetI4(), var);
+    case DISPID_SetInputVariable: return m_core->SetInputVariable(in[0].GetBstr(), var);
+    case DISPID_GetResultVariable: return m_core->GetResultVariable(in[0].GetI4(), in[1].GetBstr(), var);
+    case DISPID_UpdateDatabase: return m_core->UpdateDatabase(var);
+    case DISPID_CalculateRaw: return m_core->CalculateRaw(var);
+    case DISPID_ConvertToCustom: return m_core->ConvertToCustom(var);
+    case DISPID_RoundResults: return m_core->RoundResults(var);
+    case DISPID_GetActiveCalculationsCount: return m_core->GetActiveCalculationsCount(var);
+    case DISPID_ClearResults: return m_core->ClearResults(var);
+    case DISPID_GetDatabaseStatus: return m_core->GetDatabaseStatus(var);
+    case DISPID_TransformResults: return m_core->TransformResults(in[0].GetI4(), var);
     case DISPID_GetTypeInfoCount:
-    case DISPID_GetTypeInfo:
-        return DispatchCall(dispid, in, var);
-    default:
-        return E_UNEXPECTED;
+    case DISPID_GetTypeInfo: return DispatchCall(dispid, in, var);
+    default: return E_UNEXPECTED;
     }
 }
 

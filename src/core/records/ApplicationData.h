@@ -16,19 +16,19 @@ public:
     int32_t IsLiquid = 1;  // non-zero: liquid (a set VARIANT_BOOL true arrives as -1)
     int32_t IsVolumeFlow = 0;
     int32_t IsStandardVolumeFlow = 0;
-    double Qmax = 0.0;             // maximum flow, kg/h
+    double Qmax = 0.0;  // maximum flow, kg/h
     double QmaxTransformed = 0.0;  // maximum flow converted by the client, 0 = not given
-    double rhoStandard = 0.0;      // density at 1.013 bar and 0 degrees C, kg/l
-    double rhoB = 0.0;             // operating density, kg/l
-    double rho = 0.0;              // density as the client sent it, kg/l
+    double rhoStandard = 0.0;  // density at 1.013 bar and 0 degrees C, kg/l
+    double rhoB = 0.0;  // operating density, kg/l
+    double rho = 0.0;  // density as the client sent it, kg/l
     int32_t IsRhoStandard = 1;
-    double eta = 0.0;              // dynamic viscosity, mPa*s
-    double p = 0.0;                // operating pressure, bar
-    double T = 0.0;                // operating temperature, degrees C
-    double RoSh = 0.0;             // ratio of specific heats; 1.0 is stored as 1.00001
+    double eta = 0.0;  // dynamic viscosity, mPa*s
+    double p = 0.0;  // operating pressure, bar
+    double T = 0.0;  // operating temperature, degrees C
+    double RoSh = 0.0;  // ratio of specific heats; 1.0 is stored as 1.00001
     double MolecularWeight = 0.0;  // kg/kmol
-    double kappa = 0.0;            // compressibility factor
-    double QFactor = 0.0;          // size of the user's flow unit
+    double kappa = 0.0;  // compressibility factor
+    double QFactor = 0.0;  // size of the user's flow unit
     std::string QUnitString;
     std::string Language = "en";
     std::string ImageType = "JPG";
@@ -43,8 +43,8 @@ public:
     int32_t ImageWidth = 300;
     int32_t ImageHeight = 200;
     int32_t ImageQuality = 75;
-    int32_t deviceIndex = 0;   // index into DatabaseData::pDevices of the device being calculated
-    int32_t curvePoints = 100; // points of every result curve
+    int32_t deviceIndex = 0;  // index into DatabaseData::pDevices of the device being calculated
+    int32_t curvePoints = 100;  // points of every result curve
     std::string PrivateLabel;
     int32_t MeterType = 0;  // 0 = any
 };

@@ -51,22 +51,21 @@ public:
     int32_t nNimbrel() const { return Count(pNimbrel); }
     int32_t nTessaline() const { return Count(pTessaline); }
 
-    std::vector<DeviceRecord> pDevices;          // ordered by Sortorder
-    std::vector<BendRecord> pBends;              // ordered by BendId, BendNo
-    std::vector<DualBentRecord> pDualBent;       // ordered by DualBentId
-    std::vector<SplitTubeRecord> pSplitTube;     // ordered by SplitTubeId
+    std::vector<DeviceRecord> pDevices;  // ordered by Sortorder
+    std::vector<BendRecord> pBends;  // ordered by BendId, BendNo
+    std::vector<DualBentRecord> pDualBent;  // ordered by DualBentId
+    std::vector<SplitTubeRecord> pSplitTube;  // ordered by SplitTubeId
     std::vector<CalculationModuleRecord> pModules;  // table order
-    std::vector<MaterialRecord> pMaterials;      // table order
-    std::vector<DataTable> dataTables;           // the named 2-D tables, in list order
-    std::vector<StringRecord> pStrings;          // table order
-    std::vector<LanguageRecord> pLanguages;      // table order
-    std::vector<CorvellaRecord> pCorvella;       // ordered by DataId
-    std::vector<NimbrelRecord> pNimbrel;         // ordered by DataId
-    std::vector<TessalineRecord> pTessaline;     // ordered by DataId
+    std::vector<MaterialRecord> pMaterials;  // table order
+    std::vector<DataTable> dataTables;  // the named 2-D tables, in list order
+    std::vector<StringRecord> pStrings;  // table order
+    std::vector<LanguageRecord> pLanguages;  // table order
+    std::vector<CorvellaRecord> pCorvella;  // ordered by DataId
+    std::vector<NimbrelRecord> pNimbrel;  // ordered by DataId
+    std::vector<TessalineRecord> pTessaline;  // ordered by DataId
 
 private:
-    template <class Row>
-    static int32_t Count(const std::vector<Row>& rows)
+    template <class Row> static int32_t Count(const std::vector<Row>& rows)
     {
         return static_cast<int32_t>(rows.size());
     }

@@ -19,18 +19,18 @@ struct DeviceRecord {
     std::string Quillamonte;
     int32_t MaterialId = 0;
     std::string PipeSize;
-    double FlowPipeLength = 0.0;    // mm
+    double FlowPipeLength = 0.0;  // mm
     double FlowPipeDiameter = 0.0;  // mm
     double BaseError_Liquid = 0.0;  // percent
-    double BaseError_Gaseous = 0.0; // percent
-    double NominalError = 0.0;      // zero-point error, percent of Flow_nom
-    double Temp_min = 0.0;          // degrees C
-    double Temp_max = 0.0;          // degrees C
-    double Press_max = 0.0;         // bar
-    double Flow_min = 0.0;          // kg/h
-    double Flow_nom = 0.0;          // kg/h
-    double Flow_max = 0.0;          // kg/h
+    double BaseError_Gaseous = 0.0;  // percent
+    double NominalError = 0.0;  // zero-point error, percent of Flow_nom
+    double Temp_min = 0.0;  // degrees C
+    double Temp_max = 0.0;  // degrees C
+    double Press_max = 0.0;  // bar
+    double Flow_min = 0.0;  // kg/h
+    double Flow_nom = 0.0;  // kg/h
+    double Flow_max = 0.0;  // kg/h
     double Density_max = 0.0;
     int32_t ExtraDataId = 0;  // key of the device's row in its family table
-    int32_t ModuleId = 0;     // key of its calculation module
+    int32_t ModuleId = 0;  // key of its calculation module
 };

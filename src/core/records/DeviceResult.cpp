@@ -57,8 +57,8 @@ void DeviceResult::Reset()
 
 std::vector<uint8_t> DeviceResult::ToBytes() const
 {
-    std::vector<uint8_t> bytes(HeadSize + PressureDropTable.SerializedSize() +
-                               VelocityTable.SerializedSize() + ErrorTable.SerializedSize());
+    std::vector<uint8_t> bytes(HeadSize + PressureDropTable.SerializedSize() + VelocityTable.SerializedSize() +
+                               ErrorTable.SerializedSize());
     uint8_t* head = bytes.data();
     zb::StoreInt32LittleEndian(head + DeviceIdxOffset, deviceIdx);
     zb::StoreDoubleLittleEndian(head + ChokedFlowLimitOffset, ChokedFlowLimitValue);

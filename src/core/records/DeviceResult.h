@@ -48,13 +48,13 @@ public:
     // reset and the variant untouched. False when nothing valid was read.
     bool FromVariant(Variant* variant);
 
-    int32_t deviceIdx = -1;        // index of the device in DatabaseData::pDevices
-    double MaxValidFlow = 0.0;     // upper end of the valid flow range
-    double MinValidFlow = 0.0;     // lower end of the valid flow range
-    double reserved = 0.0;         // carried in the byte form, never used
-    double ChokedFlowLimitValue = NoLimit;   // flow from which a gas flow is choked
+    int32_t deviceIdx = -1;  // index of the device in DatabaseData::pDevices
+    double MaxValidFlow = 0.0;  // upper end of the valid flow range
+    double MinValidFlow = 0.0;  // lower end of the valid flow range
+    double reserved = 0.0;  // carried in the byte form, never used
+    double ChokedFlowLimitValue = NoLimit;  // flow from which a gas flow is choked
     double MaxVelocityLimitValue = NoLimit;  // flow from which the velocity is too high
     DataTable PressureDropTable;  // row 0 flows, row 1 pressure drop
-    DataTable VelocityTable;      // row 0 flows, row 1 velocity
-    DataTable ErrorTable;         // row 0 flows, rows 1 and 2 the error band
+    DataTable VelocityTable;  // row 0 flows, row 1 velocity
+    DataTable ErrorTable;  // row 0 flows, rows 1 and 2 the error band
 };

@@ -19,11 +19,8 @@ class TraceLogger;
 
 class IZentrobalt_DeviceCalculation : public IUnknown {
 public:
-    virtual HRESULT CalculateDevice(const ApplicationData* pInApplicationData,
-                                    const DatabaseData* pInData,
-                                    TraceLogger* pInLogger,
-                                    Variant* pOutResult) = 0;
+    virtual HRESULT CalculateDevice(const ApplicationData* pInApplicationData, const DatabaseData* pInData,
+                                    TraceLogger* pInLogger, Variant* pOutResult) = 0;
 };
 
-inline constexpr IID IID_IZentrobalt_DeviceCalculation =
-    zb::MakeGuid("{1DFD4EC4-3B90-40E3-8A01-F5E2F3DB3B46}");
+inline constexpr IID IID_IZentrobalt_DeviceCalculation = zb::MakeGuid("{1DFD4EC4-3B90-40E3-8A01-F5E2F3DB3B46}");

@@ -1,13 +1,13 @@
 #include "core/server/CoZentrobalt_Core.h"
 
 #include "common/logging/TraceLog.h"
+#include "core/proxy/CoreTypeInfo.h"
 #include "core/server/CoreGlobals.h"
 #include "core/server/CoreGraphs.h"
 #include "core/server/DatabaseLoader.h"
 #include "core/server/InputVariables.h"
 #include "core/server/ResultVariables.h"
 #include "core/server/SizingRun.h"
-#include "core/proxy/CoreTypeInfo.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/registry/Registry.h"
 

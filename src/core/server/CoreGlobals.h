@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <mutex>
 
-extern std::atomic<int32_t> g_objectCount;         // live core objects
-extern std::atomic<int32_t> g_lockCount;           // LockServer count
+extern std::atomic<int32_t> g_objectCount;  // live core objects
+extern std::atomic<int32_t> g_lockCount;  // LockServer count
 extern std::mutex g_coreLock;
 extern std::atomic<int32_t> g_activeCalculations;  // CalculateRaw calls in progress
-extern std::atomic<int32_t> g_updatesRunning;      // UpdateDatabase calls in progress
-extern std::atomic<int32_t> g_dbLoaded;            // the last UpdateDatabase succeeded
-extern CDeviceDatabase g_deviceDatabase;           // the process's connection to the device database
-extern DatabaseData g_dbData;                      // the loaded tables and module objects
+extern std::atomic<int32_t> g_updatesRunning;  // UpdateDatabase calls in progress
+extern std::atomic<int32_t> g_dbLoaded;  // the last UpdateDatabase succeeded
+extern CDeviceDatabase g_deviceDatabase;  // the process's connection to the device database
+extern DatabaseData g_dbData;  // the loaded tables and module objects

@@ -21,28 +21,20 @@ namespace {
 const DataTable* TableOf(int kind, const DeviceResult& result)
 {
     switch (kind) {
-    case VELOCITY_GRAPH:
-        return &result.VelocityTable;
-    case PRESSUREDROP_GRAPH:
-        return &result.PressureDropTable;
-    case ERROR_GRAPH:
-        return &result.ErrorTable;
-    default:
-        return nullptr;
+    case VELOCITY_GRAPH: return &result.VelocityTable;
+    case PRESSUREDROP_GRAPH: return &result.PressureDropTable;
+    case ERROR_GRAPH: return &result.ErrorTable;
+    default: return nullptr;
     }
 }
 
 const char* FileSuffix(int kind)
 {
     switch (kind) {
-    case VELOCITY_GRAPH:
-        return "_velocity";
-    case PRESSUREDROP_GRAPH:
-        return "_pressuredrop";
-    case ERROR_GRAPH:
-        return "_error";
-    default:
-        return "";
+    case VELOCITY_GRAPH: return "_velocity";
+    case PRESSUREDROP_GRAPH: return "_pressuredrop";
+    case ERROR_GRAPH: return "_error";
+    default: return "";
     }
 }
 
@@ -72,8 +64,8 @@ std::string UniquePart()
                       guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4],
                       guid.Data4[5], guid.Data4[6], guid.Data4[7]);
     } else {
-        const auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now().time_since_epoch());
+        const auto ticks =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
         std::snprintf(text, sizeof text, "%d_%d", static_cast<int>(ticks.count()), std::rand());
     }
     return text;
@@ -105,8 +97,7 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
 CoreGraphs::CoreGraphs(const ApplicationData& data, const DeviceRecord& device, CDeviceDatabase* textSource,
                        TraceLogger& logger)
     : m_data(data), m_device(device), m_textSource(textSource), m_logger(logger)
-{
-}
+{ }
 
 CGraphPicture CoreGraphs::MakePicture(int kind, const DeviceResult& result)
 {

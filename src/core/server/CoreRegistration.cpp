@@ -23,8 +23,7 @@ constexpr std::string_view kAutomationProxyStub = "{00020424-0000-0000-C000-0000
 
 bool EndsWithNoCase(std::string_view text, std::string_view suffix)
 {
-    return text.size() >= suffix.size() &&
-           zb::EqualsIgnoreAsciiCase(text.substr(text.size() - suffix.size()), suffix);
+    return text.size() >= suffix.size() && zb::EqualsIgnoreAsciiCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
 // Programs on this platform have no ".exe"; a shared library ends in ".so".
@@ -69,19 +68,18 @@ std::vector<RegistryChange> CoClassEntries(const std::string& modulePath, const 
     const std::string independentKey(versionIndependentProgId);
     const std::string versionedKey(progId);
     const std::string libKey = "TypeLib\\" + libText;
-    changes.insert(changes.end(), {RegistryChange::SetDefault(classKey + "\\ProgID", progId),
-                                   RegistryChange::SetDefault(classKey + "\\VersionIndependentProgID",
-                                                              versionIndependentProgId),
-                                   RegistryChange::SetDefault(classKey + "\\TypeLib", libText),
-                                   RegistryChange::SetDefault(independentKey, description),
-                                   RegistryChange::SetDefault(independentKey + "\\CLSID", classText),
-                                   RegistryChange::SetDefault(independentKey + "\\CurVer", progId),
-                                   RegistryChange::SetDefault(versionedKey, description),
-                                   RegistryChange::SetDefault(versionedKey + "\\CLSID", classText),
-                                   RegistryChange::CreateKey(libKey),
-                                   RegistryChange::SetDefault(libKey + "\\1.0", description),
-                                   RegistryChange::CreateKey(libKey + "\\1.0\\0"),
-                                   RegistryChange::SetDefault(libKey + "\\1.0\\0\\win32", modulePath)});
+    changes.insert(changes.end(),
+                   {RegistryChange::SetDefault(classKey + "\\ProgID", progId),
+                    RegistryChange::SetDefault(classKey + "\\VersionIndependentProgID", versionIndependentProgId),
+                    RegistryChange::SetDefault(classKey + "\\TypeLib", libText),
+                    RegistryChange::SetDefault(independentKey, description),
+                    RegistryChange::SetDefault(independentKey + "\\CLSID", classText),
+                    RegistryChange::SetDefault(independentKey + "\\CurVer", progId),
+                    RegistryChange::SetDefault(versionedKey, description),
+                    RegistryChange::SetDefault(versionedKey + "\\CLSID", classText), RegistryChange::CreateKey(libKey),
+                    RegistryChange::SetDefault(libKey + "\\1.0", description),
+                    RegistryChange::CreateKey(libKey + "\\1.0\\0"),
+                    RegistryChange::SetDefault(libKey + "\\1.0\\0\\win32", modulePath)});
     return changes;
 }
 
@@ -106,16 +104,15 @@ std::vector<RegistryChange> Joined(std::vector<RegistryChange> first, const std:
 
 }  // namespace
 
-long RegisterCoClass(const std::string& modulePath, const CLSID& clsid,
-                     std::string_view description, std::string_view versionIndependentProgId,
-                     std::string_view progId, const GUID& libid)
+long RegisterCoClass(const std::string& modulePath, const CLSID& clsid, std::string_view description,
+                     std::string_view versionIndependentProgId, std::string_view progId, const GUID& libid)
 {
     const auto changes = CoClassEntries(modulePath, clsid, description, versionIndependentProgId, progId, libid);
     return Registry::Apply(kRoot, changes) ? 0 : E_FAIL;
 }
 
-long UnregisterCoClass(const CLSID& clsid, std::string_view versionIndependentProgId,
-                       std::string_view progId, const GUID& libid)
+long UnregisterCoClass(const CLSID& clsid, std::string_view versionIndependentProgId, std::string_view progId,
+                       const GUID& libid)
 {
     return Registry::Apply(kRoot, CoClassRemovals(clsid, versionIndependentProgId, progId, libid)) ? 0 : E_FAIL;
 }
@@ -128,14 +125,16 @@ bool UnregisterInterface(const IID& iid)
 
 bool RegisterCoreServer(const std::string& executablePath)
 {
-    return Registry::Apply(kRoot, Joined(CoClassEntries(executablePath, CLSID_CoZentrobalt_Core, kDescription,
-                                                        kVersionIndependentProgId, kProgId, LIBID_LibZentrobalt_Core),
-                                         TypeLibraryInterfaceEntries(LIBID_LibZentrobalt_Core)));
+    return Registry::Apply(kRoot,
+                           Joined(CoClassEntries(executablePath, CLSID_CoZentrobalt_Core, kDescription,
+                                                 kVersionIndependentProgId, kProgId, LIBID_LibZentrobalt_Core),
+                                  TypeLibraryInterfaceEntries(LIBID_LibZentrobalt_Core)));
 }
 
 bool UnregisterCoreServer()
 {
-    return Registry::Apply(kRoot, Joined(CoClassRemovals(CLSID_CoZentrobalt_Core, kVersionIndependentProgId, kProgId,
-                                                         LIBID_LibZentrobalt_Core),
-                                         {InterfaceRemoval(IID_IZentrobalt_Core)}));
+    return Registry::Apply(
+        kRoot,
+        Joined(CoClassRemovals(CLSID_CoZentrobalt_Core, kVersionIndependentProgId, kProgId, LIBID_LibZentrobalt_Core),
+               {InterfaceRemoval(IID_IZentrobalt_Core)}));
 }

@@ -22,14 +22,13 @@ bool UnregisterCoreServer();
 // it holds a blank, as the command line it is), a shared library
 // InProcServer32 with ThreadingModel "Both". Answers 0, or E_FAIL when a
 // write failed.
-long RegisterCoClass(const std::string& modulePath, const CLSID& clsid,
-                     std::string_view description, std::string_view versionIndependentProgId,
-                     std::string_view progId, const GUID& libid);
+long RegisterCoClass(const std::string& modulePath, const CLSID& clsid, std::string_view description,
+                     std::string_view versionIndependentProgId, std::string_view progId, const GUID& libid);
 
 // Removes the class key, both ProgID keys and the type-library key. Answers 0,
 // or E_FAIL when one of them is left behind.
-long UnregisterCoClass(const CLSID& clsid, std::string_view versionIndependentProgId,
-                       std::string_view progId, const GUID& libid);
+long UnregisterCoClass(const CLSID& clsid, std::string_view versionIndependentProgId, std::string_view progId,
+                       const GUID& libid);
 
 // Removes Interface\{iid} with all its subkeys; false when it is left behind.
 bool UnregisterInterface(const IID& iid);

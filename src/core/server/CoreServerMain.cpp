@@ -57,12 +57,10 @@ int ReportRegistrationFailure(const char* what)
 int CoreServerMain(const std::vector<std::string>& arguments)
 {
     switch (ParseServerCommand(JoinArguments(arguments))) {
-    case ServerCommand::Unregister:
-        return UnregisterCoreServer() ? 0 : ReportRegistrationFailure("unregistration");
+    case ServerCommand::Unregister: return UnregisterCoreServer() ? 0 : ReportRegistrationFailure("unregistration");
     case ServerCommand::Register:
         return RegisterCoreServer(ExecutablePath()) ? 0 : ReportRegistrationFailure("registration");
-    case ServerCommand::Serve:
-        break;
+    case ServerCommand::Serve: break;
     }
 
     TraceLogger logger = TraceLog::Instance()->CreateLogger(nullptr, LEVEL_PARENT);

@@ -22,8 +22,7 @@ double CellValue(const DynamicAccessor& query, DBORDINAL ordinal);
 // A row with a cell that does not convert (text in a number column, an
 // integer out of range) would be computed with 0: it is logged with its
 // table, column and key, and left out.
-template <class Accessor>
-bool HasUnconvertedCells(const Accessor& accessor, const char* table, TraceLogger* logger)
+template <class Accessor> bool HasUnconvertedCells(const Accessor& accessor, const char* table, TraceLogger* logger)
 {
     const auto& unconverted = accessor.UnconvertedColumns();
     if (logger) {
@@ -82,7 +81,6 @@ bool HasUnconvertedCells(const DynamicAccessor& query, const std::string& table,
     return unconverted;
 }
 
-
 // A cell of a named table as a double, whatever number type its column has.
 double CellValue(const DynamicAccessor& query, DBORDINAL ordinal)
 {
@@ -129,8 +127,7 @@ HRESULT OpenDataTableQuery(const Session& session, const std::string& tableName,
 
 DatabaseLoader::DatabaseLoader(CDeviceDatabase& database, DatabaseData& data, TraceLogger& logger)
     : m_database(database), m_data(data), m_logger(logger)
-{
-}
+{ }
 
 HRESULT DatabaseLoader::Load()
 {
@@ -185,8 +182,7 @@ void DatabaseLoader::LoadDevices()
 void DatabaseLoader::LoadBends()
 {
     ReadRows(
-        m_logger, "ZBT_BEND_DATA", m_database.m_bendData, m_data.pBends,
-        [](const auto& r) { return r.BendId >= 1; },
+        m_logger, "ZBT_BEND_DATA", m_database.m_bendData, m_data.pBends, [](const auto& r) { return r.BendId >= 1; },
         [](const auto& r, BendRecord& row) { row = r; });
 }
 
@@ -210,8 +206,7 @@ void DatabaseLoader::LoadSplitTube()
 {
     ReadRows(
         m_logger, "ZBT_DATA_SPLITTUBE", m_database.m_dataSplitTube, m_data.pSplitTube,
-        [](const auto& r) { return r.SplitTubeId >= 1; },
-        [](const auto& r, SplitTubeRecord& row) { row = r; });
+        [](const auto& r) { return r.SplitTubeId >= 1; }, [](const auto& r, SplitTubeRecord& row) { row = r; });
 }
 
 void DatabaseLoader::LoadModules()
@@ -231,8 +226,8 @@ void DatabaseLoader::CreateModule(CalculationModuleRecord& module)
 {
     const auto fail = [&](const char* step) {
         char text[256];
-        std::snprintf(text, sizeof text, "Failed to load module <%s>.\nError: %s(%s)", module.ModuleName.c_str(),
-                      step, module.ClassId.c_str());
+        std::snprintf(text, sizeof text, "Failed to load module <%s>.\nError: %s(%s)", module.ModuleName.c_str(), step,
+                      module.ClassId.c_str());
         CurrentMessageBoxService().Show(text, kModuleErrorCaption, MB_OK | MB_ICONERROR);
         module.pModule = nullptr;
         m_result = E_FAIL;
@@ -311,8 +306,7 @@ HRESULT DatabaseLoader::LoadDataTable(const std::string& tableName, const std::s
 void DatabaseLoader::LoadStrings()
 {
     ReadRows(
-        m_logger, "ZBT_STRINGS", m_database.m_strings, m_data.pStrings,
-        [](const auto& r) { return r.StringId >= 1; },
+        m_logger, "ZBT_STRINGS", m_database.m_strings, m_data.pStrings, [](const auto& r) { return r.StringId >= 1; },
         [](const auto& r, StringRecord& row) {
             row.StringId = r.StringId;
             row.Language = r.Language;
@@ -335,24 +329,21 @@ void DatabaseLoader::LoadCorvella()
 {
     ReadRows(
         m_logger, "ZBT_DATA_CORVELLA", m_database.m_dataCorvella, m_data.pCorvella,
-        [](const auto& r) { return r.DataId >= 1; },
-        [](const auto& r, CorvellaRecord& row) { row = r; });
+        [](const auto& r) { return r.DataId >= 1; }, [](const auto& r, CorvellaRecord& row) { row = r; });
 }
 
 void DatabaseLoader::LoadNimbrel()
 {
     ReadRows(
         m_logger, "ZBT_DATA_NIMBREL", m_database.m_dataNimbrel, m_data.pNimbrel,
-        [](const auto& r) { return r.DataId >= 1; },
-        [](const auto& r, NimbrelRecord& row) { row = r; });
+        [](const auto& r) { return r.DataId >= 1; }, [](const auto& r, NimbrelRecord& row) { row = r; });
 }
 
 void DatabaseLoader::LoadTessaline()
 {
     ReadRows(
         m_logger, "ZBT_DATA_TESSALINE", m_database.m_dataTessaline, m_data.pTessaline,
-        [](const auto& r) { return r.DataId >= 1; },
-        [](const auto& r, TessalineRecord& row) { row = r; });
+        [](const auto& r) { return r.DataId >= 1; }, [](const auto& r, TessalineRecord& row) { row = r; });
 }
 
 }  // namespace zb

@@ -7,15 +7,15 @@
 #include <algorithm>
 #include <cmath>
 
-int32_t GetMaterialId(const std::vector<MaterialRecord>& materials, std::string_view name,
-                      std::string_view language, bool exact)
+int32_t GetMaterialId(const std::vector<MaterialRecord>& materials, std::string_view name, std::string_view language,
+                      bool exact)
 {
     const std::string lowerName = zb::AsciiToLower(name);
     for (const MaterialRecord& row : materials) {
         if (row.Language != language)
             continue;
-        const bool matches = exact ? row.MaterialName == name
-                                   : zb::MatchesPattern(lowerName, zb::AsciiToLower(row.MaterialName));
+        const bool matches =
+            exact ? row.MaterialName == name : zb::MatchesPattern(lowerName, zb::AsciiToLower(row.MaterialName));
         if (matches)
             return row.MaterialId;
     }
@@ -48,8 +48,7 @@ bool AnyMatches(const std::vector<std::string>& patterns, std::string_view text)
 DeviceFilter::DeviceFilter(const ApplicationData& data, const std::vector<MaterialRecord>& materials,
                            TraceLogger& logger)
     : m_data(data), m_materials(materials), m_logger(logger)
-{
-}
+{ }
 
 bool DeviceFilter::MatchesModel(const std::string& name) const
 {

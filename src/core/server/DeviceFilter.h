@@ -15,8 +15,8 @@ class TraceLogger;
 
 // MaterialId of the first row in `language` whose name equals `name` (exact)
 // or matches it as a pattern, both lower-cased (not exact); 0 when none does.
-int32_t GetMaterialId(const std::vector<MaterialRecord>& materials, std::string_view name,
-                      std::string_view language, bool exact);
+int32_t GetMaterialId(const std::vector<MaterialRecord>& materials, std::string_view name, std::string_view language,
+                      bool exact);
 
 namespace zb {
 

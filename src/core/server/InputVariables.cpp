@@ -30,12 +30,31 @@ const InputVariables::Entry* InputVariables::Find(std::string_view name)
     using Self = InputVariables;
     // In the order the names are tested.
     static const std::array<Entry, 30> kEntries{{
-        {"IsLiquid", VT_BOOL, [](Self& s, const Variant& v) { s.m_data.IsLiquid = FlagOf(v); return S_OK; }},
-        {"IsVolumeFlow", VT_BOOL, [](Self& s, const Variant& v) { s.m_data.IsVolumeFlow = FlagOf(v); return S_OK; }},
+        {"IsLiquid", VT_BOOL,
+         [](Self& s, const Variant& v) {
+             s.m_data.IsLiquid = FlagOf(v);
+             return S_OK;
+         }},
+        {"IsVolumeFlow", VT_BOOL,
+         [](Self& s, const Variant& v) {
+             s.m_data.IsVolumeFlow = FlagOf(v);
+             return S_OK;
+         }},
         {"IsStandardVolumeFlow", VT_BOOL,
-         [](Self& s, const Variant& v) { s.m_data.IsStandardVolumeFlow = FlagOf(v); return S_OK; }},
-        {"Qmax", VT_R8, [](Self& s, const Variant& v) { s.m_data.Qmax = v.GetR8(); return S_OK; }},
-        {"QmaxTransformed", VT_R8, [](Self& s, const Variant& v) { s.m_data.QmaxTransformed = v.GetR8(); return S_OK; }},
+         [](Self& s, const Variant& v) {
+             s.m_data.IsStandardVolumeFlow = FlagOf(v);
+             return S_OK;
+         }},
+        {"Qmax", VT_R8,
+         [](Self& s, const Variant& v) {
+             s.m_data.Qmax = v.GetR8();
+             return S_OK;
+         }},
+        {"QmaxTransformed", VT_R8,
+         [](Self& s, const Variant& v) {
+             s.m_data.QmaxTransformed = v.GetR8();
+             return S_OK;
+         }},
         {"rho", VT_R8,
          [](Self& s, const Variant& v) {
              s.m_data.rhoB = v.GetR8();
@@ -43,21 +62,49 @@ const InputVariables::Entry* InputVariables::Find(std::string_view name)
              s.m_logger.Trace("%s[%d] SetInputVariable rhoB=%f\n", __FILE_NAME__, __LINE__, s.m_data.rhoB);
              return S_OK;
          }},
-        {"IsRhoStandard", VT_BOOL, [](Self& s, const Variant& v) { s.m_data.IsRhoStandard = FlagOf(v); return S_OK; }},
-        {"eta", VT_R8, [](Self& s, const Variant& v) { s.m_data.eta = v.GetR8(); return S_OK; }},
-        {"p", VT_R8, [](Self& s, const Variant& v) { s.m_data.p = v.GetR8(); return S_OK; }},
-        {"T", VT_R8, [](Self& s, const Variant& v) { s.m_data.T = v.GetR8(); return S_OK; }},
+        {"IsRhoStandard", VT_BOOL,
+         [](Self& s, const Variant& v) {
+             s.m_data.IsRhoStandard = FlagOf(v);
+             return S_OK;
+         }},
+        {"eta", VT_R8,
+         [](Self& s, const Variant& v) {
+             s.m_data.eta = v.GetR8();
+             return S_OK;
+         }},
+        {"p", VT_R8,
+         [](Self& s, const Variant& v) {
+             s.m_data.p = v.GetR8();
+             return S_OK;
+         }},
+        {"T", VT_R8,
+         [](Self& s, const Variant& v) {
+             s.m_data.T = v.GetR8();
+             return S_OK;
+         }},
         {"RoSh", VT_R8, [](Self& s, const Variant& v) { return s.SetRoSh(v.GetR8()); }},
         {"MolecularWeight", VT_R8,
          [](Self& s, const Variant& v) { return s.SetNonZeroForGas(s.m_data.MolecularWeight, v.GetR8()); }},
         {"kappa", VT_R8, [](Self& s, const Variant& v) { return s.SetNonZero(s.m_data.kappa, v.GetR8()); }},
         {"QFactor", VT_R8, [](Self& s, const Variant& v) { return s.SetNonZero(s.m_data.QFactor, v.GetR8()); }},
-        {"QUnitString", VT_BSTR, [](Self& s, const Variant& v) { s.m_data.QUnitString = v.GetBstr(); return S_OK; }},
+        {"QUnitString", VT_BSTR,
+         [](Self& s, const Variant& v) {
+             s.m_data.QUnitString = v.GetBstr();
+             return S_OK;
+         }},
         {"DeviceFamily", VT_BSTR, [](Self& s, const Variant& v) { return s.AppendList(s.m_data.DeviceFamily, v); }},
         {"Materials", VT_BSTR, [](Self& s, const Variant& v) { return s.AppendList(s.m_data.Materials, v); }},
         {"Sizes", VT_BSTR, [](Self& s, const Variant& v) { return s.AppendList(s.m_data.Sizes, v); }},
-        {"ImageWidth", VT_I4, [](Self& s, const Variant& v) { s.m_data.ImageWidth = v.GetI4(); return S_OK; }},
-        {"ImageHeight", VT_I4, [](Self& s, const Variant& v) { s.m_data.ImageHeight = v.GetI4(); return S_OK; }},
+        {"ImageWidth", VT_I4,
+         [](Self& s, const Variant& v) {
+             s.m_data.ImageWidth = v.GetI4();
+             return S_OK;
+         }},
+        {"ImageHeight", VT_I4,
+         [](Self& s, const Variant& v) {
+             s.m_data.ImageHeight = v.GetI4();
+             return S_OK;
+         }},
         {"ImageType", VT_BSTR, [](Self& s, const Variant& v) { return s.SetImageType(v.GetBstr()); }},
         {"ImageDir", VT_BSTR, [](Self& s, const Variant& v) { return s.SetImageDir(v.GetBstr()); }},
         {"Language", VT_BSTR, [](Self& s, const Variant& v) { return s.SetLanguage(v.GetBstr()); }},
@@ -65,24 +112,36 @@ const InputVariables::Entry* InputVariables::Find(std::string_view name)
         {"PressureDropFactor", VT_R8,
          [](Self& s, const Variant& v) { return s.SetPositive(s.m_data.PressureDropFactor, v.GetR8()); }},
         {"PressureDropUnitString", VT_BSTR,
-         [](Self& s, const Variant& v) { s.m_data.PressureDropUnitString = v.GetBstr(); return S_OK; }},
+         [](Self& s, const Variant& v) {
+             s.m_data.PressureDropUnitString = v.GetBstr();
+             return S_OK;
+         }},
         {"VelocityFactor", VT_R8,
          [](Self& s, const Variant& v) { return s.SetPositive(s.m_data.VelocityFactor, v.GetR8()); }},
         {"VelocityUnitString", VT_BSTR,
-         [](Self& s, const Variant& v) { s.m_data.VelocityUnitString = v.GetBstr(); return S_OK; }},
-        {"PrivateLabel", VT_BSTR, [](Self& s, const Variant& v) { s.m_data.PrivateLabel = v.GetBstr(); return S_OK; }},
-        {"MeterType", VT_I4, [](Self& s, const Variant& v) { s.m_data.MeterType = v.GetI4(); return S_OK; }},
+         [](Self& s, const Variant& v) {
+             s.m_data.VelocityUnitString = v.GetBstr();
+             return S_OK;
+         }},
+        {"PrivateLabel", VT_BSTR,
+         [](Self& s, const Variant& v) {
+             s.m_data.PrivateLabel = v.GetBstr();
+             return S_OK;
+         }},
+        {"MeterType", VT_I4,
+         [](Self& s, const Variant& v) {
+             s.m_data.MeterType = v.GetI4();
+             return S_OK;
+         }},
     }};
-    const auto it = std::find_if(kEntries.begin(), kEntries.end(),
-                                 [name](const Entry& entry) { return entry.name == name; });
+    const auto it =
+        std::find_if(kEntries.begin(), kEntries.end(), [name](const Entry& entry) { return entry.name == name; });
     return it != kEntries.end() ? &*it : nullptr;
 }
 
-InputVariables::InputVariables(ApplicationData& data, const std::vector<LanguageRecord>& languages,
-                               TraceLogger& logger)
+InputVariables::InputVariables(ApplicationData& data, const std::vector<LanguageRecord>& languages, TraceLogger& logger)
     : m_data(data), m_languages(languages), m_logger(logger)
-{
-}
+{ }
 
 HRESULT InputVariables::Set(std::string_view name, const Variant& value)
 {

@@ -23,8 +23,7 @@ bool AppendListInput(std::vector<std::string>& list, std::string_view text)
     // Each appended piece brings at most its text and one separator.
     if (ListLength(list) + rest.size() + 1 > kMaxListInputLength)
         return false;
-    for (size_t separator = rest.find(';'); separator != std::string_view::npos;
-         separator = rest.find(';')) {
+    for (size_t separator = rest.find(';'); separator != std::string_view::npos; separator = rest.find(';')) {
         list.emplace_back(rest.substr(0, separator));
         rest.remove_prefix(separator + 1);
     }

@@ -21,8 +21,7 @@ std::unique_ptr<QGuiApplication> MakeOffscreenApplication()
 }  // namespace
 
 ScopedPaintingApplication::ScopedPaintingApplication() : m_application(MakeOffscreenApplication())
-{
-}
+{ }
 
 ScopedPaintingApplication::~ScopedPaintingApplication() = default;
 

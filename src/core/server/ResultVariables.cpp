@@ -50,8 +50,7 @@ ResultVariables::ResultVariables(const ApplicationData& data, const DatabaseData
                                  const std::vector<DeviceResult>& results, TraceLogger& logger,
                                  CDeviceDatabase* textSource)
     : m_data(data), m_database(database), m_results(results), m_logger(logger), m_textSource(textSource)
-{
-}
+{ }
 
 double ResultVariables::LimitForUser(double limit) const
 {
@@ -135,8 +134,7 @@ std::optional<std::vector<uint8_t>> ResultVariables::ConvertTableForUser(int kin
         m_logger.Trace("%s[%d] ConvertTableForUser: ERROR_GRAPH", __FILE_NAME__, __LINE__);
         table = &result.ErrorTable;
         break;
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 
     DataTable copy(*table);

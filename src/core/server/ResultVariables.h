@@ -25,9 +25,8 @@ public:
     static constexpr int ERROR_GRAPH = 8;
 
     // textSource: the device database whose texts caption the graphs.
-    ResultVariables(const ApplicationData& data, const DatabaseData& database,
-                    const std::vector<DeviceResult>& results, TraceLogger& logger,
-                    CDeviceDatabase* textSource = nullptr);
+    ResultVariables(const ApplicationData& data, const DatabaseData& database, const std::vector<DeviceResult>& results,
+                    TraceLogger& logger, CDeviceDatabase* textSource = nullptr);
 
     // The value of `name` for result `index` into `value`. E_INVALIDARG for an
     // index or a device index out of range (the graphs need the device's

@@ -50,8 +50,7 @@ double ValidFlowForUser(double flow, const ApplicationData& data)
 SizingRun::SizingRun(ApplicationData& data, const DatabaseData& database, std::vector<DeviceResult>& results,
                      TraceLog* log, TraceLogger& logger)
     : m_data(data), m_database(database), m_results(results), m_log(log), m_logger(logger)
-{
-}
+{ }
 
 void SizingRun::ConvertProcessConditions(ApplicationData& data)
 {

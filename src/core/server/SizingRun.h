@@ -17,8 +17,8 @@ namespace zb {
 class SizingRun {
 public:
     // `log` makes the logger handed to each module call (may be null).
-    SizingRun(ApplicationData& data, const DatabaseData& database, std::vector<DeviceResult>& results,
-              TraceLog* log, TraceLogger& logger);
+    SizingRun(ApplicationData& data, const DatabaseData& database, std::vector<DeviceResult>& results, TraceLog* log,
+              TraceLogger& logger);
 
     // Appends the results of this run.
     void Run();

@@ -71,8 +71,8 @@ HRESULT CZentrobalt_Corvella::CalculateFamily(const ApplicationData& app, const 
     return hr;
 }
 
-HRESULT CZentrobalt_Corvella::CalculateError(const ApplicationData& app, const DatabaseData& data,
-                                             DeviceResult& result, const CorvellaRecord& row)
+HRESULT CZentrobalt_Corvella::CalculateError(const ApplicationData& app, const DatabaseData& data, DeviceResult& result,
+                                             const CorvellaRecord& row)
 {
     const DeviceRecord& device = DeviceOf(app, data);
     if (device.NominalError != 0.0)
@@ -108,15 +108,14 @@ HRESULT CZentrobalt_Corvella::CalculatePressureDrop(const ApplicationData& app, 
 
     // The rest length makes water at the reference flow lose exactly 1 bar
     // over the tubes by the turbulent formula below.
-    const double reference = std::log10(4.618 * std::pow(tubes * diameterMm * 0.001, 0.9) *
-                                            std::pow(0.001 / waterFlow, 0.9) +
-                                        0.2703 * Roughness / diameterMm);
-    const double restLengthMm = WaterDensity * tubes * tubes * std::pow(diameter, 5) * 493583.4155972359 *
-                                    reference * reference / (waterFlow * waterFlow) * 1000.0 -
-                                lengthMm;
+    const double reference =
+        std::log10(4.618 * std::pow(tubes * diameterMm * 0.001, 0.9) * std::pow(0.001 / waterFlow, 0.9) +
+                   0.2703 * Roughness / diameterMm);
+    const double restLengthMm = WaterDensity * tubes * tubes * std::pow(diameter, 5) * 493583.4155972359 * reference *
+            reference / (waterFlow * waterFlow) * 1000.0 -
+        lengthMm;
     const double equivalentLengthMm = lengthMm + restLengthMm;
-    const double laminarTerm =
-        std::log10(5.74 / std::pow(2000.0, 0.9) + Roughness / (3.7 * diameterMm));
+    const double laminarTerm = std::log10(5.74 / std::pow(2000.0, 0.9) + Roughness / (3.7 * diameterMm));
     const double laminarLoss =
         0.25 / (laminarTerm * laminarTerm) * equivalentLengthMm / diameterMm - 0.032 * lengthMm / diameterMm;
 
@@ -139,15 +138,15 @@ HRESULT CZentrobalt_Corvella::CalculatePressureDrop(const ApplicationData& app, 
 
         double pressureDrop = 0.0;
         if (reynoldsNumber <= 2000.0) {
-            pressureDrop = (massFlow * viscosity * (40.74 * lengthMm * 0.001 / (diameter4 * tubes)) / density +
-                            massFlow * massFlow * (8.0 * laminarLoss / (diameter4 * Pi * Pi * tubes * tubes)) /
-                                density) /
-                           100000.0;
+            pressureDrop =
+                (massFlow * viscosity * (40.74 * lengthMm * 0.001 / (diameter4 * tubes)) / density +
+                 massFlow * massFlow * (8.0 * laminarLoss / (diameter4 * Pi * Pi * tubes * tubes)) / density) /
+                100000.0;
         } else {
             const double term =
                 std::log10(std::pow(viscosity / massFlow, 0.9) * 4.618 * tubeFactor + 0.2703 * Roughness / diameterMm);
             pressureDrop = massFlow * massFlow / (term * term) *
-                           (equivalentLengthMm * 0.2026 * 0.001 / (diameter5 * tubes * tubes)) / density / 100000.0;
+                (equivalentLengthMm * 0.2026 * 0.001 / (diameter5 * tubes * tubes)) / density / 100000.0;
         }
         curves->pressureDrops[i] = pressureDrop;
 

@@ -14,8 +14,7 @@ constexpr zb::InprocClassRegistration Registration = {
     "{6DC306BF-9CE8-46c9-9EC8-C5ED631760C3}",
 };
 
-zb::InprocServerModule g_module(Registration,
-                                &zb::CreateComObject<zb::CalculationModuleObject<CZentrobalt_Corvella>>);
+zb::InprocServerModule g_module(Registration, &zb::CreateComObject<zb::CalculationModuleObject<CZentrobalt_Corvella>>);
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #include "modules/devicecalculation/CZentrobalt_DeviceCalculation.h"
 
-#include <cfloat>
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <new>
 #include <span>
@@ -127,8 +127,7 @@ HRESULT CZentrobalt_DeviceCalculation::CalculateVelocity(const ApplicationData& 
     return S_OK;
 }
 
-double CZentrobalt_DeviceCalculation::ReynoldsNumber(double density, double velocity, double diameter,
-                                                     double viscosity)
+double CZentrobalt_DeviceCalculation::ReynoldsNumber(double density, double velocity, double diameter, double viscosity)
 {
     return density * velocity * diameter / viscosity;
 }
@@ -146,8 +145,7 @@ double CZentrobalt_DeviceCalculation::FrictionCoefficient(double reynoldsNumber,
     return zb::InterpolateWithin(moodyChart, reynoldsNumber, relativeRoughness);
 }
 
-double CZentrobalt_DeviceCalculation::LossCoefficientKi(double frictionCoefficient, double diameter,
-                                                        double length)
+double CZentrobalt_DeviceCalculation::LossCoefficientKi(double frictionCoefficient, double diameter, double length)
 {
     return frictionCoefficient * length / diameter;
 }
@@ -157,8 +155,8 @@ double CZentrobalt_DeviceCalculation::PressureDropFromK(double k1, double k2, do
     return (k1 + k2) * velocity * velocity * density / 2.0;
 }
 
-HRESULT CZentrobalt_DeviceCalculation::CalculatePressureDropKi(const ApplicationData& app,
-                                                               const DatabaseData& data, DeviceResult& result)
+HRESULT CZentrobalt_DeviceCalculation::CalculatePressureDropKi(const ApplicationData& app, const DatabaseData& data,
+                                                               DeviceResult& result)
 {
     const DeviceRecord& device = DeviceOf(app, data);
     const double diameter = device.FlowPipeDiameter / 1000.0;
@@ -204,7 +202,8 @@ HRESULT CZentrobalt_DeviceCalculation::CalculatePressureDropKi(const Application
 HRESULT CZentrobalt_DeviceCalculation::CalculatePressureDropFromK(const ApplicationData& app, const DatabaseData&,
                                                                   DeviceResult& result)
 {
-    if (!HasCurves(result.VelocityTable, app.curvePoints, 2) || !HasCurves(result.PressureDropTable, app.curvePoints, 2))
+    if (!HasCurves(result.VelocityTable, app.curvePoints, 2) ||
+        !HasCurves(result.PressureDropTable, app.curvePoints, 2))
         return E_UNEXPECTED;
     const double density = OperatingDensity(app);
     const std::span<const double> velocities = result.VelocityTable.Row(1);
@@ -219,9 +218,8 @@ double CZentrobalt_DeviceCalculation::SpeedOfSound(double kappa, double temperat
     return std::sqrt(kappa * temperatureK * GasConstant / molecularWeight);
 }
 
-double CZentrobalt_DeviceCalculation::SolveMachNumber(double startMach, double massFlow, double area,
-                                                      double pressure, double temperatureK, double gasConstant,
-                                                      double kappa)
+double CZentrobalt_DeviceCalculation::SolveMachNumber(double startMach, double massFlow, double area, double pressure,
+                                                      double temperatureK, double gasConstant, double kappa)
 {
     const double pressureExponent = kappa / (kappa - 1.0);
     const double flowExponent = (kappa + 1.0) / (2.0 * (kappa - 1.0));
@@ -231,7 +229,7 @@ double CZentrobalt_DeviceCalculation::SolveMachNumber(double startMach, double m
         const double x = 1.0 + (kappa - 1.0) / 2.0 * mach * mach;
         const double totalPressure = pressure * std::pow(x, pressureExponent);
         next = std::pow(x, flowExponent) * std::sqrt(gasConstant * x * temperatureK / kappa) * massFlow /
-               (area * totalPressure);
+            (area * totalPressure);
         if (std::fabs(next - mach) <= next * MachTolerance)
             break;
         mach = next;
@@ -240,10 +238,10 @@ double CZentrobalt_DeviceCalculation::SolveMachNumber(double startMach, double m
 }
 
 HRESULT CZentrobalt_DeviceCalculation::CalculateCompressiblePressureDrop(const ApplicationData& app,
-                                                                         const DatabaseData& data,
-                                                                         DeviceResult& result)
+                                                                         const DatabaseData& data, DeviceResult& result)
 {
-    if (!HasCurves(result.VelocityTable, app.curvePoints, 2) || !HasCurves(result.PressureDropTable, app.curvePoints, 2))
+    if (!HasCurves(result.VelocityTable, app.curvePoints, 2) ||
+        !HasCurves(result.PressureDropTable, app.curvePoints, 2))
         return E_UNEXPECTED;
     const DataTable* correctionTable = data.GetDataTable("CompressibilityCorrectionCoefficient");
     const DeviceRecord& device = DeviceOf(app, data);
@@ -260,7 +258,9 @@ HRESULT CZentrobalt_DeviceCalculation::CalculateCompressiblePressureDrop(const A
         LogTrace("%s[%d]: CalculateCompressiblePressureDrop: BASE", SourceName, __LINE__);
         LogTrace("%s[%d]: D[m]=%f", SourceName, __LINE__, diameter);
         LogTrace("%s[%d]: rosh=%f", SourceName, __LINE__, kappa);
-        LogTrace("%s[%d]: T[\xC2\xB0" "C]=%f", SourceName, __LINE__, app.T);
+        LogTrace("%s[%d]: T[\xC2\xB0"
+                 "C]=%f",
+                 SourceName, __LINE__, app.T);
         LogTrace("%s[%d]: molWeight=%f", SourceName, __LINE__, app.MolecularWeight);
         LogTrace("%s[%d]: A[?]=%f", SourceName, __LINE__, area);
         LogTrace("%s[%d]: p[N/m\xC2\xB2]=%f", SourceName, __LINE__, pressure);
@@ -280,8 +280,8 @@ HRESULT CZentrobalt_DeviceCalculation::CalculateCompressiblePressureDrop(const A
         const double mach = velocity / speedOfSound;
         const double mach2 = mach * mach;
         const double fanno = (1.0 - mach2) / (kappa * mach2) +
-                             (kappa + 1.0) / (2.0 * kappa) *
-                                 std::log((kappa + 1.0) * mach2 / (2.0 * (1.0 + (kappa - 1.0) * mach2 / 2.0)));
+            (kappa + 1.0) / (2.0 * kappa) *
+                std::log((kappa + 1.0) * mach2 / (2.0 * (1.0 + (kappa - 1.0) * mach2 / 2.0)));
         if (IsTracing()) {
             LogTrace("%s[%d]: %s", SourceName, __LINE__, Stars);
             LogTrace("%s[%d]: Step %d", SourceName, __LINE__, i);
@@ -403,8 +403,8 @@ CZentrobalt_DeviceCalculation::ErrorCurves CZentrobalt_DeviceCalculation::Prepar
     return {result.ErrorTable.Row(0), result.ErrorTable.Row(1), result.ErrorTable.Row(2)};
 }
 
-std::optional<CZentrobalt_DeviceCalculation::PressureDropCurves>
-CZentrobalt_DeviceCalculation::PreparePressureDropTable(DeviceResult& result, int32_t points)
+std::optional<CZentrobalt_DeviceCalculation::PressureDropCurves> CZentrobalt_DeviceCalculation::
+    PreparePressureDropTable(DeviceResult& result, int32_t points)
 {
     if (!HasCurves(result.VelocityTable, points, 2))
         return std::nullopt;
@@ -426,8 +426,7 @@ const DeviceRecord& CZentrobalt_DeviceCalculation::DeviceOf(const ApplicationDat
     return data.pDevices[static_cast<size_t>(app.deviceIndex)];
 }
 
-void CZentrobalt_DeviceCalculation::PrepareResultTable(DataTable& table, const char* name, int32_t points,
-                                                       int32_t rows)
+void CZentrobalt_DeviceCalculation::PrepareResultTable(DataTable& table, const char* name, int32_t points, int32_t rows)
 {
     table.Clear();
     table.SetName(name);
@@ -459,8 +458,7 @@ void CZentrobalt_DeviceCalculation::CheckGasFlowLimits(const char* sourceName, i
     if (MaxVelocity() < velocity) {
         if (flow < result.MaxVelocityLimitValue) {
             result.MaxVelocityLimitValue = flow;
-            LogTrace("%s[%d]: velocity too high for safe use v=%f m/s flow=%f", sourceName, line, velocity,
-                     flow);
+            LogTrace("%s[%d]: velocity too high for safe use v=%f m/s flow=%f", sourceName, line, velocity, flow);
             LogTrace("%s[%d]: last valid point v=%f m/s flow=%f", sourceName, line, velocities[previous],
                      flows[previous]);
         }

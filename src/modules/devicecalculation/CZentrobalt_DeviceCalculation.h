@@ -73,8 +73,8 @@ public:
     static double SpeedOfSound(double kappa, double temperatureK, double molecularWeight);
     // Mach number at which the area (m2) carries the mass flow (kg/s) at the
     // static pressure (Pa) and temperature (K); gas constant in J/(kg K).
-    static double SolveMachNumber(double startMach, double massFlow, double area, double pressure,
-                                  double temperatureK, double gasConstant, double kappa);
+    static double SolveMachNumber(double startMach, double massFlow, double area, double pressure, double temperatureK,
+                                  double gasConstant, double kappa);
     // "PressureDrop" row 1 := pressure drop of a gas from the loss coefficients
     // there; sets the choked-flow and velocity limits.
     HRESULT CalculateCompressiblePressureDrop(const ApplicationData& app, const DatabaseData& data,
@@ -88,14 +88,13 @@ public:
 protected:
     // The family's part of CalculateDevice, run on a valid device: find the
     // family row, log the start line and run the steps into result.
-    virtual HRESULT CalculateFamily(const ApplicationData& app, const DatabaseData& data,
-                                    const DeviceRecord& device, DeviceResult& result) = 0;
+    virtual HRESULT CalculateFamily(const ApplicationData& app, const DatabaseData& data, const DeviceRecord& device,
+                                    DeviceResult& result) = 0;
 
     static const DeviceRecord& DeviceOf(const ApplicationData& app, const DatabaseData& data);
 
     // The first row whose key equals id; null when none.
-    template <class Row, class Key>
-    static const Row* FindRow(const std::vector<Row>& rows, Key Row::*key, int32_t id)
+    template <class Row, class Key> static const Row* FindRow(const std::vector<Row>& rows, Key Row::*key, int32_t id)
     {
         for (const Row& row : rows) {
             if (row.*key == id)
@@ -124,8 +123,7 @@ protected:
     // "PressureDrop" row 1 := pressure drop from the loss coefficients there,
     // by CalculatePressureDropFromK for a liquid and
     // CalculateCompressiblePressureDrop for a gas.
-    HRESULT CalculatePressureDropFromLoss(const ApplicationData& app, const DatabaseData& data,
-                                          DeviceResult& result);
+    HRESULT CalculatePressureDropFromLoss(const ApplicationData& app, const DatabaseData& data, DeviceResult& result);
 
     // The rows of the "Error" table.
     struct ErrorCurves {
@@ -181,9 +179,9 @@ protected:
     // Whether trace lines are written at all; the per-point lines are many.
     bool IsTracing() const { return m_pLogger && m_pLogger->Admits(LEVEL_TRACE); }
 
-    std::vector<double> m_pReynoldsNumbers;   // per curve point, from CalculatePressureDropKi
-    std::vector<double> m_pRelativeRoughness; // per curve point, from CalculatePressureDropKi
-    TraceLogger* m_pLogger = nullptr;         // the caller's, not owned; null: no logging
+    std::vector<double> m_pReynoldsNumbers;  // per curve point, from CalculatePressureDropKi
+    std::vector<double> m_pRelativeRoughness;  // per curve point, from CalculatePressureDropKi
+    TraceLogger* m_pLogger = nullptr;  // the caller's, not owned; null: no logging
 
 private:
     void LogV(int32_t level, const char* format, va_list args);

@@ -10,8 +10,7 @@
 
 namespace zb {
 
-template <class Calculation>
-class CalculationModuleObject : public IZentrobalt_DeviceCalculation, public Calculation {
+template <class Calculation> class CalculationModuleObject : public IZentrobalt_DeviceCalculation, public Calculation {
 public:
     void* FindInterface(const IID& iid)
     {

@@ -8,8 +8,7 @@ FlowGrid::FlowGrid(double minValidFlow, double flowMax, double qmax, int32_t poi
       m_qmax(qmax),
       m_step(qmax > minValidFlow && points > 1 ? (flowMax - minValidFlow) / (points - 1) : 0.0),
       m_running(minValidFlow)
-{
-}
+{ }
 
 FlowGrid::Point FlowGrid::Next()
 {

@@ -10,7 +10,7 @@ namespace zb {
 class FlowGrid {
 public:
     struct Point {
-        double flow;          // the flow of the point
+        double flow;  // the flow of the point
         double runningValue;  // the unclamped grid value it came from
     };
 

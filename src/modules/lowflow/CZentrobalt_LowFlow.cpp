@@ -79,8 +79,7 @@ HRESULT CZentrobalt_LowFlow::CalculatePressureDropKb(const ApplicationData& app,
         geometry.outletLength = bend->OutletLength / 1000.0;
         geometry.radiusRatio = (bend->Radius / 1000.0) / geometry.diameter;
         const double outletRatio = geometry.outletLength / geometry.diameter;
-        geometry.basicLoss =
-            zb::ReverseInterpolateWithin(basicLossTable, geometry.radiusRatio, bend->DeflectionAngle);
+        geometry.basicLoss = zb::ReverseInterpolateWithin(basicLossTable, geometry.radiusRatio, bend->DeflectionAngle);
         geometry.outletCorrection = zb::InterpolateWithin(outletTable, outletRatio, geometry.basicLoss);
         const double combinationRatio = geometry.radiusRatio > 3.0 ? 3.0 : geometry.radiusRatio;
         geometry.combinationFactor = zb::InterpolateWithin(combinationTable, outletRatio, combinationRatio);
@@ -101,13 +100,12 @@ HRESULT CZentrobalt_LowFlow::CalculatePressureDropKb(const ApplicationData& app,
         const double cappedReynoldsNumber =
             reynoldsNumber > HighestReynoldsNumber ? HighestReynoldsNumber : reynoldsNumber;
         const double roughnessCorrection = FrictionCoefficient(cappedReynoldsNumber, relativeRoughness, moodyChart) /
-                                           FrictionCoefficient(cappedReynoldsNumber, SmoothRoughness, moodyChart);
+            FrictionCoefficient(cappedReynoldsNumber, SmoothRoughness, moodyChart);
         for (size_t k = 0; k < bendCount; ++k) {
             const BendGeometry& geometry = m_geometry[k];
             const double correctionRatio = geometry.radiusRatio > 2.0 ? 2.0001 : geometry.radiusRatio;
             const double reynoldsCorrection = zb::InterpolateWithin(reynoldsTable, reynoldsNumber, correctionRatio);
-            m_bendLoss[k] =
-                geometry.basicLoss * reynoldsCorrection * geometry.outletCorrection * roughnessCorrection;
+            m_bendLoss[k] = geometry.basicLoss * reynoldsCorrection * geometry.outletCorrection * roughnessCorrection;
 
             if (IsTracing()) {
                 const int bendNo = static_cast<int>(k);

@@ -22,11 +22,11 @@ private:
     // What a bend contributes apart from its Reynolds-dependent factors.
     struct BendGeometry {
         const BendRecord* bend;
-        double diameter;           // m
-        double outletLength;       // m
-        double radiusRatio;        // r / D
-        double basicLoss;          // Kb*
-        double outletCorrection;   // Co
+        double diameter;  // m
+        double outletLength;  // m
+        double radiusRatio;  // r / D
+        double basicLoss;  // Kb*
+        double outletCorrection;  // Co
         double combinationFactor;  // Cbb
     };
 
@@ -35,6 +35,6 @@ private:
     bool CollectBends(const DatabaseData& data, const DeviceRecord& device);
 
     std::vector<const BendRecord*> m_bends;  // indexed by BendNo - 1
-    std::vector<BendGeometry> m_geometry;    // in BendNo order
-    std::vector<double> m_bendLoss;          // Kb per bend at the current point
+    std::vector<BendGeometry> m_geometry;  // in BendNo order
+    std::vector<double> m_bendLoss;  // Kb per bend at the current point
 };

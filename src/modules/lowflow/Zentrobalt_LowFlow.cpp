@@ -14,8 +14,7 @@ constexpr zb::InprocClassRegistration Registration = {
     "{98FE5C67-F8C9-4f09-BFAD-5D0BA6CF043A}",
 };
 
-zb::InprocServerModule g_module(Registration,
-                                &zb::CreateComObject<zb::CalculationModuleObject<CZentrobalt_LowFlow>>);
+zb::InprocServerModule g_module(Registration, &zb::CreateComObject<zb::CalculationModuleObject<CZentrobalt_LowFlow>>);
 
 }  // namespace
 

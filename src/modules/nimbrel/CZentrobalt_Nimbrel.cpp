@@ -11,8 +11,8 @@ constexpr const char* SourceName = "Zentrobalt_Nimbrel";
 constexpr double Pi = 3.141592653589793;
 constexpr double QuarterPi = 0.7853981633974483;
 constexpr double InternalBendLoss = 0.24180000000000001;  // 0.31 x 0.78
-constexpr double PipeRoughness = 0.015;                    // mm
-constexpr double TubeRoughness = 0.001;                    // mm
+constexpr double PipeRoughness = 0.015;  // mm
+constexpr double TubeRoughness = 0.001;  // mm
 
 // Friction factor for a roughness and diameter in mm (laminar up to Re 2000).
 double Friction(double roughness, double diameter, double reynoldsNumber)
@@ -51,8 +51,8 @@ double CZentrobalt_Nimbrel::MassFlow(double diameter, double velocity, double de
 double CZentrobalt_Nimbrel::MiddleLength(const NimbrelRecord& row)
 {
     const double angle = row.Bend1Angle * 3.14159 / 180.0;
-    const double length = std::cos(angle) * ((row.VertDistance - row.InletStraightPipe) -
-                                             std::tan(angle) * (row.InletSpacing / 2.0 + row.Bend1Radius));
+    const double length = std::cos(angle) *
+        ((row.VertDistance - row.InletStraightPipe) - std::tan(angle) * (row.InletSpacing / 2.0 + row.Bend1Radius));
     // A geometry whose bends overlap leaves no straight middle part.
     return length < 0.0 ? 0.0 : length;
 }
@@ -70,8 +70,8 @@ HRESULT CZentrobalt_Nimbrel::CalculateFamily(const ApplicationData& app, const D
     LogStartLine(SourceName, __LINE__, "CZentrobalt_Nimbrel::CalculateDevice", app, device);
     if (!app.IsLiquid)
         return E_INVALIDARG;
-    const NimbrelRecord* row = FindFamilyRow(data.pNimbrel, &NimbrelRecord::DataId, device,
-                                             "ZBT_NIMBREL_DATA.DataId", SourceName, __LINE__);
+    const NimbrelRecord* row =
+        FindFamilyRow(data.pNimbrel, &NimbrelRecord::DataId, device, "ZBT_NIMBREL_DATA.DataId", SourceName, __LINE__);
     if (!row)
         return E_INVALIDARG;
     if (!IsUsable(*row, device))
@@ -101,14 +101,13 @@ HRESULT CZentrobalt_Nimbrel::CalculatePressureDrop(const ApplicationData& app, c
         const PipeSection bends = MakeSection(row.InternalBendDiameter, volumeFlow / 2.0, density, viscosity);
         const PipeSection tube = MakeSection(device.FlowPipeDiameter, volumeFlow / 2.0, density, viscosity);
 
-        const double pipeLoss = Friction(PipeRoughness, pipe.D, pipe.Reynolds) * row.IOPipeLength / pipe.D *
-                                pipe.DynamicPressure;
+        const double pipeLoss =
+            Friction(PipeRoughness, pipe.D, pipe.Reynolds) * row.IOPipeLength / pipe.D * pipe.DynamicPressure;
         const double fittingLoss1 = 0.1 * bends.DynamicPressure;
         const double fittingLoss2 = 0.3 * bends.DynamicPressure;
         const double internalBendCoefficient = InternalBendLoss *
-                                               (Friction(PipeRoughness, bends.D, bends.Reynolds) /
-                                                Friction(0.0, bends.D, bends.Reynolds)) *
-                                               ReynoldsCorrection(bends.Reynolds);
+            (Friction(PipeRoughness, bends.D, bends.Reynolds) / Friction(0.0, bends.D, bends.Reynolds)) *
+            ReynoldsCorrection(bends.Reynolds);
         const double internalBendLoss = 2.0 * internalBendCoefficient * 0.78 * bends.DynamicPressure;
         const double reductionLoss = row.ReductionLossCoef * tube.DynamicPressure;
         const double expansionLoss = row.ExpansionLossCoef * tube.DynamicPressure;
@@ -116,12 +115,12 @@ HRESULT CZentrobalt_Nimbrel::CalculatePressureDrop(const ApplicationData& app, c
         const double inletLoss = tubeFriction * row.InletStraightPipe / tube.D * tube.DynamicPressure;
         const double middleLoss = tubeFriction * middleLength / tube.D * tube.DynamicPressure;
         const double tubeBendLoss = (2.0 * row.FirstBendLossCoef + row.MainBendLossCoef) *
-                                    (tubeFriction / Friction(0.0, tube.D, tube.Reynolds)) *
-                                    ReynoldsCorrection(tube.Reynolds) * tube.DynamicPressure;
+            (tubeFriction / Friction(0.0, tube.D, tube.Reynolds)) * ReynoldsCorrection(tube.Reynolds) *
+            tube.DynamicPressure;
 
         curves->pressureDrops[i] = (2.0 * pipeLoss + fittingLoss1 + fittingLoss2 + 2.0 * internalBendLoss +
-                            reductionLoss + expansionLoss + 2.0 * inletLoss + 2.0 * middleLoss + tubeBendLoss) /
-                           100000.0;
+                                    reductionLoss + expansionLoss + 2.0 * inletLoss + 2.0 * middleLoss + tubeBendLoss) /
+            100000.0;
     }
     return S_OK;
 }

@@ -14,8 +14,7 @@ constexpr zb::InprocClassRegistration Registration = {
     "{D70D252C-44DF-4914-9DBB-3CF04864D3E5}",
 };
 
-zb::InprocServerModule g_module(Registration,
-                                &zb::CreateComObject<zb::CalculationModuleObject<CZentrobalt_Nimbrel>>);
+zb::InprocServerModule g_module(Registration, &zb::CreateComObject<zb::CalculationModuleObject<CZentrobalt_Nimbrel>>);
 
 }  // namespace
 

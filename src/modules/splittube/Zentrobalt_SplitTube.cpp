@@ -14,8 +14,7 @@ constexpr zb::InprocClassRegistration Registration = {
     "{05D20F73-695B-48A8-8BCA-E9DFBFC8C98E}",
 };
 
-zb::InprocServerModule g_module(Registration,
-                                &zb::CreateComObject<zb::CalculationModuleObject<CZentrobalt_SplitTube>>);
+zb::InprocServerModule g_module(Registration, &zb::CreateComObject<zb::CalculationModuleObject<CZentrobalt_SplitTube>>);
 
 }  // namespace
 

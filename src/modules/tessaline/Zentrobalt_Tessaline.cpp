@@ -14,8 +14,7 @@ constexpr zb::InprocClassRegistration Registration = {
     "{0E5109BB-2B71-4aa0-A2E9-380788BF591B}",
 };
 
-zb::InprocServerModule g_module(Registration,
-                                &zb::CreateComObject<zb::CalculationModuleObject<CZentrobalt_Tessaline>>);
+zb::InprocServerModule g_module(Registration, &zb::CreateComObject<zb::CalculationModuleObject<CZentrobalt_Tessaline>>);
 
 }  // namespace
 

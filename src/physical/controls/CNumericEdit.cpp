@@ -27,7 +27,8 @@ QString ToQString(const std::u16string& text)
 
 }  // namespace
 
-CNumericEdit::CNumericEdit(zb::TextService texts, QWidget* parent) : QLineEdit(parent), m_texts(std::move(texts)) {}
+CNumericEdit::CNumericEdit(zb::TextService texts, QWidget* parent) : QLineEdit(parent), m_texts(std::move(texts))
+{ }
 
 CNumericEdit::~CNumericEdit() = default;
 
@@ -105,11 +106,8 @@ void CNumericEdit::keyPressEvent(QKeyEvent* event)
         QApplication::beep();
         event->accept();
         return;
-    case TypedCharVerdict::Drop:
-        event->accept();
-        return;
-    case TypedCharVerdict::Insert:
-        break;
+    case TypedCharVerdict::Drop: event->accept(); return;
+    case TypedCharVerdict::Insert: break;
     }
     if (result.character == typed.at(0).unicode()) {
         QLineEdit::keyPressEvent(event);

@@ -6,8 +6,8 @@
 #include "physical/PhysicalGlobals.h"
 #include "physical/UnitTable.h"
 #include "physical/controls/CNumericEdit.h"
-#include "physical/controls/UnitTableError.h"
 #include "physical/controls/ChoiceChange.h"
+#include "physical/controls/UnitTableError.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -55,7 +55,8 @@ void SelectFirst(QComboBox* list)
 // the accepted rows of the table, both without a selection; false after
 // telling that the table could not be opened.
 template <class Accessor, class Accept>
-bool FillUnitLists(const zb::TextService& texts, CSubstanceDatabase& database, QComboBox* main, QComboBox* converted, Accept accept)
+bool FillUnitLists(const zb::TextService& texts, CSubstanceDatabase& database, QComboBox* main, QComboBox* converted,
+                   Accept accept)
 {
     const std::optional<std::vector<UnitChoice>> choices = UnitChoices<Accessor>(database, accept);
     for (QComboBox* list : {main, converted}) {
@@ -73,8 +74,7 @@ bool FillUnitLists(const zb::TextService& texts, CSubstanceDatabase& database, Q
     return true;
 }
 
-template <class Accessor>
-bool AcceptAll(const Accessor&)
+template <class Accessor> bool AcceptAll(const Accessor&)
 {
     return true;
 }
@@ -114,12 +114,12 @@ void SetText(QLineEdit* field, const QString& text)
 
 }  // namespace
 
-CProcessInput::CProcessInput(zb::TextService texts) : CProcessInput(std::move(texts), g_substanceDb, g_userUnits) {}
+CProcessInput::CProcessInput(zb::TextService texts) : CProcessInput(std::move(texts), g_substanceDb, g_userUnits)
+{ }
 
 CProcessInput::CProcessInput(zb::TextService texts, CSubstanceDatabase& database, const CUserUnits& userUnits)
     : m_database(database), m_userUnits(userUnits), m_texts(std::move(texts))
-{
-}
+{ }
 
 CProcessInput::~CProcessInput() = default;
 
@@ -161,12 +161,14 @@ int CProcessInput::FillAggregateStates(int withStandard)
     if (!m_stateList)
         return 0;
     if (withStandard)
-        FillList(m_texts, m_stateList, {{IDS_AGGREGATE_LIQUID, AGGREGATE_LIQUID},
-                               {IDS_AGGREGATE_GASEOUS, AGGREGATE_GAS},
-                               {IDS_AGGREGATE_LIQUID_STD, AGGREGATE_LIQUID_STANDARD},
-                               {IDS_AGGREGATE_GASEOUS_STD, AGGREGATE_GAS_STANDARD}});
+        FillList(m_texts, m_stateList,
+                 {{IDS_AGGREGATE_LIQUID, AGGREGATE_LIQUID},
+                  {IDS_AGGREGATE_GASEOUS, AGGREGATE_GAS},
+                  {IDS_AGGREGATE_LIQUID_STD, AGGREGATE_LIQUID_STANDARD},
+                  {IDS_AGGREGATE_GASEOUS_STD, AGGREGATE_GAS_STANDARD}});
     else
-        FillList(m_texts, m_stateList, {{IDS_AGGREGATE_LIQUID, AGGREGATE_LIQUID}, {IDS_AGGREGATE_GASEOUS, AGGREGATE_GAS}});
+        FillList(m_texts, m_stateList,
+                 {{IDS_AGGREGATE_LIQUID, AGGREGATE_LIQUID}, {IDS_AGGREGATE_GASEOUS, AGGREGATE_GAS}});
     return 1;
 }
 
@@ -174,8 +176,8 @@ int CProcessInput::FillTemperatureUnits()
 {
     if (!m_temperatureUnitList)
         return 0;
-    if (!FillUnitLists<CFactorUTemperatureAccessor>(m_texts, m_database, m_temperatureUnitList, m_convTemperatureUnitList,
-                                                    AcceptAll<CFactorUTemperatureAccessor>))
+    if (!FillUnitLists<CFactorUTemperatureAccessor>(m_texts, m_database, m_temperatureUnitList,
+                                                    m_convTemperatureUnitList, AcceptAll<CFactorUTemperatureAccessor>))
         return 0;
     SelectFirst(m_temperatureUnitList);
     SelectByItemData(m_convTemperatureUnitList, kKelvin);
@@ -211,8 +213,8 @@ int CProcessInput::FillDensityUnits()
     if (!m_densityUnitList || !m_stateList)
         return 0;
     const char* letter = StateLetter();
-    if (!FillUnitLists<CFactorUDensityAccessor>(m_texts, 
-            m_database, m_densityUnitList, m_convDensityUnitList,
+    if (!FillUnitLists<CFactorUDensityAccessor>(
+            m_texts, m_database, m_densityUnitList, m_convDensityUnitList,
             [letter](const CFactorUDensityAccessor& row) { return Contains(row.Aggregate, letter); }))
         return 0;
     SelectByItemData(m_densityUnitList, std::strcmp(letter, "L") == 0 ? kKgPerDm3 : kKgPerM3);
@@ -229,11 +231,10 @@ int CProcessInput::FillFlowUnits()
     const char* stateLetter = StateLetter();
     const int32_t flowType = SelectedItemData(m_flowTypeList);
     const char* flowLetter = flowType == FLOWTYPE_VOLUME ? "V" : "M";
-    if (!FillUnitLists<CFactorUFlowRateAccessor>(m_texts, m_database, m_flowUnitList, nullptr,
-                                                 [&](const CFactorUFlowRateAccessor& row) {
-                                                     return Contains(row.Aggregate, stateLetter) &&
-                                                            Contains(row.FlowType, flowLetter);
-                                                 }))
+    if (!FillUnitLists<CFactorUFlowRateAccessor>(
+            m_texts, m_database, m_flowUnitList, nullptr, [&](const CFactorUFlowRateAccessor& row) {
+                return Contains(row.Aggregate, stateLetter) && Contains(row.FlowType, flowLetter);
+            }))
         return 0;
     if (remembered != 0)
         SelectByItemData(m_flowUnitList, remembered);
@@ -266,7 +267,8 @@ int CProcessInput::FillDensityReferences()
     if (!m_densityReferenceList)
         return 0;
     for (QComboBox* list : {m_densityReferenceList, m_convDensityReferenceList})
-        FillList(m_texts, list, {{IDS_DENSITY_REF_NORMAL, REFERENCE_STANDARD}, {IDS_DENSITY_REF_OPERATIONAL, REFERENCE_OPERATING}});
+        FillList(m_texts, list,
+                 {{IDS_DENSITY_REF_NORMAL, REFERENCE_STANDARD}, {IDS_DENSITY_REF_OPERATIONAL, REFERENCE_OPERATING}});
     return 1;
 }
 
@@ -396,11 +398,10 @@ void CProcessInput::LoadStandardMedium(int32_t state)
     };
     SetText(m_nameField, QString::fromUtf8(water ? (german ? "Wasser" : "Water") : (german ? "Luft" : "Air")));
     SetText(m_formulaField, water ? QStringLiteral("H2O") : QString());
-    for (const Number& number : {Number{m_temperatureField, 20.0}, Number{m_pressureField, water ? 1.0 : 1.013},
-                                 Number{m_densityField, water ? 1.0 : 1.293},
-                                 Number{m_viscosityField, water ? 1.0 : 0.0181},
-                                 Number{m_compressibilityField, 1.0}, Number{m_ratioOfHeatsField, 1.0},
-                                 Number{m_molecularWeightField, 1.0}})
+    for (const Number& number :
+         {Number{m_temperatureField, 20.0}, Number{m_pressureField, water ? 1.0 : 1.013},
+          Number{m_densityField, water ? 1.0 : 1.293}, Number{m_viscosityField, water ? 1.0 : 0.0181},
+          Number{m_compressibilityField, 1.0}, Number{m_ratioOfHeatsField, 1.0}, Number{m_molecularWeightField, 1.0}})
         SetText(number.field, NumberText(m_texts, number.value));
     SelectTemperatureUnit(kCelsius, m_temperatureUnitList);
     SelectPressureUnit(kBar, m_pressureUnitList);
@@ -411,9 +412,9 @@ void CProcessInput::LoadStandardMedium(int32_t state)
 
     for (QWidget* control : std::initializer_list<QWidget*>{
              m_nameField, m_formulaField, m_temperatureField, m_temperatureUnitList, m_pressureField,
-             m_pressureUnitList, m_pressureReferenceList, m_densityField, m_densityUnitList,
-             m_densityReferenceList, m_viscosityField, m_viscosityUnitList, m_compressibilityField,
-             m_ratioOfHeatsField, m_molecularWeightField})
+             m_pressureUnitList, m_pressureReferenceList, m_densityField, m_densityUnitList, m_densityReferenceList,
+             m_viscosityField, m_viscosityUnitList, m_compressibilityField, m_ratioOfHeatsField,
+             m_molecularWeightField})
         SetEnabled(control, false);
     if (m_maxFlowField)
         m_maxFlowField->setFocus();
@@ -439,8 +440,8 @@ int CProcessInput::OnFlowTypeChanged(int readAndConvert)
 
 void CProcessInput::RemoveUserUnits()
 {
-    for (QComboBox* list : {m_temperatureUnitList, m_pressureUnitList, m_densityUnitList, m_viscosityUnitList,
-                            m_flowUnitList}) {
+    for (QComboBox* list :
+         {m_temperatureUnitList, m_pressureUnitList, m_densityUnitList, m_viscosityUnitList, m_flowUnitList}) {
         if (!list)
             continue;
         for (int index = list->count() - 1; index >= 0; --index)
@@ -482,15 +483,37 @@ void CProcessInput::AddUserUnits()
 void CProcessInput::EnableControls(int enable)
 {
     // The converted-value unit lists and pressure reference stay usable.
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             m_stateList, m_nameField, m_formulaField, m_temperatureUnitList, m_temperatureField,
-             m_convTemperatureDisplay, m_pressureReferenceList, m_pressureUnitList, m_pressureField,
-             m_convPressureDisplay, m_densityReferenceList, m_densityUnitList, m_densityField,
-             m_convDensityReferenceList, m_convDensityDisplay, m_viscosityUnitList, m_viscosityField,
-             m_convViscosityDisplay, m_flowTypeList, m_flowUnitList, m_convFlowDisplay, m_maxFlowField,
-             m_volumeReferenceLabel, m_volumeReferenceList, m_compressibilityLabel, m_compressibilityField,
-             m_ratioOfHeatsField, m_ratioOfHeatsLabel, m_molecularWeightField, m_molecularWeightLabel,
-             m_molecularWeightUnitLabel})
+    for (QWidget* control : std::initializer_list<QWidget*>{m_stateList,
+                                                            m_nameField,
+                                                            m_formulaField,
+                                                            m_temperatureUnitList,
+                                                            m_temperatureField,
+                                                            m_convTemperatureDisplay,
+                                                            m_pressureReferenceList,
+                                                            m_pressureUnitList,
+                                                            m_pressureField,
+                                                            m_convPressureDisplay,
+                                                            m_densityReferenceList,
+                                                            m_densityUnitList,
+                                                            m_densityField,
+                                                            m_convDensityReferenceList,
+                                                            m_convDensityDisplay,
+                                                            m_viscosityUnitList,
+                                                            m_viscosityField,
+                                                            m_convViscosityDisplay,
+                                                            m_flowTypeList,
+                                                            m_flowUnitList,
+                                                            m_convFlowDisplay,
+                                                            m_maxFlowField,
+                                                            m_volumeReferenceLabel,
+                                                            m_volumeReferenceList,
+                                                            m_compressibilityLabel,
+                                                            m_compressibilityField,
+                                                            m_ratioOfHeatsField,
+                                                            m_ratioOfHeatsLabel,
+                                                            m_molecularWeightField,
+                                                            m_molecularWeightLabel,
+                                                            m_molecularWeightUnitLabel})
         SetEnabled(control, enable != 0);
 }
 
@@ -498,9 +521,9 @@ void CProcessInput::Reset()
 {
     m_substance.Reset();
     m_maxFlow.Reset();
-    for (QLineEdit* field : std::initializer_list<QLineEdit*>{m_nameField, m_formulaField, m_temperatureField,
-                                                              m_pressureField, m_densityField, m_viscosityField,
-                                                              m_maxFlowField})
+    for (QLineEdit* field :
+         std::initializer_list<QLineEdit*>{m_nameField, m_formulaField, m_temperatureField, m_pressureField,
+                                           m_densityField, m_viscosityField, m_maxFlowField})
         SetText(field, QString());
 }
 
@@ -517,10 +540,14 @@ int CProcessInput::ReadControls()
         const CNumericEdit* field;
         double* target;
     } numbers[] = {
-        {m_compressibilityField, &s.compressibilityfactor}, {m_ratioOfHeatsField, &s.rosh},
-        {m_molecularWeightField, &s.molecularweight},       {m_densityField, &s.density.value},
-        {m_viscosityField, &s.viscosity.value},             {m_pressureField, &s.pressure.value},
-        {m_temperatureField, &s.temperature.value},         {m_maxFlowField, &m_maxFlow.value},
+        {m_compressibilityField, &s.compressibilityfactor},
+        {m_ratioOfHeatsField, &s.rosh},
+        {m_molecularWeightField, &s.molecularweight},
+        {m_densityField, &s.density.value},
+        {m_viscosityField, &s.viscosity.value},
+        {m_pressureField, &s.pressure.value},
+        {m_temperatureField, &s.temperature.value},
+        {m_maxFlowField, &m_maxFlow.value},
     };
     for (const auto& number : numbers)
         if (number.field)
@@ -530,12 +557,9 @@ int CProcessInput::ReadControls()
         const QComboBox* list;
         int32_t* target;
     } choices[] = {
-        {m_densityReferenceList, &s.densityreference},
-        {m_convDensityReferenceList, &m_convDensityReference},
-        {m_pressureReferenceList, &s.pressurereference},
-        {m_convPressureReferenceList, &m_convPressureReference},
-        {m_volumeReferenceList, &m_maxFlow.volumereference},
-        {m_flowTypeList, &m_maxFlow.flowtype},
+        {m_densityReferenceList, &s.densityreference},       {m_convDensityReferenceList, &m_convDensityReference},
+        {m_pressureReferenceList, &s.pressurereference},     {m_convPressureReferenceList, &m_convPressureReference},
+        {m_volumeReferenceList, &m_maxFlow.volumereference}, {m_flowTypeList, &m_maxFlow.flowtype},
     };
     for (const auto& choice : choices)
         if (choice.list)
@@ -556,11 +580,11 @@ void CProcessInput::ReadUnits()
         ResolveUnit<CFactorUDensityAccessor>(SelectedItemData(m_densityUnitList), s.density, {USERUNIT_DENSITY}, db,
                                              users);
     if (m_convDensityUnitList)
-        ResolveUnit<CFactorUDensityAccessor>(SelectedItemData(m_convDensityUnitList), m_convDensity,
-                                             {USERUNIT_DENSITY}, db, users);
+        ResolveUnit<CFactorUDensityAccessor>(SelectedItemData(m_convDensityUnitList), m_convDensity, {USERUNIT_DENSITY},
+                                             db, users);
     if (m_pressureUnitList)
-        ResolveUnit<CFactorUPressureAccessor>(SelectedItemData(m_pressureUnitList), s.pressure,
-                                              {USERUNIT_PRESSURE}, db, users);
+        ResolveUnit<CFactorUPressureAccessor>(SelectedItemData(m_pressureUnitList), s.pressure, {USERUNIT_PRESSURE}, db,
+                                              users);
     if (m_convPressureUnitList)
         ResolveUnit<CFactorUPressureAccessor>(SelectedItemData(m_convPressureUnitList), m_convPressure,
                                               {USERUNIT_PRESSURE}, db, users);
@@ -574,8 +598,8 @@ void CProcessInput::ReadUnits()
         ResolveUnit<CFactorUFlowRateAccessor>(SelectedItemData(m_flowUnitList), m_maxFlow,
                                               {USERUNIT_VOLUMEFLOW, USERUNIT_MASSFLOW}, db, users);
     if (m_viscosityUnitList)
-        ResolveUnit<CFactorUViscosityAccessor>(SelectedItemData(m_viscosityUnitList), s.viscosity,
-                                               {USERUNIT_VISCOSITY}, db, users);
+        ResolveUnit<CFactorUViscosityAccessor>(SelectedItemData(m_viscosityUnitList), s.viscosity, {USERUNIT_VISCOSITY},
+                                               db, users);
     if (m_convViscosityUnitList)
         ResolveUnit<CFactorUViscosityAccessor>(SelectedItemData(m_convViscosityUnitList), m_convViscosity,
                                                {USERUNIT_VISCOSITY}, db, users);
@@ -630,8 +654,7 @@ int CProcessInput::WriteControls()
         QComboBox* referenceList;
         int32_t reference;
     } values[] = {
-        {m_densityField, m_densityUnitList, &s.density, USERUNIT_DENSITY, m_densityReferenceList,
-         s.densityreference},
+        {m_densityField, m_densityUnitList, &s.density, USERUNIT_DENSITY, m_densityReferenceList, s.densityreference},
         {m_viscosityField, m_viscosityUnitList, &s.viscosity, USERUNIT_VISCOSITY, nullptr, 0},
         {m_pressureField, m_pressureUnitList, &s.pressure, USERUNIT_PRESSURE, m_pressureReferenceList,
          s.pressurereference},
@@ -646,8 +669,8 @@ int CProcessInput::WriteControls()
         if (v.unitindex != 0) {
             SelectByItemData(entry.unitList, v.unitindex);
         } else {
-            const int32_t index = m_userUnits.Find(v.unitname, entry.category, v.conversionfactor,
-                                                   v.conversionoffset, v.conversionflags);
+            const int32_t index =
+                m_userUnits.Find(v.unitname, entry.category, v.conversionfactor, v.conversionoffset, v.conversionflags);
             if (index >= 0)
                 SelectByItemData(entry.unitList, UserUnitItemData(index));
         }
@@ -677,11 +700,10 @@ void CProcessInput::ReadAndConvert()
 
 void CProcessInput::ConnectUserActions()
 {
-    for (QComboBox* list :
-         {m_temperatureUnitList, m_pressureUnitList, m_densityUnitList, m_viscosityUnitList,
-          m_densityReferenceList, m_pressureReferenceList, m_volumeReferenceList, m_flowUnitList,
-          m_convPressureReferenceList, m_convDensityReferenceList, m_convDensityUnitList, m_convViscosityUnitList,
-          m_convTemperatureUnitList, m_convPressureUnitList})
+    for (QComboBox* list : {m_temperatureUnitList, m_pressureUnitList, m_densityUnitList, m_viscosityUnitList,
+                            m_densityReferenceList, m_pressureReferenceList, m_volumeReferenceList, m_flowUnitList,
+                            m_convPressureReferenceList, m_convDensityReferenceList, m_convDensityUnitList,
+                            m_convViscosityUnitList, m_convTemperatureUnitList, m_convPressureUnitList})
         if (list)
             ConnectChoiceChange(list, list, [this] { ReadAndConvert(); });
     for (CNumericEdit* field : {m_temperatureField, m_pressureField, m_densityField, m_viscosityField,

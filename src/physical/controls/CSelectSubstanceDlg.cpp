@@ -6,11 +6,11 @@
 #include "framework/ControlIds.h"
 #include "physical/PhysicalGlobals.h"
 #include "physical/UnitTable.h"
-#include "physical/controls/UnitTableError.h"
-#include "physical/controls/CProcessInput.h"
 #include "physical/controls/CNumericEdit.h"
+#include "physical/controls/CProcessInput.h"
 #include "physical/controls/DialogUnits.h"
 #include "physical/controls/SubstanceSelection.h"
+#include "physical/controls/UnitTableError.h"
 #include "platform/ui/MessageBoxService.h"
 
 #include <QAbstractItemView>
@@ -80,8 +80,7 @@ void ShowEnterNumber(const zb::TextService& texts, const std::string& caption)
 
 CSelectSubstanceDlg::CSelectSubstanceDlg(zb::TextService texts, QWidget* parent)
     : CSelectSubstanceDlg(std::move(texts), g_substanceDb, parent)
-{
-}
+{ }
 
 CSelectSubstanceDlg::CSelectSubstanceDlg(zb::TextService texts, CSubstanceDatabase& database, QWidget* parent)
     : QDialog(parent), m_texts(std::move(texts)), m_database(database), m_lookup(database.GetSession())
@@ -213,11 +212,10 @@ int CSelectSubstanceDlg::Select(const std::string& searchColumn, const std::stri
     return exec() == QDialog::Rejected ? 2 : 1;
 }
 
-void CSelectSubstanceDlg::SetValues(const std::string& searchColumn, const std::string& searchText,
-                                    int32_t stateBits, double temperature, int32_t temperatureUnit, double pressure,
-                                    int32_t pressureUnit, int32_t pressureReference, double concentration,
-                                    double ratioOfSpecificHeats, double molecularWeight,
-                                    double compressibilityFactor)
+void CSelectSubstanceDlg::SetValues(const std::string& searchColumn, const std::string& searchText, int32_t stateBits,
+                                    double temperature, int32_t temperatureUnit, double pressure, int32_t pressureUnit,
+                                    int32_t pressureReference, double concentration, double ratioOfSpecificHeats,
+                                    double molecularWeight, double compressibilityFactor)
 {
     m_searchColumn = searchColumn;
     m_searchText = searchText;
@@ -237,12 +235,13 @@ bool CSelectSubstanceDlg::FillUnitList(QComboBox* list, bool temperature, int32_
 {
     list->clear();
     const std::optional<std::vector<UnitChoice>> choices = temperature
-                                                               ? UnitChoices<CFactorUTemperatureAccessor>(m_database)
-                                                               : UnitChoices<CFactorUPressureAccessor>(m_database);
+        ? UnitChoices<CFactorUTemperatureAccessor>(m_database)
+        : UnitChoices<CFactorUPressureAccessor>(m_database);
     for (const UnitChoice& choice : choices.value_or(std::vector<UnitChoice>{}))
         list->addItem(Q(choice.label), QVariant(static_cast<int>(choice.id)));
     if (!choices) {
-        ShowUnitTableError(m_texts, temperature ? UnitTableWord<CFactorUTemperatureAccessor>()
+        ShowUnitTableError(m_texts,
+                           temperature ? UnitTableWord<CFactorUTemperatureAccessor>()
                                        : UnitTableWord<CFactorUPressureAccessor>());
         return false;
     }
@@ -371,9 +370,8 @@ void CSelectSubstanceDlg::SetResultTexts(const std::string& density, const std::
 
 void CSelectSubstanceDlg::ShowStatus(const SubstanceLookupStatus& status)
 {
-    const std::string text =
-        FormatLookupStatus(status, [this](unsigned id) { return m_texts.Text(id); },
-                           m_texts.DecimalSeparator());
+    const std::string text = FormatLookupStatus(
+        status, [this](unsigned id) { return m_texts.Text(id); }, m_texts.DecimalSeparator());
     m_status->setText(Q(text));
 }
 
@@ -432,7 +430,8 @@ void CSelectSubstanceDlg::Calculate()
     if (result.stateBits != 0)
         m_stateBits = result.stateBits;
     if (!result.densityText.empty())
-        SetResultTexts(NumberText(m_texts, result.density), NumberText(m_texts, result.viscosity), NumberText(m_texts, result.compressibility));
+        SetResultTexts(NumberText(m_texts, result.density), NumberText(m_texts, result.viscosity),
+                       NumberText(m_texts, result.compressibility));
     ShowStatus(result.status);
     m_warningIcon->setVisible(result.status.warningIcon);
     m_acceptButton->setEnabled(result.status.acceptEnabled);

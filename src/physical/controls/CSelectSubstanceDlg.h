@@ -38,16 +38,15 @@ public:
     // Runs the dialog for the page's values: 1 when the values were
     // accepted, 2 when it was cancelled. The compressibility factor is the
     // project's, shown until a lookup replaces it.
-    int Select(const std::string& searchColumn, const std::string& searchText, int32_t stateBits,
-               double temperature, int32_t temperatureUnit, double pressure, int32_t pressureUnit,
-               int32_t pressureReference, double concentration, double ratioOfSpecificHeats,
-               double molecularWeight, double compressibilityFactor);
+    int Select(const std::string& searchColumn, const std::string& searchText, int32_t stateBits, double temperature,
+               int32_t temperatureUnit, double pressure, int32_t pressureUnit, int32_t pressureReference,
+               double concentration, double ratioOfSpecificHeats, double molecularWeight, double compressibilityFactor);
 
     // Select without running: stores the values; OnInitDialog follows.
     void SetValues(const std::string& searchColumn, const std::string& searchText, int32_t stateBits,
                    double temperature, int32_t temperatureUnit, double pressure, int32_t pressureUnit,
-                   int32_t pressureReference, double concentration, double ratioOfSpecificHeats,
-                   double molecularWeight, double compressibilityFactor);
+                   int32_t pressureReference, double concentration, double ratioOfSpecificHeats, double molecularWeight,
+                   double compressibilityFactor);
     bool OnInitDialog();
     void OnClickSubstanceList();
     void OnCalculate();
@@ -80,8 +79,7 @@ protected:
 
 private:
     void CreateControls();
-    template <class Widget>
-    Widget* Place(Widget* widget, int controlId, int x, int y, int width, int height);
+    template <class Widget> Widget* Place(Widget* widget, int controlId, int x, int y, int width, int height);
     bool FillUnitList(QComboBox* list, bool temperature, int32_t selectedId);
     void FillList();
     // The class library's data exchange: values into the fields, or the

@@ -22,7 +22,8 @@ public:
             if (m_changed)
                 return;
             m_changed = true;
-            QMetaObject::invokeMethod(this, [this] { m_changed = false; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { m_changed = false; }, Qt::QueuedConnection);
         });
     }
 
@@ -34,11 +35,8 @@ protected:
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::KeyPress:
-        case QEvent::Wheel:
-            m_changed = false;
-            break;
-        default:
-            break;
+        case QEvent::Wheel: m_changed = false; break;
+        default: break;
         }
         return QObject::eventFilter(watched, event);
     }

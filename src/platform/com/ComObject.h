@@ -19,8 +19,7 @@
 
 namespace zb {
 
-template <class T>
-class ComObject final : public T {
+template <class T> class ComObject final : public T {
 public:
     explicit ComObject(InprocServerModule& module) : m_module(module) { m_module.Lock(); }
 
@@ -50,11 +49,9 @@ private:
     std::atomic<uint32_t> m_references{0};
 };
 
-template <class T>
-class AggregatedComObject final : public IUnknown {
+template <class T> class AggregatedComObject final : public IUnknown {
 public:
-    AggregatedComObject(InprocServerModule& module, IUnknown* outer)
-        : m_module(module), m_contained(outer)
+    AggregatedComObject(InprocServerModule& module, IUnknown* outer) : m_module(module), m_contained(outer)
     {
         m_module.Lock();
     }
@@ -87,11 +84,8 @@ public:
 private:
     class Contained final : public T {
     public:
-        explicit Contained(IUnknown* outer) : m_outer(outer) {}
-        HRESULT QueryInterface(const IID& iid, void** object) override
-        {
-            return m_outer->QueryInterface(iid, object);
-        }
+        explicit Contained(IUnknown* outer) : m_outer(outer) { }
+        HRESULT QueryInterface(const IID& iid, void** object) override { return m_outer->QueryInterface(iid, object); }
         uint32_t AddRef() override { return m_outer->AddRef(); }
         uint32_t Release() override { return m_outer->Release(); }
         void* Find(const IID& iid) { return T::FindInterface(iid); }
@@ -111,8 +105,7 @@ namespace detail {
 
 // Holds a new object while asking it for the interface, so that a refused
 // interface deletes it again.
-template <class Object>
-HRESULT QueryNewObject(Object* created, const IID& iid, void** object)
+template <class Object> HRESULT QueryNewObject(Object* created, const IID& iid, void** object)
 {
     if (!created)
         return E_OUTOFMEMORY;
@@ -127,8 +120,7 @@ HRESULT QueryNewObject(Object* created, const IID& iid, void** object)
 // The creation function of an InprocServerModule for class T. With an outer
 // unknown only IID_IUnknown may be asked for (CLASS_E_NOAGGREGATION otherwise);
 // the answer is then the inner object's non-delegating unknown.
-template <class T>
-HRESULT CreateComObject(InprocServerModule& module, IUnknown* outer, const IID& iid, void** object)
+template <class T> HRESULT CreateComObject(InprocServerModule& module, IUnknown* outer, const IID& iid, void** object)
 {
     if (!object)
         return E_POINTER;

@@ -14,17 +14,16 @@
 
 namespace zb {
 
-template <class T>
-class ComPtr {
+template <class T> class ComPtr {
 public:
     ComPtr() = default;
-    ComPtr(std::nullptr_t) {}
+    ComPtr(std::nullptr_t) { }
 
     // Shares the object: adds a reference.
     explicit ComPtr(T* pointer) : m_pointer(pointer) { AddRefHeld(); }
 
     ComPtr(const ComPtr& other) : m_pointer(other.m_pointer) { AddRefHeld(); }
-    ComPtr(ComPtr&& other) noexcept : m_pointer(std::exchange(other.m_pointer, nullptr)) {}
+    ComPtr(ComPtr&& other) noexcept : m_pointer(std::exchange(other.m_pointer, nullptr)) { }
 
     ComPtr& operator=(const ComPtr& other)
     {
@@ -73,7 +72,7 @@ public:
     // pointer written into it.
     class VoidSlot {
     public:
-        explicit VoidSlot(ComPtr& owner) : m_owner(owner) {}
+        explicit VoidSlot(ComPtr& owner) : m_owner(owner) { }
         VoidSlot(const VoidSlot&) = delete;
         VoidSlot& operator=(const VoidSlot&) = delete;
         ~VoidSlot() { m_owner.Attach(static_cast<T*>(m_value)); }
@@ -91,8 +90,7 @@ public:
 
     // QueryInterface for another interface of the same object. The answer is
     // taken before other lets go of what it held, which may be this pointer.
-    template <class U>
-    HRESULT As(const IID& iid, ComPtr<U>& other) const
+    template <class U> HRESULT As(const IID& iid, ComPtr<U>& other) const
     {
         if (!m_pointer)
             return E_POINTER;

@@ -20,8 +20,7 @@ void CoUninitialize()
         --t_initializeCount;
 }
 
-HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, uint32_t context, const IID& iid,
-                         void** object)
+HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, uint32_t context, const IID& iid, void** object)
 {
     if (!object)
         return E_POINTER;

@@ -41,8 +41,7 @@ void CoUninitialize();
 // program did not start or did not register its class in time),
 // CLASS_E_NOAGGREGATION (outer object for a local server), E_NOINTERFACE (no
 // proxy registered for the interface), or the answer of the class factory.
-HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, uint32_t context, const IID& iid,
-                         void** object);
+HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, uint32_t context, const IID& iid, void** object);
 
 // Local server side. A program started by CoCreateInstance finds its client
 // connection in its own command line ("-Embedding <descriptor>"); every class

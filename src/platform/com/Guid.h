@@ -51,8 +51,8 @@ constexpr size_t kGuidTextLength = 38;
 // Strict parse of the braced text form; `guid` is changed only on success.
 constexpr bool GuidFromString(std::string_view text, GUID& guid)
 {
-    if (text.size() != kGuidTextLength || text[0] != '{' || text[37] != '}' || text[9] != '-' ||
-        text[14] != '-' || text[19] != '-' || text[24] != '-')
+    if (text.size() != kGuidTextLength || text[0] != '{' || text[37] != '}' || text[9] != '-' || text[14] != '-' ||
+        text[19] != '-' || text[24] != '-')
         return false;
     GUID result{};
     uint64_t value = 0;

@@ -4,7 +4,8 @@
 
 namespace zb {
 
-InprocClassFactory::InprocClassFactory(InprocServerModule& module) : m_module(module) {}
+InprocClassFactory::InprocClassFactory(InprocServerModule& module) : m_module(module)
+{ }
 
 HRESULT InprocClassFactory::QueryInterface(const IID& iid, void** object)
 {

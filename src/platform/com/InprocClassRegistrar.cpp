@@ -66,12 +66,11 @@ std::vector<RegistryChange> Entries(const InprocClassRegistration& registration,
 bool InprocClassRegistrar::IsValid(const InprocClassRegistration& registration)
 {
     return IsGuidText(registration.classId) && IsKeyName(registration.progId) &&
-           IsKeyName(registration.versionIndependentProgId) && !registration.threadingModel.empty() &&
-           (registration.typeLibId.empty() || IsGuidText(registration.typeLibId));
+        IsKeyName(registration.versionIndependentProgId) && !registration.threadingModel.empty() &&
+        (registration.typeLibId.empty() || IsGuidText(registration.typeLibId));
 }
 
-HRESULT InprocClassRegistrar::Register(const InprocClassRegistration& registration,
-                                       std::string_view modulePath)
+HRESULT InprocClassRegistrar::Register(const InprocClassRegistration& registration, std::string_view modulePath)
 {
     if (!IsValid(registration) || modulePath.empty())
         return E_INVALIDARG;

@@ -27,12 +27,12 @@
 namespace zb {
 
 struct InprocClassRegistration {
-    std::string_view classId;                   // braced text form
-    std::string_view description;               // "Example Class"
-    std::string_view progId;                    // "Lib.Example.1"
+    std::string_view classId;  // braced text form
+    std::string_view description;  // "Example Class"
+    std::string_view progId;  // "Lib.Example.1"
     std::string_view versionIndependentProgId;  // "Lib.Example"
-    std::string_view threadingModel;            // "Apartment"
-    std::string_view typeLibId;                 // braced text form, or empty
+    std::string_view threadingModel;  // "Apartment"
+    std::string_view typeLibId;  // braced text form, or empty
 };
 
 class InprocClassRegistrar {

@@ -12,8 +12,7 @@ namespace zb {
 InprocServerModule::InprocServerModule(const InprocClassRegistration& registration, CreateFunction create)
     : m_registration(registration), m_create(create)
 {
-    m_valid = create && InprocClassRegistrar::IsValid(registration) &&
-              GuidFromString(registration.classId, m_classId);
+    m_valid = create && InprocClassRegistrar::IsValid(registration) && GuidFromString(registration.classId, m_classId);
 }
 
 HRESULT InprocServerModule::GetClassObject(const CLSID& clsid, const IID& iid, void** object)

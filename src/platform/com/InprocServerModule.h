@@ -40,8 +40,7 @@ namespace zb {
 class InprocServerModule {
 public:
     // Makes an object of the module's class (see CreateComObject in ComObject.h).
-    using CreateFunction = HRESULT (*)(InprocServerModule& module, IUnknown* outer, const IID& iid,
-                                       void** object);
+    using CreateFunction = HRESULT (*)(InprocServerModule& module, IUnknown* outer, const IID& iid, void** object);
 
     InprocServerModule(const InprocClassRegistration& registration, CreateFunction create);
     InprocServerModule(const InprocServerModule&) = delete;
@@ -81,20 +80,20 @@ private:
 
 // Defines DllGetClassObject, DllCanUnloadNow, DllRegisterServer and
 // DllUnregisterServer on a module object.
-#define ZB_INPROC_SERVER_EXPORTS(module)                                                          \
-    ZB_COM_EXPORT HRESULT DllGetClassObject(const CLSID& clsid, const IID& iid, void** object)    \
-    {                                                                                             \
-        return (module).GetClassObject(clsid, iid, object);                                       \
-    }                                                                                             \
-    ZB_COM_EXPORT HRESULT DllCanUnloadNow()                                                       \
-    {                                                                                             \
-        return (module).CanUnloadNow();                                                           \
-    }                                                                                             \
-    ZB_COM_EXPORT HRESULT DllRegisterServer()                                                     \
-    {                                                                                             \
-        return (module).RegisterServer();                                                         \
-    }                                                                                             \
-    ZB_COM_EXPORT HRESULT DllUnregisterServer()                                                   \
-    {                                                                                             \
-        return (module).UnregisterServer();                                                       \
+#define ZB_INPROC_SERVER_EXPORTS(module)                                                                               \
+    ZB_COM_EXPORT HRESULT DllGetClassObject(const CLSID& clsid, const IID& iid, void** object)                         \
+    {                                                                                                                  \
+        return (module).GetClassObject(clsid, iid, object);                                                            \
+    }                                                                                                                  \
+    ZB_COM_EXPORT HRESULT DllCanUnloadNow()                                                                            \
+    {                                                                                                                  \
+        return (module).CanUnloadNow();                                                                                \
+    }                                                                                                                  \
+    ZB_COM_EXPORT HRESULT DllRegisterServer()                                                                          \
+    {                                                                                                                  \
+        return (module).RegisterServer();                                                                              \
+    }                                                                                                                  \
+    ZB_COM_EXPORT HRESULT DllUnregisterServer()                                                                        \
+    {                                                                                                                  \
+        return (module).UnregisterServer();                                                                            \
     }

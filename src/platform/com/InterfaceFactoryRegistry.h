@@ -8,8 +8,7 @@
 
 namespace zb {
 
-template <class Factory>
-class InterfaceFactoryRegistry {
+template <class Factory> class InterfaceFactoryRegistry {
 public:
     void Register(const IID& iid, Factory factory)
     {

@@ -14,7 +14,7 @@ bool IsEmbeddingSwitch(const std::string& argument)
 {
     constexpr std::string_view kName = "embedding";
     return argument.size() == kName.size() + 1 && (argument[0] == '-' || argument[0] == '/') &&
-           EqualsIgnoreAsciiCase(std::string_view(argument).substr(1), kName);
+        EqualsIgnoreAsciiCase(std::string_view(argument).substr(1), kName);
 }
 
 std::optional<int> ParseDescriptor(const std::string& text)

@@ -33,7 +33,7 @@ std::vector<std::string> OwnCommandLine()
 
 bool IsSocket(int fd)
 {
-    struct stat status {};
+    struct stat status { };
     return ::fstat(fd, &status) == 0 && S_ISSOCK(status.st_mode);
 }
 
@@ -55,7 +55,8 @@ LocalServerHost& LocalServerHost::Instance()
     return host;
 }
 
-LocalServerHost::LocalServerHost() : m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+LocalServerHost::LocalServerHost() : m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{ }
 
 RpcConnection* LocalServerHost::Connection()
 {
@@ -193,14 +194,10 @@ std::optional<RpcMessage> LocalServerHost::Dispatch(const RpcMessage& request)
 {
     try {
         switch (request.kind) {
-        case RpcMessageKind::CreateInstance:
-            return CreateObject(request);
-        case RpcMessageKind::Call:
-            return CallObject(request);
-        case RpcMessageKind::Release:
-            return ReleaseObject(request);
-        default:
-            return std::nullopt;  // only a server sends these: the client is broken
+        case RpcMessageKind::CreateInstance: return CreateObject(request);
+        case RpcMessageKind::Call: return CallObject(request);
+        case RpcMessageKind::Release: return ReleaseObject(request);
+        default: return std::nullopt;  // only a server sends these: the client is broken
         }
     } catch (...) {
         return Reply(RPC_E_SERVERFAULT, request.objectId);

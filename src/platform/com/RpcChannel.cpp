@@ -6,8 +6,7 @@ namespace zb {
 
 RpcChannel::RpcChannel(std::shared_ptr<RpcClientConnection> connection, uint32_t objectId)
     : m_connection(std::move(connection)), m_objectId(objectId)
-{
-}
+{ }
 
 RpcChannel::~RpcChannel()
 {

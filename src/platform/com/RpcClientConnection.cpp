@@ -38,8 +38,8 @@ RpcMessage CallMessage(uint32_t objectId, int32_t dispid, const std::vector<Vari
 
 std::chrono::milliseconds RpcClientConnection::ConfiguredCallTimeout()
 {
-    const auto text = Registry::QueryString(RegistryHive::CurrentUser, "Software\\Zentrobalt\\LocalServer",
-                                            "CallTimeoutSeconds");
+    const auto text =
+        Registry::QueryString(RegistryHive::CurrentUser, "Software\\Zentrobalt\\LocalServer", "CallTimeoutSeconds");
     int seconds = 0;
     if (text) {
         const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), seconds);
@@ -81,8 +81,8 @@ HRESULT RpcClientConnection::Launch(std::string_view commandLine, const CLSID& c
 
 HRESULT RpcClientConnection::WaitForClass(const CLSID& clsid)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        m_started + kStartTimeout - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_started + kStartTimeout -
+                                                                            std::chrono::steady_clock::now());
     return SUCCEEDED(WaitForClass(clsid, left)) ? S_OK : CO_E_SERVER_EXEC_FAILURE;
 }
 
@@ -104,8 +104,8 @@ HRESULT RpcClientConnection::WaitForClass(const CLSID& clsid, std::chrono::milli
     const std::lock_guard lock(m_mutex);
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::find(m_classes.begin(), m_classes.end(), clsid) == m_classes.end()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         RpcMessage message;
         const Status status = left.count() > 0 ? m_connection.Receive(message, left) : Status::TimedOut;
         if (status != Status::Ok || message.kind != RpcMessageKind::ClassRegistered)
@@ -128,12 +128,9 @@ HRESULT RpcClientConnection::Fail(Status status)
     if (!first)
         return RPC_E_DISCONNECTED;
     switch (status) {
-    case Status::Malformed:
-        return RPC_E_INVALID_DATAPACKET;
-    case Status::TimedOut:
-        return RPC_E_TIMEOUT;
-    default:
-        return RPC_E_SERVER_DIED;
+    case Status::Malformed: return RPC_E_INVALID_DATAPACKET;
+    case Status::TimedOut: return RPC_E_TIMEOUT;
+    default: return RPC_E_SERVER_DIED;
     }
 }
 
@@ -150,8 +147,8 @@ HRESULT RpcClientConnection::SendRequest(const RpcMessage& request, std::chrono:
 HRESULT RpcClientConnection::ReceiveReply(RpcMessage& reply, std::chrono::steady_clock::time_point deadline)
 {
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         const Status status = left.count() > 0 ? m_connection.Receive(reply, left) : Status::TimedOut;
         if (status != Status::Ok)
             return Fail(status);
@@ -175,8 +172,7 @@ HRESULT RpcClientConnection::DropPosted()
     return S_OK;
 }
 
-HRESULT RpcClientConnection::Exchange(const RpcMessage& request, RpcMessage& reply,
-                                      std::chrono::milliseconds timeout)
+HRESULT RpcClientConnection::Exchange(const RpcMessage& request, RpcMessage& reply, std::chrono::milliseconds timeout)
 {
     if (const HRESULT hr = DropPosted(); FAILED(hr))
         return hr;

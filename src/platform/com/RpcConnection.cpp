@@ -22,7 +22,8 @@ constexpr size_t kKeptBuffer = 16 * kReadStep;
 
 }  // namespace
 
-RpcConnection::RpcConnection(UniqueFd socket) : m_socket(std::move(socket)) {}
+RpcConnection::RpcConnection(UniqueFd socket) : m_socket(std::move(socket))
+{ }
 
 void RpcConnection::Close()
 {
@@ -56,16 +57,13 @@ RpcConnection::Status RpcConnection::Send(const RpcMessage& message, std::chrono
         }
         // A peer that stops reading must not hold us beyond the time limit.
         switch (WaitWritable(deadline, unlimited)) {
-        case WaitResult::Writable:
-            break;
+        case WaitResult::Writable: break;
         case WaitResult::TimedOut:
             Close();  // part of a frame may be out: the stream cannot be resynchronised
             return Status::TimedOut;
         case WaitResult::Readable:
         case WaitResult::Woken:
-        case WaitResult::Failed:
-            Close();
-            return Status::Closed;
+        case WaitResult::Failed: Close(); return Status::Closed;
         }
     }
     if (m_outbox.capacity() > kKeptBuffer)
@@ -73,14 +71,13 @@ RpcConnection::Status RpcConnection::Send(const RpcMessage& message, std::chrono
     return Status::Ok;
 }
 
-RpcConnection::WaitResult RpcConnection::WaitWritable(std::chrono::steady_clock::time_point deadline,
-                                                      bool unlimited)
+RpcConnection::WaitResult RpcConnection::WaitWritable(std::chrono::steady_clock::time_point deadline, bool unlimited)
 {
     for (;;) {
         int timeoutMs = -1;
         if (!unlimited) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 return WaitResult::TimedOut;
             timeoutMs = static_cast<int>(std::min<long long>(left.count() + 1, 60'000));
@@ -96,14 +93,14 @@ RpcConnection::WaitResult RpcConnection::WaitWritable(std::chrono::steady_clock:
     }
 }
 
-RpcConnection::WaitResult RpcConnection::WaitReadable(std::chrono::steady_clock::time_point deadline,
-                                                      bool unlimited, int wakeFd)
+RpcConnection::WaitResult RpcConnection::WaitReadable(std::chrono::steady_clock::time_point deadline, bool unlimited,
+                                                      int wakeFd)
 {
     for (;;) {
         int timeoutMs = -1;
         if (!unlimited) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 return WaitResult::TimedOut;
             timeoutMs = static_cast<int>(std::min<long long>(left.count() + 1, 60'000));
@@ -168,16 +165,11 @@ RpcConnection::Status RpcConnection::Fill(size_t missing, std::chrono::steady_cl
         const bool waitInReceive = !pollFirst && SetReceiveLimit(deadline, unlimited);
         if (!waitInReceive) {
             switch (WaitReadable(deadline, unlimited, wakeFd)) {
-            case WaitResult::TimedOut:
-                return Status::TimedOut;
-            case WaitResult::Woken:
-                return Status::Woken;
+            case WaitResult::TimedOut: return Status::TimedOut;
+            case WaitResult::Woken: return Status::Woken;
             case WaitResult::Failed:
-            case WaitResult::Writable:
-                Close();
-                return Status::Closed;
-            case WaitResult::Readable:
-                break;
+            case WaitResult::Writable: Close(); return Status::Closed;
+            case WaitResult::Readable: break;
             }
         }
         const ssize_t count = ::recv(m_socket.Get(), m_inbox.data() + m_inboxEnd, m_inbox.size() - m_inboxEnd,

@@ -19,12 +19,12 @@ namespace zb {
 class RpcConnection {
 public:
     enum class Status {
-        Ok,         // message received or sent
-        Closed,     // the peer has gone (end of file, hang-up, error) or the connection was closed
+        Ok,  // message received or sent
+        Closed,  // the peer has gone (end of file, hang-up, error) or the connection was closed
         Malformed,  // the peer sent bytes that are not a frame; the connection is now closed
-        TimedOut,   // the time limit passed; the connection stays open only when no
-                    // byte of a message had arrived
-        Woken,      // the wake descriptor became readable before a message began
+        TimedOut,  // the time limit passed; the connection stays open only when no
+                   // byte of a message had arrived
+        Woken,  // the wake descriptor became readable before a message began
     };
 
     RpcConnection() = default;

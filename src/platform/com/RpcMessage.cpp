@@ -47,7 +47,7 @@ private:
 // leaves the reader failed so callers check once at the end of a group.
 class Reader {
 public:
-    explicit Reader(std::span<const uint8_t> bytes) : m_bytes(bytes) {}
+    explicit Reader(std::span<const uint8_t> bytes) : m_bytes(bytes) { }
 
     bool U8(uint8_t& value) { return Unsigned(value, 1); }
     bool U16(uint16_t& value) { return Unsigned(value, 2); }
@@ -79,8 +79,7 @@ public:
     size_t Left() const { return m_bytes.size() - m_position; }
 
 private:
-    template <class T>
-    bool Unsigned(T& value, int size)
+    template <class T> bool Unsigned(T& value, int size)
     {
         if (Left() < static_cast<size_t>(size))
             return false;
@@ -107,27 +106,13 @@ void WriteVariant(Writer& writer, const Variant& value)
     const VARTYPE type = value.Type();
     writer.U16(type);
     switch (type) {
-    case VT_I2:
-        writer.U16(static_cast<uint16_t>(value.GetI2()));
-        break;
-    case VT_BOOL:
-        writer.U16(static_cast<uint16_t>(value.GetBool()));
-        break;
-    case VT_I4:
-        writer.I32(value.GetI4());
-        break;
-    case VT_INT:
-        writer.I32(value.GetInt());
-        break;
-    case VT_UI1:
-        writer.U8(value.GetUI1());
-        break;
-    case VT_R8:
-        writer.U64(std::bit_cast<uint64_t>(value.GetR8()));
-        break;
-    case VT_BSTR:
-        WriteBlob(writer, value.GetBstr().data(), value.GetBstr().size());
-        break;
+    case VT_I2: writer.U16(static_cast<uint16_t>(value.GetI2())); break;
+    case VT_BOOL: writer.U16(static_cast<uint16_t>(value.GetBool())); break;
+    case VT_I4: writer.I32(value.GetI4()); break;
+    case VT_INT: writer.I32(value.GetInt()); break;
+    case VT_UI1: writer.U8(value.GetUI1()); break;
+    case VT_R8: writer.U64(std::bit_cast<uint64_t>(value.GetR8())); break;
+    case VT_BSTR: WriteBlob(writer, value.GetBstr().data(), value.GetBstr().size()); break;
     case kByteArray:
         if (const auto* bytes = value.GetBytes()) {
             writer.U8(1);
@@ -158,9 +143,7 @@ bool ReadVariant(Reader& reader, Variant& value)
     uint64_t u64 = 0;
     std::span<const uint8_t> bytes;
     switch (type) {
-    case VT_EMPTY:
-        value = Variant();
-        return true;
+    case VT_EMPTY: value = Variant(); return true;
     case VT_I2:
         if (!reader.U16(u16))
             return false;
@@ -205,8 +188,7 @@ bool ReadVariant(Reader& reader, Variant& value)
             return false;
         value = Variant::Bytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -216,21 +198,14 @@ size_t EncodedSize(const Variant& value)
 {
     switch (value.Type()) {
     case VT_I2:
-    case VT_BOOL:
-        return 2 + 2;
+    case VT_BOOL: return 2 + 2;
     case VT_I4:
-    case VT_INT:
-        return 2 + 4;
-    case VT_UI1:
-        return 2 + 1;
-    case VT_R8:
-        return 2 + 8;
-    case VT_BSTR:
-        return 2 + 4 + value.GetBstr().size();
-    case kByteArray:
-        return 2 + 1 + (value.GetBytes() ? 4 + value.GetBytes()->size() : 0);
-    default:
-        return 2;
+    case VT_INT: return 2 + 4;
+    case VT_UI1: return 2 + 1;
+    case VT_R8: return 2 + 8;
+    case VT_BSTR: return 2 + 4 + value.GetBstr().size();
+    case kByteArray: return 2 + 1 + (value.GetBytes() ? 4 + value.GetBytes()->size() : 0);
+    default: return 2;
     }
 }
 
@@ -288,9 +263,7 @@ bool EncodeRpcFrame(const RpcMessage& message, std::vector<uint8_t>& bytes)
     writer.U32(0);  // length, filled in below
     writer.U8(static_cast<uint8_t>(message.kind));
     switch (message.kind) {
-    case RpcMessageKind::ClassRegistered:
-        writer.Guid(message.classId);
-        break;
+    case RpcMessageKind::ClassRegistered: writer.Guid(message.classId); break;
     case RpcMessageKind::CreateInstance:
         writer.Guid(message.classId);
         writer.Guid(message.interfaceId);
@@ -300,9 +273,7 @@ bool EncodeRpcFrame(const RpcMessage& message, std::vector<uint8_t>& bytes)
         writer.I32(message.dispid);
         WriteVariants(writer, message.values);
         break;
-    case RpcMessageKind::Release:
-        writer.U32(message.objectId);
-        break;
+    case RpcMessageKind::Release: writer.U32(message.objectId); break;
     case RpcMessageKind::Reply:
         writer.I32(message.result);
         writer.U32(message.objectId);
@@ -320,8 +291,8 @@ bool EncodeRpcFrame(const RpcMessage& message, std::vector<uint8_t>& bytes)
 
 std::optional<uint32_t> DecodeRpcFrameHeader(std::span<const uint8_t, kRpcFrameHeaderSize> header)
 {
-    const uint32_t size = uint32_t{header[0]} | uint32_t{header[1]} << 8 | uint32_t{header[2]} << 16 |
-                          uint32_t{header[3]} << 24;
+    const uint32_t size =
+        uint32_t{header[0]} | uint32_t{header[1]} << 8 | uint32_t{header[2]} << 16 | uint32_t{header[3]} << 24;
     if (size == 0 || size > kRpcMaxPayloadSize)
         return std::nullopt;
     return size;
@@ -337,18 +308,12 @@ bool DecodeRpcPayload(std::span<const uint8_t> payload, RpcMessage& message)
     message.kind = static_cast<RpcMessageKind>(kind);
     bool ok = false;
     switch (message.kind) {
-    case RpcMessageKind::ClassRegistered:
-        ok = reader.Guid(message.classId);
-        break;
-    case RpcMessageKind::CreateInstance:
-        ok = reader.Guid(message.classId) && reader.Guid(message.interfaceId);
-        break;
+    case RpcMessageKind::ClassRegistered: ok = reader.Guid(message.classId); break;
+    case RpcMessageKind::CreateInstance: ok = reader.Guid(message.classId) && reader.Guid(message.interfaceId); break;
     case RpcMessageKind::Call:
         ok = reader.U32(message.objectId) && reader.I32(message.dispid) && ReadVariants(reader, message.values);
         break;
-    case RpcMessageKind::Release:
-        ok = reader.U32(message.objectId);
-        break;
+    case RpcMessageKind::Release: ok = reader.U32(message.objectId); break;
     case RpcMessageKind::Reply:
         ok = reader.I32(message.result) && reader.U32(message.objectId) && ReadVariants(reader, message.values);
         break;

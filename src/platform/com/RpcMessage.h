@@ -40,10 +40,10 @@ enum class RpcMessageKind : uint8_t {
 
 struct RpcMessage {
     RpcMessageKind kind = RpcMessageKind::Reply;
-    GUID classId{};      // ClassRegistered, CreateInstance
+    GUID classId{};  // ClassRegistered, CreateInstance
     GUID interfaceId{};  // CreateInstance
     uint32_t objectId = 0;  // Call, Release, Reply (of CreateInstance)
-    int32_t dispid = 0;     // Call
+    int32_t dispid = 0;  // Call
     HRESULT result = S_OK;  // Reply
     std::vector<Variant> values;  // Call (in), Reply (out)
 

@@ -43,13 +43,9 @@ void RegisterProxyFactory(const IID& iid, ProxyFactory factory);
 // The factory for the interface, or an empty function.
 ProxyFactory FindProxyFactory(const IID& iid);
 
-template <class Interface>
-class InterfaceProxy : public Interface {
+template <class Interface> class InterfaceProxy : public Interface {
 public:
-    InterfaceProxy(std::unique_ptr<RpcChannel> channel, const IID& iid)
-        : m_channel(std::move(channel)), m_iid(iid)
-    {
-    }
+    InterfaceProxy(std::unique_ptr<RpcChannel> channel, const IID& iid) : m_channel(std::move(channel)), m_iid(iid) { }
 
     HRESULT QueryInterface(const IID& iid, void** object) override
     {

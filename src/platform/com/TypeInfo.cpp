@@ -10,8 +10,7 @@ ComPtr<ITypeInfo> TypeInfo::Create(const IID& iid, std::map<int32_t, std::string
 }
 
 TypeInfo::TypeInfo(const IID& iid, std::map<int32_t, std::string> members) : m_iid(iid), m_members(std::move(members))
-{
-}
+{ }
 
 HRESULT TypeInfo::QueryInterface(const IID& iid, void** object)
 {

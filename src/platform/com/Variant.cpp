@@ -24,12 +24,9 @@ struct IntegerRange {
 IntegerRange RangeOf(VARTYPE type)
 {
     switch (type) {
-    case VT_I2:
-        return {std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()};
-    case VT_UI1:
-        return {0, std::numeric_limits<uint8_t>::max()};
-    default:
-        return {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+    case VT_I2: return {std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()};
+    case VT_UI1: return {0, std::numeric_limits<uint8_t>::max()};
+    default: return {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
     }
 }
 
@@ -86,8 +83,7 @@ HRESULT ParseNumber(std::string_view text, double& value)
 std::string FormatDouble(double value)
 {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::general, 15);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
     std::string text(buffer, result.ptr);
     for (char& c : text) {
         if (c == 'e')
@@ -145,8 +141,7 @@ Variant Variant::NullBytes()
 
 bool Variant::IsSupportedType(VARTYPE type)
 {
-    return type == VT_EMPTY || IsIntegerType(type) || type == VT_R8 || type == VT_BSTR ||
-           type == kByteArray;
+    return type == VT_EMPTY || IsIntegerType(type) || type == VT_R8 || type == VT_BSTR || type == kByteArray;
 }
 
 int32_t Variant::IntegerOf(VARTYPE type) const

@@ -86,7 +86,7 @@ private:
     // variant without array holds std::monostate.
     using Value = std::variant<std::monostate, int32_t, double, std::string, std::vector<uint8_t>>;
 
-    Variant(VARTYPE type, Value value) : m_type(type), m_value(std::move(value)) {}
+    Variant(VARTYPE type, Value value) : m_type(type), m_value(std::move(value)) { }
 
     int32_t IntegerOf(VARTYPE type) const;
 

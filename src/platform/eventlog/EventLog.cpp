@@ -15,7 +15,7 @@ namespace {
 // Closes the socket on every way out of Report.
 class SocketHandle {
 public:
-    explicit SocketHandle(int fd) : m_fd(fd) {}
+    explicit SocketHandle(int fd) : m_fd(fd) { }
     ~SocketHandle()
     {
         if (m_fd >= 0)
@@ -33,24 +33,20 @@ private:
 
 EventLog::EventLog(std::string sourceName, std::string socketPath)
     : m_sourceName(std::move(sourceName)), m_socketPath(std::move(socketPath))
-{
-}
+{ }
 
 int EventLog::SyslogSeverity(EventType type)
 {
     switch (type) {
-    case EventType::Error:
-        return LOG_ERR;
-    case EventType::Warning:
-        return LOG_WARNING;
-    case EventType::Information:
-        break;
+    case EventType::Error: return LOG_ERR;
+    case EventType::Warning: return LOG_WARNING;
+    case EventType::Information: break;
     }
     return LOG_INFO;
 }
 
-std::string EventLog::FormatRecord(std::string_view ident, EventType type, std::string_view message,
-                                   long processId, std::time_t time)
+std::string EventLog::FormatRecord(std::string_view ident, EventType type, std::string_view message, long processId,
+                                   std::time_t time)
 {
     std::tm local{};
     ::localtime_r(&time, &local);

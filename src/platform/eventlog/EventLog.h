@@ -26,8 +26,8 @@ public:
 
     // The datagram of one entry: "<PRI>Mmm dd hh:mm:ss ident[pid]: message",
     // with the user facility and the given local time.
-    static std::string FormatRecord(std::string_view ident, EventType type, std::string_view message,
-                                    long processId, std::time_t time);
+    static std::string FormatRecord(std::string_view ident, EventType type, std::string_view message, long processId,
+                                    std::time_t time);
 
 private:
     std::string m_sourceName;

@@ -106,7 +106,7 @@ bool ReplaceByRename(const std::filesystem::path& path, std::string_view content
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents)
 {
     const std::filesystem::path target = FinalTarget(path);
-    struct stat existing {};
+    struct stat existing { };
     if (::stat(target.c_str(), &existing) != 0)
         return ReplaceByRename(target, contents, 0666 & ~CurrentUmask());
     if (S_ISREG(existing.st_mode) && existing.st_nlink > 1)

@@ -40,8 +40,7 @@ FileLock::FileLock(FileLock&& other) noexcept
     : m_path(std::move(other.m_path)),
       m_fd(std::exchange(other.m_fd, -1)),
       m_locked(std::exchange(other.m_locked, false))
-{
-}
+{ }
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept
 {

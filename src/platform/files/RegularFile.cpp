@@ -17,7 +17,7 @@ bool ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes, st
     const UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.Get() < 0)
         return false;
-    struct stat status {};
+    struct stat status { };
     if (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
         static_cast<std::size_t>(status.st_size) > maxBytes)
         return false;

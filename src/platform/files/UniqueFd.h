@@ -9,10 +9,10 @@ namespace zb {
 class UniqueFd {
 public:
     UniqueFd() = default;
-    explicit UniqueFd(int fd) : m_fd(fd) {}
+    explicit UniqueFd(int fd) : m_fd(fd) { }
     UniqueFd(const UniqueFd&) = delete;
     UniqueFd& operator=(const UniqueFd&) = delete;
-    UniqueFd(UniqueFd&& other) noexcept : m_fd(other.Release()) {}
+    UniqueFd(UniqueFd&& other) noexcept : m_fd(other.Release()) { }
     UniqueFd& operator=(UniqueFd&& other) noexcept
     {
         Reset(other.Release());

@@ -225,8 +225,8 @@ DeviceContext DeviceContext::CreateDisplay()
 DeviceContext DeviceContext::CreateCompatible(int widthPixels, int heightPixels) const
 {
     DeviceContext dc;
-    dc.m_ownedImage = std::make_unique<QImage>(std::max(1, widthPixels), std::max(1, heightPixels),
-                                               QImage::Format_RGB32);
+    dc.m_ownedImage =
+        std::make_unique<QImage>(std::max(1, widthPixels), std::max(1, heightPixels), QImage::Format_RGB32);
     dc.m_ownedImage->fill(Qt::white);
     dc.m_ownedImage->setDotsPerMeterX(RoundToInt(DpiX() / 0.0254));
     dc.m_ownedImage->setDotsPerMeterY(RoundToInt(DpiY() / 0.0254));
@@ -345,14 +345,10 @@ int DeviceContext::GetDeviceCaps(int index) const
     case LOGPIXELSY: return RoundToInt(DpiY());
     case HORZSIZE: return sizeMM(m_device->widthMM(), width, DpiX());
     case VERTSIZE: return sizeMM(m_device->heightMM(), height, DpiY());
-    case PHYSICALWIDTH:
-        return paged ? paged->pageLayout().fullRectPixels(RoundToInt(DpiX())).width() : width;
-    case PHYSICALHEIGHT:
-        return paged ? paged->pageLayout().fullRectPixels(RoundToInt(DpiY())).height() : height;
-    case PHYSICALOFFSETX:
-        return paged ? paged->pageLayout().paintRectPixels(RoundToInt(DpiX())).left() : 0;
-    case PHYSICALOFFSETY:
-        return paged ? paged->pageLayout().paintRectPixels(RoundToInt(DpiY())).top() : 0;
+    case PHYSICALWIDTH: return paged ? paged->pageLayout().fullRectPixels(RoundToInt(DpiX())).width() : width;
+    case PHYSICALHEIGHT: return paged ? paged->pageLayout().fullRectPixels(RoundToInt(DpiY())).height() : height;
+    case PHYSICALOFFSETX: return paged ? paged->pageLayout().paintRectPixels(RoundToInt(DpiX())).left() : 0;
+    case PHYSICALOFFSETY: return paged ? paged->pageLayout().paintRectPixels(RoundToInt(DpiY())).top() : 0;
     default: return 0;
     }
 }
@@ -376,14 +372,35 @@ LogFont DeviceContext::SelectFont(const LogFont& font)
     return previous;
 }
 
-const Pen& DeviceContext::GetCurrentPen() const { return m_state.pen; }
-const Brush& DeviceContext::GetCurrentBrush() const { return m_state.brush; }
-const LogFont& DeviceContext::GetCurrentFont() const { return m_state.font; }
+const Pen& DeviceContext::GetCurrentPen() const
+{
+    return m_state.pen;
+}
+const Brush& DeviceContext::GetCurrentBrush() const
+{
+    return m_state.brush;
+}
+const LogFont& DeviceContext::GetCurrentFont() const
+{
+    return m_state.font;
+}
 
-COLORREF DeviceContext::SetTextColor(COLORREF color) { return std::exchange(m_state.textColor, color); }
-COLORREF DeviceContext::GetTextColor() const { return m_state.textColor; }
-COLORREF DeviceContext::SetBkColor(COLORREF color) { return std::exchange(m_state.bkColor, color); }
-COLORREF DeviceContext::GetBkColor() const { return m_state.bkColor; }
+COLORREF DeviceContext::SetTextColor(COLORREF color)
+{
+    return std::exchange(m_state.textColor, color);
+}
+COLORREF DeviceContext::GetTextColor() const
+{
+    return m_state.textColor;
+}
+COLORREF DeviceContext::SetBkColor(COLORREF color)
+{
+    return std::exchange(m_state.bkColor, color);
+}
+COLORREF DeviceContext::GetBkColor() const
+{
+    return m_state.bkColor;
+}
 
 int DeviceContext::SetBkMode(int mode)
 {
@@ -392,9 +409,18 @@ int DeviceContext::SetBkMode(int mode)
     return std::exchange(m_state.bkMode, mode);
 }
 
-int DeviceContext::GetBkMode() const { return m_state.bkMode; }
-uint32_t DeviceContext::SetTextAlign(uint32_t align) { return std::exchange(m_state.textAlign, align); }
-uint32_t DeviceContext::GetTextAlign() const { return m_state.textAlign; }
+int DeviceContext::GetBkMode() const
+{
+    return m_state.bkMode;
+}
+uint32_t DeviceContext::SetTextAlign(uint32_t align)
+{
+    return std::exchange(m_state.textAlign, align);
+}
+uint32_t DeviceContext::GetTextAlign() const
+{
+    return m_state.textAlign;
+}
 
 int DeviceContext::SetPolyFillMode(int mode)
 {
@@ -403,7 +429,10 @@ int DeviceContext::SetPolyFillMode(int mode)
     return std::exchange(m_state.polyFillMode, mode);
 }
 
-int DeviceContext::GetPolyFillMode() const { return m_state.polyFillMode; }
+int DeviceContext::GetPolyFillMode() const
+{
+    return m_state.polyFillMode;
+}
 
 // ---- Mapping -----------------------------------------------------------------
 
@@ -417,12 +446,27 @@ int DeviceContext::SetMapMode(int mode)
     return previous;
 }
 
-int DeviceContext::GetMapMode() const { return m_state.mapMode; }
+int DeviceContext::GetMapMode() const
+{
+    return m_state.mapMode;
+}
 
-Point DeviceContext::SetViewportOrg(int32_t x, int32_t y) { return std::exchange(m_state.viewportOrg, Point{x, y}); }
-Point DeviceContext::GetViewportOrg() const { return m_state.viewportOrg; }
-Point DeviceContext::SetWindowOrg(int32_t x, int32_t y) { return std::exchange(m_state.windowOrg, Point{x, y}); }
-Point DeviceContext::GetWindowOrg() const { return m_state.windowOrg; }
+Point DeviceContext::SetViewportOrg(int32_t x, int32_t y)
+{
+    return std::exchange(m_state.viewportOrg, Point{x, y});
+}
+Point DeviceContext::GetViewportOrg() const
+{
+    return m_state.viewportOrg;
+}
+Point DeviceContext::SetWindowOrg(int32_t x, int32_t y)
+{
+    return std::exchange(m_state.windowOrg, Point{x, y});
+}
+Point DeviceContext::GetWindowOrg() const
+{
+    return m_state.windowOrg;
+}
 
 Size DeviceContext::GetViewportExt() const
 {
@@ -835,8 +879,8 @@ int DeviceContext::ExtSelectClipRgn(const Region* region, int mode)
         return SIMPLEREGION;
     }
     // Without a clip region the whole device surface is visible.
-    Region combined = m_state.clip ? *m_state.clip
-                                   : Region::FromRect(0, 0, GetDeviceCaps(HORZRES), GetDeviceCaps(VERTRES));
+    Region combined =
+        m_state.clip ? *m_state.clip : Region::FromRect(0, 0, GetDeviceCaps(HORZRES), GetDeviceCaps(VERTRES));
     const int kind = combined.Combine(*region, mode);
     if (kind == REGION_ERROR)
         return REGION_ERROR;

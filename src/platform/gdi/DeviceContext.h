@@ -207,7 +207,7 @@ private:
     double DpiY() const;
     double ScaleX() const;  // device pixels per logical unit
     double ScaleY() const;
-    double YSign() const;   // +1 when logical y grows downward, -1 when upward
+    double YSign() const;  // +1 when logical y grows downward, -1 when upward
     QPointF ToDevice(double x, double y) const;
     QPoint ToDevicePixel(int32_t x, int32_t y) const;
     // The device pixels that a logical rectangle covers, right and bottom exclusive.

@@ -18,12 +18,9 @@ struct FamilyAlias {
 
 // Metric-compatible stand-ins for the Windows core fonts.
 constexpr FamilyAlias kFamilyAliases[] = {
-    {"arial", "Liberation Sans"},
-    {"helvetica", "Liberation Sans"},
-    {"ms sans serif", "Liberation Sans"},
-    {"times new roman", "Liberation Serif"},
-    {"times", "Liberation Serif"},
-    {"courier new", "Liberation Mono"},
+    {"arial", "Liberation Sans"},         {"helvetica", "Liberation Sans"},
+    {"ms sans serif", "Liberation Sans"}, {"times new roman", "Liberation Serif"},
+    {"times", "Liberation Serif"},        {"courier new", "Liberation Mono"},
     {"courier", "Liberation Mono"},
 };
 
@@ -77,8 +74,7 @@ QString FontFace::FallbackFamily()
     return QString::fromLatin1(kFallbackFamily);
 }
 
-FontFace::FontFace(const LogFont& font, double defaultEm)
-    : m_font(font)
+FontFace::FontFace(const LogFont& font, double defaultEm) : m_font(font)
 {
     const QString family = ResolveFamily(font.faceName);
     // Without an application there is no font database: the face stays empty.
@@ -163,8 +159,8 @@ double FontFace::WeightedAverageWidth() const
 {
     // The lower-case letters and the blank weighted by their frequency in
     // English text: the classic average width that Windows reports.
-    static constexpr int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,
-                                         56, 17, 4,  49, 56, 71,  31, 10, 18, 3,  18, 2, 166};
+    static constexpr int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
+                                         56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
     if (!m_raw.isValid())
         return 0;
     const QList<quint32> glyphs = m_raw.glyphIndexesForString(QStringLiteral("abcdefghijklmnopqrstuvwxyz "));

@@ -5,8 +5,8 @@
 class CMailRecipient {
 public:
     CMailRecipient() = default;
-    CMailRecipient(std::string name, std::string address) : address(std::move(address)), name(std::move(name)) {}
-    explicit CMailRecipient(std::string address) : address(std::move(address)) {}
+    CMailRecipient(std::string name, std::string address) : address(std::move(address)), name(std::move(name)) { }
+    explicit CMailRecipient(std::string address) : address(std::move(address)) { }
 
     void Empty()
     {

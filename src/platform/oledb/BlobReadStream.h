@@ -25,7 +25,7 @@ public:
     HRESULT Write(const void* data, uint32_t count, uint32_t* written) override;
 
 private:
-    explicit BlobReadStream(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes)) {}
+    explicit BlobReadStream(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes)) { }
     ~BlobReadStream() override = default;
 
     std::vector<uint8_t> m_bytes;

@@ -29,8 +29,7 @@ const DbValue* ColumnBinder::ValueFor(DBORDINAL ordinal)
     return IsNull(value) ? nullptr : &value;
 }
 
-template <class Integer>
-void ColumnBinder::IntegerColumn(DBORDINAL ordinal, Integer& field)
+template <class Integer> void ColumnBinder::IntegerColumn(DBORDINAL ordinal, Integer& field)
 {
     const DbValue* value = ValueFor(ordinal);
     if (!value)

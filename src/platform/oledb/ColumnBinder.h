@@ -38,8 +38,7 @@ public:
     void Column(DBORDINAL ordinal, int32_t& field);
     void Column(DBORDINAL ordinal, int16_t& field);
     void Column(DBORDINAL ordinal, double& field);
-    template <size_t N>
-    void Column(DBORDINAL ordinal, char (&field)[N])
+    template <size_t N> void Column(DBORDINAL ordinal, char (&field)[N])
     {
         static_assert(N > 0);
         TextColumn(ordinal, field, N);
@@ -53,14 +52,13 @@ public:
     const std::vector<DBORDINAL>& Unconverted() const { return m_unconverted; }
 
 private:
-    ColumnBinder(size_t columnCount, const DbRow* row) : m_columnCount(columnCount), m_row(row) {}
+    ColumnBinder(size_t columnCount, const DbRow* row) : m_columnCount(columnCount), m_row(row) { }
 
     // The value to copy for that ordinal; null when only checking or when
     // the value is NULL.
     const DbValue* ValueFor(DBORDINAL ordinal);
     void TextColumn(DBORDINAL ordinal, char* field, size_t size);
-    template <class Integer>
-    void IntegerColumn(DBORDINAL ordinal, Integer& field);
+    template <class Integer> void IntegerColumn(DBORDINAL ordinal, Integer& field);
 
     size_t m_columnCount;
     const DbRow* m_row;

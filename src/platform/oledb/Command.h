@@ -31,8 +31,7 @@
 
 namespace zb {
 
-template <class TAccessor>
-class Command : public TAccessor {
+template <class TAccessor> class Command : public TAccessor {
     static constexpr bool kDynamic = std::is_base_of_v<DynamicAccessor, TAccessor>;
 
 public:

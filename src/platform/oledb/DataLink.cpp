@@ -1,6 +1,5 @@
 #include "platform/oledb/DataLink.h"
 
-
 #include "platform/files/RegularFile.h"
 #include "platform/oledb/Utf16Text.h"
 #include "platform/text/AsciiCase.h"
@@ -114,8 +113,8 @@ std::optional<std::string> ReadDataLinkFile(const std::filesystem::path& path)
     size_t pos = 0;
     while (pos < text.size()) {
         const auto end = text.find('\n', pos);
-        const auto line =
-            Trim(std::string_view(text).substr(pos, end == std::string::npos ? std::string::npos : end - pos), kWhiteSpace);
+        const auto line = Trim(
+            std::string_view(text).substr(pos, end == std::string::npos ? std::string::npos : end - pos), kWhiteSpace);
         pos = end == std::string::npos ? text.size() : end + 1;
         if (line.empty() || line.front() == ';' || line.front() == '[')
             continue;

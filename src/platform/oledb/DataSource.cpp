@@ -21,13 +21,10 @@ constexpr struct {
     int limit;
     int value;
 } kStatementLimits[] = {
-    {SQLITE_LIMIT_LENGTH, 1'000'000},       // a text or blob value
-    {SQLITE_LIMIT_SQL_LENGTH, 100'000},     // a statement, also one of the schema
-    {SQLITE_LIMIT_EXPR_DEPTH, 100},
-    {SQLITE_LIMIT_COMPOUND_SELECT, 16},
-    {SQLITE_LIMIT_VDBE_OP, 100'000},
-    {SQLITE_LIMIT_ATTACHED, 0},
-    {SQLITE_LIMIT_WORKER_THREADS, 0},
+    {SQLITE_LIMIT_LENGTH, 1'000'000},  // a text or blob value
+    {SQLITE_LIMIT_SQL_LENGTH, 100'000},  // a statement, also one of the schema
+    {SQLITE_LIMIT_EXPR_DEPTH, 100},     {SQLITE_LIMIT_COMPOUND_SELECT, 16}, {SQLITE_LIMIT_VDBE_OP, 100'000},
+    {SQLITE_LIMIT_ATTACHED, 0},         {SQLITE_LIMIT_WORKER_THREADS, 0},
 };
 
 // The file is outside input: no schema trick may corrupt it or run functions

@@ -48,9 +48,9 @@ HRESULT OpenDatabase(DataSource& dataSource, const DatabaseLocation& location)
 std::string FallbackInitializationString(const DatabaseLocation& location, std::string_view mode)
 {
     return "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
-           QuoteInitializationValue((DataDirectory(location) / location.databaseFileName).string()) + ";Mode=" +
-           std::string(mode) + ";Persist Security Info=False;Jet OLEDB:Database Password=" +
-           QuoteInitializationValue(location.password);
+        QuoteInitializationValue((DataDirectory(location) / location.databaseFileName).string()) +
+        ";Mode=" + std::string(mode) +
+        ";Persist Security Info=False;Jet OLEDB:Database Password=" + QuoteInitializationValue(location.password);
 }
 
 }  // namespace zb

@@ -19,7 +19,7 @@ namespace zb {
 
 struct DatabaseLocation {
     std::string programDirectory;  // ends in '/'
-    std::string registryKey;       // under HKEY_LOCAL_MACHINE, holding the value "Path"
+    std::string registryKey;  // under HKEY_LOCAL_MACHINE, holding the value "Path"
     std::string dataLinkFileName;  // e.g. "ZBTDB.udl"
     std::string databaseFileName;  // e.g. "ZBTDB.mdb"
     std::string password;

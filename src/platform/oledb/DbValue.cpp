@@ -11,8 +11,7 @@ namespace {
 
 constexpr std::string_view kBlanks = " \t\r\n";
 
-template <class T>
-std::optional<T> ParseWhole(std::string_view text)
+template <class T> std::optional<T> ParseWhole(std::string_view text)
 {
     text = Trim(text, kBlanks);
     if (!text.empty() && text.front() == '+')

@@ -51,8 +51,7 @@ Converted Failed(DBTYPE type)
     return {ZeroValue(type), DBSTATUS_E_CANTCONVERTVALUE, 0};
 }
 
-template <class T>
-Converted Integer(const DbValue& value, DBTYPE type)
+template <class T> Converted Integer(const DbValue& value, DBTYPE type)
 {
     const auto number = DbValueToInt64(value);
     if (!number)

@@ -29,9 +29,9 @@ namespace zb {
 
 class DynamicAccessor {
 public:
-    using Value = std::variant<int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t, uint64_t, float,
-                               double, DB_NUMERIC, DBDATE, DBTIME, DBTIMESTAMP, std::string, std::u16string,
-                               ComPtr<ISequentialStream>>;
+    using Value =
+        std::variant<int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t, uint64_t, float, double,
+                     DB_NUMERIC, DBDATE, DBTIME, DBTIMESTAMP, std::string, std::u16string, ComPtr<ISequentialStream>>;
 
     DBORDINAL GetColumnCount() const { return m_columns.size(); }
     // False for an ordinal outside 1..GetColumnCount().
@@ -50,14 +50,12 @@ public:
     bool SetLength(DBORDINAL ordinal, DBLENGTH length);
 
     // The bound value; null for an ordinal out of range or another C++ type.
-    template <class T>
-    const T* GetValue(DBORDINAL ordinal) const
+    template <class T> const T* GetValue(DBORDINAL ordinal) const
     {
         const Column* column = Find(ordinal);
         return column ? std::get_if<T>(&column->value) : nullptr;
     }
-    template <class T>
-    bool GetValue(DBORDINAL ordinal, T* data) const
+    template <class T> bool GetValue(DBORDINAL ordinal, T* data) const
     {
         const T* value = GetValue<T>(ordinal);
         if (!value || !data)
@@ -65,8 +63,7 @@ public:
         *data = *value;
         return true;
     }
-    template <class T>
-    bool GetValue(std::string_view name, T* data) const
+    template <class T> bool GetValue(std::string_view name, T* data) const
     {
         DBORDINAL ordinal = 0;
         return GetOrdinal(name, &ordinal) && GetValue(ordinal, data);
@@ -74,8 +71,7 @@ public:
 
     // Stores into the bound value; false for an ordinal out of range or
     // another C++ type. Status and length stay as they are.
-    template <class T>
-    bool SetValue(DBORDINAL ordinal, const T& data)
+    template <class T> bool SetValue(DBORDINAL ordinal, const T& data)
     {
         Column* column = Find(ordinal);
         T* value = column ? std::get_if<T>(&column->value) : nullptr;
@@ -84,8 +80,7 @@ public:
         *value = data;
         return true;
     }
-    template <class T>
-    bool SetValue(std::string_view name, const T& data)
+    template <class T> bool SetValue(std::string_view name, const T& data)
     {
         DBORDINAL ordinal = 0;
         return GetOrdinal(name, &ordinal) && SetValue(ordinal, data);

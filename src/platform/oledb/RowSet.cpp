@@ -60,10 +60,8 @@ HRESULT BindParameters(sqlite3_stmt* statement, const std::vector<DbValue>& para
 DbValue ColumnValue(sqlite3_stmt* statement, int column)
 {
     switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER:
-        return sqlite3_column_int64(statement, column);
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(statement, column);
+    case SQLITE_INTEGER: return sqlite3_column_int64(statement, column);
+    case SQLITE_FLOAT: return sqlite3_column_double(statement, column);
     case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
         return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column)));
@@ -72,8 +70,7 @@ DbValue ColumnValue(sqlite3_stmt* statement, int column)
         const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(statement, column));
         return bytes ? DbBlob(bytes, bytes + sqlite3_column_bytes(statement, column)) : DbBlob();
     }
-    default:
-        return std::monostate();
+    default: return std::monostate();
     }
 }
 

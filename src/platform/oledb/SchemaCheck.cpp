@@ -46,8 +46,7 @@ std::string NextWord(std::string_view sql, size_t& position)
 }
 
 // True when the query (of one text column) runs to its end and `accept` takes every row.
-template <typename Accept>
-bool EveryRow(sqlite3* connection, const char* sql, Accept accept)
+template <typename Accept> bool EveryRow(sqlite3* connection, const char* sql, Accept accept)
 {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(connection, sql, -1, &raw, nullptr) != SQLITE_OK)
@@ -78,14 +77,15 @@ std::string CreatedObjectKind(std::string_view sql)
 bool HoldsOnlyPlainTables(sqlite3* connection)
 {
     // Each object is made from its CREATE text; automatic indexes have none.
-    const bool plainTexts = EveryRow(connection, "SELECT sql FROM sqlite_schema WHERE sql IS NOT NULL",
-                                     [](std::string_view sql) {
-                                         const std::string kind = CreatedObjectKind(sql);
-                                         return kind == "table" || kind == "index";
-                                     });
+    const bool plainTexts =
+        EveryRow(connection, "SELECT sql FROM sqlite_schema WHERE sql IS NOT NULL", [](std::string_view sql) {
+            const std::string kind = CreatedObjectKind(sql);
+            return kind == "table" || kind == "index";
+        });
     // And SQLite's own word on each table: "view", "virtual" and "shadow" are refused.
-    return plainTexts && EveryRow(connection, "SELECT type FROM pragma_table_list WHERE schema = 'main'",
-                                  [](std::string_view type) { return type == "table"; });
+    return plainTexts &&
+        EveryRow(connection, "SELECT type FROM pragma_table_list WHERE schema = 'main'",
+                 [](std::string_view type) { return type == "table"; });
 }
 
 }  // namespace zb

@@ -22,21 +22,15 @@ HRESULT HResultFromSqlite(int code)
     switch (code & 0xFF) {
     case SQLITE_OK:
     case SQLITE_ROW:
-    case SQLITE_DONE:
-        return S_OK;
-    case SQLITE_NOMEM:
-        return E_OUTOFMEMORY;
-    case SQLITE_CANTOPEN:
-        return STG_E_FILENOTFOUND;
+    case SQLITE_DONE: return S_OK;
+    case SQLITE_NOMEM: return E_OUTOFMEMORY;
+    case SQLITE_CANTOPEN: return STG_E_FILENOTFOUND;
     case SQLITE_PERM:
     case SQLITE_READONLY:
-    case SQLITE_AUTH:
-        return E_ACCESSDENIED;
+    case SQLITE_AUTH: return E_ACCESSDENIED;
     case SQLITE_RANGE:
-    case SQLITE_MISMATCH:
-        return E_INVALIDARG;
-    default:
-        return E_FAIL;
+    case SQLITE_MISMATCH: return E_INVALIDARG;
+    default: return E_FAIL;
     }
 }
 

@@ -54,8 +54,7 @@ std::filesystem::path HomeDirectory()
     std::vector<char> buffer(16384);
     passwd entry{};
     passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir)
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
         return found->pw_dir;
     return "/";
 }
@@ -87,8 +86,7 @@ std::string ProgramDirectoryFromExecutable(std::string_view executablePath)
     TrimTrailingSlashes(folder);
 
     const size_t folderSlash = folder.rfind('/');
-    const std::string_view folderName =
-        folderSlash == std::string_view::npos ? folder : folder.substr(folderSlash + 1);
+    const std::string_view folderName = folderSlash == std::string_view::npos ? folder : folder.substr(folderSlash + 1);
     if (IsBuildFolderName(folderName)) {
         folder = folderSlash == std::string_view::npos ? std::string_view() : folder.substr(0, folderSlash);
         TrimTrailingSlashes(folder);
@@ -147,7 +145,7 @@ std::filesystem::path RuntimeDirectory()
     const std::filesystem::path folder = TempDirectory() / ("zentrobalt-runtime-" + std::to_string(::getuid()));
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return {};
-    struct stat status {};
+    struct stat status { };
     if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid() ||
         (status.st_mode & 077) != 0)
         return {};
@@ -170,7 +168,7 @@ void RemoveStaleTempDirectories()
          entry.increment(error)) {
         const std::filesystem::path& path = entry->path();
         const std::optional<pid_t> owner = TempFolderOwner(path.filename().string());
-        struct stat status {};
+        struct stat status { };
         if (!owner || ::lstat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
             continue;
         if (::kill(*owner, 0) != 0 && errno == ESRCH) {

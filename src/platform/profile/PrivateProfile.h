@@ -28,8 +28,7 @@ public:
 
     // Like GetPrivateProfileString: the value, or defaultValue when the
     // section or the key is absent.
-    std::string GetString(std::string_view section, std::string_view key,
-                          std::string_view defaultValue) const;
+    std::string GetString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
 
     // Like GetPrivateProfileInt: the leading decimal integer of the value
     // (optional sign, 0 when there are no digits, clamped to the int range),

@@ -48,8 +48,7 @@ std::vector<StoredKey> ReadKeys(RegistryHive hive, std::string_view keyPath)
 }
 
 // Calls `visit` with each stored key that exists, the winning one first.
-template <typename Visit>
-void ForEachReadKey(RegistryHive hive, std::string_view keyPath, Visit visit)
+template <typename Visit> void ForEachReadKey(RegistryHive hive, std::string_view keyPath, Visit visit)
 {
     for (const StoredKey& stored : ReadKeys(hive, keyPath)) {
         const auto root = RegistryHiveFile(stored.file).Read();
@@ -75,11 +74,10 @@ bool IsWritablePath(std::span<const std::string_view> path)
 bool IsWritableChange(const RegistryChange& change, std::span<const std::string_view> path)
 {
     switch (change.kind) {
-    case RegistryChange::Kind::CreateKey:
-        return IsWritablePath(path);
+    case RegistryChange::Kind::CreateKey: return IsWritablePath(path);
     case RegistryChange::Kind::SetString:
         return IsWritablePath(path) && change.valueName.size() <= kMaxRegistryValueNameLength &&
-               change.value.size() <= kMaxRegistryValueDataLength;
+            change.value.size() <= kMaxRegistryValueDataLength;
     case RegistryChange::Kind::RemoveTree:
         return !SplitRegistryPath(change.keyPath).empty();  // the hive itself cannot be removed
     }
@@ -140,10 +138,8 @@ std::filesystem::path Registry::HiveFile(RegistryHive hive)
     switch (hive) {
     case RegistryHive::ClassesRoot:
         return HiveFile(IsMachineRegistration() ? RegistryHive::LocalMachine : RegistryHive::CurrentUser);
-    case RegistryHive::LocalMachine:
-        return MachineDirectory() / "HKEY_LOCAL_MACHINE.hive";
-    case RegistryHive::CurrentUser:
-        break;
+    case RegistryHive::LocalMachine: return MachineDirectory() / "HKEY_LOCAL_MACHINE.hive";
+    case RegistryHive::CurrentUser: break;
     }
     return Directory() / "HKEY_CURRENT_USER.hive";
 }

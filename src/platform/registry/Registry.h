@@ -12,10 +12,9 @@
 // when ZENTROBALT_MACHINE_REGISTRATION is set (the registration at install).
 // Key paths use backslashes ("CLSID\\{...}\\InprocServer32"); empty segments
 // are ignored. Key and value names compare case-insensitively (ASCII) and keep
-// the case they were created with. Keys nest at most 512 deep, as in Windows. Values are UTF-8 strings; the value name ""
-// is the key's default value. Key names hold at most 255 characters, value
-// names 16383 and data 1 MiB; longer ones are refused, as is a write that
-// would make a hive file larger than 32 MiB.
+// the case they were created with. Keys nest at most 512 deep, as in Windows. Values are UTF-8 strings; the value name
+// "" is the key's default value. Key names hold at most 255 characters, value names 16383 and data 1 MiB; longer ones
+// are refused, as is a write that would make a hive file larger than 32 MiB.
 //
 // Every write takes the hive's file lock, reads the current file, applies the
 // change and replaces the file atomically (temp file, fsync, rename), so that
@@ -45,8 +44,8 @@ public:
     static bool KeyExists(RegistryHive hive, std::string_view keyPath);
 
     // Sets a value, creating the key (and the keys above it) when missing.
-    static bool SetString(RegistryHive hive, std::string_view keyPath,
-                          std::string_view valueName, std::string_view value);
+    static bool SetString(RegistryHive hive, std::string_view keyPath, std::string_view valueName,
+                          std::string_view value);
 
     // The value, or nothing when the key or the value does not exist.
     static std::optional<std::string> QueryString(RegistryHive hive, std::string_view keyPath,

@@ -11,9 +11,12 @@ struct RegistryChange {
     Kind kind = Kind::CreateKey;
     std::string keyPath;
     std::string valueName;  // SetString: "" is the key's default value
-    std::string value;      // SetString
+    std::string value;  // SetString
 
-    static RegistryChange CreateKey(std::string_view keyPath) { return {Kind::CreateKey, std::string(keyPath), {}, {}}; }
+    static RegistryChange CreateKey(std::string_view keyPath)
+    {
+        return {Kind::CreateKey, std::string(keyPath), {}, {}};
+    }
     static RegistryChange SetString(std::string_view keyPath, std::string_view valueName, std::string_view value)
     {
         return {Kind::SetString, std::string(keyPath), std::string(valueName), std::string(value)};
@@ -22,7 +25,10 @@ struct RegistryChange {
     {
         return SetString(keyPath, "", value);
     }
-    static RegistryChange RemoveTree(std::string_view keyPath) { return {Kind::RemoveTree, std::string(keyPath), {}, {}}; }
+    static RegistryChange RemoveTree(std::string_view keyPath)
+    {
+        return {Kind::RemoveTree, std::string(keyPath), {}, {}};
+    }
 };
 
 }  // namespace zb

@@ -23,8 +23,7 @@ constexpr std::string_view kEventSource = "Zentrobalt-Registry";
 }  // namespace
 
 RegistryHiveFile::RegistryHiveFile(std::filesystem::path file) : m_file(std::move(file))
-{
-}
+{ }
 
 std::optional<RegistryKey> RegistryHiveFile::Read(std::string* problem) const
 {
@@ -70,12 +69,9 @@ bool RegistryHiveFile::Update(const std::function<Edit(RegistryKey& root)>& edit
         if (!root)
             return false;
         switch (edit(*root)) {
-        case Edit::Unchanged:
-            return true;
-        case Edit::Refused:
-            return false;
-        case Edit::Changed:
-            break;
+        case Edit::Unchanged: return true;
+        case Edit::Refused: return false;
+        case Edit::Changed: break;
         }
         const std::string text = RegistryHiveFormat::Write(*root);
         if (text.size() > kMaxHiveSize)

@@ -34,8 +34,7 @@ void RegistryKey::Reindex(Index& index, size_t from, const auto& items)
 }
 
 RegistryKey::RegistryKey(std::string name) : m_name(std::move(name))
-{
-}
+{ }
 
 const RegistryKey* RegistryKey::FindSubkey(std::string_view name) const
 {

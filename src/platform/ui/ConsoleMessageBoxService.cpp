@@ -5,12 +5,10 @@
 namespace zb {
 
 ConsoleMessageBoxService::ConsoleMessageBoxService() : m_out(std::cerr)
-{
-}
+{ }
 
 ConsoleMessageBoxService::ConsoleMessageBoxService(std::ostream& out) : m_out(out)
-{
-}
+{ }
 
 int ConsoleMessageBoxService::Show(std::string_view text, std::string_view caption, unsigned flags)
 {

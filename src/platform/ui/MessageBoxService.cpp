@@ -26,8 +26,7 @@ MessageBoxService& CurrentMessageBoxService()
 
 MessageBoxServiceOverride::MessageBoxServiceOverride(MessageBoxService& service)
     : m_previous(g_installedService.exchange(&service))
-{
-}
+{ }
 
 MessageBoxServiceOverride::~MessageBoxServiceOverride()
 {

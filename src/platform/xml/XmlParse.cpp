@@ -84,8 +84,7 @@ std::string EscapeStrayAmpersands(std::string_view xml)
             }
             if (literal) {
                 const std::size_t end = rest.find(literal->end, literal->start.size());
-                const std::size_t length =
-                    end == std::string_view::npos ? rest.size() : end + literal->end.size();
+                const std::size_t length = end == std::string_view::npos ? rest.size() : end + literal->end.size();
                 out.append(rest.substr(0, length));
                 pos += length;
                 continue;

@@ -55,11 +55,8 @@ std::size_t CharacterLength(std::string_view text, std::size_t at)
 
 }  // namespace
 
-CHtmlTextDrawer::CHtmlTextDrawer(std::string markup)
-    : m_markup(std::move(markup))
-    , m_linkColor(GetLinkColor())
-{
-}
+CHtmlTextDrawer::CHtmlTextDrawer(std::string markup) : m_markup(std::move(markup)), m_linkColor(GetLinkColor())
+{ }
 
 zb::COLORREF CHtmlTextDrawer::GetLinkColor()
 {

@@ -71,8 +71,8 @@ bool CReport::LoadFromFile(const std::string& path)
     tinyxml2::XMLDocument document;
     if (zb::ParseXml(document, content) != tinyxml2::XML_SUCCESS) {
         m_loadError = std::string("template is not well-formed XML: ") +
-                      (document.ErrorStr() != nullptr ? document.ErrorStr() : "") + " (line " +
-                      std::to_string(document.ErrorLineNum()) + ")";
+            (document.ErrorStr() != nullptr ? document.ErrorStr() : "") + " (line " +
+            std::to_string(document.ErrorLineNum()) + ")";
         return false;
     }
     const std::size_t slash = path.find_last_of('/');
@@ -293,8 +293,7 @@ void CReport::RenderPage(zb::DeviceContext* dc, std::int32_t index, bool setOrie
     }
 }
 
-bool CReport::PrintPages(const std::string& documentName, zb::DeviceContext* dc,
-                         const ReportPrintRange* range)
+bool CReport::PrintPages(const std::string& documentName, zb::DeviceContext* dc, const ReportPrintRange* range)
 {
     if (dc == nullptr || range == nullptr) {
         return false;

@@ -66,8 +66,7 @@ public:
     // Draws one print page in MM_LOMETRIC at the zoom. With setOrientation
     // the page's orientation is set on the device first; with page brackets
     // the page is started and ended.
-    void RenderPage(zb::DeviceContext* dc, std::int32_t index, bool setOrientation, double zoom,
-                    bool withPageBrackets);
+    void RenderPage(zb::DeviceContext* dc, std::int32_t index, bool setOrientation, double zoom, bool withPageBrackets);
     // Prints the range's pages as one job; false without dc or range.
     bool PrintPages(const std::string& documentName, zb::DeviceContext* dc, const ReportPrintRange* range);
     // Prints every print page on the service's printer: at once when no

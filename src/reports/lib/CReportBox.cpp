@@ -2,17 +2,12 @@
 
 #include "reports/lib/ReportValueForms.h"
 
-CReportBox::CReportBox(std::string_view typeName)
-    : CReportItem(typeName)
-{
-}
+CReportBox::CReportBox(std::string_view typeName) : CReportItem(typeName)
+{ }
 
 CReportBox::CReportBox(std::string_view typeName, std::int32_t width, std::int32_t height)
-    : CReportItem(typeName)
-    , m_width(ClampReportValue(width))
-    , m_height(ClampReportValue(height))
-{
-}
+    : CReportItem(typeName), m_width(ClampReportValue(width)), m_height(ClampReportValue(height))
+{ }
 
 void CReportBox::CopyTo(CReportElement* target) const
 {

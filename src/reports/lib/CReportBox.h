@@ -24,8 +24,7 @@ protected:
     CReportBox(std::string_view typeName, std::int32_t width, std::int32_t height);
 
     // A new element of the derived kind with this one's content.
-    template <class Box>
-    std::unique_ptr<CReportItem> CloneAs() const
+    template <class Box> std::unique_ptr<CReportItem> CloneAs() const
     {
         auto copy = std::make_unique<Box>();
         CopyTo(copy.get());

@@ -20,15 +20,11 @@ bool IsAllowedCell(const CReportItem& cell)
 
 }  // namespace
 
-CReportColumn::CReportColumn()
-    : CReportBox("column")
-{
-}
+CReportColumn::CReportColumn() : CReportBox("column")
+{ }
 
-CReportColumn::CReportColumn(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                             std::string name)
-    : CReportBox("column", width, height)
-    , m_name(std::move(name))
+CReportColumn::CReportColumn(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::string name)
+    : CReportBox("column", width, height), m_name(std::move(name))
 {
     SetPosition(x, y);
     UpdateHitRegion(1.0);
@@ -106,8 +102,7 @@ std::unique_ptr<CReportItem> CReportColumn::Clone() const
     return CloneAs<CReportColumn>();
 }
 
-std::string CReportColumn::CellVariable(const std::string& tableName, const std::string& columnName,
-                                        std::int32_t row)
+std::string CReportColumn::CellVariable(const std::string& tableName, const std::string& columnName, std::int32_t row)
 {
     const std::string rowText = std::to_string(row);
     return tableName.empty() ? columnName + "." + rowText : tableName + "." + columnName + "." + rowText;
@@ -176,10 +171,8 @@ void CReportColumn::Draw(zb::DeviceContext* dc, double zoom, int showMarkers, in
     }
     const std::int32_t left = ScaleX(ClampReportValue(std::int64_t{x} - m_cellSpacing[0]), zoom);
     const std::int32_t top = ScaleY(ClampReportValue(std::int64_t{y} - m_cellSpacing[1]), zoom);
-    const std::int32_t right =
-        ScaleX(ClampReportValue(std::int64_t{x} + m_width + m_cellSpacing[2]), zoom);
-    const std::int32_t bottom =
-        ScaleY(ClampReportValue(std::int64_t{y} + m_height + m_cellSpacing[3]), zoom);
+    const std::int32_t right = ScaleX(ClampReportValue(std::int64_t{x} + m_width + m_cellSpacing[2]), zoom);
+    const std::int32_t bottom = ScaleY(ClampReportValue(std::int64_t{y} + m_height + m_cellSpacing[3]), zoom);
     if (content || m_showBorderAlways) {
         // Border widths are device-context units, the same at every zoom.
         const zb::Pen previous = dc->GetCurrentPen();

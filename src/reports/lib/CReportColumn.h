@@ -23,8 +23,7 @@ public:
     void DrawCell(const ReportRect& cell, const std::string& tableName, std::int32_t row, zb::DeviceContext* dc,
                   double zoom, int showMarkers, int showRegion);
     // The variable name of a cell: "table.column.row", or "column.row".
-    static std::string CellVariable(const std::string& tableName, const std::string& columnName,
-                                    std::int32_t row);
+    static std::string CellVariable(const std::string& tableName, const std::string& columnName, std::int32_t row);
     // A copy of the cell element placed in the inner cell rectangle with
     // COLUMN_VARIABLE replaced; content tells whether the cell draws anything
     // that earns it its borders. Null without a cell element.

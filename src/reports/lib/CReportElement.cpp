@@ -5,10 +5,8 @@
 
 #include <tinyxml2.h>
 
-CReportElement::CReportElement(std::string_view typeName)
-    : m_typeName(typeName)
-{
-}
+CReportElement::CReportElement(std::string_view typeName) : m_typeName(typeName)
+{ }
 
 int CReportElement::WriteXml(tinyxml2::XMLElement* node) const
 {
@@ -31,8 +29,7 @@ int CReportElement::ReadXml(const tinyxml2::XMLElement* node)
 }
 
 void CReportElement::Draw(zb::DeviceContext*, double, int, int)
-{
-}
+{ }
 
 void CReportElement::CopyTo(CReportElement* target) const
 {

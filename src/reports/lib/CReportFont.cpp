@@ -62,7 +62,7 @@ std::int32_t CReportFont::CreateGdiFont(const zb::DeviceContext* dc, zb::LogFont
     font.italic = m_italic;
     font.underline = m_underline;
     font.strikeOut = m_strikethrough;
-    font.charSet = 1;       // DEFAULT_CHARSET
+    font.charSet = 1;  // DEFAULT_CHARSET
     font.outPrecision = 4;  // OUT_TT_PRECIS
     font.faceName = m_typeface;
     return height;

@@ -9,16 +9,12 @@
 
 #include <tinyxml2.h>
 
-CReportHtmlText::CReportHtmlText()
-    : CReportBox("htmltext")
-{
-}
+CReportHtmlText::CReportHtmlText() : CReportBox("htmltext")
+{ }
 
 CReportHtmlText::CReportHtmlText(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                                  std::string fontName, std::string markup)
-    : CReportBox("htmltext", width, height)
-    , m_fontName(std::move(fontName))
-    , m_markup(std::move(markup))
+    : CReportBox("htmltext", width, height), m_fontName(std::move(fontName)), m_markup(std::move(markup))
 {
     SetPosition(x, y);
     UpdateHitRegion(1.0);

@@ -1,8 +1,8 @@
 #pragma once
 // A box of text with a small HTML-like markup (bold, italic, underline,
 // strike-out, paragraphs, fonts, links, line breaks), wrapped at words.
-#include "reports/lib/CReportHtmlPdfRuns.h"
 #include "reports/lib/CReportBox.h"
+#include "reports/lib/CReportHtmlPdfRuns.h"
 
 #include <memory>
 #include <string>

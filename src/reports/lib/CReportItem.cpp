@@ -9,10 +9,8 @@
 
 #include <algorithm>
 
-CReportItem::CReportItem(std::string_view typeName)
-    : CReportElement(typeName)
-{
-}
+CReportItem::CReportItem(std::string_view typeName) : CReportElement(typeName)
+{ }
 
 int CReportItem::WriteXml(tinyxml2::XMLElement* node) const
 {
@@ -48,8 +46,7 @@ void CReportItem::CopyTo(CReportElement* target) const
 }
 
 void CReportItem::UpdateHitRegion(double)
-{
-}
+{ }
 
 void CReportItem::SetPosition(std::int32_t x, std::int32_t y)
 {
@@ -162,8 +159,7 @@ int CReportItem::MakeLineRegion(ReportRegion& region, std::int32_t x1, std::int3
     return 1;
 }
 
-void CReportItem::SetBoxHitRegion(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                                  double zoom)
+void CReportItem::SetBoxHitRegion(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, double zoom)
 {
     const std::int32_t left = ScaleX(x, zoom);
     const std::int32_t right = ScaleX(ClampReportValue(std::int64_t{x} + width), zoom);

@@ -36,10 +36,10 @@ public:
     std::int32_t ScaleY(std::int32_t y, double zoom) const;
 
     // The hit polygon of a line of the given pen width, at the zoom.
-    int MakeLineRegion(ReportRegion& region, std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                       std::int32_t y2, std::int32_t penWidth, double zoom) const;
-    static ReportPolygon LinePolygon(std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                                     std::int32_t y2, std::int32_t penWidth);
+    int MakeLineRegion(ReportRegion& region, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                       std::int32_t penWidth, double zoom) const;
+    static ReportPolygon LinePolygon(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                                     std::int32_t penWidth);
 
     static void DrawMarker(zb::DeviceContext* dc, std::int32_t x, std::int32_t y);
 
@@ -54,11 +54,10 @@ protected:
 
     // The rule of boxed elements: the anchor as for every item, then a size
     // of 0 or less fills the bounds and the box is cut at the right and bottom.
-    void ConstrainBox(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
-                      std::int32_t& width, std::int32_t& height);
+    void ConstrainBox(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, std::int32_t& width,
+                      std::int32_t& height);
     // The hit region of the box (x, y, width, height) at the zoom.
-    void SetBoxHitRegion(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                         double zoom);
+    void SetBoxHitRegion(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, double zoom);
     void SetHitRegion(ReportRegion region) { m_hitRegion = std::move(region); }
     // Frames the hit region recomputed at the zoom, as asked by showRegion.
     void FrameHitRegion(zb::DeviceContext* dc, double zoom);

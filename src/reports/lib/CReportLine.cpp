@@ -10,18 +10,16 @@
 
 #include <tinyxml2.h>
 
-CReportLine::CReportLine()
-    : CReportItem("line")
-{
-}
+CReportLine::CReportLine() : CReportItem("line")
+{ }
 
 CReportLine::CReportLine(std::int32_t x, std::int32_t y, std::int32_t x2, std::int32_t y2, ReportColor color,
                          std::int32_t penWidth)
-    : CReportItem("line")
-    , m_x2(ClampReportValue(x2))
-    , m_y2(ClampReportValue(y2))
-    , m_penWidth(ClampReportValue(penWidth))
-    , m_color(color)
+    : CReportItem("line"),
+      m_x2(ClampReportValue(x2)),
+      m_y2(ClampReportValue(y2)),
+      m_penWidth(ClampReportValue(penWidth)),
+      m_color(color)
 {
     SetPosition(x, y);
     UpdateHitRegion(1.0);

@@ -12,10 +12,8 @@
 
 #include <algorithm>
 
-CReportPage::CReportPage()
-    : CReportElement("page")
-{
-}
+CReportPage::CReportPage() : CReportElement("page")
+{ }
 
 CReportPage::~CReportPage()
 {
@@ -186,8 +184,7 @@ void CReportPage::Draw(zb::DeviceContext* dc, double zoom, int, int showRegion)
     if (dc == nullptr) {
         return;
     }
-    dc->FillSolidRect(0, 0, TruncToInt(m_width * zoom + 0.5), TruncToInt(-m_height * zoom + 0.5),
-                      m_backgroundColor);
+    dc->FillSolidRect(0, 0, TruncToInt(m_width * zoom + 0.5), TruncToInt(-m_height * zoom + 0.5), m_backgroundColor);
     for (const auto& child : m_children) {
         child->Draw(dc, zoom, 0, showRegion);
     }

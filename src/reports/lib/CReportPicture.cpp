@@ -28,29 +28,26 @@ constexpr std::size_t kMaxPictureFileBytes = 32u * 1024u * 1024u;
 // Decoded pictures above this many pixels are refused (decompression bombs).
 constexpr qint64 kMaxPicturePixels = 16LL * 1024 * 1024;
 
-const char* ModeName(std::int32_t mode) { return mode == CReportPicture::STRETCH ? "STRETCH" : "BEST_FIT"; }
+const char* ModeName(std::int32_t mode)
+{
+    return mode == CReportPicture::STRETCH ? "STRETCH" : "BEST_FIT";
+}
 
 const char* AlignXName(std::int32_t align)
 {
     switch (align) {
-    case CReportPicture::RIGHT:
-        return "RIGHT";
-    case CReportPicture::CENTER:
-        return "CENTER";
-    default:
-        return "LEFT";
+    case CReportPicture::RIGHT: return "RIGHT";
+    case CReportPicture::CENTER: return "CENTER";
+    default: return "LEFT";
     }
 }
 
 const char* AlignYName(std::int32_t align)
 {
     switch (align) {
-    case CReportPicture::MIDDLE:
-        return "CENTER";
-    case CReportPicture::BOTTOM:
-        return "BOTTOM";
-    default:
-        return "TOP";
+    case CReportPicture::MIDDLE: return "CENTER";
+    case CReportPicture::BOTTOM: return "BOTTOM";
+    default: return "TOP";
     }
 }
 
@@ -104,28 +101,26 @@ std::shared_ptr<const QImage> DecodePicture(const QByteArray& bytes)
 // anything but an existing regular file (never kept).
 std::string FileSource(const std::string& path)
 {
-    struct stat status {};
+    struct stat status { };
     if (path.empty() || ::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return {};
     }
-    return "file " + path + '\n' + std::to_string(status.st_size) + ' ' + std::to_string(status.st_mtim.tv_sec) +
-           '.' + std::to_string(status.st_mtim.tv_nsec);
+    return "file " + path + '\n' + std::to_string(status.st_size) + ' ' + std::to_string(status.st_mtim.tv_sec) + '.' +
+        std::to_string(status.st_mtim.tv_nsec);
 }
 
 }  // namespace
 
-CReportPicture::CReportPicture()
-    : CReportBox("picture")
-{
-}
+CReportPicture::CReportPicture() : CReportBox("picture")
+{ }
 
 CReportPicture::CReportPicture(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                                std::string fileName, std::int32_t mode, std::int32_t alignX, std::int32_t alignY)
-    : CReportBox("picture", width, height)
-    , m_fileName(std::move(fileName))
-    , m_mode(mode)
-    , m_alignX(alignX)
-    , m_alignY(alignY)
+    : CReportBox("picture", width, height),
+      m_fileName(std::move(fileName)),
+      m_mode(mode),
+      m_alignX(alignX),
+      m_alignY(alignY)
 {
     SetPosition(x, y);
 }
@@ -254,8 +249,8 @@ void CReportPicture::GetDrawRect(std::int32_t& x, std::int32_t& y, std::int32_t&
         width = m_width;
         height = m_height;
     } else {
-        const double factor = std::min(static_cast<double>(m_width) / pictureWidth,
-                                       static_cast<double>(m_height) / pictureHeight);
+        const double factor =
+            std::min(static_cast<double>(m_width) / pictureWidth, static_cast<double>(m_height) / pictureHeight);
         width = ClampReportValue(TruncToInt(factor * pictureWidth));
         height = ClampReportValue(TruncToInt(factor * pictureHeight));
     }

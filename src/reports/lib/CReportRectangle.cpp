@@ -10,19 +10,17 @@
 
 #include <tinyxml2.h>
 
-CReportRectangle::CReportRectangle()
-    : CReportBox("rectangle")
-{
-}
+CReportRectangle::CReportRectangle() : CReportBox("rectangle")
+{ }
 
 CReportRectangle::CReportRectangle(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                                    ReportColor borderColor, std::int32_t borderWidth, ReportColor fillColor,
                                    double angle)
-    : CReportBox("rectangle", width, height)
-    , m_borderWidth(ClampReportValue(borderWidth))
-    , m_borderColor(borderColor)
-    , m_fillColor(fillColor)
-    , m_angle(angle)
+    : CReportBox("rectangle", width, height),
+      m_borderWidth(ClampReportValue(borderWidth)),
+      m_borderColor(borderColor),
+      m_fillColor(fillColor),
+      m_angle(angle)
 {
     SetPosition(x, y);
     UpdateHitRegion(1.0);

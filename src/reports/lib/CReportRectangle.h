@@ -8,8 +8,8 @@
 class CReportRectangle : public CReportBox {
 public:
     CReportRectangle();
-    CReportRectangle(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                     ReportColor borderColor, std::int32_t borderWidth, ReportColor fillColor, double angle);
+    CReportRectangle(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, ReportColor borderColor,
+                     std::int32_t borderWidth, ReportColor fillColor, double angle);
 
     int WriteXml(tinyxml2::XMLElement* node) const override;
     int ReadXml(const tinyxml2::XMLElement* node) override;

@@ -10,17 +10,15 @@
 
 #include <algorithm>
 
-CReportTable::CReportTable()
-    : CReportBox("table")
-{
-}
+CReportTable::CReportTable() : CReportBox("table")
+{ }
 
 CReportTable::CReportTable(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                            std::int32_t rowHeight, bool multipage, std::string name)
-    : CReportBox("table", width, height)
-    , m_rowHeight(ClampReportValue(rowHeight))
-    , m_multipage(multipage)
-    , m_name(std::move(name))
+    : CReportBox("table", width, height),
+      m_rowHeight(ClampReportValue(rowHeight)),
+      m_multipage(multipage),
+      m_name(std::move(name))
 {
     SetPosition(x, y);
     UpdateHitRegion(1.0);
@@ -159,8 +157,8 @@ void CReportTable::Draw(zb::DeviceContext* dc, double zoom, int showMarkers, int
             const std::int64_t right = left + column->GetWidth();
             const ReportRect cell{ClampReportValue(left), ClampReportValue(top), ClampReportValue(right),
                                   ClampReportValue(bottom)};
-            column->DrawCell(cell, m_name, ClampReportValue(std::int64_t{m_firstRow} + i + 1), dc, zoom,
-                             showMarkers, showRegion);
+            column->DrawCell(cell, m_name, ClampReportValue(std::int64_t{m_firstRow} + i + 1), dc, zoom, showMarkers,
+                             showRegion);
             left = right;
         }
     }

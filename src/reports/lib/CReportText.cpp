@@ -16,21 +16,16 @@ namespace {
 const char* AlignName(std::int32_t align)
 {
     switch (align) {
-    case CReportText::RIGHT:
-        return "RIGHT";
-    case CReportText::CENTER:
-        return "CENTER";
-    default:
-        return "LEFT";
+    case CReportText::RIGHT: return "RIGHT";
+    case CReportText::CENTER: return "CENTER";
+    default: return "LEFT";
     }
 }
 
 }  // namespace
 
-CReportText::CReportText()
-    : CReportBox("text")
-{
-}
+CReportText::CReportText() : CReportBox("text")
+{ }
 
 void CReportText::SetSize(std::int32_t width, std::int32_t height)
 {
@@ -102,8 +97,7 @@ void CReportText::ComputeCorners(double zoom)
     m_corners[2] = {ScaleX(right, zoom), ScaleY(bottom, zoom)};
     m_corners[3] = {ScaleX(GetX(), zoom), ScaleY(bottom, zoom)};
     for (const int corner : {3, 2, 1}) {
-        RotatePoint(m_corners[0].x, m_corners[0].y, m_corners[static_cast<std::size_t>(corner)],
-                    360.0 - m_angle);
+        RotatePoint(m_corners[0].x, m_corners[0].y, m_corners[static_cast<std::size_t>(corner)], 360.0 - m_angle);
     }
 }
 
@@ -117,12 +111,9 @@ std::int32_t CReportText::GetAlignOffset(std::int32_t textWidth, std::int32_t bo
 {
     const std::int64_t box = boxWidth < 0 ? m_width : boxWidth;
     switch (m_align) {
-    case RIGHT:
-        return ClampReportValue(box - textWidth);
-    case CENTER:
-        return ClampReportValue((box - textWidth) / 2);
-    default:
-        return 0;
+    case RIGHT: return ClampReportValue(box - textWidth);
+    case CENTER: return ClampReportValue((box - textWidth) / 2);
+    default: return 0;
     }
 }
 

@@ -106,8 +106,8 @@ bool EvaluateReportTerm(std::string_view term, const CReport& report)
     } else {
         const char separator = report.GetDecimalSeparator();
         if (IsReportNumber(variable, separator) && IsReportNumber(value, separator)) {
-            result = Compare(op, NumberOrder(ReportNumberValue(variable, separator),
-                                             ReportNumberValue(value, separator)));
+            result =
+                Compare(op, NumberOrder(ReportNumberValue(variable, separator), ReportNumberValue(value, separator)));
         } else {
             result = Compare(op, std::string_view(variable).compare(value));
         }

@@ -3,12 +3,8 @@
 #include "reports/lib/ReportDrawing.h"
 
 ReportDcObjects::ReportDcObjects(zb::DeviceContext& dc)
-    : m_dc(dc)
-    , m_pen(dc.GetCurrentPen())
-    , m_brush(dc.GetCurrentBrush())
-    , m_font(dc.GetCurrentFont())
-{
-}
+    : m_dc(dc), m_pen(dc.GetCurrentPen()), m_brush(dc.GetCurrentBrush()), m_font(dc.GetCurrentFont())
+{ }
 
 ReportDcObjects::~ReportDcObjects()
 {

@@ -33,8 +33,8 @@ Picture Decode(const QByteArray& bytes, const std::function<Picture(const QByteA
 {
     {
         const std::lock_guard lock(g_mutex);
-        const auto found = std::find_if(g_entries.begin(), g_entries.end(),
-                                        [&](const Entry& entry) { return entry.bytes == bytes; });
+        const auto found =
+            std::find_if(g_entries.begin(), g_entries.end(), [&](const Entry& entry) { return entry.bytes == bytes; });
         if (found != g_entries.end()) {
             std::rotate(g_entries.begin(), found, found + 1);
             return g_entries.front().picture;
@@ -46,8 +46,8 @@ Picture Decode(const QByteArray& bytes, const std::function<Picture(const QByteA
         return picture;
     }
     const std::lock_guard lock(g_mutex);
-    const auto found = std::find_if(g_entries.begin(), g_entries.end(),
-                                    [&](const Entry& entry) { return entry.bytes == bytes; });
+    const auto found =
+        std::find_if(g_entries.begin(), g_entries.end(), [&](const Entry& entry) { return entry.bytes == bytes; });
     if (found != g_entries.end()) {
         return found->picture;  // decoded meanwhile on another thread
     }

@@ -10,9 +10,18 @@ constexpr ReportColor MakeReportColor(int red, int green, int blue)
 {
     return static_cast<ReportColor>((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));
 }
-constexpr int RedOf(ReportColor c) { return static_cast<int>(c & 0xFF); }
-constexpr int GreenOf(ReportColor c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int BlueOf(ReportColor c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int RedOf(ReportColor c)
+{
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int GreenOf(ReportColor c)
+{
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int BlueOf(ReportColor c)
+{
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
 // A rectangle fill of -1 means no fill.
 constexpr ReportColor kTransparentColor = 0xFFFFFFFFu;

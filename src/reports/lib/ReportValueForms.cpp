@@ -4,15 +4,18 @@
 #include "platform/text/HexDigits.h"
 #include "platform/text/LeadingInteger.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <system_error>
-#include <charconv>
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 bool IsCSpace(char c)
 {
@@ -103,8 +106,8 @@ std::int32_t ParseReportFontSize(std::string_view text, bool& points)
 std::string FormatReportColor(ReportColor color, bool upperCase)
 {
     char text[16];
-    std::snprintf(text, sizeof text, upperCase ? "#%02X%02X%02X" : "#%02x%02x%02x",
-                  RedOf(color), GreenOf(color), BlueOf(color));
+    std::snprintf(text, sizeof text, upperCase ? "#%02X%02X%02X" : "#%02x%02x%02x", RedOf(color), GreenOf(color),
+                  BlueOf(color));
     return text;
 }
 
@@ -129,16 +132,15 @@ std::array<std::int32_t, 4> ParseReportFourValues(std::string_view text)
 
 std::string FormatReportFourValues(const std::array<std::int32_t, 4>& values)
 {
-    return std::to_string(values[1]) + ";" + std::to_string(values[0]) + ";" +
-           std::to_string(values[3]) + ";" + std::to_string(values[2]);
+    return std::to_string(values[1]) + ";" + std::to_string(values[0]) + ";" + std::to_string(values[3]) + ";" +
+        std::to_string(values[2]);
 }
-
 
 std::string UnescapeReportText(std::string text)
 {
     static constexpr std::string_view kEscapes[][2] = {
-        {"\\n", "\n"}, {"\\t", "\t"}, {"\\r", "\r"},  {"\\b", "\b"},  {"\\f", "\f"},
-        {"\\v", "\v"}, {"\\'", "'"},  {"\\\"", "\""}, {"\\?", "?"}, {"\\\\", "\\"},
+        {"\\n", "\n"}, {"\\t", "\t"}, {"\\r", "\r"},  {"\\b", "\b"}, {"\\f", "\f"},
+        {"\\v", "\v"}, {"\\'", "'"},  {"\\\"", "\""}, {"\\?", "?"},  {"\\\\", "\\"},
     };
     for (const auto& escape : kEscapes) {
         text = ReplaceAll(std::move(text), escape[0], escape[1]);
@@ -199,8 +201,7 @@ double ReportNumberValue(std::string_view text, char decimalSeparator)
         }
     }
     double value = 0.0;
-    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value,
-                                        std::chars_format::fixed);
+    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::fixed);
     if (result.ec == std::errc::result_out_of_range) {
         // A long digit run before the separator is huge; after it, tiny.
         const std::size_t firstNonZero = plain.find_first_not_of('0');

@@ -53,7 +53,8 @@ TEST(FrameCommandsTest, ToolbarAndMenuCommandsMakeTheReport)
     printer.Get().setOutputFormat(QPrinter::PdfFormat);
     printer.Get().setOutputFileName(QString::fromStdString((folder / "printed.pdf").string()));
     // The "Choose graphs" dialog closed without OK keeps the three graphs.
-    const CChooseGraphs::Runner previous = CChooseGraphs::SetRunner([](CChooseGraphs&) { return int(QDialog::Rejected); });
+    const CChooseGraphs::Runner previous =
+        CChooseGraphs::SetRunner([](CChooseGraphs&) { return int(QDialog::Rejected); });
     {
         CMainFrame frame(ApplicationTexts(), database, printer);
         for (int command : {ID_TOOLBAR_PRINT, ID_TOOLBAR_PDF, ID_TOOLBAR_EMAIL})
@@ -72,7 +73,8 @@ TEST(FrameCommandsTest, ToolbarAndMenuCommandsMakeTheReport)
         std::filesystem::remove(folder / "sized.pdf");
         frame.OnCommand(ID_TOOLBAR_PDF);
         EXPECT_EQ(RunCommand({"qpdf", "--check", (folder / "sized.pdf").string()}).exitCode, 0);
-        EXPECT_THAT(RunCommand({"pdfinfo", (folder / "sized.pdf").string()}).output, testing::ContainsRegex("Pages: +2\n"));
+        EXPECT_THAT(RunCommand({"pdfinfo", (folder / "sized.pdf").string()}).output,
+                    testing::ContainsRegex("Pages: +2\n"));
 
         // The "Choose graphs" dialog decides the graphs: the error graph alone gives one page.
         CChooseGraphs::SetRunner([](CChooseGraphs& dialog) {
@@ -86,7 +88,8 @@ TEST(FrameCommandsTest, ToolbarAndMenuCommandsMakeTheReport)
         // Printed in the printer's resolution, not the screen's.
         EXPECT_GE(printer.Get().resolution(), 300);
         EXPECT_EQ(RunCommand({"qpdf", "--check", (folder / "printed.pdf").string()}).exitCode, 0);
-        EXPECT_THAT(RunCommand({"pdfinfo", (folder / "printed.pdf").string()}).output, testing::ContainsRegex("Pages: +1\n"));
+        EXPECT_THAT(RunCommand({"pdfinfo", (folder / "printed.pdf").string()}).output,
+                    testing::ContainsRegex("Pages: +1\n"));
     }
     CChooseGraphs::SetRunner(previous);
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;

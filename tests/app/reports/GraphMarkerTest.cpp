@@ -13,13 +13,14 @@ TEST(GraphMarkerTest, BoxIsReadFromTheRight)
     const std::pair<const char*, GraphMarkerBox> cases[] = {
         {"<!--INSERT GRAPH MARKER GRAPH0 0 1600 1185 2500-->", {0, 1600, 1185, 2500}},
         {"<!--INSERT GRAPH MARKER GRAPH2 0 1550 1185 2450-->", {0, 1550, 1185, 2450}},
-        {"<!--INSERT GRAPH MARKER GRAPH0 10 20 30 40 -->", {20, 30, 40, 0}},  // a trailing blank reads as 0 and shifts the rest
-        {"<!--INSERT GRAPH MARKER GRAPH0 10 20 30 40xyz", {10, 20, 30, 40}},    // any last three characters go
-        {"<!--INSERT GRAPH MARKER GRAPH0 1185 2500-->", {0, 0, 1185, 2500}},    // fewer numbers: the rest 0
+        {"<!--INSERT GRAPH MARKER GRAPH0 10 20 30 40 -->",
+         {20, 30, 40, 0}},  // a trailing blank reads as 0 and shifts the rest
+        {"<!--INSERT GRAPH MARKER GRAPH0 10 20 30 40xyz", {10, 20, 30, 40}},  // any last three characters go
+        {"<!--INSERT GRAPH MARKER GRAPH0 1185 2500-->", {0, 0, 1185, 2500}},  // fewer numbers: the rest 0
         {"<!--INSERT GRAPH MARKER GRAPH0-->", {0, 0, 0, 0}},
         {"<!--INSERT GRAPH MARKER -->", {0, 0, 0, 0}},
         {"<!--INSERT GRAPH MARKER G 1 2 3 99999999999-->", {1, 2, 3, INT32_MAX}},
-        {"<!--INSERT GRAPH MARKER G 5 6 7 8 9-->", {6, 7, 8, 9}},               // at most four numbers
+        {"<!--INSERT GRAPH MARKER G 5 6 7 8 9-->", {6, 7, 8, 9}},  // at most four numbers
     };
     for (const auto& [line, box] : cases)
         EXPECT_EQ(ParseGraphMarker(line), box) << line;
@@ -45,14 +46,13 @@ Inserted Insert(const std::string& templateText, std::size_t graphs)
 
 TEST(GraphMarkerTest, IthMarkerGetsIthGraphAndLinesAreCopied)
 {
-    const std::string templateText =
-        "<report>\r\n"
-        "<!--INSERT GRAPH MARKER GRAPH1 0 350 1185 1250-->\r\n"
-        "  <!--INSERT GRAPH MARKER GRAPH0 1 2 3 4--> indented: no marker\r\n"
-        "<!--insert graph marker GRAPH0 1 2 3 4-->\r\n"
-        "<!--INSERT GRAPH MARKER GRAPH0 0 1600 1185 2500-->\r\n"
-        "<!--INSERT GRAPH MARKER GRAPH2 0 1550 1185 2450-->\r\n"
-        "</report>";
+    const std::string templateText = "<report>\r\n"
+                                     "<!--INSERT GRAPH MARKER GRAPH1 0 350 1185 1250-->\r\n"
+                                     "  <!--INSERT GRAPH MARKER GRAPH0 1 2 3 4--> indented: no marker\r\n"
+                                     "<!--insert graph marker GRAPH0 1 2 3 4-->\r\n"
+                                     "<!--INSERT GRAPH MARKER GRAPH0 0 1600 1185 2500-->\r\n"
+                                     "<!--INSERT GRAPH MARKER GRAPH2 0 1550 1185 2450-->\r\n"
+                                     "</report>";
     const auto two = Insert(templateText, 2);
     EXPECT_EQ(two.text,
               "<report>\n"

@@ -21,11 +21,12 @@ TEST(LogoTest, CommittedLogoIsTheGeneratorsBaselineJpeg)
         << "regenerate with: zentrobalt-make-logo data/reports/logo.jpg";
 
     const QByteArray resource = zb::LoadResourceData(146);
-    EXPECT_EQ(resource, QByteArray(reinterpret_cast<const char*>(committed.data()), static_cast<qsizetype>(committed.size())));
+    EXPECT_EQ(resource,
+              QByteArray(reinterpret_cast<const char*>(committed.data()), static_cast<qsizetype>(committed.size())));
 
     // SOF0 is the baseline frame; djpeg reports it and decodes the scan.
-    const auto decoded = zb::test::RunCommand({"sh", "-c", "djpeg -verbose -outfile /dev/null \"$0\" 2>&1; echo exit=$?",
-                                               committedPath.string()});
+    const auto decoded = zb::test::RunCommand(
+        {"sh", "-c", "djpeg -verbose -outfile /dev/null \"$0\" 2>&1; echo exit=$?", committedPath.string()});
     EXPECT_THAT(decoded.output, testing::HasSubstr("Start Of Frame 0xc0: width=480, height=131, components=3"));
     EXPECT_THAT(decoded.output, testing::HasSubstr("exit=0"));
 }

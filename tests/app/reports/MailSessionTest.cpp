@@ -9,8 +9,8 @@
 #include <fstream>
 
 using testing::ElementsAre;
-using zb::test::RealXdgEmail;
 using zb::test::ReadRecordedMailto;
+using zb::test::RealXdgEmail;
 using zb::test::RecordedArguments;
 using zb::test::ScopedVariable;
 using zb::test::WriteRecordingLauncher;
@@ -60,8 +60,8 @@ TEST(MailSessionTest, InstalledOnlyWithAnExecutableLauncher)
         EXPECT_FALSE(session.IsLoggedOn());
     }
     std::filesystem::permissions(launcher, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    for (const std::optional<std::string>& chosen : {std::optional<std::string>(launcher.string()),
-                                                     std::optional<std::string>((folder / "missing").string())}) {
+    for (const std::optional<std::string>& chosen :
+         {std::optional<std::string>(launcher.string()), std::optional<std::string>((folder / "missing").string())}) {
         ScopedVariable variable(CMailSession::kLauncherVariable, chosen);
         ScopedVariable path("PATH", folder.string());
         CMailSession session;
@@ -82,7 +82,8 @@ TEST(MailSessionTest, ArgumentsReachTheLauncherByteForByte)
     CMailSession session;
     CMailMessage message;
     message.m_subject = "Sizing `id` $(rm -rf /) \"quoted\" 'single'";
-    message.m_body = "Line 1\nGr\xC3\xBC\xC3\x9F""e \xE2\x82\xAC\n\n$HOME;|&";
+    message.m_body = "Line 1\nGr\xC3\xBC\xC3\x9F"
+                     "e \xE2\x82\xAC\n\n$HOME;|&";
     message.AddRecipients("Jane <jane@example.com>; x@example.com", CMailMessage::kTo);
     message.AddRecipients("cc@example.com", CMailMessage::kCc);
     message.AddRecipients("bcc@example.com", CMailMessage::kBcc);
@@ -154,8 +155,14 @@ TEST(RealXdgEmailTest, MailProgramGetsSubjectBodyAttachmentsAndOnlyRealAddresses
         const char* placeholder;
     };
     const Case cases[] = {
-        {"Sizing \"quoted\" 'single'", "Hello,\nthe sizing:\n\nWater 20.0 \xC2\xB0""C\nBye", "Insert recipient here"},
-        {"Auslegung f\xC3\xBCr Gr\xC3\xB6\xC3\x9F""e", "Guten Tag,\n998,2 kg/m\xC2\xB3 & 50 %\nGr\xC3\xBC\xC3\x9F""e",
+        {"Sizing \"quoted\" 'single'",
+         "Hello,\nthe sizing:\n\nWater 20.0 \xC2\xB0"
+         "C\nBye",
+         "Insert recipient here"},
+        {"Auslegung f\xC3\xBCr Gr\xC3\xB6\xC3\x9F"
+         "e",
+         "Guten Tag,\n998,2 kg/m\xC2\xB3 & 50 %\nGr\xC3\xBC\xC3\x9F"
+         "e",
          "Empf\xC3\xA4nger hier eintragen"},
     };
     for (const Case& c : cases) {
@@ -203,7 +210,9 @@ TEST(RealXdgEmailTest, BodyTooLongForOneArgumentIsCutAtALineEnd)
     RealXdgEmail xdgEmail(folder, 0);
     std::string body;
     for (int line = 0; body.size() < 200 * 1024; ++line)
-        body += "Line " + std::to_string(line) + ": Gr\xC3\xBC\xC3\x9F""e aus der Messtechnik\n";
+        body += "Line " + std::to_string(line) +
+            ": Gr\xC3\xBC\xC3\x9F"
+            "e aus der Messtechnik\n";
     // and a text field of one long line, cut at a character
     const std::string oneLine(200 * 1024, 'x');
     for (const std::string& text : {body, oneLine}) {

@@ -82,11 +82,21 @@ TEST(RealCoreReportTest, WaterRunFirstMeterAsPdfAndPrinted)
     SetReportVariables(variables, project, project.m_meterResults[0], CReportCommands::DefaultGraphs(),
                        ApplicationTexts());
     const std::string meter = project.m_meterResults[0].m_meter;
-    const std::vector<std::string> order = {
-        "Zentrobalt Sizing", "Zentrobalt 1.0.0.1", "Zentrobalt-Coremodule 1.0.0.2", "Customer:", "Hydro Works Ltd.",
-        "Water (H2O)", meter, "Flow range", variables.GetVariable("FLOW_RANGE"),
-        variables.GetVariable("DataTable0.x.1"), variables.GetVariable("DataTable0.y.1"), "Page 1 of 2",
-        "Zentrobalt Sizing", variables.GetVariable("DataTable1.x.1"), "Page 2 of 2"};
+    const std::vector<std::string> order = {"Zentrobalt Sizing",
+                                            "Zentrobalt 1.0.0.1",
+                                            "Zentrobalt-Coremodule 1.0.0.2",
+                                            "Customer:",
+                                            "Hydro Works Ltd.",
+                                            "Water (H2O)",
+                                            meter,
+                                            "Flow range",
+                                            variables.GetVariable("FLOW_RANGE"),
+                                            variables.GetVariable("DataTable0.x.1"),
+                                            variables.GetVariable("DataTable0.y.1"),
+                                            "Page 1 of 2",
+                                            "Zentrobalt Sizing",
+                                            variables.GetVariable("DataTable1.x.1"),
+                                            "Page 2 of 2"};
 
     EXPECT_EQ(RunCommand({"qpdf", "--check", pdf.string()}).exitCode, 0);
     const std::string info = RunCommand({"pdfinfo", pdf.string()}).output;

@@ -27,7 +27,8 @@ zb::TextService German()
 
 struct Filled {
     CReport report;
-    explicit Filled(const CProjectData& project, const GraphList& graphs = {}, const zb::TextService& language = English())
+    explicit Filled(const CProjectData& project, const GraphList& graphs = {},
+                    const zb::TextService& language = English())
     {
         SetReportVariables(report, project, project.m_meterResults.at(0), graphs, language);
     }
@@ -107,7 +108,7 @@ TEST(ReportVariablesTest, GraphListDecidesCaptionsTablesAndPageCount)
         GraphList graphs;
         const char* pages;
         std::vector<std::string> captions;  // GRAPH0..2
-        std::vector<std::string> firstY;    // DataTable0..2 .y.1
+        std::vector<std::string> firstY;  // DataTable0..2 .y.1
     };
     const Case cases[] = {
         {{2, 1, 3}, "2", {"Delta p\n[bar]", "Error %", "Velocity\n[m/s]"}, {"0.000000", "0.500", "0.000000"}},
@@ -122,7 +123,8 @@ TEST(ReportVariablesTest, GraphListDecidesCaptionsTablesAndPageCount)
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(v["GRAPH" + std::to_string(i) + "_VALUE_CAPTION"], c.captions[static_cast<std::size_t>(i)]);
             EXPECT_EQ(v["DataTable" + std::to_string(i) + ".y.1"], c.firstY[static_cast<std::size_t>(i)]);
-            EXPECT_EQ(v.report.GetRowCount("DataTable" + std::to_string(i) + ".x") > 0, !c.firstY[static_cast<std::size_t>(i)].empty());
+            EXPECT_EQ(v.report.GetRowCount("DataTable" + std::to_string(i) + ".x") > 0,
+                      !c.firstY[static_cast<std::size_t>(i)].empty());
         }
     }
 }
@@ -196,8 +198,8 @@ TEST(ReportVariablesTest, GraphModeOutsideItsRangeCountsAsDefault)
 
 TEST(ReportVariablesTest, DecimalsByMagnitude)
 {
-    const std::pair<double, int> cases[] = {{100, 0},   {99.9, 1},   {1, 2},      {0.5, 3}, {-0.05, 4},
-                                            {0.001, 5}, {0.0009, 6}, {0, 6},      {NAN, 6}, {-1e9, 0}};
+    const std::pair<double, int> cases[] = {{100, 0},   {99.9, 1},   {1, 2}, {0.5, 3}, {-0.05, 4},
+                                            {0.001, 5}, {0.0009, 6}, {0, 6}, {NAN, 6}, {-1e9, 0}};
     for (const auto& [value, decimals] : cases)
         EXPECT_EQ(DecimalsForValue(value), decimals) << value;
 }

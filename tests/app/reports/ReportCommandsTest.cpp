@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The sizing data of the water project in an e-mail.
-const std::string kWaterData = "ZB 25 S\n\nWater (H2O)\n20.0 \xC2\xB0""C\n2.0 bar gauge\n998.2 kg/m\xC2\xB3 operation\n"
+const std::string kWaterData = "ZB 25 S\n\nWater (H2O)\n20.0 \xC2\xB0"
+                               "C\n2.0 bar gauge\n998.2 kg/m\xC2\xB3 operation\n"
                                "1.002 mPa s\n50.0 ... 1450.0 kg/h Mass flow \n1000.0 kg/h\n";
 
 class ReportCommandsTest : public testing::Test {
@@ -122,10 +123,11 @@ TEST_F(ReportCommandsTest, PdfCommandWritesTwoA4PagesInReadingOrder)
     const std::string info = RunCommand({"pdfinfo", savePath}).output;
     EXPECT_THAT(info, testing::ContainsRegex("Pages: +2\n"));
     EXPECT_THAT(info, HasSubstr("x 841.89 pts (A4)"));
-    ExpectInOrder(PdfText(savePath), {"Zentrobalt Sizing", "Zentrobalt 1.0.0.1", "Zentrobalt-Coremodule 1.0.0.2 ZBT-Database 2026.1 Units-Database 7.3",
-                                      "Customer:", "Hydro Works Ltd.", "Water (H2O)", "ZB 25 S", "50.0 ... 1450.0 kg/h",
-                                      "Delta p", "Page 1 of 2", "Zentrobalt Sizing", "Error %", "Velocity",
-                                      "FT-101 R-2026-17", "Page 2 of 2"});
+    ExpectInOrder(PdfText(savePath),
+                  {"Zentrobalt Sizing", "Zentrobalt 1.0.0.1",
+                   "Zentrobalt-Coremodule 1.0.0.2 ZBT-Database 2026.1 Units-Database 7.3",
+                   "Customer:", "Hydro Works Ltd.", "Water (H2O)", "ZB 25 S", "50.0 ... 1450.0 kg/h", "Delta p",
+                   "Page 1 of 2", "Zentrobalt Sizing", "Error %", "Velocity", "FT-101 R-2026-17", "Page 2 of 2"});
     const std::string images = RunCommand({"pdfimages", "-list", savePath}).output;
     EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 4) << images;  // two heading lines, one image per page
     EXPECT_THAT(images, HasSubstr("480   131  rgb"));
@@ -223,8 +225,8 @@ TEST_F(ReportCommandsTest, ExportedAndPrintedPagesAgree)
         {1, {points(1750), points(2690)}}, {2, {points(500), points(1440)}}, {2, {points(1700), points(2640)}}};
     const auto crossesRule = [&](const PlacedWord& word) {
         for (const auto& [page, span] : rules)
-            if (word.page == page && word.yMax > span.first && word.yMin < span.second && word.xMin < ruleRight
-                && word.xMax > ruleLeft)
+            if (word.page == page && word.yMax > span.first && word.yMin < span.second && word.xMin < ruleRight &&
+                word.xMax > ruleLeft)
                 return true;
         return false;
     };
@@ -246,8 +248,8 @@ TEST_F(ReportCommandsTest, ExportedAndPrintedPagesAgree)
         for (const PlacedWord& word : exported) {
             const PlacedWord* nearest = nullptr;
             for (const PlacedWord& candidate : printed)
-                if (candidate.page == word.page && candidate.text == word.text
-                    && (!nearest || EdgeDistance(candidate, word) < EdgeDistance(*nearest, word)))
+                if (candidate.page == word.page && candidate.text == word.text &&
+                    (!nearest || EdgeDistance(candidate, word) < EdgeDistance(*nearest, word)))
                     nearest = &candidate;
             ASSERT_NE(nearest, nullptr) << code << " page " << word.page << " \"" << word.text << "\" not printed";
             EXPECT_LE(EdgeDistance(*nearest, word), kHalfMillimetre)
@@ -272,8 +274,9 @@ TEST_F(ReportCommandsTest, AReportBeyondThePageLimitShowsTheTemplateMessage)
     savePath = (folder / "cut.pdf").string();
     Commands().OnExportPdf();
     Commands().OnFilePrint();
-    EXPECT_THAT(boxes.Texts(), testing::ElementsAre("The report template could not be opened.\nPrinting ist not possible.",
-                                                    "The report template could not be opened.\nPrinting ist not possible."));
+    EXPECT_THAT(boxes.Texts(),
+                testing::ElementsAre("The report template could not be opened.\nPrinting ist not possible.",
+                                     "The report template could not be opened.\nPrinting ist not possible."));
     EXPECT_TRUE(FolderEntries(folder).empty());
 }
 
@@ -284,8 +287,9 @@ TEST_F(ReportCommandsTest, FailuresShowTheirMessages)
     savePath = (folder / "broken.pdf").string();
     Commands().OnExportPdf();
     Commands().OnFilePrint();
-    EXPECT_THAT(boxes.Texts(), testing::ElementsAre("The report template could not be opened.\nPrinting ist not possible.",
-                                                    "The report template could not be opened.\nPrinting ist not possible."));
+    EXPECT_THAT(boxes.Texts(),
+                testing::ElementsAre("The report template could not be opened.\nPrinting ist not possible.",
+                                     "The report template could not be opened.\nPrinting ist not possible."));
     EXPECT_EQ(boxes.shown[0].caption, "Zentrobalt: Error");
     EXPECT_FALSE(fs::exists(savePath));
 
@@ -322,8 +326,8 @@ TEST_F(ReportCommandsTest, PrintingGivesTheSameTextAndReportsAPrinterThatCannotS
     EXPECT_EQ(FolderEntries(zb::TempDirectory()), tempBefore);
     EXPECT_EQ(printer.dialogs, 0);
     EXPECT_TRUE(boxes.shown.empty());
-    ExpectInOrder(PdfText(folder / "printed.pdf"), {"Zentrobalt Sizing", "Customer:", "Water (H2O)", "ZB 25 S",
-                                                    "Page 1 of 2", "Page 2 of 2"});
+    ExpectInOrder(PdfText(folder / "printed.pdf"),
+                  {"Zentrobalt Sizing", "Customer:", "Water (H2O)", "ZB 25 S", "Page 1 of 2", "Page 2 of 2"});
 
     PdfFilePrintService cancelling(folder / "cancelled.pdf", false);
     services.printer = &cancelling;
@@ -389,8 +393,12 @@ TEST_F(EmailCommandTest, RealXdgEmailOpensTheMailProgramInEachLanguage)
     CDeviceDatabase database;
     ASSERT_GE(database.Connect(BinDir().string() + "/"), 0);
     services.database = &database;
-    const std::pair<const char*, const char*> cases[] = {{"en", "ZB 25 S\n\nWater (H2O)\n20.0 \xC2\xB0""C"},
-                                                         {"de", "ZB 25 S\n\nWater (H2O)\n20,0 \xC2\xB0""C"}};
+    const std::pair<const char*, const char*> cases[] = {{"en",
+                                                          "ZB 25 S\n\nWater (H2O)\n20.0 \xC2\xB0"
+                                                          "C"},
+                                                         {"de",
+                                                          "ZB 25 S\n\nWater (H2O)\n20,0 \xC2\xB0"
+                                                          "C"}};
     for (const auto& [code, data] : cases) {
         RealXdgEmail xdgEmail(launcherFolder, 0);
         services.texts = zb::test::LanguageTexts(code);
@@ -429,8 +437,9 @@ TEST_F(EmailCommandTest, WithoutBodyTemplateTheDatabaseTextLeadsTheData)
     ASSERT_GE(arguments.size(), 5u);
     const std::string fallback = database.GetString(11, "en", "en");
     const auto marker = fallback.find("<ZBT_DATA>");
-    EXPECT_EQ(arguments[4], marker == std::string::npos ? fallback + "\n\n" + kWaterData
-                                                        : fallback.substr(0, marker) + kWaterData + fallback.substr(marker + 10));
+    EXPECT_EQ(arguments[4],
+              marker == std::string::npos ? fallback + "\n\n" + kWaterData
+                                          : fallback.substr(0, marker) + kWaterData + fallback.substr(marker + 10));
 }
 
 TEST_F(EmailCommandTest, FailuresRemoveTheAttachments)
@@ -442,7 +451,8 @@ TEST_F(EmailCommandTest, FailuresRemoveTheAttachments)
         Commands().OnSendEmail();
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].text, "Errors occured during the sending of the email.\nCannot send the message.");
-        EXPECT_EQ(FolderEntries(launcherFolder / "attached"), (std::vector<std::string>{"Zentrobalt.pdf", "Zentrobalt.zbt"}));
+        EXPECT_EQ(FolderEntries(launcherFolder / "attached"),
+                  (std::vector<std::string>{"Zentrobalt.pdf", "Zentrobalt.zbt"}));
         EXPECT_EQ(FolderEntries(zb::TempDirectory()), tempBefore);
     }
     {
@@ -462,13 +472,17 @@ TEST_F(EmailCommandTest, LegacyBodyTemplateAndNoMailWithoutAReport)
 {
     ScopedVariable launcher(CMailSession::kLauncherVariable, WriteRecordingLauncher(launcherFolder, 0).string());
     // Windows-1252 "Grüße" with CR LF line ends.
-    std::ofstream(dataFolder / "email_en.txt", std::ios::binary) << "Gr\xFC\xDF" "e\r\n<ZBT_DATA>";
+    std::ofstream(dataFolder / "email_en.txt", std::ios::binary) << "Gr\xFC\xDF"
+                                                                    "e\r\n<ZBT_DATA>";
     const auto programFolder = FolderEntries(BinDir());
     Commands().OnSendEmail();
     // Without the database there is no subject, and none is passed.
     EXPECT_THAT(RecordedArguments(launcherFolder),
-                testing::ElementsAre("--utf8", "--body", "Gr\xC3\xBC\xC3\x9F" "e\n" + kWaterData, "--attach", testing::_,
-                                     "--attach", testing::_));
+                testing::ElementsAre("--utf8", "--body",
+                                     "Gr\xC3\xBC\xC3\x9F"
+                                     "e\n" +
+                                         kWaterData,
+                                     "--attach", testing::_, "--attach", testing::_));
     EXPECT_EQ(FolderEntries(BinDir()), programFolder);
     Commands().RemoveTempFiles();
 

@@ -19,9 +19,7 @@
 
 namespace zb::test {
 
-namespace {
-
-}  // namespace
+namespace { }  // namespace
 
 DataTable CurveTable(const char* name, double scale, double offset)
 {
@@ -48,7 +46,9 @@ CProjectData WaterProject()
     project.m_substance.formula = "H2O";
     project.m_substance.concentration = 100.0;
     project.m_substance.aggregate = AGGREGATE_LIQUID;
-    project.m_substance.temperature = zb::test::MakeUnitValue(20.0, 20.0, "\xC2\xB0""C");
+    project.m_substance.temperature = zb::test::MakeUnitValue(20.0, 20.0,
+                                                              "\xC2\xB0"
+                                                              "C");
     project.m_substance.pressure = zb::test::MakeUnitValue(2.0, 2.0, "bar");
     project.m_substance.pressurereference = 1;
     project.m_substance.density = zb::test::MakeUnitValue(998.2, 998.2, "kg/m\xC2\xB3");
@@ -207,8 +207,7 @@ RealXdgEmail::RealXdgEmail(const std::filesystem::path& folder, int exitCode)
       m_mailer("MAILER", WriteRecordingMailer(folder, exitCode).string()),
       // A desktop xdg-email knows at once: it asks no session bus or X server.
       m_desktop("XDG_CURRENT_DESKTOP", "X-Generic")
-{
-}
+{ }
 
 ScopedVariable::ScopedVariable(const char* name, const std::optional<std::string>& value) : m_name(name)
 {
@@ -227,7 +226,6 @@ ScopedVariable::~ScopedVariable()
     else
         ::unsetenv(m_name.c_str());
 }
-
 
 std::vector<std::string> FolderEntries(const std::filesystem::path& folder)
 {

@@ -3,10 +3,10 @@
 // result, a message box service that records, a printer that prints into a
 // PDF file, a recording stand-in for xdg-email, and outside-checker helpers.
 #include "app/model/CProjectData.h"
-#include "support/ChildProcess.h"
 #include "common/text/TextService.h"
 #include "platform/ui/MessageBoxService.h"
 #include "reports/lib/ReportPrintService.h"
+#include "support/ChildProcess.h"
 
 #include <filesystem>
 #include <memory>

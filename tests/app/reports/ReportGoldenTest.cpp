@@ -3,10 +3,10 @@
 // a mismatch leaves the actual and a difference image in the build folder.
 #include "ReportFixtures.h"
 
+#include "app/reports/CReportCommands.h"
 #include "common/devicedb/CDeviceDatabase.h"
 #include "framework/ApplicationTexts.h"
 #include "platform/gdi/DeviceContext.h"
-#include "app/reports/CReportCommands.h"
 #include "reports/lib/CReport.h"
 #include "support/TestEnvironment.h"
 
@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kDotsPerMeter = 3937;  // 100 dpi
-constexpr int kPageWidth = 827;      // 210 mm
-constexpr int kPageHeight = 1170;    // 297 mm
+constexpr int kPageWidth = 827;  // 210 mm
+constexpr int kPageHeight = 1170;  // 297 mm
 constexpr int kChannelTolerance = 48;
 constexpr double kMaxDifferentShare = 0.003;
 
@@ -51,7 +51,8 @@ double CompareImages(const QImage& expected, const QImage& actual, QImage& diffe
         for (int x = 0; x < actual.width(); ++x) {
             const QRgb a = actual.pixel(x, y);
             const QRgb e = expected.pixel(x, y);
-            if (std::abs(qRed(a) - qRed(e)) > kChannelTolerance || std::abs(qGreen(a) - qGreen(e)) > kChannelTolerance ||
+            if (std::abs(qRed(a) - qRed(e)) > kChannelTolerance ||
+                std::abs(qGreen(a) - qGreen(e)) > kChannelTolerance ||
                 std::abs(qBlue(a) - qBlue(e)) > kChannelTolerance) {
                 ++different;
                 difference.setPixel(x, y, qRgb(255, 0, 0));
@@ -91,7 +92,8 @@ TEST(ReportGoldenTest, SavedRunDrawsAsCommittedPages)
         if (update) {
             ASSERT_TRUE(actual.save(QString::fromStdString(goldenPath.string())));
         }
-        const QImage expected = QImage(QString::fromStdString(goldenPath.string())).convertToFormat(QImage::Format_RGB32);
+        const QImage expected =
+            QImage(QString::fromStdString(goldenPath.string())).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(expected.size(), actual.size()) << goldenPath;
         QImage difference;
         const double share = CompareImages(expected, actual, difference);

@@ -14,8 +14,8 @@ constexpr int kNone = 3;
 struct Case {
     const char* name;
     CChooseGraphs::Codes given;
-    std::vector<int> shownColumns;            // per row: 0 error, 1 velocity, 2 pressure drop, 3 none
-    std::vector<std::vector<int>> clicks;     // columns clicked per OK attempt (empty: OK unchanged)
+    std::vector<int> shownColumns;  // per row: 0 error, 1 velocity, 2 pressure drop, 3 none
+    std::vector<std::vector<int>> clicks;  // columns clicked per OK attempt (empty: OK unchanged)
     bool accepted;
     CChooseGraphs::Codes answer;
     size_t refusals;

@@ -3,8 +3,8 @@
 
 #include "app/ui/CAboutDlg.h"
 #include "app/ui/CMainFrame.h"
-#include "support/ChildProcess.h"
 #include "core/server/CoreRegistration.h"
+#include "support/ChildProcess.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>

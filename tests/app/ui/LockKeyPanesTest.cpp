@@ -3,8 +3,8 @@
 #include "MainWindowTestSupport.h"
 
 #include "app/ui/CMainFrame.h"
-#include "support/ChildProcess.h"
 #include "core/server/CoreRegistration.h"
+#include "support/ChildProcess.h"
 #include "support/TestEnvironment.h"
 
 #include <QGuiApplication>
@@ -59,8 +59,7 @@ void SetLocks(Display* display, bool on)
 {
     const unsigned mask = LockMask | XkbKeysymToModifiers(display, XK_Num_Lock);
     XkbLockModifiers(display, XkbUseCoreKbd, mask, on ? mask : 0);
-    XkbSetNamedIndicator(display, XInternAtom(display, "Scroll Lock", False), True, on ? True : False, False,
-                         nullptr);
+    XkbSetNamedIndicator(display, XInternAtom(display, "Scroll Lock", False), True, on ? True : False, False, nullptr);
     XSync(display, False);
 }
 

@@ -9,9 +9,9 @@
 #include "app/ui/CZentrobaltView.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/QtTranslations.h"
-#include "support/ChildProcess.h"
 #include "core/RecordingMessageBoxService.h"
 #include "core/server/CoreRegistration.h"
+#include "support/ChildProcess.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -105,10 +105,10 @@ TEST_F(MainWindowTextsTest, ExactlyOnePageButtonIsDownTheCurrentPages)
         int shown;  // the button of the page shown afterwards
     } steps[] = {
         {ID_SHOW_SETTINGS, ID_SHOW_SETTINGS},
-        {ID_SHOW_SETTINGS, ID_SHOW_SETTINGS},         // a second click keeps it down
-        {ID_SHOW_DATA, ID_SHOW_SETTINGS},             // refused: no meter type chosen yet
+        {ID_SHOW_SETTINGS, ID_SHOW_SETTINGS},  // a second click keeps it down
+        {ID_SHOW_DATA, ID_SHOW_SETTINGS},  // refused: no meter type chosen yet
         {ID_SHOW_PRESELECTION, ID_SHOW_PRESELECTION},
-        {ID_SHOW_METERS, ID_SHOW_PRESELECTION},       // refused as well
+        {ID_SHOW_METERS, ID_SHOW_PRESELECTION},  // refused as well
         {ID_SHOW_SETTINGS, ID_SHOW_SETTINGS},
     };
     for (const auto& step : steps) {

@@ -35,7 +35,8 @@ TEST(MeterInputCheckTest, RefusesWhatCannotBeSized)
         std::string text;  // empty: accepted
     } cases[] = {
         {"liquid accepted, gas values unchecked", [](CProjectData&) {}, ""},
-        {"liquid standard medium accepted", [](CProjectData& p) { p.m_substance.aggregate = AGGREGATE_LIQUID_STANDARD; }, ""},
+        {"liquid standard medium accepted",
+         [](CProjectData& p) { p.m_substance.aggregate = AGGREGATE_LIQUID_STANDARD; }, ""},
         {"no meter type", [](CProjectData& p) { p.m_meterType = 0; },
          "Please select a meter type first (on page 'Meters')."},
         {"no state", [](CProjectData& p) { p.m_substance.aggregate = 0; },

@@ -60,7 +60,7 @@ TEST(PageHandshakeTest, SwitchesFollowTheAnswersOfThePages)
         int refuseEnterB;
         bool switchToNull;
         std::vector<std::string> heard;  // including the queued second "enter"
-        char current;                     // 'a', 'b' or '0'
+        char current;  // 'a', 'b' or '0'
         bool aVisible;
     } cases[] = {
         {"accepted", 0, 0, false, {"a.leave", "b.enter", "b.enter"}, 'b', false},

@@ -5,12 +5,12 @@
 #include "app/model/VersionText.h"
 #include "app/sizing/CoreInterface.h"
 #include "app/ui/CMainFrame.h"
-#include "support/ChildProcess.h"
-#include "support/SampleDatabase.h"
 #include "core/RecordingMessageBoxService.h"
 #include "core/server/CoreRegistration.h"
 #include "physical/PhysicalGlobals.h"
 #include "platform/registry/Registry.h"
+#include "support/ChildProcess.h"
+#include "support/SampleDatabase.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -11,33 +11,33 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CPageData.h"
 #include "app/ui/CPageMeters.h"
-#include "common/graph/CGraphCtrl.h"
 #include "app/ui/CPagePreselection.h"
 #include "app/ui/CResultListCtrl.h"
 #include "app/ui/CResultRowDelegate.h"
 #include "app/ui/CZentrobaltDoc.h"
 #include "app/ui/CZentrobaltView.h"
-#include "app/ui/DataPageControlIds.h"
 #include "app/ui/CommandIds.h"
+#include "app/ui/DataPageControlIds.h"
 #include "app/ui/DocumentDialogService.h"
-#include "support/ChildProcess.h"
+#include "common/graph/CGraphCtrl.h"
+#include "common/numbertext/NumberText.h"
 #include "core/RecordingMessageBoxService.h"
-#include "support/SizingRequest.h"
 #include "core/proxy/ZentrobaltCoreProxy.h"
 #include "core/server/CoreRegistration.h"
-#include "common/numbertext/NumberText.h"
 #include "framework/ApplicationTexts.h"
 #include "platform/mapi/CMailSession.h"
 #include "reports/lib/CReport.h"
+#include "support/ChildProcess.h"
 #include "support/FileContents.h"
+#include "support/SizingRequest.h"
 #include "support/TestEnvironment.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -50,8 +50,8 @@
 
 #include <cfloat>
 #include <fstream>
-#include <map>
 #include <functional>
+#include <map>
 #include <set>
 
 #include <signal.h>
@@ -98,7 +98,9 @@ void TypeWater(CPageData& page, const char* pressure = "1", const char* maxFlow 
     const struct {
         int id;
         const char* text;
-    } values[] = {{datapage::IDC_MEDIUM_NAME, "Water"}, {datapage::IDC_TEMPERATURE, "20"}, {datapage::IDC_PRESSURE, pressure}, {datapage::IDC_DENSITY, "998.2"}, {datapage::IDC_VISCOSITY, "1.002"}, {datapage::IDC_FLOW_MAX, maxFlow}};
+    } values[] = {{datapage::IDC_MEDIUM_NAME, "Water"}, {datapage::IDC_TEMPERATURE, "20"},
+                  {datapage::IDC_PRESSURE, pressure},   {datapage::IDC_DENSITY, "998.2"},
+                  {datapage::IDC_VISCOSITY, "1.002"},   {datapage::IDC_FLOW_MAX, maxFlow}};
     for (const auto& v : values) {
         auto* edit = static_cast<QLineEdit*>(page.Control(v.id));
         edit->setFocus();
@@ -108,10 +110,12 @@ void TypeWater(CPageData& page, const char* pressure = "1", const char* maxFlow 
     const struct {
         int id;
         int32_t itemData;
-    } choices[] = {{datapage::IDC_TEMPERATURE_UNIT, 1}, {datapage::IDC_PRESSURE_UNIT, 2}, {datapage::IDC_PRESSURE_REF, 1}, {datapage::IDC_DENSITY_UNIT, 29}, {datapage::IDC_DENSITY_REF, 2}, {datapage::IDC_VISCOSITY_UNIT, 1}, {datapage::IDC_FLOW_TYPE, 1}, {datapage::IDC_FLOW_UNIT, 74}};
+    } choices[] = {{datapage::IDC_TEMPERATURE_UNIT, 1}, {datapage::IDC_PRESSURE_UNIT, 2},
+                   {datapage::IDC_PRESSURE_REF, 1},     {datapage::IDC_DENSITY_UNIT, 29},
+                   {datapage::IDC_DENSITY_REF, 2},      {datapage::IDC_VISCOSITY_UNIT, 1},
+                   {datapage::IDC_FLOW_TYPE, 1},        {datapage::IDC_FLOW_UNIT, 74}};
     for (const auto& c : choices)
-        EXPECT_GE(CProcessInput::SelectByItemData(static_cast<QComboBox*>(page.Control(c.id)), c.itemData), 0)
-            << c.id;
+        EXPECT_GE(CProcessInput::SelectByItemData(static_cast<QComboBox*>(page.Control(c.id)), c.itemData), 0) << c.id;
 }
 
 class WholeRoadTest : public ::testing::Test {
@@ -141,7 +145,8 @@ protected:
     {
         QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
         TypeWater(*m_view->DataPage(), pressure, maxFlow);
-        QTest::mouseClick(static_cast<QPushButton*>(m_view->DataPage()->Control(datapage::IDC_CALCULATE_METERES)), Qt::LeftButton);
+        QTest::mouseClick(static_cast<QPushButton*>(m_view->DataPage()->Control(datapage::IDC_CALCULATE_METERES)),
+                          Qt::LeftButton);
         ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_meters));
         QCoreApplication::processEvents();
         QTest::mouseClick(m_meters->AllButton(), Qt::LeftButton);
@@ -157,7 +162,8 @@ protected:
             if (!wanted(g_projectData.m_meterResults[static_cast<size_t>(list->ItemData(row))]))
                 continue;
             list->scrollToItem(list->topLevelItem(row));
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->topLevelItem(row)).center());
             return list->ItemData(row);
         }
         return -1;
@@ -198,14 +204,16 @@ TEST_F(WholeRoadTest, SizesListsMarksSavesAndReopens)
     EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_view->DataPage()));
     EXPECT_GE(g_projectData.m_meterType, 1);
     TypeWater(*m_view->DataPage());
-    QTest::mouseClick(static_cast<QPushButton*>(m_view->DataPage()->Control(datapage::IDC_CALCULATE_METERES)), Qt::LeftButton);
+    QTest::mouseClick(static_cast<QPushButton*>(m_view->DataPage()->Control(datapage::IDC_CALCULATE_METERES)),
+                      Qt::LeftButton);
     const SubstanceData& water = g_projectData.m_substance;
     EXPECT_NEAR(water.temperature.normvalue, 293.0, 1e-9);
     EXPECT_NEAR(water.pressure.normvalue, 2.013, 1e-9);
     EXPECT_NEAR(water.density.normvalue, 0.9982, 1e-9);
     EXPECT_NEAR(water.viscosity.normvalue, 1.002, 1e-9);
     EXPECT_NEAR(g_projectData.m_maxFlow.normvalue, 1000.0, 1e-9);
-    ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_meters)) << (m_boxes.texts.empty() ? "" : m_boxes.texts.back());
+    ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_meters))
+        << (m_boxes.texts.empty() ? "" : m_boxes.texts.back());
     QCoreApplication::processEvents();
 
     QTest::mouseClick(m_meters->AllButton(), Qt::LeftButton);
@@ -300,7 +308,8 @@ TEST_F(WholeRoadTest, ResultPanesShowTheSelectedMetersCurvesInTheirModes)
     const struct {
         int tab;
         CGraphPicture MeterResult::*picture;
-    } tabs[] = {{0, &MeterResult::m_pressureDropGraph}, {1, &MeterResult::m_velocityGraph}, {2, &MeterResult::m_errorGraph}};
+    } tabs[] = {
+        {0, &MeterResult::m_pressureDropGraph}, {1, &MeterResult::m_velocityGraph}, {2, &MeterResult::m_errorGraph}};
     for (const auto& t : tabs) {
         SCOPED_TRACE(t.tab);
         m_meters->Tabs()->setCurrentIndex(t.tab);
@@ -357,7 +366,8 @@ TEST_F(WholeRoadTest, ResultPanesShowTheSelectedMetersCurvesInTheirModes)
     QString cells;
     for (int row = 0; row < m_meters->Grid()->rowCount(); ++row)
         cells += m_meters->Grid()->item(row, 0)->text() + m_meters->Grid()->item(row, 1)->text();
-    cells += QString(details->topLevelItem(0)->text(1) + details->topLevelItem(1)->text(1)).remove(QStringLiteral(" ... "));
+    cells +=
+        QString(details->topLevelItem(0)->text(1) + details->topLevelItem(1)->text(1)).remove(QStringLiteral(" ... "));
     EXPECT_TRUE(cells.contains(','));
     EXPECT_FALSE(cells.contains('.')) << cells.toStdString();
     m_dialogs.path = QString::fromStdString((zb::test::MakeTempDir("de") / "de.zbt").string());
@@ -397,11 +407,13 @@ TEST_F(WholeRoadTest, RealScreenShowsTheGraph)
     // The X server shows the graph once the window has been painted and flushed.
     QImage screen;
     int curvePixels = 0;
-    const bool shown = QTest::qWaitFor([&] {
-        screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-        curvePixels = curvePixelsOf(screen);
-        return curvePixels > 10;
-    }, 5000);
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+            curvePixels = curvePixelsOf(screen);
+            return curvePixels > 10;
+        },
+        5000);
     const char* artifact = std::getenv("ZB_SCREENSHOT");
     screen.save(artifact ? QString::fromUtf8(artifact)
                          : QString::fromStdString((zb::test::ScratchDir() / "screen.png").string()));
@@ -439,7 +451,7 @@ TEST_F(WholeRoadTest, EnterMovesToTheNextControlExceptInTheCustomerTextAndEscape
         QTest::keyClick(control, c.key);
         EXPECT_EQ(QApplication::focusWidget() != before, c.focusMoves);
         const QString text = c.control == datapage::IDC_CUSTOMER ? static_cast<QPlainTextEdit*>(control)->toPlainText()
-                                               : static_cast<QLineEdit*>(control)->text();
+                                                                 : static_cast<QLineEdit*>(control)->text();
         EXPECT_EQ(text.toStdString(), c.text);
     }
     EXPECT_TRUE(page.isVisible());
@@ -696,8 +708,15 @@ TEST_F(WholeRoadTest, NewAfterAGasProjectShowsAndHoldsWhatAFreshStartDoes)
     Choose(page, datapage::IDC_FLOW_TYPE, FLOWTYPE_VOLUME);
     Choose(page, datapage::IDC_VOLUME_REF, REFERENCE_OPERATING);
     Choose(page, datapage::IDC_PRESSURE_REF, PRESSURE_ABSOLUTE);
-    for (const auto& [field, text] : {std::pair{datapage::IDC_MEDIUM_NAME, "Air"}, {datapage::IDC_TEMPERATURE, "20"}, {datapage::IDC_PRESSURE, "6"}, {datapage::IDC_DENSITY, "1.293"},
-                                      {datapage::IDC_VISCOSITY, "0.0181"}, {datapage::IDC_RATIO_HEATS, "1.4"}, {datapage::IDC_MOL_WEIGHT, "28.96"}, {datapage::IDC_COMP_FACTOR, "0.99"}, {datapage::IDC_FLOW_MAX, "100"}})
+    for (const auto& [field, text] : {std::pair{datapage::IDC_MEDIUM_NAME, "Air"},
+                                      {datapage::IDC_TEMPERATURE, "20"},
+                                      {datapage::IDC_PRESSURE, "6"},
+                                      {datapage::IDC_DENSITY, "1.293"},
+                                      {datapage::IDC_VISCOSITY, "0.0181"},
+                                      {datapage::IDC_RATIO_HEATS, "1.4"},
+                                      {datapage::IDC_MOL_WEIGHT, "28.96"},
+                                      {datapage::IDC_COMP_FACTOR, "0.99"},
+                                      {datapage::IDC_FLOW_MAX, "100"}})
         Type(page, field, text);
     m_view->OnShowPreselection();
     ASSERT_EQ(g_projectData.m_maxFlow.flowtype, FLOWTYPE_VOLUME);

@@ -66,7 +66,10 @@ TEST(DataTableByteForm, WritesNameCountsAndCellsRowByRowLittleEndian)
     const Cell cells[3][4] = {
         {{0.0, 0x0000000000000000}, {1.0, 0x3FF0000000000000}, {2.0, 0x4000000000000000}, {0.5, 0x3FE0000000000000}},
         {{-2.0, 0xC000000000000000}, {10.0, 0x4024000000000000}, {-0.0, 0x8000000000000000}, {1.5, 0x3FF8000000000000}},
-        {{100.0, 0x4059000000000000}, {0.25, 0x3FD0000000000000}, {-1.0, 0xBFF0000000000000}, {3.0, 0x4008000000000000}},
+        {{100.0, 0x4059000000000000},
+         {0.25, 0x3FD0000000000000},
+         {-1.0, 0xBFF0000000000000},
+         {3.0, 0x4008000000000000}},
     };
     DataTable table;
     table.SetName("PressureDrop");
@@ -146,10 +149,34 @@ TEST(DataTableByteForm, RefusesMissingShortAndForgedForms)
         {"no bytes", {}, false},
         {"71 bytes", Bytes(71, 0), false},
         {"cells one byte short", oneByteShort, false},
-        {"more cells than bytes", [] { Bytes b = Header("T", 4, 3); b.resize(72 + 8 * 11, 0); return b; }(), false},
-        {"negative columns", [] { Bytes b = Header("T", -1, 2); b.resize(200, 0); return b; }(), false},
-        {"negative rows", [] { Bytes b = Header("T", 2, -1); b.resize(200, 0); return b; }(), false},
-        {"both negative, positive product", [] { Bytes b = Header("T", -2, -3); b.resize(200, 0); return b; }(), false},
+        {"more cells than bytes",
+         [] {
+             Bytes b = Header("T", 4, 3);
+             b.resize(72 + 8 * 11, 0);
+             return b;
+         }(),
+         false},
+        {"negative columns",
+         [] {
+             Bytes b = Header("T", -1, 2);
+             b.resize(200, 0);
+             return b;
+         }(),
+         false},
+        {"negative rows",
+         [] {
+             Bytes b = Header("T", 2, -1);
+             b.resize(200, 0);
+             return b;
+         }(),
+         false},
+        {"both negative, positive product",
+         [] {
+             Bytes b = Header("T", -2, -3);
+             b.resize(200, 0);
+             return b;
+         }(),
+         false},
         {"cell count wraps 32 bits", Header("T", 65536, 65536), false},
         {"byte size wraps 32 bits", Header("T", 1 << 29, 1), false},
         {"largest counts", Header("T", INT32_MAX, INT32_MAX), false},

@@ -56,14 +56,10 @@ TEST(DataTableInterpolate, InsideOnAndOffTheTable)
         {1.5, 20.0, 30.0},  // on the y axis only
         {3.0, 12.5, 37.5},  // on the last x value
         {0.5, 15.0, 15.0},  // below the first x: first column, interpolated in y
-        {-1e9, 20.0, 20.0},
-        {3.5, 15.0, 0.0},   // above the last x
-        {2.0, 5.0, 0.0},    // below the first y
-        {2.0, 25.0, 0.0},   // above the last y
-        {NaN, 15.0, 0.0},
-        {2.0, NaN, 0.0},
-        {Inf, 15.0, 0.0},
-        {-Inf, 15.0, 15.0},  // still below the first x
+        {-1e9, 20.0, 20.0}, {3.5, 15.0, 0.0},  // above the last x
+        {2.0, 5.0, 0.0},  // below the first y
+        {2.0, 25.0, 0.0},  // above the last y
+        {NaN, 15.0, 0.0},   {2.0, NaN, 0.0},  {Inf, 15.0, 0.0}, {-Inf, 15.0, 15.0},  // still below the first x
     };
     for (const Point& p : points)
         EXPECT_EQ(table.Interpolate(p.x, p.y), p.expected) << "at (" << p.x << ", " << p.y << ")";
@@ -72,8 +68,8 @@ TEST(DataTableInterpolate, InsideOnAndOffTheTable)
 TEST(DataTableInterpolate, IsBilinearOverSeveralCells)
 {
     // x * y + 2x - y is bilinear, so every cell reproduces it up to rounding.
-    const DataTable table = LookupTable({0.5, 1.0, 4.0, 10.0}, {-3.0, 0.0, 2.0, 7.0},
-                                        [](double x, double y) { return x * y + 2 * x - y; });
+    const DataTable table =
+        LookupTable({0.5, 1.0, 4.0, 10.0}, {-3.0, 0.0, 2.0, 7.0}, [](double x, double y) { return x * y + 2 * x - y; });
     for (double x = 0.5; x <= 10.0; x += 0.37) {
         for (double y = -3.0; y <= 7.0; y += 0.41)
             EXPECT_NEAR(table.Interpolate(x, y), x * y + 2 * x - y, 1e-12) << "at (" << x << ", " << y << ")";
@@ -111,16 +107,14 @@ TEST(DataTableReverseInterpolate, FindsTheYWhereTheColumnReachesTheValue)
     const DataTable table = ProductTable();
     const Point points[] = {
         // {x, value, expected y}
-        {2.0, 30.0, 15.0},
-        {2.0, 40.0, 20.0},   // exactly the last value of the column
-        {2.0, 20.0, 10.0},   // exactly the first value
-        {2.5, 37.5, 15.0},   // column interpolated between x = 2 and 3
-        {0.5, 15.0, 15.0},   // below the first x: the first column
-        {2.0, 10.0, 0.0},    // below the column's first value
-        {2.0, 50.0, 0.0},    // above its last value
-        {3.5, 30.0, 0.0},    // above the last x
-        {NaN, 30.0, 0.0},
-        {2.0, NaN, 0.0},
+        {2.0, 30.0, 15.0}, {2.0, 40.0, 20.0},  // exactly the last value of the column
+        {2.0, 20.0, 10.0},  // exactly the first value
+        {2.5, 37.5, 15.0},  // column interpolated between x = 2 and 3
+        {0.5, 15.0, 15.0},  // below the first x: the first column
+        {2.0, 10.0, 0.0},  // below the column's first value
+        {2.0, 50.0, 0.0},  // above its last value
+        {3.5, 30.0, 0.0},  // above the last x
+        {NaN, 30.0, 0.0},  {2.0, NaN, 0.0},
     };
     for (const Point& p : points)
         EXPECT_EQ(table.ReverseInterpolate(p.x, p.y), p.expected) << "x " << p.x << ", value " << p.y;
@@ -128,11 +122,12 @@ TEST(DataTableReverseInterpolate, FindsTheYWhereTheColumnReachesTheValue)
 
 TEST(DataTableReverseInterpolate, UndoesInterpolate)
 {
-    const DataTable table = LookupTable({1.0, 2.0, 5.0, 9.0}, {0.1, 0.4, 1.0, 3.0},
-                                        [](double x, double y) { return x * y + y; });
+    const DataTable table =
+        LookupTable({1.0, 2.0, 5.0, 9.0}, {0.1, 0.4, 1.0, 3.0}, [](double x, double y) { return x * y + y; });
     for (double x = 1.0; x <= 9.0; x += 0.5) {
         for (double y = 0.1; y <= 3.0; y += 0.1)
-            EXPECT_NEAR(table.ReverseInterpolate(x, table.Interpolate(x, y)), y, 1e-12) << "at (" << x << ", " << y << ")";
+            EXPECT_NEAR(table.ReverseInterpolate(x, table.Interpolate(x, y)), y, 1e-12)
+                << "at (" << x << ", " << y << ")";
     }
 }
 

@@ -23,7 +23,10 @@ protected:
 
     void TearDown() override { zb::Registry::DeleteTree(zb::RegistryHive::LocalMachine, kCoreKey); }
 
-    std::filesystem::path ProgramFile(const char* name) const { return std::filesystem::path(m_programDirectory) / name; }
+    std::filesystem::path ProgramFile(const char* name) const
+    {
+        return std::filesystem::path(m_programDirectory) / name;
+    }
 
     static void SetRegistryPath(const std::string& path)
     {
@@ -32,8 +35,10 @@ protected:
 
     static void WriteDataLink(const std::filesystem::path& file, const std::string& dataSource)
     {
-        zb::test::WriteTextFile(file, "[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n"
-                                      "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + dataSource + ";Mode=Read\r\n");
+        zb::test::WriteTextFile(file,
+                                "[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n"
+                                "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" +
+                                    dataSource + ";Mode=Read\r\n");
     }
 
     static void ExpectNothingOpen(const CDeviceDatabase& database)
@@ -95,8 +100,7 @@ TEST_F(CDeviceDatabaseTest, ConnectFindsTheDatabaseInItsOrder)
              WriteDataLink(ProgramFile("ZBTDB.udl"), (linkedFolder / "catalog.mdb").string());
          },
          "UDL"},
-        {"without a data link the program directory's database",
-         [&] {}, "PROGRAM"},
+        {"without a data link the program directory's database", [&] {}, "PROGRAM"},
         {"a registry folder without a data link falls back to the program directory's database",
          [&] {
              SetRegistryPath(linkedFolder.string());
@@ -223,9 +227,9 @@ TEST_F(CDeviceDatabaseTest, NothingIsWritten)
         database.Close();
     }
     EXPECT_TRUE(zb::test::FileSnapshot::Of(ProgramFile("ZBTDB.mdb")) == before);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_programDirectory),
-                            std::filesystem::directory_iterator()),
-              1);  // no journal or other file beside it
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(m_programDirectory), std::filesystem::directory_iterator()),
+        1);  // no journal or other file beside it
 }
 
 }  // namespace

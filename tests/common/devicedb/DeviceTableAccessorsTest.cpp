@@ -131,8 +131,7 @@ TEST_F(DeviceTableAccessorsTest, ListsComeInTableOrderWithTheirTexts)
 }
 
 // Moves a command past its last row and checks that the record is cleared.
-template <class Command, class Key>
-void ExpectClearedAtTheEnd(Command& command, Key key, const char* table)
+template <class Command, class Key> void ExpectClearedAtTheEnd(Command& command, Key key, const char* table)
 {
     SCOPED_TRACE(table);
     ASSERT_EQ(command.MoveFirst(), S_OK);
@@ -148,25 +147,32 @@ void ExpectClearedAtTheEnd(Command& command, Key key, const char* table)
 TEST_F(DeviceTableAccessorsTest, EveryRecordIsClearedPastTheLastRow)
 {
     auto& db = m_database;
-    ExpectClearedAtTheEnd(db.m_deviceData, [](auto& r) { return r.DeviceId == 0 && r.Harbinova[0] == 0; }, "devices");
-    ExpectClearedAtTheEnd(db.m_bendData, [](auto& r) { return r.BendId == 0 && r.Radius == 0; }, "bends");
-    ExpectClearedAtTheEnd(db.m_dataDualBent, [](auto& r) { return r.DualBentId == 0 && r.MultiplyKWater == 0; },
-                          "dual bent");
-    ExpectClearedAtTheEnd(db.m_dataSplitTube, [](auto& r) { return r.SplitTubeId == 0 && r.SplitterKs == 0; },
-                          "split tube");
-    ExpectClearedAtTheEnd(db.m_calculationModules, [](auto& r) { return r.ModuleId == 0 && r.ClassId[0] == 0; },
-                          "modules");
-    ExpectClearedAtTheEnd(db.m_materials, [](auto& r) { return r.MaterialId == 0 && r.Language[0] == 0; },
-                          "materials");
-    ExpectClearedAtTheEnd(db.m_dataTables, [](auto& r) { return r.TableName[0] == 0 && r.InternalName[0] == 0; },
-                          "data tables");
-    ExpectClearedAtTheEnd(db.m_strings, [](auto& r) { return r.StringId == 0 && r.StringValue[0] == 0; }, "strings");
-    ExpectClearedAtTheEnd(db.m_languages, [](auto& r) { return r.LanguageId[0] == 0; }, "languages");
-    ExpectClearedAtTheEnd(db.m_dataCorvella, [](auto& r) { return r.DataId == 0 && r.NumTubes == 0; }, "corvella");
-    ExpectClearedAtTheEnd(db.m_dataNimbrel, [](auto& r) { return r.DataId == 0 && r.MainBendLossCoef == 0; },
-                          "nimbrel");
-    ExpectClearedAtTheEnd(db.m_dataTessaline, [](auto& r) { return r.DataId == 0 && r.d == 0; }, "tessaline");
-    ExpectClearedAtTheEnd(db.m_meterTypes, [](auto& r) { return r.Id == 0 && r.TALVEN[0] == 0; }, "meter types");
+    ExpectClearedAtTheEnd(
+        db.m_deviceData, [](auto& r) { return r.DeviceId == 0 && r.Harbinova[0] == 0; }, "devices");
+    ExpectClearedAtTheEnd(
+        db.m_bendData, [](auto& r) { return r.BendId == 0 && r.Radius == 0; }, "bends");
+    ExpectClearedAtTheEnd(
+        db.m_dataDualBent, [](auto& r) { return r.DualBentId == 0 && r.MultiplyKWater == 0; }, "dual bent");
+    ExpectClearedAtTheEnd(
+        db.m_dataSplitTube, [](auto& r) { return r.SplitTubeId == 0 && r.SplitterKs == 0; }, "split tube");
+    ExpectClearedAtTheEnd(
+        db.m_calculationModules, [](auto& r) { return r.ModuleId == 0 && r.ClassId[0] == 0; }, "modules");
+    ExpectClearedAtTheEnd(
+        db.m_materials, [](auto& r) { return r.MaterialId == 0 && r.Language[0] == 0; }, "materials");
+    ExpectClearedAtTheEnd(
+        db.m_dataTables, [](auto& r) { return r.TableName[0] == 0 && r.InternalName[0] == 0; }, "data tables");
+    ExpectClearedAtTheEnd(
+        db.m_strings, [](auto& r) { return r.StringId == 0 && r.StringValue[0] == 0; }, "strings");
+    ExpectClearedAtTheEnd(
+        db.m_languages, [](auto& r) { return r.LanguageId[0] == 0; }, "languages");
+    ExpectClearedAtTheEnd(
+        db.m_dataCorvella, [](auto& r) { return r.DataId == 0 && r.NumTubes == 0; }, "corvella");
+    ExpectClearedAtTheEnd(
+        db.m_dataNimbrel, [](auto& r) { return r.DataId == 0 && r.MainBendLossCoef == 0; }, "nimbrel");
+    ExpectClearedAtTheEnd(
+        db.m_dataTessaline, [](auto& r) { return r.DataId == 0 && r.d == 0; }, "tessaline");
+    ExpectClearedAtTheEnd(
+        db.m_meterTypes, [](auto& r) { return r.Id == 0 && r.TALVEN[0] == 0; }, "meter types");
 }
 
 // Walks every accessor of the sample database built with the program and

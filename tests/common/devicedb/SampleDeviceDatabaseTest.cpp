@@ -58,8 +58,9 @@ TEST_F(SampleDeviceDatabase, DataLinkFileNamesTheDatabaseBesideIt)
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);)
         lines.push_back(line);
-    EXPECT_THAT(lines, ElementsAre("[oledb]", "; Everything after this line is an OLE DB initstring",
-                                   ::testing::HasSubstr(";Data Source=ZBTDB.mdb;")));
+    EXPECT_THAT(lines,
+                ElementsAre("[oledb]", "; Everything after this line is an OLE DB initstring",
+                            ::testing::HasSubstr(";Data Source=ZBTDB.mdb;")));
 }
 
 // Every command that the accessors, the version query and the main program's
@@ -105,8 +106,7 @@ TEST_F(SampleDeviceDatabase, CommandTextsAnswerRowsOfTheirColumnTypes)
         {"SELECT [Version] FROM [ZBT_REVISION_HISTORY] ORDER BY [Date] DESC", "T"},
         {"SELECT * FROM ZBT_STRINGS WHERE StringId = 3 AND Language = 'de'", "ITT"},
         {"SELECT MaterialId, MaterialName FROM ZBT_MATERIALS WHERE [Language]='en' ORDER BY MaterialId", "IT"},
-        {"SELECT BaseError_Liquid, BaseError_Gaseous, NominalError  FROM ZBT_DEVICE_DATA WHERE DeviceId=101",
-         "RRR"},
+        {"SELECT BaseError_Liquid, BaseError_Gaseous, NominalError  FROM ZBT_DEVICE_DATA WHERE DeviceId=101", "RRR"},
     };
     for (const Command& command : commands) {
         SCOPED_TRACE(command.sql);
@@ -118,15 +118,9 @@ TEST_F(SampleDeviceDatabase, CommandTextsAnswerRowsOfTheirColumnTypes)
             for (size_t c = 0; c < row.size(); ++c) {
                 const SqlValue& value = row[c];
                 switch (command.types[c]) {
-                case 'I':
-                    EXPECT_EQ(value.type, SQLITE_INTEGER) << result.columns[c];
-                    break;
-                case 'R':
-                    EXPECT_EQ(value.type, SQLITE_FLOAT) << result.columns[c];
-                    break;
-                case 'T':
-                    EXPECT_EQ(value.type, SQLITE_TEXT) << result.columns[c];
-                    break;
+                case 'I': EXPECT_EQ(value.type, SQLITE_INTEGER) << result.columns[c]; break;
+                case 'R': EXPECT_EQ(value.type, SQLITE_FLOAT) << result.columns[c]; break;
+                case 'T': EXPECT_EQ(value.type, SQLITE_TEXT) << result.columns[c]; break;
                 case 'B':
                     EXPECT_EQ(value.type, SQLITE_INTEGER) << result.columns[c];
                     EXPECT_TRUE(value.integer == 0 || value.integer == 1) << result.columns[c];
@@ -168,8 +162,8 @@ TEST_F(SampleDeviceDatabase, KeysArePositiveAndUnique)
     for (const Key& key : keys) {
         SCOPED_TRACE(std::string(key.table) + " " + key.columns);
         EXPECT_EQ(Scalar(std::string("SELECT count(*) FROM ") + key.table + " WHERE NOT (" + key.positive + ")"), 0);
-        EXPECT_EQ(Scalar(std::string("SELECT count(*) FROM (SELECT 1 FROM ") + key.table + " GROUP BY " +
-                         key.columns + " HAVING count(*) > 1)"),
+        EXPECT_EQ(Scalar(std::string("SELECT count(*) FROM (SELECT 1 FROM ") + key.table + " GROUP BY " + key.columns +
+                         " HAVING count(*) > 1)"),
                   0);
     }
 }
@@ -190,7 +184,7 @@ TEST_F(SampleDeviceDatabase, DevicesReferToExistingRows)
     for (const FamilyTable& family : kFamilyTables) {
         SCOPED_TRACE(family.moduleName);
         const std::string ofFamily = std::string("FROM ZBT_DEVICE_DATA d JOIN ZBT_CALCULATION_MODULES m ") +
-                                     "ON m.ModuleId = d.ModuleId WHERE m.ModuleName = '" + family.moduleName + "'";
+            "ON m.ModuleId = d.ModuleId WHERE m.ModuleName = '" + family.moduleName + "'";
         EXPECT_GE(Scalar("SELECT count(*) " + ofFamily), 3) << "the family has too few devices";
         if (family.table) {
             EXPECT_EQ(Scalar("SELECT count(*) " + ofFamily + " AND NOT EXISTS (SELECT 1 FROM " + family.table +
@@ -204,13 +198,13 @@ TEST_F(SampleDeviceDatabase, DevicesReferToExistingRows)
 // device needs at least two bends numbered 1 to n.
 TEST_F(SampleDeviceDatabase, LowFlowDevicesHaveBendsNumberedOneToN)
 {
-    const SqlResult bends = Query(
-        "SELECT d.DeviceId, count(b.BendNo) AS n, min(b.BendNo) AS first, max(b.BendNo) AS last, "
-        "count(DISTINCT b.BendNo) AS distinctNumbers, min(b.Diameter) AS diameter, min(b.Radius) AS radius, "
-        "min(b.DeflectionAngle) AS angle, min(b.OutletLength) AS outlet "
-        "FROM ZBT_DEVICE_DATA d JOIN ZBT_CALCULATION_MODULES m ON m.ModuleId = d.ModuleId "
-        "LEFT JOIN ZBT_BEND_DATA b ON b.BendId = d.ExtraDataId "
-        "WHERE m.ModuleName = 'Zentrobalt_LowFlow' GROUP BY d.DeviceId");
+    const SqlResult bends =
+        Query("SELECT d.DeviceId, count(b.BendNo) AS n, min(b.BendNo) AS first, max(b.BendNo) AS last, "
+              "count(DISTINCT b.BendNo) AS distinctNumbers, min(b.Diameter) AS diameter, min(b.Radius) AS radius, "
+              "min(b.DeflectionAngle) AS angle, min(b.OutletLength) AS outlet "
+              "FROM ZBT_DEVICE_DATA d JOIN ZBT_CALCULATION_MODULES m ON m.ModuleId = d.ModuleId "
+              "LEFT JOIN ZBT_BEND_DATA b ON b.BendId = d.ExtraDataId "
+              "WHERE m.ModuleName = 'Zentrobalt_LowFlow' GROUP BY d.DeviceId");
     ASSERT_FALSE(bends.rows.empty());
     for (size_t r = 0; r < bends.rows.size(); ++r) {
         SCOPED_TRACE("device " + bends.Text(r, "DeviceId"));
@@ -281,7 +275,7 @@ TEST_F(SampleDeviceDatabase, WaterRatingsStayBelowOneBarAndOutsideTheFrictionSwi
         "ELSE 2 END AS Tubes "
         "FROM ZBT_DEVICE_DATA d JOIN ZBT_CALCULATION_MODULES m ON m.ModuleId = d.ModuleId");
     ASSERT_GE(devices.rows.size(), 60u);
-    constexpr double kDensity = 998.2;     // kg/m3
+    constexpr double kDensity = 998.2;  // kg/m3
     constexpr double kViscosity = 1.002e-3;  // Pa s
     for (size_t r = 0; r < devices.rows.size(); ++r) {
         SCOPED_TRACE(devices.Text(r, "TALVEN"));
@@ -363,13 +357,14 @@ TEST_F(SampleDeviceDatabase, GraphAndMailTextsExistInEveryLanguageAsSafeFormats)
         int id;
         int stringConversions;  // -1: not used as a format, so no '%' at all
     };
-    const Text texts[] = {{1, 1},  {2, 1},  {3, 1},  {4, 1},  {5, 1},  {6, -1},  {7, -1}, {8, 1},
-                          {9, 0},  {10, -1}, {11, -1}, {12, -1}, {13, -1}, {14, -1}, {15, -1}};
+    const Text texts[] = {{1, 1}, {2, 1},   {3, 1},   {4, 1},   {5, 1},   {6, -1},  {7, -1}, {8, 1},
+                          {9, 0}, {10, -1}, {11, -1}, {12, -1}, {13, -1}, {14, -1}, {15, -1}};
     for (const char* language : {"en", "de"}) {
         for (const Text& text : texts) {
             SCOPED_TRACE(std::string(language) + " " + std::to_string(text.id));
-            const SqlResult rows = Query("SELECT StringValue FROM ZBT_STRINGS WHERE StringId = " +
-                                         std::to_string(text.id) + " AND Language = '" + language + "'");
+            const SqlResult rows =
+                Query("SELECT StringValue FROM ZBT_STRINGS WHERE StringId = " + std::to_string(text.id) +
+                      " AND Language = '" + language + "'");
             ASSERT_EQ(rows.rows.size(), 1u);
             const std::string& value = rows.Text(0, "StringValue");
             EXPECT_FALSE(value.empty());

@@ -59,9 +59,10 @@ TEST_F(SampleNamedTables, ListHoldsEveryTableTheModulesLookUp)
     std::vector<std::string> names;
     for (size_t r = 0; r < list.rows.size(); ++r)
         names.push_back(list.Text(r, "InternalName"));
-    EXPECT_THAT(names, ::testing::UnorderedElementsAre("MoodyChart", "CompressibilityCorrectionCoefficient",
-                                                       "BasicBendLossCoefficent", "ReynoldsNumberCorrection",
-                                                       "OutletPipeLengthCorrection", "BendCombination"));
+    EXPECT_THAT(names,
+                ::testing::UnorderedElementsAre("MoodyChart", "CompressibilityCorrectionCoefficient",
+                                                "BasicBendLossCoefficent", "ReynoldsNumberCorrection",
+                                                "OutletPipeLengthCorrection", "BendCombination"));
 }
 
 // Columns "y", "001", "002", ... of 8-byte floats; the axis row sorts first by
@@ -150,9 +151,9 @@ TEST_F(NamedTables, AxesCoverTheLookupsOfEveryDevice)
     const LookupTable& outlet = Table("OutletPipeLengthCorrection");
     const LookupTable& combination = Table("BendCombination");
 
-    const SqlResult tubes = Query(
-        "SELECT d.TALVEN, d.FlowPipeDiameter FROM ZBT_DEVICE_DATA d JOIN ZBT_CALCULATION_MODULES m "
-        "ON m.ModuleId = d.ModuleId WHERE m.ModuleName IN ('Zentrobalt_LowFlow', 'Zentrobalt_StraightTube')");
+    const SqlResult tubes =
+        Query("SELECT d.TALVEN, d.FlowPipeDiameter FROM ZBT_DEVICE_DATA d JOIN ZBT_CALCULATION_MODULES m "
+              "ON m.ModuleId = d.ModuleId WHERE m.ModuleName IN ('Zentrobalt_LowFlow', 'Zentrobalt_StraightTube')");
     ASSERT_FALSE(tubes.rows.empty());
     // Roughness 2 um over the tube diameter, and 1e-6 for the bends' reference.
     EXPECT_LE(moody.Ys().front(), 1e-6);

@@ -52,8 +52,7 @@ TEST(GraphPicture, ReaderRules)
         {"record ends trimmed", "L| \t1|2|3|4|5|1|\r\n~", "F|0|0|0|0|0~L|1|2|3|4|5|1~"},
         {"too few line fields dropped", "L|1|2|3~", "F|0|0|0|0|0~"},
         {"too few text fields dropped", "T|1|2|3~", "F|0|0|0|0|0~"},
-        {"numbers read as atoi, held to int32",
-         "L|99999999999|-99999999999|abc|12abc|  7|1~F|+5|-0|x~",
+        {"numbers read as atoi, held to int32", "L|99999999999|-99999999999|abc|12abc|  7|1~F|+5|-0|x~",
          "F|5|0|0|0|0~L|2147483647|-2147483648|0|12|7|1~"},
         {"an empty text survives", "T|1|2|0|0|0|3|~", "F|0|0|0|0|0~T|1|2|0|0|0|3|~"},
         {"font 7 survives", "T|1|2|0|0|0|7|x~", "F|0|0|0|0|0~T|1|2|0|0|0|7|x~"},
@@ -94,14 +93,12 @@ TEST(GraphPicture, CopiesGoThroughTheTextForm)
 TEST(GraphPicture, CopyIsWhatTheTextFormReadsBack)
 {
     const GraphText texts[] = {
-        {"plain", 1, 2, 0x123456, 1, 6, 90},
-        {"", -5, 7, 0, 2, 0, 0},
-        {" \n\t\r\b|", 3, 4, 0, 3, 2, 0},           // nothing but trimmed characters
-        {"a|b |\t", 3, 4, 0xFFFFFFFF, 4, 0, 0},      // inner "|" stays, the end goes
-        {"  leading", 0, 0, 0, 7, 0, -45},            // font 7 survives, leading blanks stay
-        {"font zero", 9, 9, 0, 0, 0, 0},              // dropped
-        {"m~3/h\b", 1, 1, 0, 1, 0, 0},
-        {"x", INT32_MIN, INT32_MAX, 0x80000000, 255, -1, 0},
+        {"plain", 1, 2, 0x123456, 1, 6, 90},    {"", -5, 7, 0, 2, 0, 0},
+        {" \n\t\r\b|", 3, 4, 0, 3, 2, 0},  // nothing but trimmed characters
+        {"a|b |\t", 3, 4, 0xFFFFFFFF, 4, 0, 0},  // inner "|" stays, the end goes
+        {"  leading", 0, 0, 0, 7, 0, -45},  // font 7 survives, leading blanks stay
+        {"font zero", 9, 9, 0, 0, 0, 0},  // dropped
+        {"m~3/h\b", 1, 1, 0, 1, 0, 0},          {"x", INT32_MIN, INT32_MAX, 0x80000000, 255, -1, 0},
     };
     CGraphPicture picture;
     for (int font = 0; font < CGraphPicture::kFontCount; ++font)
@@ -185,7 +182,9 @@ TEST(GraphPicture, TildeInATextCannotBreakTheForm)
     CGraphPicture read;
     read.FromString(text);
     ASSERT_EQ(read.Texts().size(), 1u);
-    EXPECT_EQ(read.Texts()[0].text, "m\xCB\x9C" "3/h");
+    EXPECT_EQ(read.Texts()[0].text,
+              "m\xCB\x9C"
+              "3/h");
     EXPECT_EQ(read.Lines().size(), 1u);
     EXPECT_EQ(read.ToString(), text);
 }

@@ -1,7 +1,7 @@
 #include "common/graph/CGraphCtrl.h"
 #include "common/graph/CGraphRenderer.h"
-#include "common/graph/SimpleGraph.h"
 #include "common/graph/GraphTestSupport.h"
+#include "common/graph/SimpleGraph.h"
 #include "support/TestEnvironment.h"
 
 #include <QImage>
@@ -11,8 +11,8 @@ namespace {
 
 CGraphPicture SamplePicture()
 {
-    static const DataTable table =
-        zb::test::MakeResultTable(0, 1000, 101, {[](double f) { return f * 0.01; }, [](double f) { return f * 0.004; }});
+    static const DataTable table = zb::test::MakeResultTable(
+        0, 1000, 101, {[](double f) { return f * 0.01; }, [](double f) { return f * 0.004; }});
     GraphRequest request;
     request.type = VELOCITY_GRAPH;
     request.values = &table;
@@ -41,8 +41,8 @@ TEST(GraphRenderer, FitKeepsTheAspectAnchoredTopLeft)
     };
     for (const Case& c : {Case{400, 300, 0.5}, Case{800, 400, 400.0 / 600}, Case{1000, 600, 1.0}, Case{800, 600, 1.0}})
         EXPECT_DOUBLE_EQ(CGraphRenderer::FitScale(c.width, c.height), c.scale) << c.width << "x" << c.height;
-    EXPECT_EQ(CGraphRenderer::Map(10, 3.0, 0.5), 12);   // 1.5 + 0.5 truncated
-    EXPECT_EQ(CGraphRenderer::Map(0, -3.0, 0.5), -1);   // -1.5 + 0.5 truncated toward zero
+    EXPECT_EQ(CGraphRenderer::Map(10, 3.0, 0.5), 12);  // 1.5 + 0.5 truncated
+    EXPECT_EQ(CGraphRenderer::Map(0, -3.0, 0.5), -1);  // -1.5 + 0.5 truncated toward zero
     EXPECT_EQ(CGraphRenderer::Map(0, 2147483647.0, 1.25), 1 << 29);  // held far from overflow
 }
 
@@ -88,8 +88,8 @@ TEST(GraphRenderer, ReportXmlTurnsTheUpwardCaption)
     const int32_t below = static_cast<int32_t>(1.15 * width + 0.5);
     const std::string xml = CGraphRenderer().ToReportXml(0, 0, 400, 300, picture);  // scale 0.5
     const std::string expected = "<text x='-5' y='" + std::to_string(static_cast<int32_t>((36 + below) * 0.5 + 0.5)) +
-                                 "' width='2000' height='2000' color='#000000' fontname='GraphAxis' align='LEFT' "
-                                 "angle='900'>Velocity [m/s]</text>\n";
+        "' width='2000' height='2000' color='#000000' fontname='GraphAxis' align='LEFT' "
+        "angle='900'>Velocity [m/s]</text>\n";
     EXPECT_EQ(xml, expected);
 }
 

@@ -15,7 +15,8 @@
 namespace zb::test {
 
 // Row 0: flows from..to in equal steps over columns; one further row per curve function.
-DataTable MakeResultTable(double from, double to, int columns, const std::vector<std::function<double(double)>>& curves);
+DataTable MakeResultTable(double from, double to, int columns,
+                          const std::vector<std::function<double(double)>>& curves);
 
 // The sample device database, connected once per process.
 CDeviceDatabase& SampleDatabase();

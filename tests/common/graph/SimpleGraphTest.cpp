@@ -1,7 +1,7 @@
-#include "common/graph/GraphCaption.h"
-#include "common/graph/GraphTexts.h"
 #include "common/graph/SimpleGraph.h"
+#include "common/graph/GraphCaption.h"
 #include "common/graph/GraphTestSupport.h"
+#include "common/graph/GraphTexts.h"
 
 #include <gmock/gmock.h>
 
@@ -86,9 +86,9 @@ TEST(SimpleGraph, TickStepsAreOneToTenTimesAPowerOfTen)
         double step, newLo, newHi;
     };
     const Case cases[] = {
-        {0, 1000, 1, 100, 0, 1000},  {0, 630, 1, 60, 0, 660},       {-2.5, 2.5, 1, 0.5, -2.5, 2.5},
-        {0, 0, 1, 0, 0, 0},          {0, 6300, 10, 600, 0, 6600},  {-3, 47, 1, 5, -5, 50},
-        {0, 2, 1, 0.2, 0, 2},        {0, 1e308, 1e-10, 0, 0, 1e308},
+        {0, 1000, 1, 100, 0, 1000}, {0, 630, 1, 60, 0, 660},        {-2.5, 2.5, 1, 0.5, -2.5, 2.5},
+        {0, 0, 1, 0, 0, 0},         {0, 6300, 10, 600, 0, 6600},    {-3, 47, 1, 5, -5, 50},
+        {0, 2, 1, 0.2, 0, 2},       {0, 1e308, 1e-10, 0, 0, 1e308},
     };
     for (const Case& c : cases) {
         double lo = c.lo, hi = c.hi;
@@ -121,10 +121,17 @@ TEST(SimpleGraph, AxisNumbersDropTrailingZeros)
         int32_t decimalsOut;  // -7: left unchanged
     };
     const Case cases[] = {
-        {3.0, -1, '.', "3", 0},         {2.5, -1, '.', "2.5", 1},      {1e-9, -1, '.', "0", 0},
-        {-0.25, -1, '.', "-0.25", 2},   {1234.5678, -1, ',', "1234,5678", 4},
-        {1.5, 2, '.', "1.50", -7},      {-2.0, 1, '.', "-2.0", -7},    {0.0, 3, ',', "0,000", -7},
-        {-INFINITY, -1, '.', "-INF", -7}, {INFINITY, 2, '.', "INF", -7}, {NAN, -1, '.', "NaN", -7},
+        {3.0, -1, '.', "3", 0},
+        {2.5, -1, '.', "2.5", 1},
+        {1e-9, -1, '.', "0", 0},
+        {-0.25, -1, '.', "-0.25", 2},
+        {1234.5678, -1, ',', "1234,5678", 4},
+        {1.5, 2, '.', "1.50", -7},
+        {-2.0, 1, '.', "-2.0", -7},
+        {0.0, 3, ',', "0,000", -7},
+        {-INFINITY, -1, '.', "-INF", -7},
+        {INFINITY, 2, '.', "INF", -7},
+        {NAN, -1, '.', "NaN", -7},
     };
     for (const Case& c : cases) {
         int32_t decimals = -7;
@@ -148,10 +155,8 @@ TEST(SimpleGraph, CaptionsTakeOneArgumentWhateverTheText)
         const char* text;
     };
     const Case cases[] = {
-        {"Flow [%s]", "Flow [kg/h]"},
-        {"Measuring error [%%]", "Measuring error [%]"},
-        {"%d %s %s %n %", "%d kg/h %s %n %"},
-        {"%s%s", "kg/h%s"},
+        {"Flow [%s]", "Flow [kg/h]"},         {"Measuring error [%%]", "Measuring error [%]"},
+        {"%d %s %s %n %", "%d kg/h %s %n %"}, {"%s%s", "kg/h%s"},
         {"no argument", "no argument"},
     };
     for (const Case& c : cases)
@@ -161,8 +166,8 @@ TEST(SimpleGraph, CaptionsTakeOneArgumentWhateverTheText)
 // Database texts with stray conversions reach the picture as plain text.
 TEST(SimpleGraph, HostileDatabaseTextsAreShownNotFormatted)
 {
-    const auto database = zb::test::DatabaseWithTexts(
-        {{3, "Flow %d %s %s %n"}, {8, "%s%s%s%s"}, {9, "100%"}, {12, "%p%x"}});
+    const auto database =
+        zb::test::DatabaseWithTexts({{3, "Flow %d %s %s %n"}, {8, "%s%s%s%s"}, {9, "100%"}, {12, "%p%x"}});
     const DataTable table = MakeResultTable(0, 1000, 51, {Error});
     GraphRequest request = Request(ERROR_GRAPH, table);
     request.database = database.get();
@@ -222,8 +227,8 @@ TEST(SimpleGraph, ErrorGraphHasAFixedSignedAxis)
         if (text->align == 2)
             yLabels.push_back(text->text);
     }
-    EXPECT_THAT(yLabels, testing::ElementsAre("-2.5", "-2.0", "-1.5", "-1.0", "-0.5", "0.0", "0.5", "1.0", "1.5",
-                                              "2.0", "2.5"));
+    EXPECT_THAT(yLabels,
+                testing::ElementsAre("-2.5", "-2.0", "-1.5", "-1.0", "-0.5", "0.0", "0.5", "1.0", "1.5", "2.0", "2.5"));
     EXPECT_EQ(graph.Left(), 20 + WidthInScaleFont("0.0000"));
     EXPECT_EQ(graph.Title(), "Measuring error - ZB 25");
     EXPECT_EQ(graph.YCaption(), "Measuring error [%]");
@@ -321,8 +326,9 @@ TEST(SimpleGraph, ModeZeroWithTheFlagDependsOnTheKind)
         int32_t type;
         const char* suffix;
     };
-    for (const Case& c : {Case{VELOCITY_GRAPH, "(up to operating flow) "}, Case{PRESSUREDROP_GRAPH, "(up to operating flow) "},
-                          Case{ERROR_GRAPH, "(measuring range) "}}) {
+    for (const Case& c :
+         {Case{VELOCITY_GRAPH, "(up to operating flow) "}, Case{PRESSUREDROP_GRAPH, "(up to operating flow) "},
+          Case{ERROR_GRAPH, "(measuring range) "}}) {
         GraphRequest request = Request(c.type, table, 0);
         request.isLiquid = 1;
         SimpleGraph graph;
@@ -404,7 +410,8 @@ TEST(SimpleGraph, PicturesRoundTripThroughTheTextForm)
         int32_t type;
         const DataTable* table;
     };
-    for (const Case& c : {Case{VELOCITY_GRAPH, &velocity}, Case{PRESSUREDROP_GRAPH, &pressure}, Case{ERROR_GRAPH, &error}}) {
+    for (const Case& c :
+         {Case{VELOCITY_GRAPH, &velocity}, Case{PRESSUREDROP_GRAPH, &pressure}, Case{ERROR_GRAPH, &error}}) {
         for (const int32_t mode : {1, 2}) {
             for (const double limit : {DBL_MAX, 700.0}) {
                 GraphRequest request = Request(c.type, *c.table, mode);

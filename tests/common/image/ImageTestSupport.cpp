@@ -32,8 +32,10 @@ std::optional<RgbImage> ParsePpm(const std::vector<uint8_t>& bytes)
     const size_t size = 3 * static_cast<size_t>(width) * static_cast<size_t>(height);
     if (bytes.size() < start + size)
         return std::nullopt;
-    return RgbImage{width, height, {bytes.begin() + static_cast<std::ptrdiff_t>(start),
-                                    bytes.begin() + static_cast<std::ptrdiff_t>(start + size)}};
+    return RgbImage{width,
+                    height,
+                    {bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                     bytes.begin() + static_cast<std::ptrdiff_t>(start + size)}};
 }
 
 double Luma(Rgb p)
@@ -71,7 +73,9 @@ RgbImage MakePhotoLikeImage(int32_t width, int32_t height)
         const double u = static_cast<double>(x) / width, v = static_cast<double>(y) / height;
         const double sky = 200 - 120 * v + 20 * std::sin(9 * u + 4 * v);
         const bool hill = v > 0.55 + 0.1 * std::sin(7 * u);
-        const auto clampByte = [](double value) { return static_cast<uint8_t>(std::lround(std::fmin(255, std::fmax(0, value)))); };
+        const auto clampByte = [](double value) {
+            return static_cast<uint8_t>(std::lround(std::fmin(255, std::fmax(0, value))));
+        };
         if (hill)
             return Rgb{clampByte(60 + 50 * u + noise * 3), clampByte(120 + 40 * std::sin(30 * u * v) + noise * 3),
                        clampByte(40 + noise * 2)};
@@ -109,7 +113,7 @@ std::optional<RgbImage> DecodeWithDjpeg(const std::vector<uint8_t>& jpeg)
     const auto dir = MakeTempDir("djpeg");
     WriteFile(dir / "in.jpg", jpeg);
     const std::string command = "djpeg -pnm -outfile '" + (dir / "out.ppm").string() + "' '" +
-                                (dir / "in.jpg").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+        (dir / "in.jpg").string() + "' 2>'" + (dir / "err.txt").string() + "'";
     if (std::system(command.c_str()) != 0)
         return std::nullopt;
     return ParsePpm(zb::test::ReadWholeFileBytes(dir / "out.ppm"));
@@ -123,7 +127,7 @@ std::vector<uint8_t> EncodeWithCjpeg(const RgbImage& image, int quality)
     ppm.insert(ppm.end(), image.rgb.begin(), image.rgb.end());
     WriteFile(dir / "in.ppm", ppm);
     const std::string command = "cjpeg -quality " + std::to_string(quality) + " -sample 2x2 -outfile '" +
-                                (dir / "out.jpg").string() + "' '" + (dir / "in.ppm").string() + "'";
+        (dir / "out.jpg").string() + "' '" + (dir / "in.ppm").string() + "'";
     if (std::system(command.c_str()) != 0)
         return {};
     return zb::test::ReadWholeFileBytes(dir / "out.jpg");

@@ -36,8 +36,9 @@ std::vector<Segment> ParseSegments(const std::vector<uint8_t>& jpeg, std::vector
     while (i + 4 <= jpeg.size() && jpeg[i] == 0xFF) {
         const uint8_t marker = jpeg[i + 1];
         const size_t length = static_cast<size_t>(jpeg[i + 2] << 8 | jpeg[i + 3]);
-        segments.push_back({marker, {jpeg.begin() + static_cast<std::ptrdiff_t>(i + 4),
-                                     jpeg.begin() + static_cast<std::ptrdiff_t>(i + 2 + length)}});
+        segments.push_back({marker,
+                            {jpeg.begin() + static_cast<std::ptrdiff_t>(i + 4),
+                             jpeg.begin() + static_cast<std::ptrdiff_t>(i + 2 + length)}});
         i += 2 + length;
         if (marker == 0xDA)
             break;
@@ -51,8 +52,8 @@ TEST(JpegEncoder, QualityScalesTheAnnexTables)
     struct Case {
         int32_t quality;
         uint16_t scale;
-        uint8_t lumaFirst;    // 16 scaled
-        uint8_t chromaLast;   // 99 scaled
+        uint8_t lumaFirst;  // 16 scaled
+        uint8_t chromaLast;  // 99 scaled
     };
     const Case cases[] = {
         {0, 5000, 255, 255}, {1, 5000, 255, 255}, {25, 200, 32, 198}, {50, 100, 16, 99},
@@ -79,7 +80,8 @@ TEST(JpegEncoder, ZigzagWalksTheDiagonals)
 {
     const auto& zigzag = CJpegEncoder::kZigzag;
     EXPECT_EQ(std::set<int>(zigzag.begin(), zigzag.end()).size(), 64u);
-    EXPECT_THAT(std::vector<int>(zigzag.begin(), zigzag.begin() + 9), testing::ElementsAre(0, 1, 8, 16, 9, 2, 3, 10, 17));
+    EXPECT_THAT(std::vector<int>(zigzag.begin(), zigzag.begin() + 9),
+                testing::ElementsAre(0, 1, 8, 16, 9, 2, 3, 10, 17));
     for (size_t k = 1; k < 64; ++k) {
         const int row = zigzag[k] / 8, column = zigzag[k] % 8;
         const int previousRow = zigzag[k - 1] / 8, previousColumn = zigzag[k - 1] % 8;
@@ -90,7 +92,9 @@ TEST(JpegEncoder, ZigzagWalksTheDiagonals)
 
 TEST(JpegEncoder, SegmentsComeInTheirOrderWithTheAnnexHuffmanTables)
 {
-    const RgbImage image = MakeImage(35, 21, [](int32_t x, int32_t y) { return Rgb{uint8_t(7 * x), uint8_t(11 * y), 90}; });
+    const RgbImage image = MakeImage(35, 21, [](int32_t x, int32_t y) {
+        return Rgb{uint8_t(7 * x), uint8_t(11 * y), 90};
+    });
     const std::vector<uint8_t> jpeg = Encode(image, 75);
     ASSERT_GE(jpeg.size(), 625u);
     EXPECT_THAT(std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 20),
@@ -195,8 +199,8 @@ TEST(JpegEncoder, EncodingTwiceGivesTheSameStream)
     CJpegEncoder encoder(60);
     std::vector<uint8_t> first, second;
     ASSERT_TRUE(encoder.Encode(pixels, 40, 30, first));
-    ASSERT_TRUE(encoder.Encode(zb::test::ToDibPixels(MakeImage(8, 8, [](int32_t, int32_t) { return Rgb{}; })), 8, 8,
-                               second));
+    ASSERT_TRUE(
+        encoder.Encode(zb::test::ToDibPixels(MakeImage(8, 8, [](int32_t, int32_t) { return Rgb{}; })), 8, 8, second));
     ASSERT_TRUE(encoder.Encode(pixels, 40, 30, second));
     EXPECT_EQ(first, second);
 }
@@ -225,10 +229,18 @@ TEST(JpegEncoder, DjpegDecodesEverySizeAndQuality)
 TEST(JpegEncoder, ExtremePatternsStayWithinTheTables)
 {
     const std::function<Rgb(int32_t, int32_t)> patterns[] = {
-        [](int32_t x, int32_t y) { return (x + y) % 2 ? Rgb{255, 255, 255} : Rgb{0, 0, 0}; },
-        [](int32_t x, int32_t) { return x % 2 ? Rgb{255, 0, 255} : Rgb{0, 255, 0}; },
-        [](int32_t x, int32_t y) { return (x / 8 + y / 8) % 2 ? Rgb{255, 255, 255} : Rgb{0, 0, 0}; },
-        [](int32_t x, int32_t y) { return ((x * 7 + y * 13) % 3) ? Rgb{255, 0, 0} : Rgb{0, 0, 255}; },
+        [](int32_t x, int32_t y) {
+            return (x + y) % 2 ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
+        },
+        [](int32_t x, int32_t) {
+            return x % 2 ? Rgb{255, 0, 255} : Rgb{0, 255, 0};
+        },
+        [](int32_t x, int32_t y) {
+            return (x / 8 + y / 8) % 2 ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
+        },
+        [](int32_t x, int32_t y) {
+            return ((x * 7 + y * 13) % 3) ? Rgb{255, 0, 0} : Rgb{0, 0, 255};
+        },
     };
     for (const auto& pattern : patterns) {
         const RgbImage image = MakeImage(48, 48, pattern);

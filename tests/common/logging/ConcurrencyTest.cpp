@@ -38,7 +38,7 @@ void WriteNumberedLines(TraceLog& log, const std::string& writer, bool pause)
 bool IsFrameLine(const std::string& line)
 {
     return line.find("TraceLog START") != std::string::npos || line.find("TraceLog END") != std::string::npos ||
-           line == std::string(50, '-') || line.ends_with("\t[info]\t");
+        line == std::string(50, '-') || line.ends_with("\t[info]\t");
 }
 
 // Every line whole, and from each writer all its lines in order.
@@ -128,7 +128,7 @@ TEST_F(LogTest, LockHolderKilledWithSigkillDoesNotBlockTheNextWriter)
     logger.Info("while held");
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(140));  // the line waited for the lock ...
-    EXPECT_LT(waited, std::chrono::seconds(5));         // ... but not for ever
+    EXPECT_LT(waited, std::chrono::seconds(5));  // ... but not for ever
 
     ASSERT_EQ(::kill(holder, SIGKILL), 0);
     int status = 0;

@@ -90,7 +90,7 @@ void PrintTo(const DefaultLevelCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class ConfigLevelTest : public LogTest, public ::testing::WithParamInterface<DefaultLevelCase> {};
+class ConfigLevelTest : public LogTest, public ::testing::WithParamInterface<DefaultLevelCase> { };
 
 TEST_P(ConfigLevelTest, GlobalLevelFromConfigurationOrOpenArgument)
 {
@@ -109,10 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DefaultLevelCase{"empty_value_is_none", "[Settings]\nLogLevel=\n", LEVEL_INFO, LEVEL_NONE},
                       DefaultLevelCase{"name_overrides_open_level", "[settings]\nloglevel = warn\n", LEVEL_INFO,
                                        LEVEL_WARN},
-                      DefaultLevelCase{"parent_as_global", "[Settings]\nLogLevel=parent\n", LEVEL_INFO,
-                                       LEVEL_PARENT},
-                      DefaultLevelCase{"wrong_case_is_none", "[Settings]\nLogLevel=Info\n", LEVEL_INFO,
-                                       LEVEL_NONE}));
+                      DefaultLevelCase{"parent_as_global", "[Settings]\nLogLevel=parent\n", LEVEL_INFO, LEVEL_PARENT},
+                      DefaultLevelCase{"wrong_case_is_none", "[Settings]\nLogLevel=Info\n", LEVEL_INFO, LEVEL_NONE}));
 
 TEST_F(LogTest, LoadConfigEmptiesTheLevelMapOnlyWhenAFileExists)
 {
@@ -171,8 +169,9 @@ TEST_F(LogTest, FileNameWithDateFromTheConfiguration)
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(StateDirectory() / subfolder))
         names.push_back(entry.path().filename().string());
-    EXPECT_THAT(names, ElementsAre(::testing::MatchesRegex(
-                           "Zentrobalt [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}-[0-9]{2}-[0-9]{2}\\.log")));
+    EXPECT_THAT(
+        names,
+        ElementsAre(::testing::MatchesRegex("Zentrobalt [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}-[0-9]{2}-[0-9]{2}\\.log")));
 }
 
 TEST(LogFileSizeTest, ParsesTheSizeSetting)

@@ -15,8 +15,8 @@ using ::testing::IsEmpty;
 struct FilterCase {
     const char* name;
     TraceLevel globalLevel;
-    bool inMap;            // whether the logger "L" has a map entry
-    TraceLevel mapLevel;   // its entry
+    bool inMap;  // whether the logger "L" has a map entry
+    TraceLevel mapLevel;  // its entry
     TraceLevel lineLevel;
     bool written;
 };
@@ -35,7 +35,7 @@ void LogThroughLogV(TraceLogger& logger, TraceLevel level, const char* format, .
     va_end(args);
 }
 
-class LevelFilterTest : public LogTest, public ::testing::WithParamInterface<FilterCase> {};
+class LevelFilterTest : public LogTest, public ::testing::WithParamInterface<FilterCase> { };
 
 TEST_P(LevelFilterTest, WritesALineAtOrAboveTheEffectiveLevel)
 {
@@ -87,8 +87,7 @@ TEST_F(LogTest, LoggersFollowEveryKindOfLevelChange)
              WriteFile(configPath, "[Settings]\nLogLevel=debug\n");
              log.LoadConfig(configPath.c_str(), LEVEL_INFO);
          }},
-        {"Open", nullptr,
-         [this](TraceLog& log) { log.Open(logPath.c_str(), 1, 1, 0, nullptr, 0, LEVEL_DEBUG); }},
+        {"Open", nullptr, [this](TraceLog& log) { log.Open(logPath.c_str(), 1, 1, 0, nullptr, 0, LEVEL_DEBUG); }},
         {"CreateLogger of a new name", "New", [](TraceLog& log) { log.CreateLogger("New", LEVEL_DEBUG); }},
         {"Attach", "L",
          [this](TraceLog& log) {
@@ -191,8 +190,9 @@ TEST_F(LogTest, CopiesCarryLogNameAndPendingPosition)
     copy.Info("copy");
     assigned.Info("assigned");
     original.Info("original");
-    EXPECT_THAT(BodyLines(), ElementsAre("Original 9 copy.cpp copy", "Original 9 copy.cpp assigned",
-                                         "Original 9 copy.cpp original"));
+    EXPECT_THAT(
+        BodyLines(),
+        ElementsAre("Original 9 copy.cpp copy", "Original 9 copy.cpp assigned", "Original 9 copy.cpp original"));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ void PrintTo(const FormatCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class LineFormatTest : public LogTest, public ::testing::WithParamInterface<FormatCase> {};
+class LineFormatTest : public LogTest, public ::testing::WithParamInterface<FormatCase> { };
 
 TEST_P(LineFormatTest, ComposesTheLineFromTheFormat)
 {
@@ -61,8 +61,9 @@ TEST_F(LogTest, DefaultLineFormatHasDateTimeLevelAndMessage)
     log.Close();
     const auto lines = ReadLines(logPath);
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_THAT(lines[1], MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2}\t[0-9]{2}:[0-9]{2}:[0-9]{2}:[0-9]{3}\t"
-                                       "\\[warn\\]\tvalue=42"));
+    EXPECT_THAT(lines[1],
+                MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2}\t[0-9]{2}:[0-9]{2}:[0-9]{2}:[0-9]{3}\t"
+                             "\\[warn\\]\tvalue=42"));
 }
 
 TEST_F(LogTest, DateDirectlyFollowedByTimeGivesADollarAndTheWordTime)
@@ -92,8 +93,9 @@ TEST_F(LogTest, SourcePositionAppliesToTheNextLineOnly)
     logger.SetSourcePosition(7, "kept.cpp");
     logger.LogAt(LEVEL_INFO, 3, "explicit.cpp", "explicit");
     logger.Info("pending");
-    EXPECT_THAT(BodyLines(), ElementsAre("12|a.cpp|first", "||second", "|ab|file only", "0||line only",
-                                         "3|explicit.cpp|explicit", "7|kept.cpp|pending"));
+    EXPECT_THAT(BodyLines(),
+                ElementsAre("12|a.cpp|first", "||second", "|ab|file only", "0||line only", "3|explicit.cpp|explicit",
+                            "7|kept.cpp|pending"));
 }
 
 TEST_F(LogTest, SourcePositionIsConsumedEvenByALineBelowTheLevel)
@@ -141,8 +143,9 @@ TEST_F(LogTest, FormattingFaultWritesTwoCriticalLinesThenTheRawFormat)
     // The critical lines pass the global filter: silenced there, only the line remains.
     log->SetLevel(LEVEL_NONE);
     logger.Warn("again %ls", unconvertible);
-    EXPECT_THAT(BodyLines(), ElementsAre("critical|0||error in printf parameters", "critical|0||bad %ls here",
-                                         "info||Named|bad %ls here", "warn||Named|again %ls"));
+    EXPECT_THAT(BodyLines(),
+                ElementsAre("critical|0||error in printf parameters", "critical|0||bad %ls here",
+                            "info||Named|bad %ls here", "warn||Named|again %ls"));
 }
 
 TEST_F(LogTest, EmptyLineFormatWritesEmptyLines)

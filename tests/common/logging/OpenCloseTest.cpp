@@ -35,8 +35,9 @@ TEST_F(LogTest, BannersNameProcessExecutableAndVersion)
     // The build's version, its points escaped for the pattern.
     const std::string version = std::regex_replace(ZB_VERSION_TEXT, std::regex("\\."), "\\.");
     const std::string expectedBanner = "PID=" + pid + " '" + executable + "' " + version + " TIME .+";
-    EXPECT_THAT(ReadLines(logPath), ElementsAre(MatchesRegex(".*\\[info\\]\tTraceLog START " + expectedBanner),
-                                                MatchesRegex("TraceLog END " + expectedBanner)));
+    EXPECT_THAT(ReadLines(logPath),
+                ElementsAre(MatchesRegex(".*\\[info\\]\tTraceLog START " + expectedBanner),
+                            MatchesRegex("TraceLog END " + expectedBanner)));
 }
 
 TEST_F(LogTest, GivenFileNameIsUsedUnchangedAndEmptiedWithoutAppend)
@@ -140,7 +141,9 @@ TEST_F(LogTest, HolderEndsAndSilencesItsLog)
     TraceLog log(executable);
     ASSERT_TRUE(log.Open(logPath.c_str(), LEVEL_INFO));
     TraceLogger logger = log.CreateLogger(nullptr, LEVEL_PARENT);
-    { const TraceLogHolder holder(&log); }
+    {
+        const TraceLogHolder holder(&log);
+    }
     EXPECT_FALSE(log.IsOpen());
     EXPECT_EQ(log.GetLevel(), LEVEL_NONE);
     logger.Critical("after the end");

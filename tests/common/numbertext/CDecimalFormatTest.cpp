@@ -17,12 +17,10 @@ TEST(CDecimalFormat, KeepsTheLargestDecimalCountUnlessReset)
         std::int32_t stored;
     };
     const Step steps[] = {
-        {1.25, false, false, 2, 2},
-        {0.5, false, false, 1, 2},     // fewer decimals: the largest stays
-        {0.125, false, false, 3, 3},
-        {100.0, true, false, 1, 1},    // "100.0"
-        {100.0, true, true, 0, 0},     // "100"
-        {-25.0, false, true, 0, 0},    // "-25": the sign is no decimal point
+        {1.25, false, false, 2, 2},  {0.5, false, false, 1, 2},  // fewer decimals: the largest stays
+        {0.125, false, false, 3, 3}, {100.0, true, false, 1, 1},  // "100.0"
+        {100.0, true, true, 0, 0},  // "100"
+        {-25.0, false, true, 0, 0},  // "-25": the sign is no decimal point
         {-0.75, false, true, 2, 2},
     };
     for (const Step& s : steps) {

@@ -39,7 +39,10 @@ TEST(DoubleToText, SixDecimalsTrimmedToOneDigitAfterThePoint)
         {-DBL_MAX, "-INF"},
         {-Inf, "-INF"},
         {NaN, "NaN"},
-        {std::nextafter(DBL_MAX, 0.0), "179769313486231550856124328384506240234343437157459335924404872448581845754556114388470639943126220321960804027157371570809852884964511743044087662767600909594331927728237078876188760579532563768698654064825262115771015791463983014857704008123419459386245141723703148097529108423358883457665451722744025579520.0"},
+        {std::nextafter(DBL_MAX, 0.0),
+         "1797693134862315508561243283845062402343434371574593359244048724485818457545561143884706399431262203219608040"
+         "2715737157080985288496451174304408766276760090959433192772823707887618876057953256376869865406482526211577101"
+         "5791463983014857704008123419459386245141723703148097529108423358883457665451722744025579520.0"},
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(DoubleToText(c.value), c.text) << "value " << c.value;
@@ -48,12 +51,7 @@ TEST(DoubleToText, SixDecimalsTrimmedToOneDigitAfterThePoint)
 TEST(DoubleToText, UsesTheGivenDecimalSeparator)
 {
     const TextCase cases[] = {
-        {2.0, "2,0"},
-        {12.5, "12,5"},
-        {0.0000006, "0,000001"},
-        {-2.0e-7, "-0,0"},
-        {Inf, "INF"},
-        {NaN, "NaN"},
+        {2.0, "2,0"}, {12.5, "12,5"}, {0.0000006, "0,000001"}, {-2.0e-7, "-0,0"}, {Inf, "INF"}, {NaN, "NaN"},
     };
     for (const TextCase& c : cases) {
         EXPECT_EQ(DoubleToText(c.value, ','), c.text) << "value " << c.value;
@@ -73,7 +71,7 @@ TEST(RoundToSignificantDigits, RoundsHalfAwayFromZeroWithRepeatedPowersOfTen)
         {2.5, 1, 3.0},
         {-2.5, 1, -3.0},
         {1000.0, 3, 1000.0},  // the upper bound 10 x p is not divided
-        {25.0, 0, 30.0},      // n below 1 behaves as 1
+        {25.0, 0, 30.0},  // n below 1 behaves as 1
         {25.0, -3, 30.0},
         {0.00123456, 2, 0.0012000000000000001},  // 12 x 0.0001 built step by step
         {123456789.0, 8, 123456790.0},
@@ -94,11 +92,7 @@ TEST(RoundToSignificantDigits, RoundsHalfAwayFromZeroWithRepeatedPowersOfTen)
 TEST(RoundSignificant, LeavesValuesAloneForDigitCountsBelowOne)
 {
     const RoundCase cases[] = {
-        {25.0, 0, 25.0},
-        {25.0, -1, 25.0},
-        {25.0, 1, 30.0},
-        {-2.5, 1, -3.0},
-        {0.00123456, 2, 0.0012000000000000001},
+        {25.0, 0, 25.0}, {25.0, -1, 25.0}, {25.0, 1, 30.0}, {-2.5, 1, -3.0}, {0.00123456, 2, 0.0012000000000000001},
         {Inf, 3, Inf},
     };
     for (const RoundCase& c : cases)
@@ -113,20 +107,10 @@ TEST(IsAlmostEqual, ToleratesAThousandthOfTheLargerMagnitude)
         bool equal;
     };
     const Case cases[] = {
-        {1000.0, 1001.0, true},
-        {1001.0, 1000.0, true},
-        {1000.0, 1000.9, true},
-        {1000.0, 1001.1, false},
-        {1000.0, 1001.5, false},
-        {-1000.0, -1001.0, true},
-        {-1.0, 1.0, false},
-        {0.0, 0.0, true},
-        {0.0, -0.0, true},
-        {0.0, 1e-300, false},
-        {1e-300, 0.0, false},
-        {NaN, NaN, false},
-        {NaN, 1.0, false},
-        {1.0, NaN, false},
+        {1000.0, 1001.0, true},  {1001.0, 1000.0, true},   {1000.0, 1000.9, true}, {1000.0, 1001.1, false},
+        {1000.0, 1001.5, false}, {-1000.0, -1001.0, true}, {-1.0, 1.0, false},     {0.0, 0.0, true},
+        {0.0, -0.0, true},       {0.0, 1e-300, false},     {1e-300, 0.0, false},   {NaN, NaN, false},
+        {NaN, 1.0, false},       {1.0, NaN, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsAlmostEqual(c.a, c.b), c.equal) << c.a << " and " << c.b;
@@ -179,16 +163,11 @@ TEST(DecadeOf, GivesThePowerOfTenBelowTheScaledValue)
         double decade;
     };
     const Case cases[] = {
-        {345.0, 1, 100.0},
-        {345.0, 2, 10.0},
-        {-345.0, 1, 100.0},
-        {100.0, 1, 10.0},  // 10 <= 100 <= 10 x 10 already holds
-        {1.0, 1, 1.0},
-        {0.05, 1, 1.0 / 10.0 / 10.0},
-        {0.0, 1, 0.0},
-        {345.0, 0, 0.0},
-        {Inf, 1, 0.0},
-        {NaN, 1, 0.0},
+        {345.0, 1, 100.0},  {345.0, 2, 10.0},
+        {-345.0, 1, 100.0}, {100.0, 1, 10.0},  // 10 <= 100 <= 10 x 10 already holds
+        {1.0, 1, 1.0},      {0.05, 1, 1.0 / 10.0 / 10.0},
+        {0.0, 1, 0.0},      {345.0, 0, 0.0},
+        {Inf, 1, 0.0},      {NaN, 1, 0.0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DecadeOf(c.value, c.digits), c.decade) << c.value << " with " << c.digits;
@@ -198,8 +177,9 @@ TEST(DecadeOf, GivesThePowerOfTenBelowTheScaledValue)
 // counts whose power of ten overflows.
 TEST(NumberText, EndsForExtremeValuesAndDigitCounts)
 {
-    const double values[] = {5e-324, -5e-324, DBL_MIN / 3.0, DBL_MIN, 1e-310, DBL_MAX, -DBL_MAX,
-                             std::nextafter(DBL_MAX, 0.0), 1e308, 0.0, NaN, Inf, -Inf};
+    const double values[] = {
+        5e-324, -5e-324, DBL_MIN / 3.0, DBL_MIN, 1e-310, DBL_MAX, -DBL_MAX, std::nextafter(DBL_MAX, 0.0),
+        1e308,  0.0,     NaN,           Inf,     -Inf};
     const std::int32_t digitCounts[] = {-2147483647 - 1, 0, 1, 17, 309, 400, 2147483647};
     for (double x : values) {
         for (std::int32_t n : digitCounts) {

@@ -23,7 +23,7 @@ namespace {
 using zb::test::LanguageScope;
 
 struct DroppableEdit : CNumericEdit {
-    DroppableEdit() : CNumericEdit(ApplicationTexts()) {}
+    DroppableEdit() : CNumericEdit(ApplicationTexts()) { }
     void Drop(QDropEvent* event) { dropEvent(event); }
 };
 
@@ -34,8 +34,8 @@ TEST(NumericEditTest, TypedKeysUseTheLanguageSeparator)
         const char* keys;
         const char* expected;
     } cases[] = {
-        {"en", "12,5", "12.5"},   {"de", "12.5", "12,5"},    {"en", "1.5.", "1.5"}, {"de", "-3,2-", "-3,2"},
-        {"en", "a1 b2", "12"},    {"de", "+1,013", "+1,013"}, {"en", "5-", "5"},
+        {"en", "12,5", "12.5"}, {"de", "12.5", "12,5"},     {"en", "1.5.", "1.5"}, {"de", "-3,2-", "-3,2"},
+        {"en", "a1 b2", "12"},  {"de", "+1,013", "+1,013"}, {"en", "5-", "5"},
     };
     for (const auto& c : cases) {
         const LanguageScope language(c.language);

@@ -114,7 +114,7 @@ TEST_F(ProcessInputTest, StateAndFlowTypeChanges)
     EXPECT_EQ(REFERENCE_STANDARD, ProcessInputForm::Selected(p.m_volumeReferenceList));
     EXPECT_EQ(74, ProcessInputForm::Selected(p.m_flowUnitList));
     EXPECT_EQ(29, ProcessInputForm::Selected(p.m_densityUnitList));
-    EXPECT_TRUE(Lists(ProcessInputForm::ItemData(p.m_densityUnitList), 30));   // g/l, gases only
+    EXPECT_TRUE(Lists(ProcessInputForm::ItemData(p.m_densityUnitList), 30));  // g/l, gases only
     EXPECT_FALSE(Lists(ProcessInputForm::ItemData(p.m_densityUnitList), 28));  // g/cm³, liquids only
 
     p.SelectFlowType(FLOWTYPE_VOLUME);
@@ -267,18 +267,23 @@ TEST_F(ProcessInputTest, PickingTheShownEntryAgainChangesNothing)
     const struct {
         CNumericEdit* field;
         const char* text;
-    } values[] = {{p.m_temperatureField, "20"}, {p.m_pressureField, "10"}, {p.m_densityField, "0.717"},
-                  {p.m_compressibilityField, "1"}, {p.m_maxFlowField, "500"}};
+    } values[] = {{p.m_temperatureField, "20"},
+                  {p.m_pressureField, "10"},
+                  {p.m_densityField, "0.717"},
+                  {p.m_compressibilityField, "1"},
+                  {p.m_maxFlowField, "500"}};
     for (const auto& v : values) {
         v.field->setText(QString::fromLatin1(v.text));
         emit v.field->focusLost();
     }
     const double massFlow = p.m_maxFlow.normvalue;
     ASSERT_GT(massFlow, 0.0);
-    const std::pair<const char*, QComboBox*> lists[] = {
-        {"flow type", p.m_flowTypeList},           {"state", p.m_stateList},
-        {"volume reference", p.m_volumeReferenceList}, {"flow unit", p.m_flowUnitList},
-        {"density reference", p.m_densityReferenceList}, {"pressure reference", p.m_pressureReferenceList}};
+    const std::pair<const char*, QComboBox*> lists[] = {{"flow type", p.m_flowTypeList},
+                                                        {"state", p.m_stateList},
+                                                        {"volume reference", p.m_volumeReferenceList},
+                                                        {"flow unit", p.m_flowUnitList},
+                                                        {"density reference", p.m_densityReferenceList},
+                                                        {"pressure reference", p.m_pressureReferenceList}};
     for (const bool programFlipsFirst : {false, true}) {
         if (programFlipsFirst) {
             for (const auto& [name, list] : lists) {
@@ -314,7 +319,7 @@ TEST_F(ProcessInputTest, WritingBackUnitsAndReferences)
     s.pressure.value = 3.5;
     s.pressure.unitname = "* inH2O";  // a user unit, found by its conversion
     s.pressure.conversionfactor = 0.00249;
-    s.temperature.value = 0.0;        // empty field stays empty
+    s.temperature.value = 0.0;  // empty field stays empty
     s.density.unitindex = 28;
     s.density.value = 0.9;
     s.viscosity.unitname = "* nowhere";  // unknown: the selection stays
@@ -370,9 +375,9 @@ TEST(ProcessInputFixtureTest, MissingTableAndMissingControls)
 
 TEST(ProcessInputFixtureTest, FlowUnitChoiceSurvivesAFlowTypeChange)
 {
-    const std::string folder = zb::test::MakeUnitsDatabase(
-        "INSERT INTO Key_MDB_Factor_UFlowRate VALUES (74, 0, 1, 'kg/h', 'LG', 'M', 1, 1),"
-        " (40, 0, 1, 'both', 'L', 'MV', 1, 2), (41, 0, 1, 'l/h', 'L', 'V', 1, 3);");
+    const std::string folder =
+        zb::test::MakeUnitsDatabase("INSERT INTO Key_MDB_Factor_UFlowRate VALUES (74, 0, 1, 'kg/h', 'LG', 'M', 1, 1),"
+                                    " (40, 0, 1, 'both', 'L', 'MV', 1, 2), (41, 0, 1, 'l/h', 'L', 'V', 1, 3);");
     CSubstanceDatabase database;
     ASSERT_EQ(S_OK, database.Open(folder));
     CUserUnits userUnits;
@@ -418,9 +423,12 @@ TEST_F(ProcessInputTest, RoundTrip)
         int32_t flowtype;
         bool userUnits;
     } cases[] = {
-        {"liquid mass", AGGREGATE_LIQUID, FLOWTYPE_MASS, false}, {"liquid volume", AGGREGATE_LIQUID, FLOWTYPE_VOLUME, false},
-        {"gas mass", AGGREGATE_GAS, FLOWTYPE_MASS, true},        {"gas volume", AGGREGATE_GAS, FLOWTYPE_VOLUME, true},
-        {"liquid user units", AGGREGATE_LIQUID, FLOWTYPE_MASS, true}, {"gas volume db", AGGREGATE_GAS, FLOWTYPE_VOLUME, false},
+        {"liquid mass", AGGREGATE_LIQUID, FLOWTYPE_MASS, false},
+        {"liquid volume", AGGREGATE_LIQUID, FLOWTYPE_VOLUME, false},
+        {"gas mass", AGGREGATE_GAS, FLOWTYPE_MASS, true},
+        {"gas volume", AGGREGATE_GAS, FLOWTYPE_VOLUME, true},
+        {"liquid user units", AGGREGATE_LIQUID, FLOWTYPE_MASS, true},
+        {"gas volume db", AGGREGATE_GAS, FLOWTYPE_VOLUME, false},
     };
     for (const char* language : {"en", "de"}) {
         const LanguageScope scope(language);
@@ -440,9 +448,9 @@ TEST_F(ProcessInputTest, RoundTrip)
             s.rosh = gas ? 1.4 : 1.0;
             s.molecularweight = gas ? 28.96 : 46.07;
             FlowValue flow;
-            static_cast<UnitValue&>(flow) =
-                c.userUnits ? userUnit(c.flowtype == FLOWTYPE_MASS ? lbMin : bblDay, 12.25)
-                            : dbUnit(CFactorUFlowRateAccessor(), c.flowtype == FLOWTYPE_MASS ? 77 : (gas ? 7 : 2), 12.25);
+            static_cast<UnitValue&>(flow) = c.userUnits
+                ? userUnit(c.flowtype == FLOWTYPE_MASS ? lbMin : bblDay, 12.25)
+                : dbUnit(CFactorUFlowRateAccessor(), c.flowtype == FLOWTYPE_MASS ? 77 : (gas ? 7 : 2), 12.25);
             flow.flowtype = c.flowtype;
             flow.volumereference = gas && c.flowtype == FLOWTYPE_VOLUME ? REFERENCE_OPERATING : REFERENCE_STANDARD;
             if (!gas)

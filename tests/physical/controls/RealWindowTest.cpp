@@ -39,7 +39,8 @@ TEST(RealWindowTest, ValueLeftWithTabUpdatesItsDisplay)
         EXPECT_EQ("", p.m_convTemperatureDisplay->text().toStdString());
         QTest::keyClick(p.m_temperatureField, Qt::Key_Tab);
         EXPECT_FALSE(p.m_temperatureField->hasFocus());
-        EXPECT_EQ(std::string(language) == "de" ? "298,65" : "298.65", p.m_convTemperatureDisplay->text().toStdString());
+        EXPECT_EQ(std::string(language) == "de" ? "298,65" : "298.65",
+                  p.m_convTemperatureDisplay->text().toStdString());
     }
 }
 

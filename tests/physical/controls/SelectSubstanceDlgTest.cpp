@@ -54,14 +54,14 @@ void ExpectNumber(double expected, double tolerance, const std::string& text)
 }
 
 struct Dialog {
-    explicit Dialog(CSubstanceDatabase& database) : dialog(ApplicationTexts(), database) {}
+    explicit Dialog(CSubstanceDatabase& database) : dialog(ApplicationTexts(), database) { }
 
     // The page's values: a liquid at 20 degC and 0 bar gauge unless told otherwise.
     void Open(const char* searchText, int32_t stateBits = 1, double temperature = 20.0, double pressure = 0.0,
               const char* column = "Medium", double concentration = 100.0, int32_t reference = kGauge)
     {
-        dialog.SetValues(column, searchText, stateBits, temperature, kCelsius, pressure, kBar, reference,
-                         concentration, 1.4, 28.96, 0.99);
+        dialog.SetValues(column, searchText, stateBits, temperature, kCelsius, pressure, kBar, reference, concentration,
+                         1.4, 28.96, 0.99);
         dialog.OnInitDialog();
     }
     QWidget* operator[](int id) const { return dialog.Control(id); }
@@ -158,7 +158,8 @@ TEST(SelectSubstanceDlgTest, StatusMessagesOfTheLookup)
          "Please enter a temperature value.\nPressure must be greater than zero.", true},
         {"no fluid", "en", "zzz", 1, "20", "1", 10, "Unable to find desired fluid.", false},
         {"pressure out of range", "de", "Test gas", 2, "20", "20", 10,
-         "Der Druck ist außerhalb des gültigen Bereichs.\nMin. 1,00 bar abs. bis max. 10,00 bar abs. (Eingabe 21,01 bar abs.)",
+         "Der Druck ist außerhalb des gültigen Bereichs.\nMin. 1,00 bar abs. bis max. 10,00 bar abs. (Eingabe 21,01 "
+         "bar abs.)",
          false},
         {"concentration out of range", "en", "Testwater", 1, "20", "1", 60,
          "Concentration out of the valid range.\nMin. 0.00 % to max. 50.00 %", false},
@@ -250,15 +251,15 @@ TEST(SelectSubstanceDlgTest, OpenedForAGasWithoutOperatingPoint)
 
 TEST(SelectSubstanceDlgTest, Preselection)
 {
-    const std::vector<QString> names = {QStringLiteral("Argon"), QStringLiteral("  Water"), QStringLiteral("Wasser"),
-                                        QStringLiteral("Äthanol"), QStringLiteral("\U0001D400x"),
-                                        QStringLiteral("Wat")};
+    const std::vector<QString> names = {QStringLiteral("Argon"),       QStringLiteral("  Water"),
+                                        QStringLiteral("Wasser"),      QStringLiteral("Äthanol"),
+                                        QStringLiteral("\U0001D400x"), QStringLiteral("Wat")};
     const struct {
         const char* search;
         int expected;
     } cases[] = {
-        {"wat", 1}, {"WATER", 1}, {"wax", 1}, {"wass", 2}, {"äth", 3}, {"ÄTHER", 3},
-        {"\U0001D400y", 4}, {"xyz", -1}, {"", -1}, {"a", 0},
+        {"wat", 1},   {"WATER", 1},       {"wax", 1},  {"wass", 2}, {"äth", 3},
+        {"ÄTHER", 3}, {"\U0001D400y", 4}, {"xyz", -1}, {"", -1},    {"a", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, FindPreselection(names, QString::fromUtf8(c.search))) << c.search;
@@ -284,8 +285,8 @@ TEST(SelectSubstanceDlgTest, WholeNumbers)
         double value;
     } cases[] = {
         {"12.5", '.', true, 12.5}, {" -1,5\t", ',', true, -1.5}, {"+3", '.', true, 3.0}, {".5", '.', true, 0.5},
-        {"1.5", ',', false, 0}, {"", '.', false, 0}, {"-", '.', false, 0}, {"+-1", '.', false, 0},
-        {"inf", '.', false, 0}, {"1e999", '.', false, 0}, {"1 2", '.', false, 0}, {"0x10", '.', false, 0},
+        {"1.5", ',', false, 0},    {"", '.', false, 0},          {"-", '.', false, 0},   {"+-1", '.', false, 0},
+        {"inf", '.', false, 0},    {"1e999", '.', false, 0},     {"1 2", '.', false, 0}, {"0x10", '.', false, 0},
     };
     for (const auto& c : cases) {
         double value = -7.0;
@@ -314,15 +315,16 @@ TEST(SelectSubstanceDlgTest, AnswersAndKeys)
             else
                 QTest::mouseClick(dialog.Control(2), Qt::LeftButton);
         });
-        EXPECT_EQ(c.answer, dialog.Select("Medium", "wat", 1, 20.0, kCelsius, 0.0, kBar, kGauge, 100.0, 1.0, 18.0, 1.0));
+        EXPECT_EQ(c.answer,
+                  dialog.Select("Medium", "wat", 1, 20.0, kCelsius, 0.0, kBar, kGauge, 100.0, 1.0, 18.0, 1.0));
     }
 }
 
 TEST(SelectSubstanceDlgTest, MissingUnitTable)
 {
     RecordingMessageBoxes boxes;
-    const std::string script = zb::test::kUnitTablesScript + zb::test::kSubstancesScript +
-                               "DROP TABLE Key_MDB_Factor_UTemperature;";
+    const std::string script =
+        zb::test::kUnitTablesScript + zb::test::kSubstancesScript + "DROP TABLE Key_MDB_Factor_UTemperature;";
     const std::filesystem::path folder = zb::test::MakeTempDir("notemperature");
     zb::test::CreateDatabase(folder / "Units.mdb", script);
     CSubstanceDatabase database;

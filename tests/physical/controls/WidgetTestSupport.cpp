@@ -16,7 +16,7 @@ std::unique_ptr<CSubstanceDatabase> g_realUnits;
 
 class WidgetEnvironment final : public TranslatedApplicationEnvironment<CWinAppEx> {
 public:
-    WidgetEnvironment() : TranslatedApplicationEnvironment("test_physicalwidgets") {}
+    WidgetEnvironment() : TranslatedApplicationEnvironment("test_physicalwidgets") { }
 
     void TearDown() override
     {
@@ -44,7 +44,8 @@ LanguageScope::~LanguageScope()
     App().SetLanguage("en");
 }
 
-RecordingMessageBoxes::RecordingMessageBoxes() : m_guard(*this) {}
+RecordingMessageBoxes::RecordingMessageBoxes() : m_guard(*this)
+{ }
 
 int RecordingMessageBoxes::Show(std::string_view text, std::string_view caption, unsigned flags)
 {

@@ -15,7 +15,7 @@ public:
 // Counts its references and reports its deletion to the test.
 class Probe final : public IProbe {
 public:
-    explicit Probe(bool& deleted) : m_deleted(deleted) {}
+    explicit Probe(bool& deleted) : m_deleted(deleted) { }
 
     HRESULT QueryInterface(const IID& iid, void** object) override
     {

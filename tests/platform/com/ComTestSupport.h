@@ -13,7 +13,7 @@ std::filesystem::path NoExportLibrary();
 
 struct ProgramResult {
     int exitCode = -1;  // -1 when the program did not end normally
-    std::string output; // standard output and error together
+    std::string output;  // standard output and error together
 };
 
 // Runs the program with the arguments (no shell) and waits for it.

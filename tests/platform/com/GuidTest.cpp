@@ -46,17 +46,17 @@ TEST(Guid, MalformedTextIsRefusedAndLeavesTheTargetAlone)
 {
     const char* bad[] = {
         "",
-        "3AEAE65F-CCD5-4252-90A9-091E9CDB6F8B",      // no braces
-        "{3AEAE65F-CCD5-4252-90A9-091E9CDB6F8B",     // no closing brace
-        "{3AEAE65F-CCD5-4252-90A9-091E9CDB6F8B}x",   // trailing text
-        " {3AEAE65F-CCD5-4252-90A9-091E9CDB6F8B}",   // leading blank
-        "{3AEAE65F-CCD5-4252-90A9-091E9CDB6F8}",     // short last group
-        "{3AEAE65FCCD5-4252-90A9-091E9CDB6F8B0}",    // hyphen missing
-        "{3AEAE65F-CCD5-4252-90A9091E9CDB6F8B-}",    // hyphen moved
-        "{3AEAE65G-CCD5-4252-90A9-091E9CDB6F8B}",    // not hex
-        "{3AEAE65F-CCD5-4252-90A9-091E9CDB6F8 }",    // blank inside
-        "{+AEAE65F-CCD5-4252-90A9-091E9CDB6F8B}",    // sign
-        "(3AEAE65F-CCD5-4252-90A9-091E9CDB6F8B)",    // wrong brackets
+        "3AEAE65F-CCD5-4252-90A9-091E9CDB6F8B",  // no braces
+        "{3AEAE65F-CCD5-4252-90A9-091E9CDB6F8B",  // no closing brace
+        "{3AEAE65F-CCD5-4252-90A9-091E9CDB6F8B}x",  // trailing text
+        " {3AEAE65F-CCD5-4252-90A9-091E9CDB6F8B}",  // leading blank
+        "{3AEAE65F-CCD5-4252-90A9-091E9CDB6F8}",  // short last group
+        "{3AEAE65FCCD5-4252-90A9-091E9CDB6F8B0}",  // hyphen missing
+        "{3AEAE65F-CCD5-4252-90A9091E9CDB6F8B-}",  // hyphen moved
+        "{3AEAE65G-CCD5-4252-90A9-091E9CDB6F8B}",  // not hex
+        "{3AEAE65F-CCD5-4252-90A9-091E9CDB6F8 }",  // blank inside
+        "{+AEAE65F-CCD5-4252-90A9-091E9CDB6F8B}",  // sign
+        "(3AEAE65F-CCD5-4252-90A9-091E9CDB6F8B)",  // wrong brackets
     };
     for (const char* text : bad) {
         GUID guid = kSplitTube;

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "../ScopedEnvironmentVariable.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/ComTestSupport.h"
@@ -11,7 +12,6 @@
 #include "platform/registry/Registry.h"
 #include "support/HiveRegistration.h"
 #include "support/TestEnvironment.h"
-#include "../ScopedEnvironmentVariable.h"
 
 namespace {
 
@@ -53,8 +53,7 @@ protected:
     }
 
     // The module's own exports, from the copy CoCreateInstance loaded.
-    template <class Function>
-    static Function ModuleExport(const char* name)
+    template <class Function> static Function ModuleExport(const char* name)
     {
         void* library = ::dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_NOLOAD);
         EXPECT_NE(library, nullptr) << "module not loaded";
@@ -111,8 +110,8 @@ TEST_F(InprocServer, RegistrationWritesTheScriptKeysAndUnregistrationRemovesThem
 TEST_F(InprocServer, EachHiveIsRegisteredAndUnregisteredOnItsOwn)
 {
     zb::test::ExpectEachHiveRegistersOnItsOwn([](bool machine, bool unregister) {
-        zb::test::ScopedEnvironmentVariable machineRegistration{"ZENTROBALT_MACHINE_REGISTRATION",
-                                                                machine ? std::optional<std::string>("1") : std::nullopt};
+        zb::test::ScopedEnvironmentVariable machineRegistration{
+            "ZENTROBALT_MACHINE_REGISTRATION", machine ? std::optional<std::string>("1") : std::nullopt};
         std::vector<std::string> arguments{ModulePath()};
         if (unregister)
             arguments.insert(arguments.begin(), "-u");
@@ -125,9 +124,7 @@ TEST_F(InprocServer, CreatesTheRegisteredClassAndCountsItsObjects)
 {
     Register();
     zb::ComPtr<ITestAdder> adder;
-    ASSERT_EQ(CoCreateInstance(CLSID_TestAdder, nullptr, CLSCTX_INPROC_SERVER, IID_ITestAdder,
-                               adder.PutVoid()),
-              S_OK);
+    ASSERT_EQ(CoCreateInstance(CLSID_TestAdder, nullptr, CLSCTX_INPROC_SERVER, IID_ITestAdder, adder.PutVoid()), S_OK);
     ASSERT_TRUE(adder);
     int32_t sum = 0;
     EXPECT_EQ(adder->Add(40, 2, &sum), S_OK);
@@ -186,8 +183,7 @@ TEST_F(InprocServer, AggregatedObjectForwardsItsInterfacesToTheOuterObject)
 {
     Register();
     Outer outer;
-    ASSERT_EQ(CoCreateInstance(CLSID_TestAdder, &outer, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                               outer.inner.PutVoid()),
+    ASSERT_EQ(CoCreateInstance(CLSID_TestAdder, &outer, CLSCTX_INPROC_SERVER, IID_IUnknown, outer.inner.PutVoid()),
               S_OK);
     EXPECT_EQ(outer.references, 1u);  // the inner unknown's count is its own
 
@@ -217,8 +213,7 @@ TEST_F(InprocServer, AggregatedObjectForwardsItsInterfacesToTheOuterObject)
 
     // An aggregate must ask for IUnknown.
     zb::ComPtr<ITestAdder> refused;
-    EXPECT_EQ(CoCreateInstance(CLSID_TestAdder, &outer, CLSCTX_INPROC_SERVER, IID_ITestAdder,
-                               refused.PutVoid()),
+    EXPECT_EQ(CoCreateInstance(CLSID_TestAdder, &outer, CLSCTX_INPROC_SERVER, IID_ITestAdder, refused.PutVoid()),
               CLASS_E_NOAGGREGATION);
     EXPECT_FALSE(refused);
 }
@@ -242,11 +237,10 @@ TEST_F(InprocServer, FailuresAnswerClearCodes)
         {"unregistered class", kOther, "", CLSCTX_INPROC_SERVER, IID_IUnknown, REGDB_E_CLASSNOTREG},
         {"no local server either", kOther, "", CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
          REGDB_E_CLASSNOTREG},
-        {"missing library", kOther, "/nonexistent/libnothing.so", CLSCTX_INPROC_SERVER, IID_IUnknown,
-         CO_E_DLLNOTFOUND},
+        {"missing library", kOther, "/nonexistent/libnothing.so", CLSCTX_INPROC_SERVER, IID_IUnknown, CO_E_DLLNOTFOUND},
         {"not a library", kOther, notLibrary.string(), CLSCTX_INPROC_SERVER, IID_IUnknown, CO_E_ERRORINDLL},
-        {"library without export", kOther, zb::test::NoExportLibrary().string(), CLSCTX_INPROC_SERVER,
-         IID_IUnknown, CO_E_ERRORINDLL},
+        {"library without export", kOther, zb::test::NoExportLibrary().string(), CLSCTX_INPROC_SERVER, IID_IUnknown,
+         CO_E_ERRORINDLL},
         {"module serving another class", kOther, ModulePath(), CLSCTX_INPROC_SERVER, IID_IUnknown,
          CLASS_E_CLASSNOTAVAILABLE},
         {"interface not served", CLSID_TestAdder, "", CLSCTX_INPROC_SERVER, IID_IClassFactory, E_NOINTERFACE},
@@ -262,8 +256,7 @@ TEST_F(InprocServer, FailuresAnswerClearCodes)
         EXPECT_EQ(CoCreateInstance(c.clsid, nullptr, c.context, c.iid, &object), c.expected) << c.name;
         EXPECT_EQ(object, nullptr) << c.name;
     }
-    EXPECT_EQ(CoCreateInstance(CLSID_TestAdder, nullptr, CLSCTX_INPROC_SERVER, IID_ITestAdder, nullptr),
-              E_POINTER);
+    EXPECT_EQ(CoCreateInstance(CLSID_TestAdder, nullptr, CLSCTX_INPROC_SERVER, IID_ITestAdder, nullptr), E_POINTER);
 }
 
 TEST_F(InprocServer, RegSvrReportsWhatWentWrong)
@@ -291,8 +284,8 @@ TEST_F(InprocServer, RegSvrReportsWhatWentWrong)
 
 TEST(InprocClassRegistrar, RefusesRegistrationsThatWouldWriteElsewhere)
 {
-    const zb::InprocClassRegistration good = {"{9B2D51A0-4C1E-4f7a-8D3E-52c6a7e1f0b9}", "D", "A.B.1", "A.B",
-                                              "Apartment", ""};
+    const zb::InprocClassRegistration good = {
+        "{9B2D51A0-4C1E-4f7a-8D3E-52c6a7e1f0b9}", "D", "A.B.1", "A.B", "Apartment", ""};
     struct Case {
         const char* name;
         zb::InprocClassRegistration registration;

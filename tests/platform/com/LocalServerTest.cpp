@@ -1,16 +1,16 @@
+#include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <poll.h>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <limits>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "platform/com/ComPtr.h"
@@ -165,8 +165,7 @@ TEST_F(LocalServer, RefusedInterfaceEndsTheServer)
     // The object does not answer the class-factory interface: the factory's
     // release deletes it, which ends the server.
     zb::ComPtr<IClassFactory> refused;
-    EXPECT_EQ(CoCreateInstance(CLSID_TestEcho, nullptr, CLSCTX_LOCAL_SERVER, IID_IClassFactory,
-                               refused.PutVoid()),
+    EXPECT_EQ(CoCreateInstance(CLSID_TestEcho, nullptr, CLSCTX_LOCAL_SERVER, IID_IClassFactory, refused.PutVoid()),
               E_NOINTERFACE);
     EXPECT_FALSE(refused);
     EXPECT_EQ(ExitRecord(), "exit 0\n");
@@ -365,8 +364,7 @@ TEST_F(LocalServer, ServerEndsWhenItsClientDies)
         ::close(pipeEnds[0]);
         zb::ComPtr<ITestEcho> echo;
         int32_t pid = 0;
-        if (SUCCEEDED(CoCreateInstance(CLSID_TestEcho, nullptr, CLSCTX_LOCAL_SERVER, IID_ITestEcho,
-                                       echo.PutVoid())))
+        if (SUCCEEDED(CoCreateInstance(CLSID_TestEcho, nullptr, CLSCTX_LOCAL_SERVER, IID_ITestEcho, echo.PutVoid())))
             echo->ProcessId(&pid);
         [[maybe_unused]] auto written = ::write(pipeEnds[1], &pid, sizeof pid);
         ::pause();
@@ -516,8 +514,7 @@ TEST(LocalServerLoop, RegisteredClassObjectsAreHeldUntilRevoked)
 {
     CountedUnknown factory;
     uint32_t cookie = 0;
-    ASSERT_EQ(CoRegisterClassObject(CLSID_TestEcho, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie),
-              S_OK);
+    ASSERT_EQ(CoRegisterClassObject(CLSID_TestEcho, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
     EXPECT_NE(cookie, 0u);
     EXPECT_EQ(factory.references, 2u);
     EXPECT_EQ(CoRevokeClassObject(cookie), S_OK);

@@ -42,8 +42,9 @@ TEST(RpcMessage, EveryKindSurvivesTheRoundTrip)
     RpcMessage call = Message(RpcMessageKind::Call);
     call.objectId = 0xFFFFFFFF;
     call.dispid = -7;
-    call.values = {Variant(), Variant::Bstr("rho"), Variant::R8(0.8), Variant::Bytes({1, 2}),
-                   Variant::NullBytes(), Variant::Bool(true), Variant::I2(-2), Variant::UI1(9)};
+    call.values = {
+        Variant(),           Variant::Bstr("rho"), Variant::R8(0.8), Variant::Bytes({1, 2}), Variant::NullBytes(),
+        Variant::Bool(true), Variant::I2(-2),      Variant::UI1(9)};
     RpcMessage release = Message(RpcMessageKind::Release);
     release.objectId = 3;
     RpcMessage reply = Message(RpcMessageKind::Reply);
@@ -70,20 +71,19 @@ TEST(RpcMessage, ByteFormIsLittleEndianAndFixed)
     call.dispid = 2;
     call.values = {Variant::I2(-2), Variant::Bstr("ab"), Variant::R8(1.0)};
     const std::vector<uint8_t> expected = {
-        3,                                                // kind
-        0x04, 0x03, 0x02, 0x01,                           // object id
-        2, 0, 0, 0,                                       // dispid
-        3, 0, 0, 0,                                       // count
-        2, 0, 0xFE, 0xFF,                                 // VT_I2 -2
-        8, 0, 2, 0, 0, 0, 'a', 'b',                       // VT_BSTR "ab"
-        5, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F,               // VT_R8 1.0
+        3,  // kind
+        0x04, 0x03, 0x02, 0x01,  // object id
+        2,    0,    0,    0,  // dispid
+        3,    0,    0,    0,  // count
+        2,    0,    0xFE, 0xFF,  // VT_I2 -2
+        8,    0,    2,    0,    0, 0, 'a', 'b',  // VT_BSTR "ab"
+        5,    0,    0,    0,    0, 0, 0,   0,   0xF0, 0x3F,  // VT_R8 1.0
     };
     EXPECT_EQ(PayloadOf(call), expected);
 
     RpcMessage registered = Message(RpcMessageKind::ClassRegistered);
     registered.classId = kClass;
-    EXPECT_EQ(PayloadOf(registered),
-              (std::vector<uint8_t>{1, 4, 3, 2, 1, 6, 5, 8, 7, 9, 10, 11, 12, 13, 14, 15, 16}));
+    EXPECT_EQ(PayloadOf(registered), (std::vector<uint8_t>{1, 4, 3, 2, 1, 6, 5, 8, 7, 9, 10, 11, 12, 13, 14, 15, 16}));
 }
 
 TEST(RpcMessage, MalformedPayloadsAreRefused)

@@ -15,10 +15,8 @@ HRESULT ReadInteger(HRESULT hr, const std::vector<Variant>& out, int32_t* value)
 
 }  // namespace
 
-TestEchoProxy::TestEchoProxy(std::unique_ptr<RpcChannel> channel)
-    : InterfaceProxy(std::move(channel), IID_ITestEcho)
-{
-}
+TestEchoProxy::TestEchoProxy(std::unique_ptr<RpcChannel> channel) : InterfaceProxy(std::move(channel), IID_ITestEcho)
+{ }
 
 HRESULT TestEchoProxy::Echo(const std::vector<Variant>& in, std::vector<Variant>& out)
 {

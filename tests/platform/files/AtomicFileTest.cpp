@@ -14,7 +14,7 @@ namespace {
 
 unsigned ModeOf(const std::filesystem::path& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 

@@ -41,7 +41,7 @@ TEST_F(FileLockTest, CreatesMissingLockFilePrivately)
 {
     ASSERT_FALSE(std::filesystem::exists(m_path));
     zb::FileLock lock(m_path);
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(m_path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }

@@ -27,7 +27,8 @@ TEST(RegularFileTest, RefusesFifosDevicesFoldersAndOversizedFilesAtOnce)
     const auto large = folder / "large.zbt";
     std::ofstream(large) << "12345";
 
-    for (const std::filesystem::path& path : {fifo, std::filesystem::path("/dev/zero"), folder, large, folder / "none"}) {
+    for (const std::filesystem::path& path :
+         {fifo, std::filesystem::path("/dev/zero"), folder, large, folder / "none"}) {
         SCOPED_TRACE(path.string());
         std::string content = "old";
         EXPECT_FALSE(zb::ReadRegularFile(path, 4, content));

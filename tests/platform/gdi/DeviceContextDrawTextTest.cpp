@@ -1,8 +1,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
-#include "platform/gdi/PaintedImage.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/PaintedImage.h"
 
 namespace zb {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gdi/PaintedImage.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/PaintedImage.h"
 
 namespace zb {
 namespace {
@@ -46,11 +46,20 @@ TEST(DeviceContextDrawing, LineToDrawsWithSelectedPenAndMovesCurrentPosition)
         dc.MoveTo(0, 58);
         dc.LineTo(79, 58);
     }
-    ExpectPixels(image, {{10, 20, kRed}, {30, 20, kRed}, {49, 20, kRed}, {30, 19, kWhite}, {30, 21, kWhite},
-                         {50, 30, kRed}, {51, 30, kWhite},
-                         // five pixels wide, centred on x = 70
-                         {68, 30, kBlue}, {72, 30, kBlue}, {66, 30, kWhite}, {74, 30, kWhite},
-                         {40, 58, kWhite}});
+    ExpectPixels(image,
+                 {{10, 20, kRed},
+                  {30, 20, kRed},
+                  {49, 20, kRed},
+                  {30, 19, kWhite},
+                  {30, 21, kWhite},
+                  {50, 30, kRed},
+                  {51, 30, kWhite},
+                  // five pixels wide, centred on x = 70
+                  {68, 30, kBlue},
+                  {72, 30, kBlue},
+                  {66, 30, kWhite},
+                  {74, 30, kWhite},
+                  {40, 58, kWhite}});
 }
 
 TEST(DeviceContextDrawing, DashedPenLeavesGapsAndWideStyledPenIsSolid)
@@ -90,10 +99,21 @@ TEST(DeviceContextDrawing, RectangleOutlinesWithPenFillsWithBrushAndExcludesRigh
         dc.SelectBrush(Brush::Null());
         dc.Rectangle(40, 10, 50, 20);
     }
-    ExpectPixels(image, {{10, 10, kBlack}, {29, 10, kBlack}, {29, 19, kBlack}, {10, 19, kBlack},
-                         {30, 15, kWhite}, {20, 20, kWhite}, {20, 15, kBlue}, {11, 11, kBlue},
-                         {40, 40, kRed}, {49, 49, kRed}, {50, 45, kWhite}, {45, 50, kWhite},
-                         {40, 15, kBlack}, {45, 15, kWhite}});
+    ExpectPixels(image,
+                 {{10, 10, kBlack},
+                  {29, 10, kBlack},
+                  {29, 19, kBlack},
+                  {10, 19, kBlack},
+                  {30, 15, kWhite},
+                  {20, 20, kWhite},
+                  {20, 15, kBlue},
+                  {11, 11, kBlue},
+                  {40, 40, kRed},
+                  {49, 49, kRed},
+                  {50, 45, kWhite},
+                  {45, 50, kWhite},
+                  {40, 15, kBlack},
+                  {45, 15, kWhite}});
 }
 
 TEST(DeviceContextDrawing, FillRectAndFillSolidRectCoverHalfOpenRectangle)
@@ -106,9 +126,17 @@ TEST(DeviceContextDrawing, FillRectAndFillSolidRectCoverHalfOpenRectangle)
         EXPECT_EQ(dc.GetBkColor(), kBlue);  // FillSolidRect leaves its colour as background colour
         dc.FillRect(Rect{0, 30, 40, 40}, Brush::Null());
     }
-    ExpectPixels(image, {{5, 5, kRed}, {14, 9, kRed}, {15, 9, kWhite}, {14, 10, kWhite}, {4, 5, kWhite},
-                         {20, 20, kBlue}, {29, 24, kBlue}, {30, 24, kWhite}, {29, 25, kWhite},
-                         {20, 35, kWhite}});
+    ExpectPixels(image,
+                 {{5, 5, kRed},
+                  {14, 9, kRed},
+                  {15, 9, kWhite},
+                  {14, 10, kWhite},
+                  {4, 5, kWhite},
+                  {20, 20, kBlue},
+                  {29, 24, kBlue},
+                  {30, 24, kWhite},
+                  {29, 25, kWhite},
+                  {20, 35, kWhite}});
 }
 
 TEST(DeviceContextDrawing, PolygonFillModeDecidesOverlappingParts)
@@ -155,8 +183,14 @@ TEST(DeviceContextDrawing, ClipRegionLimitsDrawingUntilRemovedAndIsKeptBySaveDC)
         EXPECT_EQ(dc.GetClipRgn(current), 0);
         dc.FillRect(Rect{50, 50, 60, 60}, Brush::Solid(kBlack));
     }
-    ExpectPixels(image, {{5, 5, kBlue}, {9, 25, kBlue}, {20, 5, kRed}, {12, 12, kRed}, {35, 35, kWhite},
-                         {45, 2, kWhite}, {55, 55, kBlack}});
+    ExpectPixels(image,
+                 {{5, 5, kBlue},
+                  {9, 25, kBlue},
+                  {20, 5, kRed},
+                  {12, 12, kRed},
+                  {35, 35, kWhite},
+                  {45, 2, kWhite},
+                  {55, 55, kBlack}});
 }
 
 TEST(DeviceContextDrawing, FillAndFrameRegionsInLogicalUnits)
@@ -171,8 +205,17 @@ TEST(DeviceContextDrawing, FillAndFrameRegionsInLogicalUnits)
         dc.FillRgn(region, Brush::Solid(kBlue));
         dc.FrameRgn(Region::FromRect(60, -10, 90, -40), Brush::Solid(kRed), 3, 3);
     }
-    ExpectPixels(image, {{10, 10, kBlue}, {39, 39, kBlue}, {50, 50, kWhite}, {60, 60, kBlue}, {89, 89, kBlue},
-                         {60, 10, kRed}, {62, 25, kRed}, {75, 25, kWhite}, {89, 39, kRed}, {91, 25, kWhite}});
+    ExpectPixels(image,
+                 {{10, 10, kBlue},
+                  {39, 39, kBlue},
+                  {50, 50, kWhite},
+                  {60, 60, kBlue},
+                  {89, 89, kBlue},
+                  {60, 10, kRed},
+                  {62, 25, kRed},
+                  {75, 25, kWhite},
+                  {89, 39, kRed},
+                  {91, 25, kWhite}});
 }
 
 TEST(DeviceContextDrawing, SetPixelAndImageUseLogicalCoordinates)

@@ -5,8 +5,8 @@
 #include <QPdfWriter>
 #include <gtest/gtest.h>
 
-#include "platform/gdi/PaintedImage.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/PaintedImage.h"
 #include "support/TestEnvironment.h"
 
 namespace zb {
@@ -98,8 +98,8 @@ TEST(DeviceContextMapping, DeviceCapsComeFromThePaintDevice)
         int pdf;
     };
     // A4 is 210 x 297 mm; the writer's printable area lies inside 10 mm / 20 mm margins.
-    const Case cases[] = {{HORZRES, 2100, 4488},      {VERTRES, 2970, 6071},      {LOGPIXELSX, 254, 600},
-                          {LOGPIXELSY, 254, 600},     {HORZSIZE, 210, 190},       {VERTSIZE, 297, 257},
+    const Case cases[] = {{HORZRES, 2100, 4488},       {VERTRES, 2970, 6071},        {LOGPIXELSX, 254, 600},
+                          {LOGPIXELSY, 254, 600},      {HORZSIZE, 210, 190},         {VERTSIZE, 297, 257},
                           {PHYSICALWIDTH, 2100, 4961}, {PHYSICALHEIGHT, 2970, 7016}, {PHYSICALOFFSETX, 0, 236},
                           {PHYSICALOFFSETY, 0, 472}};
     for (const Case& c : cases) {
@@ -107,7 +107,8 @@ TEST(DeviceContextMapping, DeviceCapsComeFromThePaintDevice)
         // Qt keeps page sizes in whole points: a few pixels of rounding at 600 dpi.
         EXPECT_NEAR(pdfDc.GetDeviceCaps(c.index), c.pdf, 4) << "pdf, index " << c.index;
     }
-    EXPECT_EQ(pdfDc.GetDeviceCaps(PHYSICALWIDTH), pdfDc.GetDeviceCaps(HORZRES) + 2 * pdfDc.GetDeviceCaps(PHYSICALOFFSETX));
+    EXPECT_EQ(pdfDc.GetDeviceCaps(PHYSICALWIDTH),
+              pdfDc.GetDeviceCaps(HORZRES) + 2 * pdfDc.GetDeviceCaps(PHYSICALOFFSETX));
 }
 
 // A device that knows its pixels but neither its resolution nor its physical size.

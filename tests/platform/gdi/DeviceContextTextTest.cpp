@@ -4,9 +4,9 @@
 #include <QPdfWriter>
 #include <gtest/gtest.h>
 
-#include "platform/gdi/PaintedImage.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/FontFace.h"
+#include "platform/gdi/PaintedImage.h"
 #include "support/TestEnvironment.h"
 
 namespace zb {
@@ -110,10 +110,10 @@ TEST(DeviceContextText, TextOutAnchorsTextByAlignment)
     struct Case {
         uint32_t align;
         double boxLeft;  // in text widths from the anchor
-        double boxTop;   // in cell heights from the anchor; baseline cases use the ascent
+        double boxTop;  // in cell heights from the anchor; baseline cases use the ascent
     };
-    const Case cases[] = {{TA_LEFT | TA_TOP, 0, 0},      {TA_RIGHT | TA_TOP, -1, 0},
-                          {TA_CENTER | TA_TOP, -0.5, 0}, {TA_LEFT | TA_BOTTOM, 0, -1},
+    const Case cases[] = {{TA_LEFT | TA_TOP, 0, 0},       {TA_RIGHT | TA_TOP, -1, 0},
+                          {TA_CENTER | TA_TOP, -0.5, 0},  {TA_LEFT | TA_BOTTOM, 0, -1},
                           {TA_RIGHT | TA_BOTTOM, -1, -1}, {TA_CENTER | TA_BASELINE, -0.5, -2}};
     const int x = 150;
     const int y = 60;

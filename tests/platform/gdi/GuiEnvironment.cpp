@@ -15,7 +15,8 @@ public:
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         // Qt insists on a private runtime folder.
         if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
-            std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+            std::filesystem::permissions(runtime, std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::replace);
         m_app = std::make_unique<QGuiApplication>(m_argc, m_argv);
     }
     void TearDown() override { m_app.reset(); }

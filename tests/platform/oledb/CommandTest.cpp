@@ -140,8 +140,7 @@ TEST_F(CommandTest, ParametersAreBoundNeverSpliced)
         EXPECT_EQ(rows, c.rows);
     }
     Command<DynamicAccessor> command;
-    ASSERT_EQ(command.Open(m_session, "SELECT Size FROM parts WHERE Id = ?2 AND Rank = ?1",
-                           {int64_t{20}, int64_t{2}}),
+    ASSERT_EQ(command.Open(m_session, "SELECT Size FROM parts WHERE Id = ?2 AND Rank = ?1", {int64_t{20}, int64_t{2}}),
               S_OK);
     EXPECT_EQ(command.MoveNext(), S_OK);
     EXPECT_EQ(command.Open(m_session, "SELECT Id FROM parts WHERE Id = ?"), E_INVALIDARG);

@@ -51,8 +51,7 @@ TEST(InitializationStringTest, QuotedValuesReadBackUnchanged)
 {
     for (const std::string value : {"plain.mdb", "semi;colon.mdb", "quote\"in.mdb", " blank ", "it's", "q7#p;=x"}) {
         SCOPED_TRACE(value);
-        const auto parsed =
-            ParseInitializationString("Data Source=" + QuoteInitializationValue(value) + ";Mode=Read");
+        const auto parsed = ParseInitializationString("Data Source=" + QuoteInitializationValue(value) + ";Mode=Read");
         ASSERT_TRUE(parsed);
         EXPECT_EQ(parsed->dataSource, value);
         EXPECT_EQ(parsed->mode, "Read");

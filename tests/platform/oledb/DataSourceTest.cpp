@@ -20,8 +20,9 @@ protected:
         m_dir = test::MakeTempDir("datasource");
         std::filesystem::create_directories(m_dir / "data");
         m_database = m_dir / "data" / "catalog.mdb";
-        test::CreateDatabase(m_database, "CREATE TABLE t (id INTEGER, name TEXT);"
-                                         "INSERT INTO t VALUES (1, 'one'), (2, 'two');");
+        test::CreateDatabase(m_database,
+                             "CREATE TABLE t (id INTEGER, name TEXT);"
+                             "INSERT INTO t VALUES (1, 'one'), (2, 'two');");
     }
 
     int CountRows(const DataSource& dataSource)
@@ -73,15 +74,17 @@ TEST_F(DataSourceTest, FailuresLeaveNothingOpen)
         HRESULT expected;
     };
     const Case cases[] = {
-        {"missing file", [&](DataSource& d) { return d.OpenFromInitializationString("Data Source=nothere.mdb", m_dir); },
+        {"missing file",
+         [&](DataSource& d) { return d.OpenFromInitializationString("Data Source=nothere.mdb", m_dir); },
          STG_E_FILENOTFOUND},
         {"a folder", [&](DataSource& d) { return d.OpenFromInitializationString("Data Source=data", m_dir); },
          STG_E_FILENOTFOUND},
-        {"not a database", [&](DataSource& d) { return d.OpenFromInitializationString("Data Source=notadb.mdb", m_dir); },
-         E_FAIL},
+        {"not a database",
+         [&](DataSource& d) { return d.OpenFromInitializationString("Data Source=notadb.mdb", m_dir); }, E_FAIL},
         {"no data source", [&](DataSource& d) { return d.OpenFromInitializationString("Provider=X;Mode=Read", m_dir); },
          E_FAIL},
-        {"missing data link", [&](DataSource& d) { return d.OpenFromFileName(m_dir / "none.udl"); }, STG_E_FILENOTFOUND},
+        {"missing data link", [&](DataSource& d) { return d.OpenFromFileName(m_dir / "none.udl"); },
+         STG_E_FILENOTFOUND},
         {"empty data link", [&](DataSource& d) { return d.OpenFromFileName(m_dir / "empty.udl"); }, STG_E_FILENOTFOUND},
         {"data link to a missing file", [&](DataSource& d) { return d.OpenFromFileName(m_dir / "elsewhere.udl"); },
          STG_E_FILENOTFOUND},
@@ -157,8 +160,8 @@ TEST_F(DataSourceTest, AFileHoldingMoreThanPlainTablesIsRefused)
         {"an index", "CREATE UNIQUE INDEX t_id ON t (id)", S_OK},
         {"a view", view, STG_E_INVALIDHEADER},
         {"a trigger", "CREATE TRIGGER t_log AFTER INSERT ON t BEGIN SELECT 1; END", STG_E_INVALIDHEADER},
-        {"a trigger behind comments",
-         "CREATE /* x */ TRIGGER t_log -- y\n BEFORE DELETE ON t BEGIN SELECT 1; END", STG_E_INVALIDHEADER},
+        {"a trigger behind comments", "CREATE /* x */ TRIGGER t_log -- y\n BEFORE DELETE ON t BEGIN SELECT 1; END",
+         STG_E_INVALIDHEADER},
         {"a virtual table", "CREATE VIRTUAL TABLE s USING fts5(body)", STG_E_INVALIDHEADER},
     };
     for (const auto& c : cases) {
@@ -180,9 +183,9 @@ TEST_F(DataSourceTest, AStatementThatRunsAwayFailsWithinItsBounds)
     ASSERT_EQ(session.Open(dataSource), S_OK);
     const std::string endless = "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) ";
     for (const char* sql : {
-             "SELECT n FROM r ORDER BY n DESC LIMIT 1",         // never ends, sorting into temporary storage
+             "SELECT n FROM r ORDER BY n DESC LIMIT 1",  // never ends, sorting into temporary storage
              "SELECT zeroblob(1000) FROM r ORDER BY random()",  // temporary storage without end
-             "SELECT n FROM r LIMIT 1 OFFSET 1000000000000",    // ends some day
+             "SELECT n FROM r LIMIT 1 OFFSET 1000000000000",  // ends some day
          }) {
         SCOPED_TRACE(sql);
         Command<DynamicAccessor> command;

@@ -97,8 +97,7 @@ protected:
         return status;
     }
 
-    template <class T>
-    T Value(std::string_view name)
+    template <class T> T Value(std::string_view name)
     {
         T value{};
         EXPECT_TRUE(m_command.GetValue(Ordinal(name), &value)) << name;

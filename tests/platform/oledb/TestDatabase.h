@@ -51,7 +51,7 @@ struct FileSnapshot {
     {
         FileSnapshot snapshot;
         snapshot.bytes = zb::test::ReadWholeFile(file);
-        struct stat info {};
+        struct stat info { };
         if (::stat(file.c_str(), &info) == 0)
             snapshot.modified = info.st_mtim;
         return snapshot;
@@ -60,7 +60,7 @@ struct FileSnapshot {
     bool operator==(const FileSnapshot& other) const
     {
         return bytes == other.bytes && modified.tv_sec == other.modified.tv_sec &&
-               modified.tv_nsec == other.modified.tv_nsec;
+            modified.tv_nsec == other.modified.tv_nsec;
     }
 };
 

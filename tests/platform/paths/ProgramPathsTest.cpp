@@ -27,7 +27,7 @@ TEST(ProgramPathsTest, ProgramDirectoryDropsABuildFolder)
         {"/Prog/App/release_x86/zentrobalt", "/Prog/App/"},
         {"/Prog/App/MyDebugBuild/zentrobalt", "/Prog/App/"},
         {"/Prog/App/RELEASE/zentrobalt", "/Prog/App/"},
-        {"/Debug/App/zentrobalt", "/Debug/App/"},   // only the last folder counts
+        {"/Debug/App/zentrobalt", "/Debug/App/"},  // only the last folder counts
         {"/Debugger/zentrobalt", "/"},
         {"/usr/bin/zentrobalt", "/usr/bin/"},
         {"/zentrobalt", "/"},
@@ -96,7 +96,7 @@ TEST(ProgramPathsTest, PrivateTempDirectoriesAreUniqueAndOwnerOnly)
     ASSERT_FALSE(second.empty());
     EXPECT_NE(first, second);
     EXPECT_EQ(first.parent_path(), tmp);
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(first.c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0700u);
@@ -117,7 +117,7 @@ TEST(ProgramPathsTest, RuntimeDirectoryIsTheSessionsOrTheUsersOwn)
     const auto own = tmp / ("zentrobalt-runtime-" + std::to_string(::getuid()));
     EXPECT_EQ(zb::RuntimeDirectory(), own);
     EXPECT_EQ(zb::RuntimeDirectory(), own);  // found again
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::lstat(own.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     zb::RemoveStaleTempDirectories();
@@ -144,12 +144,13 @@ TEST(ProgramPathsTest, StaleTempFoldersOfEndedProcessesAreRemoved)
     const auto stale = tmp / ("zentrobalt-" + std::to_string(ended) + "-AbC123");
     std::filesystem::create_directories(stale / "mail");
     std::ofstream(stale / "mail" / "project.zbt") << "customer data";
-    const std::filesystem::path others[] = {tmp / "zentrobalt-abcdef", tmp / ("zentrobalt-" + std::to_string(ended) + "-x"),
-                                            tmp / "unrelated"};
+    const std::filesystem::path others[] = {tmp / "zentrobalt-abcdef",
+                                            tmp / ("zentrobalt-" + std::to_string(ended) + "-x"), tmp / "unrelated"};
     for (const auto& other : others)
         std::filesystem::create_directory(other);
     std::ofstream(tmp / "unrelated" / "kept") << "x";
-    std::filesystem::create_directory_symlink(tmp / "unrelated", tmp / ("zentrobalt-" + std::to_string(ended) + "-link00"));
+    std::filesystem::create_directory_symlink(tmp / "unrelated",
+                                              tmp / ("zentrobalt-" + std::to_string(ended) + "-link00"));
 
     zb::RemoveStaleTempDirectories();
     EXPECT_FALSE(std::filesystem::exists(stale));

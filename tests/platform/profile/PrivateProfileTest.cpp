@@ -26,7 +26,7 @@ void PrintTo(const StringCase& c, std::ostream* out)
     *out << c.description;
 }
 
-class PrivateProfileStringTest : public ::testing::TestWithParam<StringCase> {};
+class PrivateProfileStringTest : public ::testing::TestWithParam<StringCase> { };
 
 TEST_P(PrivateProfileStringTest, AnswersTheValueLikeTheWindowsProfileFunctions)
 {
@@ -74,7 +74,7 @@ void PrintTo(const IntCase& c, std::ostream* out)
     *out << "value " << c.value;
 }
 
-class PrivateProfileIntTest : public ::testing::TestWithParam<IntCase> {};
+class PrivateProfileIntTest : public ::testing::TestWithParam<IntCase> { };
 
 TEST_P(PrivateProfileIntTest, ReadsTheLeadingDecimalInteger)
 {
@@ -85,8 +85,8 @@ TEST_P(PrivateProfileIntTest, ReadsTheLeadingDecimalInteger)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrivateProfileIntTest,
                          ::testing::Values(IntCase{"1", 1}, IntCase{"0", 0}, IntCase{"42", 42}, IntCase{"-7", -7},
-                                           IntCase{"+8", 8}, IntCase{"12abc", 12}, IntCase{"abc", 0},
-                                           IntCase{"", 0}, IntCase{"0x10", 0}, IntCase{"99999999999", INT_MAX},
+                                           IntCase{"+8", 8}, IntCase{"12abc", 12}, IntCase{"abc", 0}, IntCase{"", 0},
+                                           IntCase{"0x10", 0}, IntCase{"99999999999", INT_MAX},
                                            IntCase{"-99999999999", INT_MIN}));
 
 TEST(PrivateProfileTest, AbsentKeyGivesTheDefaultInteger)
@@ -98,19 +98,18 @@ TEST(PrivateProfileTest, AbsentKeyGivesTheDefaultInteger)
 
 TEST(PrivateProfileTest, SectionListsEveryLineInFileOrder)
 {
-    const zb::PrivateProfile profile = zb::PrivateProfile::Parse(
-        "[LogLevels]\r\n"
-        " CPageMeters = none \r\n"
-        "; a comment\r\n"
-        "\r\n"
-        "CZentrobalt=trace\r\n"
-        "noequals\r\n"
-        "=leading\r\n"
-        "CPageMeters=info\r\n"
-        "[Other]\r\n"
-        "x=1\r\n");
-    EXPECT_THAT(profile.GetSection("loglevels"), ElementsAre("CPageMeters=none", "CZentrobalt=trace", "noequals",
-                                                             "=leading", "CPageMeters=info"));
+    const zb::PrivateProfile profile = zb::PrivateProfile::Parse("[LogLevels]\r\n"
+                                                                 " CPageMeters = none \r\n"
+                                                                 "; a comment\r\n"
+                                                                 "\r\n"
+                                                                 "CZentrobalt=trace\r\n"
+                                                                 "noequals\r\n"
+                                                                 "=leading\r\n"
+                                                                 "CPageMeters=info\r\n"
+                                                                 "[Other]\r\n"
+                                                                 "x=1\r\n");
+    EXPECT_THAT(profile.GetSection("loglevels"),
+                ElementsAre("CPageMeters=none", "CZentrobalt=trace", "noequals", "=leading", "CPageMeters=info"));
     EXPECT_THAT(profile.GetSection("Missing"), IsEmpty());
 }
 

@@ -64,15 +64,15 @@ TEST(RegistryHiveFormatTest, DamagedTextIsRejectedWhole)
     const std::string good = RegistryHiveFormat::Write(SampleTree());
     const std::string damaged[] = {
         "",
-        good.substr(0, good.find("END")),                    // cut before END
-        good.substr(0, good.size() / 2),                     // cut in the middle
-        good + "K\tafter end\n",                             // text after END
-        "ZENTROBALT-REGISTRY 2\nEND\n",                      // other version
-        "ZENTROBALT-REGISTRY 1\nX\tunknown\nEND\n",          // unknown record
-        "ZENTROBALT-REGISTRY 1\nK\ta\tb\nEND\n",             // key with a third field
-        "ZENTROBALT-REGISTRY 1\nV\tname\nEND\n",             // value without data
-        "ZENTROBALT-REGISTRY 1\nV\tn\td\textra\nEND\n",      // value with a fourth field
-        "ZENTROBALT-REGISTRY 1\nV\tn\td%2\nEND\n",           // broken escape
+        good.substr(0, good.find("END")),  // cut before END
+        good.substr(0, good.size() / 2),  // cut in the middle
+        good + "K\tafter end\n",  // text after END
+        "ZENTROBALT-REGISTRY 2\nEND\n",  // other version
+        "ZENTROBALT-REGISTRY 1\nX\tunknown\nEND\n",  // unknown record
+        "ZENTROBALT-REGISTRY 1\nK\ta\tb\nEND\n",  // key with a third field
+        "ZENTROBALT-REGISTRY 1\nV\tname\nEND\n",  // value without data
+        "ZENTROBALT-REGISTRY 1\nV\tn\td\textra\nEND\n",  // value with a fourth field
+        "ZENTROBALT-REGISTRY 1\nV\tn\td%2\nEND\n",  // broken escape
         "ZENTROBALT-REGISTRY 1\nK\t" + std::string(256, 'k') + "\nEND\n",  // key name too long
         "ZENTROBALT-REGISTRY 1\nV\t" + std::string(16384, 'v') + "\t\nEND\n",  // value name too long
     };

@@ -1,5 +1,5 @@
-#include "../ScopedEnvironmentVariable.h"
 #include "platform/registry/Registry.h"
+#include "../ScopedEnvironmentVariable.h"
 #include "platform/registry/RegistryHiveFile.h"
 #include "platform/registry/RegistryHiveFormat.h"
 #include "support/FileContents.h"
@@ -19,11 +19,11 @@
 
 namespace {
 
-using zb::Registry;
-using zb::RegistryHive;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using zb::Registry;
+using zb::RegistryHive;
 
 constexpr auto kUser = RegistryHive::CurrentUser;
 
@@ -57,8 +57,7 @@ TEST_F(RegistryTest, ValuesRoundTripWhateverTheyHold)
     for (const Case& c : cases)
         EXPECT_EQ(Registry::QueryString(kUser, c.key, c.name), c.value) << c.name;
 
-    EXPECT_THAT(Registry::EnumerateSubkeys(kUser, "Software\\Zentrobalt"),
-                ElementsAre("Tab\tKey %20", "Ünïcödé"));
+    EXPECT_THAT(Registry::EnumerateSubkeys(kUser, "Software\\Zentrobalt"), ElementsAre("Tab\tKey %20", "Ünïcödé"));
     EXPECT_TRUE(zb::RegistryHiveFormat::Read(zb::test::ReadWholeFile(Registry::HiveFile(kUser))).has_value());
 }
 
@@ -144,8 +143,7 @@ TEST_F(RegistryTest, SubkeysAndValuesEnumerateInCreationOrder)
 
     EXPECT_THAT(Registry::EnumerateSubkeys(kUser, "Root"), ElementsAre("Zeta", "alpha", "Mid"));
     EXPECT_THAT(Registry::EnumerateValues(kUser, "Root"),
-                ElementsAre(zb::RegistryValue{"z", "vz"}, zb::RegistryValue{"", "v"},
-                            zb::RegistryValue{"A", "vA"}));
+                ElementsAre(zb::RegistryValue{"z", "vz"}, zb::RegistryValue{"", "v"}, zb::RegistryValue{"A", "vA"}));
 }
 
 TEST_F(RegistryTest, DeleteTreeRemovesTheWholeSubtreeAndNothingElse)
@@ -385,7 +383,7 @@ TEST_F(RegistryTest, UnchangedWritesLeaveTheFileAlone)
     ASSERT_TRUE(Registry::SetString(kUser, "K", "v", "same"));
     const auto file = Registry::HiveFile(kUser);
     const auto inode = [&] {
-        struct stat info {};
+        struct stat info { };
         ::stat(file.c_str(), &info);
         return info.st_ino;
     };
@@ -420,9 +418,7 @@ TEST_F(RegistryTest, ConcurrentWritersInSeveralProcessesLoseNothing)
     constexpr int kProcesses = 4;
     constexpr int kKeysEach = 12;
     ASSERT_TRUE(Registry::SetString(kUser, "Shared", "Initial", "kept"));
-    const auto keyName = [](int process, int key) {
-        return "P" + std::to_string(process) + "K" + std::to_string(key);
-    };
+    const auto keyName = [](int process, int key) { return "P" + std::to_string(process) + "K" + std::to_string(key); };
 
     std::vector<pid_t> children;
     for (int p = 0; p < kProcesses; ++p) {

@@ -20,12 +20,8 @@ TEST(TrimTest, OnlyTheGivenSetGoesAtBothEnds)
         std::string_view set;
         std::string_view trimmed;
     } cases[] = {
-        {"  a b  ", " ", "a b"},
-        {"\t a\r\n", " \t", "a\r\n"},
-        {"\t a\r\n", " \t\r\n", "a"},
-        {"   ", " ", ""},
-        {"", " ", ""},
-        {"'LEFT\"", "'\"", "LEFT"},
+        {"  a b  ", " ", "a b"}, {"\t a\r\n", " \t", "a\r\n"}, {"\t a\r\n", " \t\r\n", "a"}, {"   ", " ", ""},
+        {"", " ", ""},           {"'LEFT\"", "'\"", "LEFT"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(zb::Trim(c.text, c.set), c.trimmed) << c.text;

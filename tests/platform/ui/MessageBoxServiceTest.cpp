@@ -1,5 +1,5 @@
-#include "platform/ui/ConsoleMessageBoxService.h"
 #include "platform/ui/MessageBoxService.h"
+#include "platform/ui/ConsoleMessageBoxService.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -62,10 +62,8 @@ TEST(MessageBoxServiceTest, InstalledServicesAnswerUntilTheirGuardEnds)
     zb::MessageBoxService& original = zb::CurrentMessageBoxService();
     MockMessageBoxService outer;
     MockMessageBoxService inner;
-    EXPECT_CALL(outer, Show(std::string_view("first"), std::string_view("Caption"), MB_YESNO))
-        .WillOnce(Return(IDNO));
-    EXPECT_CALL(inner, Show(std::string_view("second"), std::string_view("Caption"), MB_OK))
-        .WillOnce(Return(IDOK));
+    EXPECT_CALL(outer, Show(std::string_view("first"), std::string_view("Caption"), MB_YESNO)).WillOnce(Return(IDNO));
+    EXPECT_CALL(inner, Show(std::string_view("second"), std::string_view("Caption"), MB_OK)).WillOnce(Return(IDOK));
     EXPECT_CALL(outer, Show(std::string_view("third"), std::string_view("Caption"), MB_OKCANCEL))
         .WillOnce(Return(IDCANCEL));
     {

@@ -7,7 +7,7 @@
 namespace {
 
 struct TextCase {
-    const char* xml;       // the element's text or attribute value as written in the file
+    const char* xml;  // the element's text or attribute value as written in the file
     const char* expected;  // what the program must read
 };
 

@@ -27,9 +27,9 @@ public:
     }
 };
 
-constexpr zb::InprocClassRegistration kRegistration = {
-    kTestAdderClassIdText, kTestAdderDescription, kTestAdderProgId,
-    kTestAdderVersionIndependentProgId, "Apartment", kTestAdderLibIdText};
+constexpr zb::InprocClassRegistration kRegistration = {kTestAdderClassIdText, kTestAdderDescription,
+                                                       kTestAdderProgId,      kTestAdderVersionIndependentProgId,
+                                                       "Apartment",           kTestAdderLibIdText};
 
 zb::InprocServerModule g_module(kRegistration, &zb::CreateComObject<CTestAdder>);
 

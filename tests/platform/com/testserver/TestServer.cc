@@ -102,13 +102,12 @@ private:
 
 class TestEchoStub final : public zb::RpcStub {
 public:
-    explicit TestEchoStub(ITestEcho* echo) : m_echo(echo) {}
+    explicit TestEchoStub(ITestEcho* echo) : m_echo(echo) { }
 
     HRESULT Invoke(int32_t dispid, const std::vector<Variant>& in, std::vector<Variant>& out) override
     {
         switch (dispid) {
-        case DISPID_Echo:
-            return m_echo->Echo(in, out);
+        case DISPID_Echo: return m_echo->Echo(in, out);
         case DISPID_Add: {
             if (in.size() != 2 || in[0].Type() != VT_I4 || in[1].Type() != VT_I4)
                 return E_INVALIDARG;
@@ -127,8 +126,7 @@ public:
             out = {Variant::I4(pid)};
             return hr;
         }
-        default:
-            return DISP_E_MEMBERNOTFOUND;
+        default: return DISP_E_MEMBERNOTFOUND;
         }
     }
 
