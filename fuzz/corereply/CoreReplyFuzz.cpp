@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes as the stream of replies of a core server to the
 // core's proxy (the main program's side of the core), which makes the calls
-// of a sizing as the main program does: inputs, the run, every variable of
-// every result (through the block call that reads them ahead), and the small
-// methods. The replies are written into a socket pair before the calls, so a
-// stream that ends early reads as a server that has gone.
+// of a sizing as the main program does: inputs, the run (one batch with the
+// held inputs, whose reply brings the first block of results), the variables
+// of every result (the later blocks asked for ahead), one read outside the
+// blocks, the small methods and the IDispatch half. The replies are written
+// into a socket pair before the calls; the server's end is shut once the
+// inputs are held, so a stream that ends early reads as a server that has gone.
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,6 +17,8 @@
 #include "core/proxy/CoreMarshalling.h"
 #include "core/proxy/IZentrobalt_Core.h"
 #include "core/proxy/ResultBlock.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/Dispatch.h"
 #include "platform/com/RpcClientConnection.h"
 #include "platform/com/RpcProxy.h"
 #include "platform/files/UniqueFd.h"
@@ -38,23 +42,28 @@ bool WriteAll(int descriptor, const uint8_t* data, size_t size)
     return true;
 }
 
-void SizeAsTheProgramDoes(IZentrobalt_Core& core)
+// The proxy holds these while the server is there: they travel with the run.
+void HoldInputs(IZentrobalt_Core& core)
 {
     Variant value;
     core.ClearResults(value);
     value = Variant::R8(1000.0);
     core.SetInputVariable("Qmax", value);
-    value = Variant();
+}
+
+void SizeAsTheProgramDoes(IZentrobalt_Core& core)
+{
+    Variant value;
     const HRESULT run = core.CalculateRaw(value);
-    const int32_t count = SUCCEEDED(run) ? std::min<int32_t>(run & 0xFFFF, kMaxResults) : 0;
+    const int32_t count = SUCCEEDED(run) ? std::min<int32_t>(run, kMaxResults) : 0;
     for (int32_t index = 0; index < count; ++index) {
         for (const std::string_view name : zb::kResultBlockNames) {
             value = Variant();
             core.GetResultVariable(index, std::string(name), value);
         }
-        value = Variant();
-        core.GetResultVariable(index, "ErrorAtMaxFlow", value);
     }
+    value = Variant();
+    core.GetResultVariable(0, "ErrorAtMaxFlow", value);
     for (auto call : {&IZentrobalt_Core::ConvertToCustom, &IZentrobalt_Core::RoundResults,
                       &IZentrobalt_Core::GetActiveCalculationsCount, &IZentrobalt_Core::GetDatabaseStatus,
                       &IZentrobalt_Core::UpdateDatabase}) {
@@ -63,6 +72,20 @@ void SizeAsTheProgramDoes(IZentrobalt_Core& core)
     }
     value = Variant();
     core.TransformResults(0, value);
+}
+
+void AskForTypeInformation(IZentrobalt_Core& core)
+{
+    zb::ComPtr<IDispatch> dispatch;
+    const HRESULT hr = core.QueryInterface(IID_IDispatch, dispatch.PutVoid());
+    if (FAILED(hr) || !dispatch)
+        std::abort();  // the proxy answers IDispatch itself
+    uint32_t count = 0;
+    dispatch->GetTypeInfoCount(&count);
+    for (const uint32_t index : {0u, 1u}) {
+        zb::ComPtr<ITypeInfo> info;
+        dispatch->GetTypeInfo(index, 0, info.Put());
+    }
 }
 
 }  // namespace
@@ -78,14 +101,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     zb::UniqueFd client(ends[0]);
     const zb::UniqueFd server(ends[1]);
-    if (!WriteAll(server.Get(), data, size) || ::shutdown(server.Get(), SHUT_WR) != 0)
+    if (!WriteAll(server.Get(), data, size))
         std::abort();
 
     auto channel = std::make_unique<zb::RpcChannel>(zb::RpcClientConnection::Attach(std::move(client)), 1);
     auto* core = static_cast<IZentrobalt_Core*>(zb::FindProxyFactory(IID_IZentrobalt_Core)(std::move(channel)));
     if (!core)
         std::abort();
+    HoldInputs(*core);
+    if (::shutdown(server.Get(), SHUT_WR) != 0)
+        std::abort();
     SizeAsTheProgramDoes(*core);
+    AskForTypeInformation(*core);
     core->Release();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "core/proxy/ZentrobaltCoreStub.h"
 
 #include "core/proxy/CallBatch.h"
+#include "core/proxy/CoreTypeInfo.h"
 #include "core/proxy/ResultBlock.h"
 
 #include <gmock/gmock.h>
@@ -90,7 +91,12 @@ TEST_F(ZentrobaltCoreStubTest, MalformedCallsNeverReachTheObject)
         {DISPID_TransformResults, {Variant::R8(1.0), Variant()}, DISP_E_TYPEMISMATCH},
         {zb::DISPID_GetResultBlock, {Variant::I4(0)}, DISP_E_BADPARAMCOUNT},
         {zb::DISPID_GetResultBlock, {Variant::I4(0), Variant::Bstr("2")}, DISP_E_TYPEMISMATCH},
+        {DISPID_GetTypeInfoCount, {Variant::I4(0), Variant()}, DISP_E_BADPARAMCOUNT},
+        {DISPID_GetTypeInfo, {Variant::I4(0), Variant()}, DISP_E_BADPARAMCOUNT},
+        {DISPID_GetTypeInfo, {Variant::Bstr("0"), Variant::I4(0), Variant()}, DISP_E_TYPEMISMATCH},
+        {DISPID_GetTypeInfo, {Variant::I4(0), Variant::R8(0.0), Variant()}, DISP_E_TYPEMISMATCH},
     };
+    EXPECT_CALL(core, QueryInterface(_, _)).Times(0);
     for (const Case& c : cases)
         EXPECT_EQ(stub.Invoke(c.dispid, c.in, out), c.answer) << c.dispid;
 }
@@ -172,6 +178,7 @@ TEST_F(ZentrobaltCoreStubTest, AMalformedBatchMakesNoCall)
         {after({Variant::I4(DISPID_CalculateRaw), Variant::I4(0)}), DISP_E_BADPARAMCOUNT},
         {after({Variant::I4(DISPID_CalculateRaw), Variant::I4(2), Variant()}), DISP_E_BADPARAMCOUNT},
         {after({Variant::Bstr("4"), Variant::I4(1), Variant()}), DISP_E_BADPARAMCOUNT},
+        {after({Variant::I4(DISPID_CalculateRaw), Variant::Bstr("1"), Variant()}), DISP_E_BADPARAMCOUNT},
         {after({Variant::I4(DISPID_SetInputVariable), Variant::I4(2), Variant::I4(1), Variant()}), DISP_E_TYPEMISMATCH},
         {after({Variant::I4(DISPID_CalculateRaw), Variant::I4(2), Variant(), Variant()}), DISP_E_BADPARAMCOUNT},
         {after({Variant::I4(zb::DISPID_GetResultBlock), Variant::I4(2), Variant::I4(0), Variant::I4(1)}),
