@@ -56,12 +56,17 @@ HRESULT ZentrobaltCoreProxy::SendBatch(std::vector<BatchedCall> calls, Variant& 
         m_held.ForgetAll();
         return hr;
     }
+    // A reply that is not what the stub writes says nothing of the core's state.
     const size_t answers = 2 * calls.size();
-    if (out.size() < answers)
+    if (out.size() < answers) {
+        m_held.ForgetAll();
         return RPC_E_INVALID_DATAPACKET;
+    }
     for (size_t k = 0; k < calls.size(); ++k) {
-        if (out[2 * k].Type() != VT_I4)
+        if (out[2 * k].Type() != VT_I4) {
+            m_held.ForgetAll();
             return RPC_E_INVALID_DATAPACKET;
+        }
         // A held set was answered S_OK when it was held; the core answers
         // otherwise only when its languages changed meanwhile.
         const BatchedCall& call = calls[k];
