@@ -61,27 +61,49 @@ bool IsAddress(std::string_view address)
 
 // The longest single argument Linux hands to a program, less its final zero.
 constexpr std::size_t kLongestArgument = 32 * 4096 - 1;
-// Room kept in that argument for what xdg-email adds around the fields.
+// Room kept in that argument for the separators and field names around the body.
 constexpr std::size_t kUriOverhead = 4096;
 // Ends a body that was cut to fit.
 constexpr std::string_view kCutMarker = "[...]";
 
-// Bytes a text takes in the mailto URI that xdg-email hands to the mail
-// program as one argument: letters, digits and @.-\/ stay, a line break
-// becomes %0D%0A, every other byte %XX.
+// A byte that stands as it is in a mailto URI (RFC 6068): unreserved
+// characters and "@".
+bool StaysInUri(unsigned char byte)
+{
+    return byte < 0x80 &&
+        (std::isalnum(byte) || std::string_view("-._~@").find(static_cast<char>(byte)) != std::string_view::npos);
+}
+
+// Bytes a text takes in a mailto URI: a line break is %0D%0A, every byte
+// that does not stay %XX.
 std::size_t UriSize(std::string_view text)
 {
     std::size_t size = 0;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte == '\n')
-            size += 6;
-        else if (byte < 0x80 && (std::isalnum(byte) || std::string_view("@.-\\/").find(c) != std::string_view::npos))
-            size += 1;
-        else
-            size += 3;
+        size += byte == '\n' ? 6 : StaysInUri(byte) ? 1 : 3;
     }
     return size;
+}
+
+// The text as a mailto URI field; a CR LF counts as one line break.
+void AppendToUri(std::string& uri, std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte == '\r' && at + 1 < text.size() && text[at + 1] == '\n')
+            continue;
+        if (byte == '\n') {
+            uri += "%0D%0A";
+        } else if (StaysInUri(byte)) {
+            uri += static_cast<char>(byte);
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0x0F];
+        }
+    }
 }
 
 // The longest start of the text, ending at a character boundary, within `room` URI bytes.
@@ -206,45 +228,55 @@ bool CMailSession::ResolveName(const std::string& name, CMailRecipient& result)
 
 bool CMailSession::BuildArguments(const CMailMessage& message, std::vector<std::string>& arguments)
 {
-    std::size_t otherFields = UriSize(message.m_subject);
     for (const auto* list : {&message.m_to, &message.m_cc, &message.m_bcc}) {
         for (const CMailRecipient& recipient : *list) {
             if (IsUnsafeAddress(recipient.address))
                 return Fail(MAPI_E_INVALID_RECIPS);
-            otherFields += UriSize(recipient.address) + 8;
         }
     }
-    std::vector<std::string> attachments;
+    arguments = {"--utf8"};
+    std::size_t attached = 0;
     for (const std::string& path : message.m_attachmentPaths) {
         // A full path never reads as an option, whatever the file is called.
         std::error_code error;
-        attachments.push_back(std::filesystem::absolute(path, error).string());
-        otherFields += UriSize(attachments.back()) + 8;
+        arguments.insert(arguments.end(), {"--attach", std::filesystem::absolute(path, error).string()});
+        attached += 3 * arguments.back().size() + 8;  // xdg-email adds it to the URI
     }
-    // The mail program gets the whole message as one mailto URI: a body that
-    // would make it too long for one argument is cut.
-    const std::size_t room = kLongestArgument - kUriOverhead;
-    // xdg-email refuses an empty subject or body: an empty one is left out.
-    arguments = {"--utf8"};
-    if (!message.m_subject.empty())
-        arguments.insert(arguments.end(), {"--subject", message.m_subject});
-    if (!message.m_body.empty())
-        arguments.insert(arguments.end(),
-                         {"--body", BodyWithin(message.m_body, otherFields < room ? room - otherFields : 0)});
-    for (const CMailRecipient& recipient : message.m_cc) {
-        if (IsAddress(recipient.address))
-            arguments.insert(arguments.end(), {"--cc", recipient.address});
-    }
-    for (const CMailRecipient& recipient : message.m_bcc) {
-        if (IsAddress(recipient.address))
-            arguments.insert(arguments.end(), {"--bcc", recipient.address});
-    }
-    for (const std::string& path : attachments)
-        arguments.insert(arguments.end(), {"--attach", path});
+
+    // The whole message goes as one mailto URI that xdg-email passes on as it
+    // stands: its own --subject and --body go through its shell's echo, which
+    // under dash reads backslashes as escapes and stops at "\c".
+    std::string uri = "mailto:";
+    std::string separator;
     for (const CMailRecipient& recipient : message.m_to) {
-        if (IsAddress(recipient.address))
-            arguments.push_back(recipient.address);
+        if (IsAddress(recipient.address)) {
+            uri += separator;
+            AppendToUri(uri, recipient.address);
+            separator = ",";
+        }
     }
+    separator = "?";
+    const auto appendField = [&](std::string_view name, std::string_view value) {
+        uri += separator;
+        uri += name;
+        uri += '=';
+        AppendToUri(uri, value);
+        separator = "&";
+    };
+    if (!message.m_subject.empty())
+        appendField("subject", message.m_subject);
+    for (const auto& [name, list] : {std::pair{"cc", &message.m_cc}, std::pair{"bcc", &message.m_bcc}}) {
+        for (const CMailRecipient& recipient : *list) {
+            if (IsAddress(recipient.address))
+                appendField(name, recipient.address);
+        }
+    }
+    // Linux takes no longer argument: a body that would not fit is cut.
+    if (!message.m_body.empty()) {
+        const std::size_t used = uri.size() + attached + kUriOverhead;
+        appendField("body", BodyWithin(message.m_body, used < kLongestArgument ? kLongestArgument - used : 0));
+    }
+    arguments.push_back(uri);
     return true;
 }
 

@@ -5,15 +5,17 @@
 // place. It counts as installed when the launcher (xdg-email on PATH, or the
 // program named by ZENTROBALT_EMAIL_LAUNCHER) is executable. Logging on and
 // off only marks the session. Send runs the launcher without a shell,
-//   launcher --utf8 [--subject S] [--body B] [--cc A]... [--bcc A]... [--attach F]... [To]...
-// An empty subject or body is left out. Only recipients with an address (an "@") are named; the user adds the
-// others in the mail program. xdg-email hands the message on as one mailto
-// URI, and Linux limits one argument to 128 KiB: a body that would not fit
-// is cut after a whole line and ends in a "[...]" line.
+//   launcher --utf8 [--attach F]... mailto:[To,...]?[subject=S][&cc=A]...[&bcc=A]...[&body=B]
 // and waits a bounded time: an exit code of 0, or a launcher still running
 // (the mail program keeps it open), hands the message over; any other code
 // is a failure. The mail program reads the attachments later, so the caller
 // keeps them on disk until the program ends.
+//
+// The message travels as one percent-encoded mailto URI, which xdg-email
+// hands on unchanged. An empty subject or body is left out. Only recipients
+// with an address (an "@") are named; the user adds the others in the mail
+// program. Linux limits one argument to 128 KiB: a body that would not fit is
+// cut after a whole line and ends in a "[...]" line.
 //
 // Failures keep a Simple MAPI code as the last error; nothing shows a message.
 #include "platform/mapi/CMailMessage.h"

@@ -92,9 +92,11 @@ TEST(MailSessionTest, ArgumentsReachTheLauncherByteForByte)
     ASSERT_TRUE(session.Send(message, false, true));
     EXPECT_EQ(session.GetLastError(), SUCCESS_SUCCESS);
     EXPECT_THAT(RecordedArguments(folder),
-                ElementsAre("--utf8", "--subject", message.m_subject, "--body", message.m_body, "--cc",
-                            "cc@example.com", "--bcc", "bcc@example.com", "--attach", attachment.string(),
-                            "jane@example.com", "x@example.com"));
+                ElementsAre("--utf8", "--attach", attachment.string(),
+                            "mailto:jane@example.com,x@example.com"
+                            "?subject=Sizing%20%60id%60%20%24%28rm%20-rf%20%2F%29%20%22quoted%22%20%27single%27"
+                            "&cc=cc@example.com&bcc=bcc@example.com"
+                            "&body=Line%201%0D%0AGr%C3%BC%C3%9Fe%20%E2%82%AC%0D%0A%0D%0A%24HOME%3B%7C%26"));
     EXPECT_FALSE(std::filesystem::exists(folder / "x"));
     EXPECT_TRUE(std::filesystem::exists(folder / "attached" / attachment.filename()));
 }
@@ -164,6 +166,9 @@ TEST(RealXdgEmailTest, MailProgramGetsSubjectBodyAttachmentsAndOnlyRealAddresses
          "Guten Tag,\n998,2 kg/m\xC2\xB3 & 50 %\nGr\xC3\xBC\xC3\x9F"
          "e",
          "Empf\xC3\xA4nger hier eintragen"},
+        // dash's echo inside xdg-email would read these as escapes and stop at "\c".
+        {"Sizing C:\\temp\\new", "Customer: C:\\customers\\new\\x41\nTab\\t and \\\\ two\nEnd",
+         "Insert recipient here"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(folder / "mailto");

@@ -365,13 +365,16 @@ TEST_F(EmailCommandTest, MessageCarriesDataBodyAndBothAttachments)
 
     const std::string data = kWaterData;
     const auto arguments = RecordedArguments(launcherFolder);
-    ASSERT_EQ(arguments.size(), 9u);  // the placeholder recipient is no address
+    ASSERT_EQ(arguments.size(), 6u);
     EXPECT_EQ(arguments[0], "--utf8");
-    EXPECT_EQ(arguments[2], database.GetString(10, "en", "en"));
-    EXPECT_EQ(arguments[4], "Hello,\n" + data + "\nagain:\n" + data + "\nBye");
-    EXPECT_EQ(arguments[5], "--attach");
-    EXPECT_EQ(fs::path(arguments[6]).filename(), "Zentrobalt.pdf");
-    EXPECT_EQ(fs::path(arguments[8]).filename(), "Zentrobalt.zbt");
+    EXPECT_EQ(arguments[1], "--attach");
+    EXPECT_EQ(fs::path(arguments[2]).filename(), "Zentrobalt.pdf");
+    EXPECT_EQ(fs::path(arguments[4]).filename(), "Zentrobalt.zbt");
+    const auto mailto = ParseMailto(arguments[5]);
+    ASSERT_TRUE(mailto);
+    EXPECT_EQ(mailto->to, "");  // the placeholder recipient is no address
+    EXPECT_THAT(mailto->Values("subject"), testing::ElementsAre(database.GetString(10, "en", "en")));
+    EXPECT_EQ(MailtoBody(arguments), "Hello,\n" + data + "\nagain:\n" + data + "\nBye");
 
     // Present when the mail program was called, and still there for it to read.
     EXPECT_EQ(RunCommand({"qpdf", "--check", (launcherFolder / "attached" / "Zentrobalt.pdf").string()}).exitCode, 0);
@@ -379,10 +382,10 @@ TEST_F(EmailCommandTest, MessageCarriesDataBodyAndBothAttachments)
     ASSERT_TRUE(loaded.LoadXml(launcherFolder / "attached" / "Zentrobalt.zbt", ApplicationTexts()));
     EXPECT_EQ(loaded.m_commission, project.m_commission);
     EXPECT_EQ(loaded.m_meterResults.at(0).m_meter, "ZB 25 S");
-    EXPECT_TRUE(fs::exists(arguments[6]));
+    EXPECT_TRUE(fs::exists(arguments[2]));
     ASSERT_EQ(Commands().TempFiles().size(), 1u);
     Commands().RemoveTempFiles();
-    EXPECT_FALSE(fs::exists(arguments[6]));
+    EXPECT_FALSE(fs::exists(arguments[2]));
     EXPECT_EQ(FolderEntries(zb::TempDirectory()), tempBefore);
 }
 
@@ -434,10 +437,9 @@ TEST_F(EmailCommandTest, WithoutBodyTemplateTheDatabaseTextLeadsTheData)
     services.database = &database;
     Commands().OnSendEmail();
     const auto arguments = RecordedArguments(launcherFolder);
-    ASSERT_GE(arguments.size(), 5u);
     const std::string fallback = database.GetString(11, "en", "en");
     const auto marker = fallback.find("<ZBT_DATA>");
-    EXPECT_EQ(arguments[4],
+    EXPECT_EQ(MailtoBody(arguments),
               marker == std::string::npos ? fallback + "\n\n" + kWaterData
                                           : fallback.substr(0, marker) + kWaterData + fallback.substr(marker + 10));
 }
@@ -477,12 +479,14 @@ TEST_F(EmailCommandTest, LegacyBodyTemplateAndNoMailWithoutAReport)
     const auto programFolder = FolderEntries(BinDir());
     Commands().OnSendEmail();
     // Without the database there is no subject, and none is passed.
-    EXPECT_THAT(RecordedArguments(launcherFolder),
-                testing::ElementsAre("--utf8", "--body",
-                                     "Gr\xC3\xBC\xC3\x9F"
-                                     "e\n" +
-                                         kWaterData,
-                                     "--attach", testing::_, "--attach", testing::_));
+    const auto arguments = RecordedArguments(launcherFolder);
+    EXPECT_THAT(arguments,
+                testing::ElementsAre("--utf8", "--attach", testing::_, "--attach", testing::_,
+                                     testing::StartsWith("mailto:?body=")));
+    EXPECT_EQ(MailtoBody(arguments),
+              "Gr\xC3\xBC\xC3\x9F"
+              "e\n" +
+                  kWaterData);
     EXPECT_EQ(FolderEntries(BinDir()), programFolder);
     Commands().RemoveTempFiles();
 

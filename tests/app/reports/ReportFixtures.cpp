@@ -182,8 +182,13 @@ std::optional<RecordedMailto> ReadRecordedMailto(const std::filesystem::path& fo
 {
     if (!std::filesystem::exists(folder / "mailto"))
         return std::nullopt;
+    return ParseMailto(zb::test::ReadWholeFile(folder / "mailto"));
+}
+
+std::optional<RecordedMailto> ParseMailto(std::string uri)
+{
     RecordedMailto mailto;
-    mailto.uri = zb::test::ReadWholeFile(folder / "mailto");
+    mailto.uri = std::move(uri);
     std::string_view rest = mailto.uri;
     if (!rest.starts_with("mailto:"))
         return std::nullopt;
@@ -199,6 +204,15 @@ std::optional<RecordedMailto> ReadRecordedMailto(const std::filesystem::path& fo
                                    PercentDecoded(field.substr(std::min(equals + 1, field.size()))));
     }
     return mailto;
+}
+
+std::string MailtoBody(const std::vector<std::string>& arguments)
+{
+    const auto mailto = arguments.empty() ? std::nullopt : ParseMailto(arguments.back());
+    const auto bodies = mailto ? mailto->Values("body") : std::vector<std::string>{};
+    std::string body = bodies.empty() ? std::string() : bodies.front();
+    std::erase(body, '\r');
+    return body;
 }
 
 RealXdgEmail::RealXdgEmail(const std::filesystem::path& folder, int exitCode)

@@ -71,6 +71,11 @@ struct RecordedMailto {
     std::vector<std::string> Values(const std::string& name) const;
 };
 std::optional<RecordedMailto> ReadRecordedMailto(const std::filesystem::path& folder);
+// The same parts of a mailto URI as the session hands it to its launcher.
+std::optional<RecordedMailto> ParseMailto(std::string uri);
+// The body of the mailto URI among a launcher's arguments (its last), line
+// breaks as "\n"; empty without one.
+std::string MailtoBody(const std::vector<std::string>& arguments);
 
 // Sets an environment variable until the end of the scope.
 class ScopedVariable {
