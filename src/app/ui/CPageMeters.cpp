@@ -84,7 +84,8 @@ CPageMeters::CPageMeters(zb::TextService texts, CDeviceDatabase& database, QWidg
     m_resultList->setColumnWidth(0, 150);
     m_resultList->setColumnWidth(1, 150);
     m_graphButton->setChecked(true);
-    OnGraphOrData();
+    // Only the view: the page may be built after a file with a selected meter was opened.
+    ShowGraphOrGrid();
     m_graphModeCombo->clear();
     m_graphModeCombo->addItem(Utf8(m_texts.Text(IDS_GRAPH_RANGE_DEFAULT)), 0);
     m_graphModeCombo->addItem(Utf8(m_texts.Text(IDS_GRAPH_RANGE_USER)), 1);
@@ -417,11 +418,16 @@ void CPageMeters::StoreVariantOfResult()
     result.m_graphMode[curve->modeEntry] = EffectiveGraphMode(*curve, chosen, g_projectData);
 }
 
-void CPageMeters::OnGraphOrData()
+void CPageMeters::ShowGraphOrGrid()
 {
     const bool graph = m_graphButton->isChecked();
     m_graph->setVisible(graph);
     m_grid->setVisible(!graph);
+}
+
+void CPageMeters::OnGraphOrData()
+{
+    ShowGraphOrGrid();
     ShowResult(-1);
 }
 

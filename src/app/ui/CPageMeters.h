@@ -40,6 +40,7 @@ public:
     void ShowAccuracy(const MeterResult* result);
 
     void OnAllMaterials();
+    void ShowGraphOrGrid();
     void OnGraphOrData();
     void OnTabChanged();
     void OnVariantChanged();

@@ -535,6 +535,25 @@ TEST_F(WholeRoadTest, OpeningAFileAndSwitchingPagesLeavesItUnmodified)
     EXPECT_EQ(g_projectData.m_commission.m_customer, "Line one\r\nLine two");
 }
 
+// Pages are built when first shown: the meters page built after a file was
+// opened leaves the file's selected meter to its report.
+TEST_F(WholeRoadTest, APageBuiltAfterOpeningKeepsTheSelectedMeter)
+{
+    TestApp().ExitInstance();
+    m_frame = StartMainWindow();
+    ASSERT_NE(m_frame, nullptr);
+    m_view = m_frame->View();
+    m_dialogs.path = QString::fromStdString(std::string(ZB_SOURCE_DIR) + "/tests/app/reports/data/water-run.zbt");
+    ASSERT_TRUE(m_frame->Document()->FileOpen());
+    ASSERT_NE(g_projectData.ValidSelectedResult(), nullptr);
+
+    m_boxes.texts.clear();
+    m_view->OnShowMeters();  // the file names no meter type: refused
+    EXPECT_EQ(m_boxes.texts.size(), 1u);
+    EXPECT_NE(g_projectData.ValidSelectedResult(), nullptr);
+    m_meters = m_view->MetersPage();
+}
+
 TEST_F(WholeRoadTest, AFailedOpenKeepsTheProjectAndItsModifiedMark)
 {
     QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
