@@ -112,19 +112,34 @@ PdfFilePrintService::PdfFilePrintService(const std::filesystem::path& output, bo
     m_printer->setOutputFileName(QString::fromStdString(output.string()));
 }
 
+namespace {
+
+// Shell lines that copy every file a mailto URI among the script's arguments
+// attaches ("attach=" with the path percent-encoded) into the folder, so
+// that a test sees what was there when the mail program started.
+std::string CopyAttachedFiles(const std::filesystem::path& into)
+{
+    return "mkdir -p '" + into.string() + "'\n" +
+        "for argument in \"$@\"; do\n"
+        "  case $argument in mailto:*) ;; *) continue ;; esac\n"
+        "  printf '%s\\n' \"$argument\" | tr '?&' '\\n\\n' | sed -n 's/^attach=//p' |\n"
+        "  while IFS= read -r field; do\n"
+        "    cp \"$(/usr/bin/printf \"$(printf '%s' \"$field\" | sed 's/%\\(..\\)/\\\\x\\1/g')\")\" '" +
+        into.string() +
+        "/'\n"
+        "  done\n"
+        "done\n";
+}
+
+}  // namespace
+
 std::filesystem::path WriteRecordingLauncher(const std::filesystem::path& folder, int exitCode)
 {
-    std::filesystem::create_directories(folder / "attached");
+    std::filesystem::create_directories(folder);
     const std::filesystem::path script = folder / "xdg-email";
     std::ofstream(script) << "#!/bin/sh\n"
                           << "printf '%s\\0' \"$@\" > '" << (folder / "argv").string() << "'\n"
-                          << "previous=\n"
-                          << "for argument in \"$@\"; do\n"
-                          << "  if [ \"$previous\" = --attach ]; then cp \"$argument\" '"
-                          << (folder / "attached").string() << "/'; fi\n"
-                          << "  previous=$argument\n"
-                          << "done\n"
-                          << "exit " << exitCode << "\n";
+                          << CopyAttachedFiles(folder / "attached") << "exit " << exitCode << "\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     return script;
 }
@@ -161,7 +176,7 @@ std::filesystem::path WriteRecordingMailer(const std::filesystem::path& folder, 
     const std::filesystem::path script = folder / "mailer";
     std::ofstream(script) << "#!/bin/sh\n"
                           << "printf '%s' \"$1\" > '" << (folder / "mailto").string() << "'\n"
-                          << "exit " << exitCode << "\n";
+                          << CopyAttachedFiles(folder / "attached") << "exit " << exitCode << "\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     return script;
 }
