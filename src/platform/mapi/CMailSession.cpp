@@ -143,6 +143,11 @@ std::string BodyWithin(const std::string& body, std::size_t room)
     return cut + std::string(kCutMarker);
 }
 
+bool EndedWell(int status)
+{
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Waits up to the time for the process; true with its status when it ended.
 bool WaitForExit(pid_t pid, std::chrono::milliseconds wait, int& status)
 {
@@ -179,16 +184,19 @@ CMailSession::~CMailSession()
 {
     Logoff();
     UnloadMapi();
-    ReapFinishedLaunchers();
+    ReapEndedLaunchers();
 }
 
 bool CMailSession::LoadMapi()
 {
     UnloadMapi();
-    const char* chosen = std::getenv(kLauncherVariable);
-    const std::string candidate = chosen && *chosen ? std::string(chosen) : zb::FindOnPath("xdg-email");
-    if (!candidate.empty() && IsExecutableFile(candidate))
-        m_launcher = candidate;
+    if (const char* chosen = std::getenv(kLauncherVariable); chosen && *chosen) {
+        // A launcher of its own is its own mail program.
+        if (IsExecutableFile(chosen))
+            m_launcher = chosen;
+    } else if (std::string xdgEmail = zb::FindOnPath("xdg-email"); !xdgEmail.empty() && zb::HasMailProgram()) {
+        m_launcher = std::move(xdgEmail);
+    }
     return IsMapiInstalled();
 }
 
@@ -316,7 +324,6 @@ bool CMailSession::Send(CMailMessage& message, bool resolveNames, bool /*showDia
 
 std::uint32_t CMailSession::RunLauncher(const std::vector<std::string>& arguments)
 {
-    ReapFinishedLaunchers();
     std::vector<char*> argv;
     argv.push_back(m_launcher.data());
     for (const std::string& argument : arguments)
@@ -331,13 +338,18 @@ std::uint32_t CMailSession::RunLauncher(const std::vector<std::string>& argument
         m_runningLaunchers.push_back(pid);  // the mail program has it: handed over
         return SUCCESS_SUCCESS;
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? SUCCESS_SUCCESS : MAPI_E_FAILURE;
+    return EndedWell(status) ? SUCCESS_SUCCESS : MAPI_E_FAILURE;
 }
 
-void CMailSession::ReapFinishedLaunchers()
+int CMailSession::ReapEndedLaunchers()
 {
-    std::erase_if(m_runningLaunchers, [](int pid) {
+    int failed = 0;
+    std::erase_if(m_runningLaunchers, [&failed](int pid) {
         int status = 0;
-        return ::waitpid(pid, &status, WNOHANG) != 0;
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid && !EndedWell(status))
+            ++failed;
+        return done != 0;
     });
+    return failed;
 }

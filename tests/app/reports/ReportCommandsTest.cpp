@@ -383,11 +383,16 @@ TEST_F(EmailCommandTest, MessageCarriesDataBodyAndBothAttachments)
     ASSERT_TRUE(loaded.LoadXml(launcherFolder / "attached" / "Zentrobalt.zbt", ApplicationTexts()));
     EXPECT_EQ(loaded.m_commission, project.m_commission);
     EXPECT_EQ(loaded.m_meterResults.at(0).m_meter, "ZB 25 S");
-    EXPECT_TRUE(fs::exists(attached[0]));
-    ASSERT_EQ(Commands().TempFiles().size(), 1u);
+    // The mail program may read them after the program has ended.
+    EXPECT_TRUE(Commands().TempFiles().empty());
     Commands().RemoveTempFiles();
-    EXPECT_FALSE(fs::exists(attached[0]));
-    EXPECT_EQ(FolderEntries(zb::TempDirectory()), tempBefore);
+    commands.reset();
+    for (const std::string& file : attached)
+        EXPECT_TRUE(fs::is_regular_file(file)) << file;
+    auto tempAfter = FolderEntries(zb::TempDirectory());
+    std::erase(tempAfter, fs::path(attached[0]).parent_path().filename().string());
+    EXPECT_EQ(tempAfter, tempBefore);
+    EXPECT_THAT(fs::path(attached[0]).parent_path().filename().string(), testing::StartsWith("zentrobalt-mail-"));
 }
 
 // The user's mail program, started by Debian's own xdg-email, opens with the
