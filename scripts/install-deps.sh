@@ -21,8 +21,9 @@ packages=(
   # outside checkers used by tests and by building the databases
   sqlite3 qpdf poppler-utils libjpeg-turbo-progs libturbojpeg0-dev
   desktop-file-utils shared-mime-info xvfb xauth
-  # the desktop's mail launcher, run for real by the e-mail tests
-  xdg-utils
+  # the desktop's mail launcher, run for real by the e-mail tests, and the
+  # file-type lookup (gio) that xdg-mime uses under GNOME in the install test
+  xdg-utils libglib2.0-bin
   # a real window manager for the skinned-window tests and the start-up
   # benchmark under Xvfb, and the server's own pointer (XTEST) that those
   # tests click with

@@ -187,6 +187,32 @@ TEST_F(InstalledProgramTest, FilesLieWhereTheDesktopExpectsThemAndRegisterTheDoc
     EXPECT_EQ(type.comment(), "Zentrobalt Files");
 }
 
+// After a user install the desktop, reading the prefix's share folder as the
+// user's own, takes a saved project for the program's document and opens it
+// with the program's desktop entry: the install brought its caches up to date.
+TEST_F(InstalledProgramTest, ASavedProjectOpensWithTheProgramFromTheFileManager)
+{
+    const fs::path home = zb::test::MakeTempDir("home");
+    const fs::path project = home / "Sizing.zbt";
+    fs::copy_file(zb::test::SourceDir() / "tests/app/data/handwritten.zbt", project);
+    ScopedEnvironmentVariable homeDir{"HOME", home.string()};
+    ScopedEnvironmentVariable config{"XDG_CONFIG_HOME", (home / "config").string()};
+    // xdg-mime splits its data folders at blanks, and the prefix holds one.
+    fs::create_directory_symlink(Prefix() / "share", home / "share");
+    ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", (home / "share").string()};
+    ScopedEnvironmentVariable dataDirs{"XDG_DATA_DIRS", "/usr/share"};
+    // A file's type as GNOME's file manager reads it (gio).
+    ScopedEnvironmentVariable desktop{"XDG_CURRENT_DESKTOP", "GNOME"};
+    const zb::test::CommandResult type =
+        zb::test::RunCommand({"/usr/bin/xdg-mime", "query", "filetype", project.string()});
+    EXPECT_EQ(type.exitCode, 0);
+    EXPECT_EQ(type.output, "application/x-zentrobalt-document\n");
+    const zb::test::CommandResult handler =
+        zb::test::RunCommand({"/usr/bin/xdg-mime", "query", "default", "application/x-zentrobalt-document"});
+    EXPECT_EQ(handler.exitCode, 0);
+    EXPECT_EQ(handler.output, "zentrobalt.desktop\n");
+}
+
 TEST_F(InstalledProgramTest, ANewUserStartsTheProgramOnTheMachinesRegistration)
 {
     // The start-up probe ends the program once its window is up.

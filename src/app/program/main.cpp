@@ -40,6 +40,7 @@ int main(int argc, char** argv)
         return 2;
     }
     zb::RemoveStaleTempDirectories();
+    zb::RemoveOldMailAttachmentDirectories();
     // Qt keeps its own settings (the file dialog's) in our folder, not at the
     // top of the user's configuration folder.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,

@@ -19,6 +19,7 @@
 #include "reports/lib/CReport.h"
 
 #include <QFileDialog>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -391,7 +392,8 @@ void CReportCommands::OnSendEmail()
         return;
     }
     const WaitCursor waitCursor;
-    if (!m_mailSession.IsMapiInstalled()) {
+    // Looked for anew: a mail program set up since the start counts.
+    if (!m_mailSession.LoadMapi()) {
         ShowMessage(IDS_ERROR_NO_MAPI, IDS_ERROR, MB_ICONERROR);
         return;
     }
@@ -411,13 +413,15 @@ void CReportCommands::OnSendEmail()
         : std::string();
     message.m_body = MailBody(sizingData, language);
 
-    ScopedTempFolder attachments;
+    // The mail program may read the attachments after this program has
+    // ended: a sent mail's folder stays until a later start removes it.
+    ScopedTempFolder attachments(zb::CreateMailAttachmentDirectory());
     const std::string baseName = AttachmentBaseName(language);
     const fs::path projectFile = attachments.Path() / (baseName + ".zbt");
     const fs::path pdfFile = attachments.Path() / (baseName + ".pdf");
     if (!attachments.IsValid() || !Project().SaveXml(projectFile)) {
         m_logger.Error("%s[%d] e-mail project file not written", __FILE_NAME__, __LINE__);
-        ShowMessage(IDS_ERROR_MAPI_SEND, IDS_ERROR, MB_ICONERROR);
+        ShowMessage(IDS_ERROR_FILE_SAVE, IDS_ERROR, MB_ICONERROR);
         return;
     }
     if (!OutputReport(false, true, pdfFile.string(), true))
@@ -431,5 +435,29 @@ void CReportCommands::OnSendEmail()
         ShowMessage(IDS_ERROR_MAPI_SEND, IDS_ERROR, MB_ICONERROR);
         return;
     }
-    m_tempFiles.push_back(attachments.Release());
+    attachments.Release();
+    WatchHandedOverMail();
+}
+
+void CReportCommands::WatchHandedOverMail()
+{
+    if (!m_mailSession.HasRunningLaunchers())
+        return;
+    if (!m_launcherWatch) {
+        m_launcherWatch = std::make_unique<QTimer>();
+        m_launcherWatch->setInterval(kLauncherWatchInterval);
+        QObject::connect(m_launcherWatch.get(), &QTimer::timeout, [this] { ReportEndedLaunchers(); });
+    }
+    m_launcherWatch->start();
+}
+
+void CReportCommands::ReportEndedLaunchers()
+{
+    const int failed = m_mailSession.ReapEndedLaunchers();
+    if (!m_mailSession.HasRunningLaunchers())
+        m_launcherWatch->stop();
+    if (failed > 0) {
+        m_logger.Error("%s[%d] the mail program failed after the message was handed over", __FILE_NAME__, __LINE__);
+        ShowMessage(IDS_ERROR_MAPI_SEND, IDS_ERROR, MB_ICONERROR);
+    }
 }

@@ -10,9 +10,13 @@
 //
 // Files: the template copy ("Report.tpl", "Report.tmp") lives in a private
 // temporary folder removed by every command. The e-mail attachments are
-// written into a private folder under the names the message shows; they stay
-// until the program ends (the mail program reads them later), and go at once
-// when sending fails.
+// written into a private mail folder under the names the message shows; the
+// mail program may read them after this program has ended, so they stay
+// until a start a day later (zb::RemoveOldMailAttachmentDirectories), and go
+// at once when sending fails.
+//
+// A mail launcher still running when the message was handed over is watched
+// from the event loop: should it end with an error, message 184 follows.
 #include "app/reports/GraphMarker.h"
 #include "app/reports/ReportVariables.h"
 #include "common/logging/TraceLogger.h"
@@ -21,6 +25,7 @@
 
 #include <QByteArray>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -33,6 +38,7 @@ class CProjectData;
 class CReport;
 class MeterResult;
 class ReportPrintService;
+class QTimer;
 
 class CReportCommands {
 public:
@@ -43,6 +49,8 @@ public:
     static constexpr int kTemplateResource = 143;
     // A body template beyond this size is not read.
     static constexpr std::uintmax_t kMaxBodyTemplateSize = 64 * 1024;
+    // How often a mail launcher left running is looked at.
+    static constexpr std::chrono::milliseconds kLauncherWatchInterval{250};
 
     struct Services {
         CProjectData* project = nullptr;  // null: g_projectData
@@ -108,9 +116,13 @@ private:
     bool ExportPdf(CReport& report, std::string path, const zb::TextService& language) const;
     std::string MailBody(const std::string& sizingData, const zb::TextService& language) const;
     std::string AttachmentBaseName(const zb::TextService& language) const;
+    // Looks now and then whether a launcher left running has ended, and tells a failure.
+    void WatchHandedOverMail();
+    void ReportEndedLaunchers();
 
     Services m_services;
     CMailSession m_mailSession;
+    std::unique_ptr<QTimer> m_launcherWatch;  // ends before the session it looks at
     std::vector<std::filesystem::path> m_tempFiles;
     mutable TraceLogger m_logger;
 };

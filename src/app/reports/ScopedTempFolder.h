@@ -6,6 +6,8 @@
 class ScopedTempFolder {
 public:
     ScopedTempFolder();
+    // Takes charge of a folder made elsewhere (empty: none could be made).
+    explicit ScopedTempFolder(std::filesystem::path made) : m_path(std::move(made)) { }
     ~ScopedTempFolder();
     ScopedTempFolder(const ScopedTempFolder&) = delete;
     ScopedTempFolder& operator=(const ScopedTempFolder&) = delete;

@@ -1,5 +1,6 @@
 #include "platform/mapi/CMailSession.h"
 
+#include "platform/mapi/MailProgram.h"
 #include "platform/text/AsciiCase.h"
 
 #include <poll.h>
@@ -25,23 +26,6 @@ bool IsExecutableFile(const std::string& path)
 {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
-}
-
-std::string FindOnPath(std::string_view program)
-{
-    const char* path = std::getenv("PATH");
-    std::string_view folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    while (!folders.empty()) {
-        const auto end = std::min(folders.find(':'), folders.size());
-        const std::string folder(folders.substr(0, end));
-        folders.remove_prefix(std::min(end + 1, folders.size()));
-        if (folder.empty())
-            continue;  // the current directory is never searched
-        std::string candidate = folder + "/" + std::string(program);
-        if (IsExecutableFile(candidate))
-            return candidate;
-    }
-    return {};
 }
 
 // A recipient that xdg-email would take as an option or as a mailto URI of
@@ -86,10 +70,17 @@ std::size_t UriSize(std::string_view text)
     return size;
 }
 
+void AppendEscaped(std::string& uri, unsigned char byte)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    uri += '%';
+    uri += kHex[byte >> 4];
+    uri += kHex[byte & 0x0F];
+}
+
 // The text as a mailto URI field; a CR LF counts as one line break.
 void AppendToUri(std::string& uri, std::string_view text)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     for (std::size_t at = 0; at < text.size(); ++at) {
         const auto byte = static_cast<unsigned char>(text[at]);
         if (byte == '\r' && at + 1 < text.size() && text[at + 1] == '\n')
@@ -99,10 +90,23 @@ void AppendToUri(std::string& uri, std::string_view text)
         } else if (StaysInUri(byte)) {
             uri += static_cast<char>(byte);
         } else {
-            uri += '%';
-            uri += kHex[byte >> 4];
-            uri += kHex[byte & 0x0F];
+            AppendEscaped(uri, byte);
         }
+    }
+}
+
+// An attachment's full path as xdg-email's own --attach writes it into the
+// URI: every byte but "/" and those that stay as %XX.
+void AppendPathToUri(std::string& uri, const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::string full = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error).string();
+    for (const char c : full) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '/' || StaysInUri(byte))
+            uri += c;
+        else
+            AppendEscaped(uri, byte);
     }
 }
 
@@ -137,6 +141,11 @@ std::string BodyWithin(const std::string& body, std::size_t room)
     if (!cut.empty() && cut.back() != '\n')
         cut += '\n';
     return cut + std::string(kCutMarker);
+}
+
+bool EndedWell(int status)
+{
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Waits up to the time for the process; true with its status when it ended.
@@ -175,16 +184,19 @@ CMailSession::~CMailSession()
 {
     Logoff();
     UnloadMapi();
-    ReapFinishedLaunchers();
+    ReapEndedLaunchers();
 }
 
 bool CMailSession::LoadMapi()
 {
     UnloadMapi();
-    const char* chosen = std::getenv(kLauncherVariable);
-    const std::string candidate = chosen && *chosen ? std::string(chosen) : FindOnPath("xdg-email");
-    if (!candidate.empty() && IsExecutableFile(candidate))
-        m_launcher = candidate;
+    if (const char* chosen = std::getenv(kLauncherVariable); chosen && *chosen) {
+        // A launcher of its own is its own mail program.
+        if (IsExecutableFile(chosen))
+            m_launcher = chosen;
+    } else if (std::string xdgEmail = zb::FindOnPath("xdg-email"); !xdgEmail.empty() && zb::HasMailProgram()) {
+        m_launcher = std::move(xdgEmail);
+    }
     return IsMapiInstalled();
 }
 
@@ -234,18 +246,18 @@ bool CMailSession::BuildArguments(const CMailMessage& message, std::vector<std::
                 return Fail(MAPI_E_INVALID_RECIPS);
         }
     }
-    arguments = {"--utf8"};
-    std::size_t attached = 0;
+    std::string attachments;
     for (const std::string& path : message.m_attachmentPaths) {
-        // A full path never reads as an option, whatever the file is called.
-        std::error_code error;
-        arguments.insert(arguments.end(), {"--attach", std::filesystem::absolute(path, error).string()});
-        attached += 3 * arguments.back().size() + 8;  // xdg-email adds it to the URI
+        attachments += "&attach=";
+        AppendPathToUri(attachments, path);
     }
+    if (attachments.size() + kUriOverhead > kLongestArgument)
+        return Fail(MAPI_E_TOO_MANY_FILES);
 
-    // The whole message goes as one mailto URI that xdg-email passes on as it
-    // stands: its own --subject and --body go through its shell's echo, which
-    // under dash reads backslashes as escapes and stops at "\c".
+    // The whole message, attachments included, goes as one mailto URI that
+    // xdg-email passes on as it stands: its own --subject, --body and --attach
+    // go through its shell's echo, which under dash reads backslashes as
+    // escapes and stops at "\c".
     std::string uri = "mailto:";
     std::string separator;
     for (const CMailRecipient& recipient : message.m_to) {
@@ -273,10 +285,12 @@ bool CMailSession::BuildArguments(const CMailMessage& message, std::vector<std::
     }
     // Linux takes no longer argument: a body that would not fit is cut.
     if (!message.m_body.empty()) {
-        const std::size_t used = uri.size() + attached + kUriOverhead;
+        const std::size_t used = uri.size() + attachments.size() + kUriOverhead;
         appendField("body", BodyWithin(message.m_body, used < kLongestArgument ? kLongestArgument - used : 0));
     }
-    arguments.push_back(uri);
+    if (!attachments.empty())
+        uri += separator == "?" ? "?" + attachments.substr(1) : attachments;
+    arguments = {"--utf8", uri};
     return true;
 }
 
@@ -310,7 +324,6 @@ bool CMailSession::Send(CMailMessage& message, bool resolveNames, bool /*showDia
 
 std::uint32_t CMailSession::RunLauncher(const std::vector<std::string>& arguments)
 {
-    ReapFinishedLaunchers();
     std::vector<char*> argv;
     argv.push_back(m_launcher.data());
     for (const std::string& argument : arguments)
@@ -325,13 +338,18 @@ std::uint32_t CMailSession::RunLauncher(const std::vector<std::string>& argument
         m_runningLaunchers.push_back(pid);  // the mail program has it: handed over
         return SUCCESS_SUCCESS;
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? SUCCESS_SUCCESS : MAPI_E_FAILURE;
+    return EndedWell(status) ? SUCCESS_SUCCESS : MAPI_E_FAILURE;
 }
 
-void CMailSession::ReapFinishedLaunchers()
+int CMailSession::ReapEndedLaunchers()
 {
-    std::erase_if(m_runningLaunchers, [](int pid) {
+    int failed = 0;
+    std::erase_if(m_runningLaunchers, [&failed](int pid) {
         int status = 0;
-        return ::waitpid(pid, &status, WNOHANG) != 0;
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid && !EndedWell(status))
+            ++failed;
+        return done != 0;
     });
+    return failed;
 }

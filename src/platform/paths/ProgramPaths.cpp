@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <system_error>
 
@@ -18,6 +20,26 @@ namespace {
 
 constexpr std::string_view kAppFolder = "zentrobalt";
 constexpr std::string_view kTempFolderPrefix = "zentrobalt-";
+constexpr std::string_view kMailFolderPrefix = "zentrobalt-mail-";
+constexpr std::string_view kUniqueSuffix = "XXXXXX";
+// Mail attachments younger than this may still be read by a mail program.
+constexpr std::chrono::hours kMailFolderLife{24};
+
+// A new folder, mode 0700, in TempDirectory() named by the pattern, its
+// "XXXXXX" made unique; empty when it cannot be made.
+std::filesystem::path MakeUniqueTempFolder(const std::string& name)
+{
+    std::string pattern = (TempDirectory() / name).string();
+    if (!::mkdtemp(pattern.data()))
+        return {};
+    return pattern;
+}
+
+// A real folder (no link) of this user.
+bool IsOwnFolder(const std::filesystem::path& path, struct stat& status)
+{
+    return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid();
+}
 
 // The process id in a private temporary folder's name "zentrobalt-<pid>-XXXXXX".
 std::optional<pid_t> TempFolderOwner(std::string_view name)
@@ -154,11 +176,13 @@ std::filesystem::path RuntimeDirectory()
 
 std::filesystem::path CreatePrivateTempDirectory()
 {
-    const std::string name = std::string(kTempFolderPrefix) + std::to_string(::getpid()) + "-XXXXXX";
-    std::string pattern = (TempDirectory() / name).string();
-    if (!::mkdtemp(pattern.data()))
-        return {};
-    return pattern;
+    return MakeUniqueTempFolder(std::string(kTempFolderPrefix) + std::to_string(::getpid()) + "-" +
+                                std::string(kUniqueSuffix));
+}
+
+std::filesystem::path CreateMailAttachmentDirectory()
+{
+    return MakeUniqueTempFolder(std::string(kMailFolderPrefix) + std::string(kUniqueSuffix));
 }
 
 void RemoveStaleTempDirectories()
@@ -169,12 +193,29 @@ void RemoveStaleTempDirectories()
         const std::filesystem::path& path = entry->path();
         const std::optional<pid_t> owner = TempFolderOwner(path.filename().string());
         struct stat status { };
-        if (!owner || ::lstat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
+        if (!owner || !IsOwnFolder(path, status))
             continue;
         if (::kill(*owner, 0) != 0 && errno == ESRCH) {
             std::error_code ignored;
             std::filesystem::remove_all(path, ignored);
         }
+    }
+}
+
+void RemoveOldMailAttachmentDirectories()
+{
+    const std::time_t oldest = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - kMailFolderLife);
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(TempDirectory(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::filesystem::path& path = entry->path();
+        const std::string name = path.filename().string();
+        struct stat status { };
+        if (name.size() != kMailFolderPrefix.size() + kUniqueSuffix.size() || !name.starts_with(kMailFolderPrefix) ||
+            !IsOwnFolder(path, status) || status.st_mtime >= oldest)
+            continue;
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
     }
 }
 

@@ -51,9 +51,19 @@ std::filesystem::path RuntimeDirectory();
 // "zentrobalt-<process id>-XXXXXX", tells which process owns it.
 std::filesystem::path CreatePrivateTempDirectory();
 
+// A new folder "zentrobalt-mail-XXXXXX" in TempDirectory(), mode 0700, for
+// the attachments of one e-mail; empty when it cannot be made. The mail
+// program may read them after this program has ended, so the folder outlives
+// it: RemoveOldMailAttachmentDirectories removes it at a later start.
+std::filesystem::path CreateMailAttachmentDirectory();
+
 // Removes the private temporary folders of this user whose process has ended
-// without removing them (killed or crashed), so that no mailed project or
-// report stays behind. Folders of running processes are left alone.
+// without removing them (killed or crashed). Folders of running processes,
+// and mail attachment folders, are left alone.
 void RemoveStaleTempDirectories();
+
+// Removes this user's mail attachment folders (real folders, no links) that
+// were last changed more than a day ago.
+void RemoveOldMailAttachmentDirectories();
 
 }  // namespace zb

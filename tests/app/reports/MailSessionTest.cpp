@@ -2,6 +2,7 @@
 #include "ReportFixtures.h"
 
 #include "platform/mapi/CMailSession.h"
+#include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 
 #include <gmock/gmock.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 
 using testing::ElementsAre;
+using zb::test::FolderEntries;
 using zb::test::ReadRecordedMailto;
 using zb::test::RealXdgEmail;
 using zb::test::RecordedArguments;
@@ -91,12 +93,18 @@ TEST(MailSessionTest, ArgumentsReachTheLauncherByteForByte)
     message.m_attachmentTitles = {"Zentrobalt.pdf"};
     ASSERT_TRUE(session.Send(message, false, true));
     EXPECT_EQ(session.GetLastError(), SUCCESS_SUCCESS);
-    EXPECT_THAT(RecordedArguments(folder),
-                ElementsAre("--utf8", "--attach", attachment.string(),
-                            "mailto:jane@example.com,x@example.com"
+    const auto arguments = RecordedArguments(folder);
+    ASSERT_EQ(arguments.size(), 2u);
+    EXPECT_EQ(arguments[0], "--utf8");
+    EXPECT_THAT(
+        arguments[1],
+        testing::StartsWith("mailto:jane@example.com,x@example.com"
                             "?subject=Sizing%20%60id%60%20%24%28rm%20-rf%20%2F%29%20%22quoted%22%20%27single%27"
                             "&cc=cc@example.com&bcc=bcc@example.com"
-                            "&body=Line%201%0D%0AGr%C3%BC%C3%9Fe%20%E2%82%AC%0D%0A%0D%0A%24HOME%3B%7C%26"));
+                            "&body=Line%201%0D%0AGr%C3%BC%C3%9Fe%20%E2%82%AC%0D%0A%0D%0A%24HOME%3B%7C%26&attach=/"));
+    EXPECT_THAT(arguments[1], testing::EndsWith("/Zentrobalt%20%24%28touch%20x%29.pdf"));
+    EXPECT_THAT(zb::test::ParseMailto(arguments[1])->Values("attach"),
+                ElementsAre(std::filesystem::canonical(attachment).string()));
     EXPECT_FALSE(std::filesystem::exists(folder / "x"));
     EXPECT_TRUE(std::filesystem::exists(folder / "attached" / attachment.filename()));
 }
@@ -207,6 +215,50 @@ TEST(RealXdgEmailTest, MailProgramGetsSubjectBodyAttachmentsAndOnlyRealAddresses
     ASSERT_TRUE(mailto);
     EXPECT_EQ(mailto->to, "jane@example.com");
     EXPECT_THAT(mailto->Values("cc"), ElementsAre("cc@example.com"));
+}
+
+// dash's echo inside xdg-email reads "\\c" in a path given by --attach as
+// "stop here": the attachments travel inside the mailto URI instead.
+TEST(RealXdgEmailTest, AttachmentsInAFolderWithBackslashesReachTheMailProgram)
+{
+    const auto folder = zb::test::MakeTempDir("backslash");
+    const auto attachments = folder / "a\\cb\\x41\\n";
+    std::filesystem::create_directories(attachments);
+    const std::vector<std::string> names = {"Zentrobalt.pdf", "Zentrobalt.zbt"};
+    CMailMessage message;
+    for (const std::string& name : names) {
+        std::ofstream(attachments / name) << name;
+        message.m_attachmentPaths.push_back((attachments / name).string());
+    }
+    RealXdgEmail xdgEmail(folder, 0);
+    CMailSession session;
+    ASSERT_TRUE(session.Send(message, false, true));
+    const auto mailto = ReadRecordedMailto(folder);
+    ASSERT_TRUE(mailto);
+    EXPECT_THAT(mailto->Values("attach"),
+                ElementsAre((attachments / names[0]).string(), (attachments / names[1]).string()));
+    EXPECT_EQ(FolderEntries(folder / "attached"), names);
+    for (const std::string& name : names)
+        EXPECT_EQ(zb::test::ReadWholeFile(folder / "attached" / name), name);
+}
+
+// Attachments whose paths do not fit into one argument are not handed over,
+// and the send says so.
+TEST(RealXdgEmailTest, AttachmentsThatDoNotFitFailTheSend)
+{
+    const auto folder = zb::test::MakeTempDir("many");
+    auto deep = folder;
+    for (int level = 0; level < 12; ++level)
+        deep /= std::string(200, 'd');
+    std::filesystem::create_directories(deep);
+    std::ofstream(deep / "Zentrobalt.pdf") << "%PDF";
+    RealXdgEmail xdgEmail(folder, 0);
+    CMailSession session;
+    CMailMessage message;
+    message.m_attachmentPaths.assign(60, (deep / "Zentrobalt.pdf").string());
+    EXPECT_FALSE(session.Send(message, false, true));
+    EXPECT_EQ(session.GetLastError(), MAPI_E_TOO_MANY_FILES);
+    EXPECT_FALSE(ReadRecordedMailto(folder));
 }
 
 TEST(RealXdgEmailTest, BodyTooLongForOneArgumentIsCutAtALineEnd)

@@ -365,13 +365,14 @@ TEST_F(EmailCommandTest, MessageCarriesDataBodyAndBothAttachments)
 
     const std::string data = kWaterData;
     const auto arguments = RecordedArguments(launcherFolder);
-    ASSERT_EQ(arguments.size(), 6u);
+    ASSERT_EQ(arguments.size(), 2u);
     EXPECT_EQ(arguments[0], "--utf8");
-    EXPECT_EQ(arguments[1], "--attach");
-    EXPECT_EQ(fs::path(arguments[2]).filename(), "Zentrobalt.pdf");
-    EXPECT_EQ(fs::path(arguments[4]).filename(), "Zentrobalt.zbt");
-    const auto mailto = ParseMailto(arguments[5]);
+    const auto mailto = ParseMailto(arguments[1]);
     ASSERT_TRUE(mailto);
+    const auto attached = mailto->Values("attach");
+    ASSERT_EQ(attached.size(), 2u);
+    EXPECT_EQ(fs::path(attached[0]).filename(), "Zentrobalt.pdf");
+    EXPECT_EQ(fs::path(attached[1]).filename(), "Zentrobalt.zbt");
     EXPECT_EQ(mailto->to, "");  // the placeholder recipient is no address
     EXPECT_THAT(mailto->Values("subject"), testing::ElementsAre(database.GetString(10, "en", "en")));
     EXPECT_EQ(MailtoBody(arguments), "Hello,\n" + data + "\nagain:\n" + data + "\nBye");
@@ -382,11 +383,16 @@ TEST_F(EmailCommandTest, MessageCarriesDataBodyAndBothAttachments)
     ASSERT_TRUE(loaded.LoadXml(launcherFolder / "attached" / "Zentrobalt.zbt", ApplicationTexts()));
     EXPECT_EQ(loaded.m_commission, project.m_commission);
     EXPECT_EQ(loaded.m_meterResults.at(0).m_meter, "ZB 25 S");
-    EXPECT_TRUE(fs::exists(arguments[2]));
-    ASSERT_EQ(Commands().TempFiles().size(), 1u);
+    // The mail program may read them after the program has ended.
+    EXPECT_TRUE(Commands().TempFiles().empty());
     Commands().RemoveTempFiles();
-    EXPECT_FALSE(fs::exists(arguments[2]));
-    EXPECT_EQ(FolderEntries(zb::TempDirectory()), tempBefore);
+    commands.reset();
+    for (const std::string& file : attached)
+        EXPECT_TRUE(fs::is_regular_file(file)) << file;
+    auto tempAfter = FolderEntries(zb::TempDirectory());
+    std::erase(tempAfter, fs::path(attached[0]).parent_path().filename().string());
+    EXPECT_EQ(tempAfter, tempBefore);
+    EXPECT_THAT(fs::path(attached[0]).parent_path().filename().string(), testing::StartsWith("zentrobalt-mail-"));
 }
 
 // The user's mail program, started by Debian's own xdg-email, opens with the
@@ -480,9 +486,7 @@ TEST_F(EmailCommandTest, LegacyBodyTemplateAndNoMailWithoutAReport)
     Commands().OnSendEmail();
     // Without the database there is no subject, and none is passed.
     const auto arguments = RecordedArguments(launcherFolder);
-    EXPECT_THAT(arguments,
-                testing::ElementsAre("--utf8", "--attach", testing::_, "--attach", testing::_,
-                                     testing::StartsWith("mailto:?body=")));
+    EXPECT_THAT(arguments, testing::ElementsAre("--utf8", testing::StartsWith("mailto:?body=")));
     EXPECT_EQ(MailtoBody(arguments),
               "Gr\xC3\xBC\xC3\x9F"
               "e\n" +

@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBoxService.h"
 #include "reports/lib/ReportPrintService.h"
 #include "support/ChildProcess.h"
+#include "support/MailRecorder.h"
 
 #include <filesystem>
 #include <memory>
@@ -56,27 +57,6 @@ private:
     bool m_confirm;
 };
 
-// A launcher script that records its arguments (NUL-separated, in
-// folder/argv), copies each attached file into folder/attached/ and exits
-// with the given code.
-std::filesystem::path WriteRecordingLauncher(const std::filesystem::path& folder, int exitCode);
-std::vector<std::string> RecordedArguments(const std::filesystem::path& folder);
-
-// What the real xdg-email handed to the mail program: the mailto URI as one
-// argument, and its parts decoded (line breaks as they arrive, CR LF).
-struct RecordedMailto {
-    std::string uri;
-    std::string to;
-    std::vector<std::pair<std::string, std::string>> fields;  // in order
-    std::vector<std::string> Values(const std::string& name) const;
-};
-std::optional<RecordedMailto> ReadRecordedMailto(const std::filesystem::path& folder);
-// The same parts of a mailto URI as the session hands it to its launcher.
-std::optional<RecordedMailto> ParseMailto(std::string uri);
-// The body of the mailto URI among a launcher's arguments (its last), line
-// breaks as "\n"; empty without one.
-std::string MailtoBody(const std::vector<std::string>& arguments);
-
 // Sets an environment variable until the end of the scope.
 class ScopedVariable {
 public:
@@ -88,20 +68,6 @@ public:
 private:
     std::string m_name;
     std::optional<std::string> m_previous;
-};
-
-// While it lives, the mail session finds the real xdg-email on the PATH, and
-// xdg-email, told the mail program by $MAILER as a user would, starts a
-// recorder that keeps the URI in folder/mailto and exits with the code.
-class RealXdgEmail {
-public:
-    RealXdgEmail(const std::filesystem::path& folder, int exitCode);
-
-private:
-    ScopedVariable m_launcher;
-    ScopedVariable m_path;
-    ScopedVariable m_mailer;
-    ScopedVariable m_desktop;
 };
 
 // The names in a folder, sorted.

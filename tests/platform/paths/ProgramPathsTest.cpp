@@ -2,10 +2,14 @@
 #include "../ScopedEnvironmentVariable.h"
 #include "support/TestEnvironment.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <fstream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -158,6 +162,40 @@ TEST(ProgramPathsTest, StaleTempFoldersOfEndedProcessesAreRemoved)
     for (const auto& other : others)
         EXPECT_TRUE(std::filesystem::is_directory(other)) << other;
     EXPECT_TRUE(std::filesystem::exists(tmp / "unrelated" / "kept"));
+}
+
+// Mail attachments outlive the program that wrote them, for the mail
+// program to read; a start a day later removes them, and nothing else.
+TEST(ProgramPathsTest, MailAttachmentFoldersGoADayLater)
+{
+    const auto tmp = zb::test::MakeTempDir("tmp");
+    ScopedEnvironmentVariable tmpdir("TMPDIR", tmp.string());
+    const auto young = zb::CreateMailAttachmentDirectory();
+    ASSERT_FALSE(young.empty());
+    EXPECT_THAT(young.filename().string(), testing::StartsWith("zentrobalt-mail-"));
+    struct stat info { };
+    ASSERT_EQ(::stat(young.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    std::ofstream(young / "Zentrobalt.zbt") << "customer data";
+    const auto old = zb::CreateMailAttachmentDirectory();
+    std::ofstream(old / "Zentrobalt.pdf") << "%PDF";
+    const auto unrelated = tmp / "zentrobalt-mail-x";
+    std::filesystem::create_directory(unrelated);
+    const auto link = tmp / "zentrobalt-mail-link00";
+    std::filesystem::create_directory_symlink(unrelated, link);
+    const auto dayAndMore = std::filesystem::file_time_type::clock::now() - std::chrono::hours(25);
+    for (const auto& path : {old, unrelated})
+        std::filesystem::last_write_time(path, dayAndMore);
+    ::timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 25 * 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, link.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+
+    zb::RemoveStaleTempDirectories();
+    EXPECT_TRUE(std::filesystem::is_directory(old));  // no process's folder
+    zb::RemoveOldMailAttachmentDirectories();
+    EXPECT_FALSE(std::filesystem::exists(old));
+    EXPECT_TRUE(std::filesystem::exists(young / "Zentrobalt.zbt"));
+    EXPECT_TRUE(std::filesystem::is_directory(unrelated));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
 }
 
 TEST(ProgramPathsTest, TempDirectoryDefaultsToTmp)

@@ -1,0 +1,138 @@
+#include "support/MailRecorder.h"
+
+#include "platform/mapi/CMailSession.h"
+#include "support/FileContents.h"
+
+#include <cctype>
+#include <fstream>
+#include <string_view>
+
+namespace zb::test {
+
+namespace {
+
+// Shell lines that copy every file a mailto URI among the script's arguments
+// attaches ("attach=" with the path percent-encoded) into the folder, so
+// that a test sees what was there when the mail program started.
+std::string CopyAttachedFiles(const std::filesystem::path& into)
+{
+    return "mkdir -p '" + into.string() + "'\n" +
+        "for argument in \"$@\"; do\n"
+        "  case $argument in mailto:*) ;; *) continue ;; esac\n"
+        "  printf '%s\\n' \"$argument\" | tr '?&' '\\n\\n' | sed -n 's/^attach=//p' |\n"
+        "  while IFS= read -r field; do\n"
+        "    cp \"$(/usr/bin/printf \"$(printf '%s' \"$field\" | sed 's/%\\(..\\)/\\\\x\\1/g')\")\" '" +
+        into.string() +
+        "/'\n"
+        "  done\n"
+        "done\n";
+}
+
+}  // namespace
+
+std::filesystem::path WriteRecordingLauncher(const std::filesystem::path& folder, int exitCode)
+{
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path script = folder / "xdg-email";
+    std::ofstream(script) << "#!/bin/sh\n"
+                          << "printf '%s\\0' \"$@\" > '" << (folder / "argv").string() << "'\n"
+                          << CopyAttachedFiles(folder / "attached") << "exit " << exitCode << "\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    return script;
+}
+
+std::vector<std::string> RecordedArguments(const std::filesystem::path& folder)
+{
+    std::ifstream in(folder / "argv", std::ios::binary);
+    std::vector<std::string> arguments;
+    for (std::string argument; std::getline(in, argument, '\0');)
+        arguments.push_back(argument);
+    return arguments;
+}
+
+namespace {
+
+std::string PercentDecoded(std::string_view text)
+{
+    std::string decoded;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '%' && at + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[at + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[at + 2]))) {
+            decoded += static_cast<char>(std::stoi(std::string(text.substr(at + 1, 2)), nullptr, 16));
+            at += 2;
+        } else {
+            decoded += text[at];
+        }
+    }
+    return decoded;
+}
+
+std::filesystem::path WriteRecordingMailer(const std::filesystem::path& folder, int exitCode)
+{
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path script = folder / "mailer";
+    std::ofstream(script) << "#!/bin/sh\n"
+                          << "printf '%s' \"$1\" > '" << (folder / "mailto").string() << "'\n"
+                          << CopyAttachedFiles(folder / "attached") << "exit " << exitCode << "\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    return script;
+}
+
+}  // namespace
+
+std::vector<std::string> RecordedMailto::Values(const std::string& name) const
+{
+    std::vector<std::string> values;
+    for (const auto& [key, value] : fields) {
+        if (key == name)
+            values.push_back(value);
+    }
+    return values;
+}
+
+std::optional<RecordedMailto> ReadRecordedMailto(const std::filesystem::path& folder)
+{
+    if (!std::filesystem::exists(folder / "mailto"))
+        return std::nullopt;
+    return ParseMailto(zb::test::ReadWholeFile(folder / "mailto"));
+}
+
+std::optional<RecordedMailto> ParseMailto(std::string uri)
+{
+    RecordedMailto mailto;
+    mailto.uri = std::move(uri);
+    std::string_view rest = mailto.uri;
+    if (!rest.starts_with("mailto:"))
+        return std::nullopt;
+    rest.remove_prefix(7);
+    const std::size_t query = std::min(rest.find('?'), rest.size());
+    mailto.to = PercentDecoded(rest.substr(0, query));
+    rest.remove_prefix(std::min(query + 1, rest.size()));
+    while (!rest.empty()) {
+        const std::string_view field = rest.substr(0, rest.find('&'));
+        rest.remove_prefix(std::min(field.size() + 1, rest.size()));
+        const std::size_t equals = std::min(field.find('='), field.size());
+        mailto.fields.emplace_back(std::string(field.substr(0, equals)),
+                                   PercentDecoded(field.substr(std::min(equals + 1, field.size()))));
+    }
+    return mailto;
+}
+
+std::string MailtoBody(const std::vector<std::string>& arguments)
+{
+    const auto mailto = arguments.empty() ? std::nullopt : ParseMailto(arguments.back());
+    const auto bodies = mailto ? mailto->Values("body") : std::vector<std::string>{};
+    std::string body = bodies.empty() ? std::string() : bodies.front();
+    std::erase(body, '\r');
+    return body;
+}
+
+RealXdgEmail::RealXdgEmail(const std::filesystem::path& folder, int exitCode)
+    : m_launcher(CMailSession::kLauncherVariable, std::nullopt),
+      m_path("PATH", "/usr/bin:/bin"),
+      m_mailer("MAILER", WriteRecordingMailer(folder, exitCode).string()),
+      // A desktop xdg-email knows at once: it asks no session bus or X server.
+      m_desktop("XDG_CURRENT_DESKTOP", "X-Generic")
+{ }
+
+}  // namespace zb::test
