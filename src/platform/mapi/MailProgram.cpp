@@ -1,5 +1,6 @@
 #include "platform/mapi/MailProgram.h"
 
+#include "platform/files/UniqueFd.h"
 #include "platform/text/Trim.h"
 
 #include <fcntl.h>
@@ -51,29 +52,6 @@ std::string Variable(const char* name, std::string_view fallback)
     return value && *value ? std::string(value) : std::string(fallback);
 }
 
-// Owns a descriptor.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) { }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_fd; }
-    void Close()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd;
-};
-
 // Reads the descriptor to its end, or until the deadline; false on a time-out.
 bool ReadUntilEnd(int fd, std::chrono::steady_clock::time_point deadline, std::string& output)
 {
@@ -105,8 +83,8 @@ std::optional<std::string> CommandOutput(const std::string& program, const std::
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return std::nullopt;
-    Descriptor readEnd(ends[0]);
-    Descriptor writeEnd(ends[1]);
+    UniqueFd readEnd(ends[0]);
+    UniqueFd writeEnd(ends[1]);
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
     ::posix_spawn_file_actions_adddup2(&actions, writeEnd.Get(), STDOUT_FILENO);
@@ -117,7 +95,7 @@ std::optional<std::string> CommandOutput(const std::string& program, const std::
     pid_t pid = 0;
     const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     ::posix_spawn_file_actions_destroy(&actions);
-    writeEnd.Close();
+    writeEnd.Reset();
     if (spawned != 0)
         return std::nullopt;
     std::string output;
