@@ -78,6 +78,23 @@ TEST_F(CoreRegistrationTest, AProgramPathWithABlankIsRegisteredAsAQuotedCommandL
     EXPECT_EQ(Default(kLibKey + "\\1.0\\0\\win32"), path);  // a file path, not a command line
 }
 
+TEST_F(CoreRegistrationTest, AProgramPathWithABlankAndAQuoteIsRefusedAndWritesNothing)
+{
+    const std::string before = zb::test::DumpHive(kRoot);
+    for (const std::string path : {"/opt/a \"b/bin/zentrobalt-core", "/opt/a\" b/zentrobalt-core"}) {
+        EXPECT_FALSE(CanBeLocalServerPath(path)) << path;
+        EXPECT_FALSE(RegisterCoreServer(path)) << path;
+        EXPECT_EQ(RegisterCoClass(path, CLSID_CoZentrobalt_Core, "d", "A.b", "A.b.1", LIBID_LibZentrobalt_Core),
+                  E_FAIL);
+        EXPECT_EQ(zb::test::DumpHive(kRoot), before) << path;
+    }
+    // A quote alone needs no quoting: the path is written as it is and read back whole.
+    const std::string quoted = "/opt/a\"b/zentrobalt-core";
+    ASSERT_TRUE(RegisterCoreServer(quoted));
+    EXPECT_EQ(zb::LocalServerProcess::SplitCommandLine(Default(kClassKey + "\\LocalServer32")),
+              std::vector<std::string>{quoted});
+}
+
 TEST_F(CoreRegistrationTest, ASharedLibraryIsRegisteredInProcess)
 {
     RegisterCoClass("/opt/lib/libcore.so", CLSID_CoZentrobalt_Core, "d", "A.b", "A.b.1", LIBID_LibZentrobalt_Core);

@@ -296,6 +296,39 @@ TEST_F(InstalledProgramTest, AUserRegistersAndUnregistersOverTheMachinesRegistra
     }
 }
 
+TEST_F(InstalledProgramTest, ACorePathWithABlankAndAQuoteIsNeverCutShort)
+{
+    // The core in a folder whose name holds both; a program planted where
+    // the path would be cut at its inner quote records that it ran.
+    const fs::path folder = zb::test::MakeTempDir("quoted");
+    const fs::path core = folder / "a \"b" / "bin/zentrobalt-core";
+    fs::create_directories(core.parent_path());
+    fs::copy_file(Prefix() / "bin/zentrobalt-core", core);
+    const fs::path ran = folder / "planted-ran";
+    const fs::path planted = folder / "a ";
+    std::ofstream(planted) << "#!/bin/sh\ntouch '" << ran.string() << "'\n";
+    fs::permissions(planted, fs::perms::owner_all);
+
+    const fs::path registry = zb::test::MakeTempDir("registry");
+    const zb::test::ProgramRun registration = RunAsNewUser({core.string(), "REGSERVER"}, registry);
+    EXPECT_NE(registration.exitCode, 0);
+    EXPECT_NE(registration.errorOutput.find("registration refused: the path " + core.string()), std::string::npos)
+        << registration.errorOutput;
+    EXPECT_FALSE(fs::exists(registry / "HKEY_CURRENT_USER.hive"));
+
+    // A registration written before the refusal existed is not run either.
+    {
+        ScopedEnvironmentVariable registryDir{"ZENTROBALT_REGISTRY_DIR", registry.string()};
+        ASSERT_TRUE(
+            zb::Registry::SetString(zb::RegistryHive::ClassesRoot, kCoreClassKey, "", "\"" + core.string() + "\""));
+    }
+    const zb::test::ProgramRun run = RunAsNewUser({(Prefix() / "bin/zentrobalt").string()}, registry);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.errorOutput.find("Zentrobalt: Error: The core-module is not initialized."), std::string::npos)
+        << run.errorOutput;
+    EXPECT_FALSE(fs::exists(ran));
+}
+
 TEST_F(InstalledProgramTest, ACommandLineThatFailsEndsAfterItsMessageWithAFailureStatus)
 {
     const std::string program = (Prefix() / "bin/zentrobalt").string();

@@ -54,8 +54,8 @@ int Run(const std::string& modulePath, bool unregister)
     if (FAILED(hr)) {
         std::fprintf(stderr, "zentrobalt-regsvr: %s in %s failed with 0x%08X\n", exportName, modulePath.c_str(),
                      static_cast<unsigned>(hr));
-        if (const auto problem = zb::Registry::Problem(zb::RegistryHive::ClassesRoot))
-            std::fprintf(stderr, "zentrobalt-regsvr: %s\n", problem->c_str());
+        const std::string problem = zb::Registry::WriteProblem(zb::RegistryHive::ClassesRoot);
+        std::fprintf(stderr, "zentrobalt-regsvr: the registry could not be changed: %s\n", problem.c_str());
         return kCallFailed;
     }
     std::printf("%s in %s succeeded.\n", exportName, modulePath.c_str());

@@ -47,11 +47,13 @@ int main(int argc, char** argv)
                        QString::fromStdString(zb::ConfigDirectory().string()));
     QCoreApplication::setOrganizationName(QStringLiteral("zentrobalt"));
     QCoreApplication::setApplicationName(QStringLiteral("zentrobalt"));
+    // From here on a termination signal ends the program at any moment, and
+    // the core server with it.
+    TerminationSignals termination;
     // The core server starts while this program sets up its own window system;
     // the start-up waits for it where it first creates the core object.
     zb::PrestartLocalServer(CLSID_CoZentrobalt_Core);
     CZentrobalt app(argc, argv);
-    const TerminationSignals termination;
     if (!app.InitInstance()) {
         app.ExitInstance();
         return app.StartUpStatus();

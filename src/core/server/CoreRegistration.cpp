@@ -32,11 +32,16 @@ bool IsProgramFile(std::string_view path)
     return EndsWithNoCase(path, "exe") || !EndsWithNoCase(path, ".so");
 }
 
+bool HoldsBlank(std::string_view path)
+{
+    return path.find_first_of(" \t") != std::string_view::npos;
+}
+
 // LocalServer32 holds a command line: a path with a blank is quoted, or
 // the first word of it would be taken for the program.
 std::string CommandLineOf(const std::string& path)
 {
-    return path.find_first_of(" \t") == std::string::npos ? path : "\"" + path + "\"";
+    return HoldsBlank(path) ? "\"" + path + "\"" : path;
 }
 
 // What registering the type library adds besides the TypeLib keys.
@@ -102,11 +107,24 @@ std::vector<RegistryChange> Joined(std::vector<RegistryChange> first, const std:
     return first;
 }
 
+// A program's path that its command line cannot hold writes nothing.
+bool CanRegister(const std::string& modulePath)
+{
+    return !IsProgramFile(modulePath) || CanBeLocalServerPath(modulePath);
+}
+
 }  // namespace
+
+bool CanBeLocalServerPath(std::string_view path)
+{
+    return !HoldsBlank(path) || path.find('"') == std::string_view::npos;
+}
 
 long RegisterCoClass(const std::string& modulePath, const CLSID& clsid, std::string_view description,
                      std::string_view versionIndependentProgId, std::string_view progId, const GUID& libid)
 {
+    if (!CanRegister(modulePath))
+        return E_FAIL;
     const auto changes = CoClassEntries(modulePath, clsid, description, versionIndependentProgId, progId, libid);
     return Registry::Apply(kRoot, changes) ? 0 : E_FAIL;
 }
@@ -125,6 +143,8 @@ bool UnregisterInterface(const IID& iid)
 
 bool RegisterCoreServer(const std::string& executablePath)
 {
+    if (!CanRegister(executablePath))
+        return false;
     return Registry::Apply(kRoot,
                            Joined(CoClassEntries(executablePath, CLSID_CoZentrobalt_Core, kDescription,
                                                  kVersionIndependentProgId, kProgId, LIBID_LibZentrobalt_Core),

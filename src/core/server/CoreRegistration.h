@@ -11,8 +11,13 @@
 #include <string_view>
 
 // Writes every key of the server for the program at executablePath. False
-// when a write failed (read-only or damaged registry).
+// when a write failed (read-only or damaged registry) or the path cannot be
+// registered (see CanBeLocalServerPath).
 bool RegisterCoreServer(const std::string& executablePath);
+
+// False for a path that the LocalServer32 command line cannot hold: one with
+// both a blank (which needs quotes) and a quote (which would end them early).
+bool CanBeLocalServerPath(std::string_view path);
 
 // Removes the class, both ProgIDs, the type library and the interface key.
 // False when a key is left behind.
@@ -21,7 +26,7 @@ bool UnregisterCoreServer();
 // Writes the class keys. A program gets LocalServer32 (its path quoted when
 // it holds a blank, as the command line it is), a shared library
 // InProcServer32 with ThreadingModel "Both". Answers 0, or E_FAIL when a
-// write failed.
+// write failed or a program's path cannot be registered.
 long RegisterCoClass(const std::string& modulePath, const CLSID& clsid, std::string_view description,
                      std::string_view versionIndependentProgId, std::string_view progId, const GUID& libid);
 

@@ -52,6 +52,15 @@ int ReportRegistrationFailure(const char* what)
     return kRegistrationFailureExitCode;
 }
 
+int ReportUnregistrablePath(const std::string& path)
+{
+    std::fprintf(stderr,
+                 "zentrobalt-core: registration refused: the path %s holds both a blank and a quote (\"), which "
+                 "the server's command line cannot hold; install the program in a folder without quotes\n",
+                 path.c_str());
+    return kRegistrationFailureExitCode;
+}
+
 }  // namespace
 
 int CoreServerMain(const std::vector<std::string>& arguments)
@@ -59,6 +68,8 @@ int CoreServerMain(const std::vector<std::string>& arguments)
     switch (ParseServerCommand(JoinArguments(arguments))) {
     case ServerCommand::Unregister: return UnregisterCoreServer() ? 0 : ReportRegistrationFailure("unregistration");
     case ServerCommand::Register:
+        if (!CanBeLocalServerPath(ExecutablePath()))
+            return ReportUnregistrablePath(ExecutablePath());
         return RegisterCoreServer(ExecutablePath()) ? 0 : ReportRegistrationFailure("registration");
     case ServerCommand::Serve: break;
     }

@@ -1,5 +1,7 @@
 #include "platform/com/LocalServerActivation.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -37,6 +39,26 @@ public:
         m_servers.push_back(connection);
     }
 
+    // A server from its start on, so that KillAll reaches it while it starts.
+    void AddStarted(const std::shared_ptr<RpcClientConnection>& connection)
+    {
+        const std::lock_guard lock(m_mutex);
+        std::erase_if(m_started, [](const auto& server) { return server.expired(); });
+        m_started.push_back(connection);
+    }
+
+    // Takes no lock of a connection: a call may hold it while it waits.
+    void KillAll()
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const auto& server : m_started) {
+            const auto connection = server.lock();
+            const pid_t pid = connection ? connection->ServerProcessId() : -1;
+            if (pid > 0)
+                ::kill(pid, SIGKILL);
+        }
+    }
+
     void AddStarting(const CLSID& clsid, std::shared_ptr<RpcClientConnection> connection)
     {
         const std::lock_guard lock(m_mutex);
@@ -64,6 +86,7 @@ private:
 
     std::mutex m_mutex;
     std::vector<std::weak_ptr<RpcClientConnection>> m_servers;
+    std::vector<std::weak_ptr<RpcClientConnection>> m_started;
     std::vector<Starting> m_starting;
 };
 
@@ -79,19 +102,27 @@ std::optional<std::string> ServerCommandLine(const CLSID& clsid)
     return Registry::QueryString(RegistryHive::ClassesRoot, key, "");
 }
 
+HRESULT StartServer(const CLSID& clsid, std::shared_ptr<RpcClientConnection>& connection)
+{
+    const auto commandLine = ServerCommandLine(clsid);
+    if (!commandLine)
+        return REGDB_E_CLASSNOTREG;
+    if (const HRESULT hr = RpcClientConnection::Start(*commandLine, connection); FAILED(hr))
+        return hr;
+    Servers().AddStarted(connection);
+    return S_OK;
+}
+
 HRESULT LaunchServer(const CLSID& clsid, std::shared_ptr<RpcClientConnection>& connection)
 {
-    if (auto started = Servers().TakeStarting(clsid)) {
-        if (FAILED(started->WaitForClass(clsid)))
-            return CO_E_SERVER_EXEC_FAILURE;
-        connection = std::move(started);
-    } else {
-        const auto commandLine = ServerCommandLine(clsid);
-        if (!commandLine)
-            return REGDB_E_CLASSNOTREG;
-        if (const HRESULT hr = RpcClientConnection::Launch(*commandLine, clsid, connection); FAILED(hr))
+    std::shared_ptr<RpcClientConnection> started = Servers().TakeStarting(clsid);
+    if (!started) {
+        if (const HRESULT hr = StartServer(clsid, started); FAILED(hr))
             return hr;
     }
+    if (FAILED(started->WaitForClass(clsid)))
+        return CO_E_SERVER_EXEC_FAILURE;  // dropping `started` ends the program
+    connection = std::move(started);
     Servers().Add(connection);
     return S_OK;
 }
@@ -105,10 +136,14 @@ bool IsConnectionFailure(HRESULT hr)
 
 void PrestartLocalServer(const CLSID& clsid)
 {
-    const auto commandLine = ServerCommandLine(clsid);
     std::shared_ptr<RpcClientConnection> connection;
-    if (commandLine && SUCCEEDED(RpcClientConnection::Start(*commandLine, connection)))
+    if (SUCCEEDED(StartServer(clsid, connection)))
         Servers().AddStarting(clsid, std::move(connection));
+}
+
+void KillLocalServers()
+{
+    Servers().KillAll();
 }
 
 HRESULT CreateLocalServerInstance(const CLSID& clsid, const IID& iid, void** object)

@@ -14,4 +14,9 @@ HRESULT CreateLocalServerInstance(const CLSID& clsid, const IID& iid, void** obj
 // the creation are the same as without it.
 void PrestartLocalServer(const CLSID& clsid);
 
+// Kills every server program this process has started and still holds, for a
+// program that must end at once without its clean-up (held where it cannot
+// release them): none is left running. Callable from any thread.
+void KillLocalServers();
+
 }  // namespace zb

@@ -89,7 +89,10 @@ std::vector<std::string> LocalServerProcess::SplitCommandLine(std::string_view c
         ++start;
     if (start < commandLine.size() && commandLine[start] == '"') {
         const size_t close = commandLine.find('"', start + 1);
-        if (close == std::string_view::npos)
+        // A path holding a quote cannot be quoted: refused, so that a prefix of it never runs.
+        if (close == std::string_view::npos || commandLine.find('"', close + 1) != std::string_view::npos)
+            return {};
+        if (close + 1 < commandLine.size() && commandLine[close + 1] != ' ' && commandLine[close + 1] != '\t')
             return {};
         std::vector<std::string> parts{std::string(commandLine.substr(start + 1, close - start - 1))};
         for (auto& word : SplitWords(commandLine.substr(close + 1)))

@@ -16,7 +16,9 @@ class LocalServerProcess {
 public:
     // Splits a LocalServer32 command line into program and arguments: the
     // whole text when it names an existing file, else a leading "quoted path"
-    // or the first word, then the remaining words.
+    // or the first word, then the remaining words. Nothing when the quotes
+    // cannot have come from quoting a path: a quoted path followed by more
+    // than blanks and words, or by a further quote.
     static std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
     // Starts the program (no shell, no PATH search) with "-Embedding <n>"

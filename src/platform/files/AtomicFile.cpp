@@ -2,7 +2,10 @@
 
 #include "platform/files/UniqueFd.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -80,13 +83,39 @@ bool RewriteInPlace(const std::filesystem::path& path, std::string_view contents
     return ::close(fd.Release()) == 0 && ok;
 }
 
+std::filesystem::path FolderOf(const std::filesystem::path& path)
+{
+    const std::filesystem::path folder = path.parent_path();
+    return folder.empty() ? "." : folder;
+}
+
+// The temporary files of a write are named ".NAME.XXXXXX" beside the file.
+std::string TemporaryPrefix(const std::filesystem::path& path)
+{
+    return "." + path.filename().string() + ".";
+}
+
+bool IsTemporaryName(const std::string& name, const std::string& prefix)
+{
+    constexpr size_t kUniqueLength = 6;  // what mkostemp puts in place of XXXXXX
+    if (name.size() != prefix.size() + kUniqueLength || !name.starts_with(prefix))
+        return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+// A new private file beside the target; its name is left in `temp`.
+UniqueFd MakeTemporaryFile(const std::filesystem::path& target, std::string& temp)
+{
+    temp = (FolderOf(target) / (TemporaryPrefix(target) + "XXXXXX")).string();
+    return UniqueFd(::mkostemp(temp.data(), O_CLOEXEC));
+}
+
 bool ReplaceByRename(const std::filesystem::path& path, std::string_view contents, mode_t mode)
 {
-    std::filesystem::path folder = path.parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    const std::filesystem::path folder = FolderOf(path);
+    std::string temp;
+    UniqueFd fd = MakeTemporaryFile(path, temp);
     if (fd.Get() < 0)
         return false;
     // The temporary file stays private until its contents are complete.
@@ -103,15 +132,42 @@ bool ReplaceByRename(const std::filesystem::path& path, std::string_view content
 
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents)
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents, HardLinks hardLinks)
 {
     const std::filesystem::path target = FinalTarget(path);
     struct stat existing { };
     if (::stat(target.c_str(), &existing) != 0)
         return ReplaceByRename(target, contents, 0666 & ~CurrentUmask());
-    if (S_ISREG(existing.st_mode) && existing.st_nlink > 1)
+    if (hardLinks == HardLinks::Keep && S_ISREG(existing.st_mode) && existing.st_nlink > 1)
         return RewriteInPlace(target, contents, existing.st_size);
     return ReplaceByRename(target, contents, existing.st_mode & 07777);
+}
+
+std::string TemporaryFileProblem(const std::filesystem::path& path)
+{
+    const std::filesystem::path target = FinalTarget(path);
+    std::string temp;
+    const UniqueFd fd = MakeTemporaryFile(target, temp);
+    if (fd.Get() < 0)
+        return FolderOf(target).string() + ": " + std::strerror(errno);
+    ::unlink(temp.c_str());
+    return {};
+}
+
+void RemoveStaleTemporaryFiles(const std::filesystem::path& path)
+{
+    const std::filesystem::path target = FinalTarget(path);
+    const std::filesystem::path folder = FolderOf(target);
+    const std::string prefix = TemporaryPrefix(target);
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        struct stat info { };
+        const std::filesystem::path& file = entry->path();
+        if (IsTemporaryName(file.filename().string(), prefix) && ::lstat(file.c_str(), &info) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+            ::unlink(file.c_str());
+    }
 }
 
 }  // namespace zb

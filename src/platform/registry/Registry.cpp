@@ -119,6 +119,12 @@ std::optional<std::string> Registry::Problem(RegistryHive hive)
     return problem.empty() ? "cannot be read" : problem;
 }
 
+std::string Registry::WriteProblem(RegistryHive hive)
+{
+    const std::filesystem::path file = HiveFile(hive);
+    return RegistryHiveFile(file).WriteProblem().value_or(file.string() + ": no fault found now");
+}
+
 std::filesystem::path Registry::Directory()
 {
     if (const char* overridden = std::getenv("ZENTROBALT_REGISTRY_DIR"); overridden && *overridden)

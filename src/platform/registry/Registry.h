@@ -77,6 +77,11 @@ public:
     // reads well or does not exist yet.
     static std::optional<std::string> Problem(RegistryHive hive);
 
+    // Why writes to the hive file (of HKEY_CLASSES_ROOT: the one written)
+    // fail, for a tool to print after a failed write: "FILE: what", or
+    // "FILE: no fault found now" when a write would succeed now.
+    static std::string WriteProblem(RegistryHive hive);
+
     // The folder of the user's hive, the folder of the machine's hive, and
     // the file of one hive (for HKEY_CLASSES_ROOT the one its writes go to).
     static std::filesystem::path Directory();

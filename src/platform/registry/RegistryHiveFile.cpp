@@ -58,6 +58,25 @@ std::optional<RegistryKey> RegistryHiveFile::Parse(std::string* problem) const
     return hive;
 }
 
+std::optional<std::string> RegistryHiveFile::WriteProblem() const
+{
+    const std::string name = m_file.string();
+    try {
+        std::filesystem::create_directories(m_file.parent_path());
+        FileLock lock(name + ".lock");
+        if (!lock.TryLockFor(std::chrono::milliseconds(0)))
+            return name + ": another writer holds its lock file " + name + ".lock";
+        std::string problem;
+        if (!Read(&problem))
+            return problem.empty() ? name + ": cannot be read" : problem;
+        if (std::string folderProblem = TemporaryFileProblem(m_file); !folderProblem.empty())
+            return folderProblem;
+    } catch (const std::system_error& error) {
+        return name + ": " + error.what();
+    }
+    return std::nullopt;
+}
+
 bool RegistryHiveFile::Update(const std::function<Edit(RegistryKey& root)>& edit) const
 {
     try {
@@ -65,6 +84,8 @@ bool RegistryHiveFile::Update(const std::function<Edit(RegistryKey& root)>& edit
         FileLock lock(m_file.string() + ".lock");
         if (!lock.TryLockFor(kLockTimeout))
             return false;
+        // Under the lock no other write is under way: what is left was killed.
+        RemoveStaleTemporaryFiles(m_file);
         std::optional<RegistryKey> root = Read();
         if (!root)
             return false;
@@ -76,7 +97,9 @@ bool RegistryHiveFile::Update(const std::function<Edit(RegistryKey& root)>& edit
         const std::string text = RegistryHiveFormat::Write(*root);
         if (text.size() > kMaxHiveSize)
             return false;
-        return WriteFileAtomically(m_file, text);
+        // Always a new file: an in-place rewrite cut short by a kill would
+        // leave a damaged hive that no later write may replace.
+        return WriteFileAtomically(m_file, text, HardLinks::Split);
     } catch (const std::system_error&) {
         return false;  // folder or lock file cannot be made
     }

@@ -3,7 +3,9 @@
 // atomically, so it is always whole); updates run under the hive's lock file
 // so that writers in several processes apply their changes one after another.
 // A damaged or oversized file is reported to the event log with its name and
-// the damaged line, and is never overwritten.
+// the damaged line, and is never overwritten. Every write makes a new file
+// and renames it over the old one, and first removes the temporary files
+// that a killed writer left.
 #include "platform/registry/RegistryKey.h"
 
 #include <filesystem>
@@ -32,6 +34,12 @@ public:
     // grow beyond kMaxHiveSize (the file is then left as it was) or when the
     // edit refuses.
     bool Update(const std::function<Edit(RegistryKey& root)>& edit) const;
+
+    // Why an update fails now ("FILE: what"): the folder or the lock file
+    // cannot be made, another writer holds the lock, the hive cannot be read
+    // or no file can be made beside it. Nothing when none of these holds.
+    // Changes nothing.
+    std::optional<std::string> WriteProblem() const;
 
 private:
     std::optional<RegistryKey> Parse(std::string* problem) const;

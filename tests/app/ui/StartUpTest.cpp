@@ -16,9 +16,17 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+
+extern char** environ;
 
 namespace {
 
@@ -183,6 +191,52 @@ TEST_F(StartUpTest, TheRealProgramEndsWithAFailureStatusAndLeavesNoCore)
     EXPECT_NE(run.errorOutput.find("Zentrobalt: Error: The core-module is not initialized."), std::string::npos)
         << run.errorOutput;
     EXPECT_EQ(CoreProcesses(), 0);
+}
+
+// A start-up held by a file: the core loads a module whose registered file
+// is a FIFO that a writer keeps open and silent, while the program waits for
+// the core's answer as long as its setting allows.
+TEST_F(StartUpTest, ATerminationSignalEndsAStartUpHeldByAFileAndTheCoreWithIt)
+{
+    const auto classes = zb::RegistryHive::ClassesRoot;
+    const std::string moduleKey = std::string(kSplitTubeClassKey) + "\\InprocServer32";
+    const std::string module = zb::Registry::QueryString(classes, moduleKey, "").value_or("");
+    const fs::path fifo = zb::test::MakeTempDir("held") / "module.so";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(zb::Registry::SetString(classes, moduleKey, "", fifo.string()));
+    ASSERT_TRUE(zb::Registry::SetString(zb::RegistryHive::CurrentUser, "Software\\Zentrobalt\\LocalServer",
+                                        "CallTimeoutSeconds", "3600"));
+    qputenv("ZENTROBALT_CONSOLE_BOXES", "1");
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        const std::string program = (zb::test::BinDir() / "zentrobalt").string();
+        char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+        // The core waits in the FIFO once it has opened it: a writer can then open it too.
+        int writer = -1;
+        for (int attempt = 0; attempt < 6000 && writer < 0; ++attempt) {
+            writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer < 0)
+                zb::test::WaitUntilProcessEnds(pid, std::chrono::milliseconds(10));
+        }
+        EXPECT_GE(writer, 0) << "the core never opened the module";
+
+        ::kill(pid, signal);
+        const bool ended = zb::test::WaitUntilProcessEnds(pid, std::chrono::seconds(120));
+        EXPECT_TRUE(ended) << signal;
+        if (!ended)
+            ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        for (int i = 0; i < 1000 && CoreProcesses() > 0; ++i)
+            zb::test::WaitUntilProcessEnds(-1, std::chrono::milliseconds(10));
+        EXPECT_EQ(CoreProcesses(), 0) << signal;
+        if (writer >= 0)
+            ::close(writer);
+    }
+    qunsetenv("ZENTROBALT_CONSOLE_BOXES");
+    zb::Registry::DeleteValue(zb::RegistryHive::CurrentUser, "Software\\Zentrobalt\\LocalServer", "CallTimeoutSeconds");
+    zb::Registry::SetString(classes, moduleKey, "", module);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "../ScopedEnvironmentVariable.h"
 #include "platform/com/ComPtr.h"
@@ -280,6 +281,40 @@ TEST_F(InprocServer, RegSvrReportsWhatWentWrong)
         EXPECT_FALSE(result.output.empty()) << c.name;
     }
     EXPECT_FALSE(Registry::KeyExists(kRoot, kClassKey));
+}
+
+TEST_F(InprocServer, AFailedRegistrationNamesTheHiveAndWhyItCannotBeWritten)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& hive)> spoil;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"damaged hive", [](const auto& hive) { std::ofstream(hive) << "ZENTROBALT-REGISTRY 1\nK\tA\nbroken\nEND\n"; },
+         ".hive:3: "},
+        {"lock file a folder", [](const auto& hive) { std::filesystem::create_directories(hive.string() + ".lock/x"); },
+         "Is a directory"},
+        {"registry folder a file",
+         [](const auto& hive) {
+             std::filesystem::remove(hive.parent_path());
+             std::ofstream(hive.parent_path()) << "a file";
+         },
+         "registry/HKEY_CURRENT_USER.hive: "},
+    };
+    for (const auto& c : cases) {
+        const auto folder = zb::test::MakeTempDir("spoiled") / "registry";
+        std::filesystem::create_directories(folder);
+        zb::test::ScopedEnvironmentVariable registry{"ZENTROBALT_REGISTRY_DIR", folder.string()};
+        const auto hive = Registry::HiveFile(RegistryHive::CurrentUser);
+        c.spoil(hive);
+        const auto result = RegSvr({ModulePath()});
+        EXPECT_EQ(result.exitCode, 5) << c.name;
+        EXPECT_NE(result.output.find("0x80040201"), std::string::npos) << c.name << ": " << result.output;
+        EXPECT_NE(result.output.find("could not be changed: " + hive.string()), std::string::npos)
+            << c.name << ": " << result.output;
+        EXPECT_NE(result.output.find(c.reason), std::string::npos) << c.name << ": " << result.output;
+    }
 }
 
 TEST(InprocClassRegistrar, RefusesRegistrationsThatWouldWriteElsewhere)

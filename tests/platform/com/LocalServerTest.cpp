@@ -491,6 +491,11 @@ TEST(LocalServerArguments, CommandLineSplitsIntoProgramAndWords)
         {"\"/opt/my apps/server\"", {"/opt/my apps/server"}},
         {"  /bin/server\t-x ", {"/bin/server", "-x"}},
         {"\"/unclosed", {}},
+        // What quoting a path that holds a quote makes: never a prefix of it.
+        {"\"/opt/a \"b/server\"", {}},
+        {"\"/opt/a\" b/server\"", {}},
+        {"\"/opt/a\" \"b/server\"", {}},
+        {"\"/opt/a\"b c", {}},
         {"", {}},
     };
     for (const auto& c : cases)

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <sys/select.h>
 #include <sys/stat.h>
@@ -392,6 +393,43 @@ TEST_F(RegistryTest, UnchangedWritesLeaveTheFileAlone)
     EXPECT_TRUE(Registry::SetString(kUser, "k", "V", "same"));
     EXPECT_TRUE(Registry::CreateKey(kUser, "K"));
     EXPECT_EQ(inode(), before);
+}
+
+TEST_F(RegistryTest, AHardLinkedHiveIsReplacedNotRewrittenInPlace)
+{
+    ASSERT_TRUE(Registry::SetString(kUser, "K", "v", "old"));
+    const auto file = Registry::HiveFile(kUser);
+    const auto link = m_folder / "backup.hive";
+    std::filesystem::create_hard_link(file, link);
+    const std::string before = zb::test::ReadWholeFile(file);
+
+    ASSERT_TRUE(Registry::SetString(kUser, "K", "v", "new"));
+    EXPECT_EQ(Registry::QueryString(kUser, "K", "v"), "new");
+    EXPECT_EQ(std::filesystem::hard_link_count(file), 1u);
+    EXPECT_EQ(zb::test::ReadWholeFile(link), before);
+}
+
+TEST_F(RegistryTest, AWriteRemovesTheTemporaryFilesOfAKilledWriter)
+{
+    ASSERT_TRUE(Registry::SetString(kUser, "K", "v", "1"));
+    const auto file = Registry::HiveFile(kUser);
+    const std::string hive = file.filename().string();
+    const std::vector<std::string> stale = {"." + hive + ".aB3xYz", "." + hive + ".000000"};
+    // Not temporary files of this hive: other names, another hive's, a folder.
+    const std::vector<std::string> others = {"." + hive + ".lock", "." + hive + ".aB3xYz7", hive + ".aB3xYz",
+                                             ".HKEY_LOCAL_MACHINE.hive.aB3xYz", "notes.txt"};
+    for (const auto& name : stale)
+        std::ofstream(m_folder / name) << "ZENTROBALT-REGISTRY 1\nK\tcut";
+    for (const auto& name : others)
+        std::ofstream(m_folder / name) << "kept";
+    std::filesystem::create_directory(m_folder / ("." + hive + ".Folder"));
+
+    ASSERT_TRUE(Registry::SetString(kUser, "K", "v", "2"));
+    for (const auto& name : stale)
+        EXPECT_FALSE(std::filesystem::exists(m_folder / name)) << name;
+    for (const auto& name : others)
+        EXPECT_EQ(zb::test::ReadWholeFile(m_folder / name), "kept") << name;
+    EXPECT_TRUE(std::filesystem::is_directory(m_folder / ("." + hive + ".Folder")));
 }
 
 TEST_F(RegistryTest, WithoutOverrideTheHivesLiveInTheConfigFolder)
