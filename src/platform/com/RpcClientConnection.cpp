@@ -107,7 +107,12 @@ HRESULT RpcClientConnection::WaitForClass(const CLSID& clsid, std::chrono::milli
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         RpcMessage message;
-        const Status status = left.count() > 0 ? m_connection.Receive(message, left) : Status::TimedOut;
+        // The process may end while a program it started still holds the
+        // socket open: its end is watched as well as the socket.
+        const Status status =
+            left.count() > 0 ? m_connection.Receive(message, left, m_process.ProcessDescriptor()) : Status::TimedOut;
+        if (status == Status::Woken)
+            return Fail(Status::Closed);
         if (status != Status::Ok || message.kind != RpcMessageKind::ClassRegistered)
             return Fail(status == Status::Ok ? Status::Malformed : status);
         NoteClass(message);

@@ -17,7 +17,11 @@ namespace zb {
 
 class RpcClientConnection {
 public:
-    static constexpr std::chrono::milliseconds kStartTimeout{10'000};
+    // How long a live server may take to register its class: the platform's
+    // own limit for starting a local server, so that a loaded machine or a
+    // sanitizer build is not taken for a missing server. One that ends first
+    // fails the start at once.
+    static constexpr std::chrono::milliseconds kStartTimeout{120'000};
     // The longest an interactive user waits on a call, unless the setting
     // CallTimeoutSeconds (HKEY_CURRENT_USER\Software\Zentrobalt\LocalServer,
     // 1 to 3600) says otherwise.
