@@ -297,6 +297,30 @@ TEST(LocalServerSettings, CallTimeLimitComesFromTheSettingWithAnInteractiveDefau
     EXPECT_LE(RpcClientConnection::kDefaultCallTimeout, 60s);  // a user waits no longer than that
 }
 
+// A server that is slow to answer its release or to end, but works all the
+// while, is not killed: it ends by itself.
+TEST_F(LocalServer, ServerSlowToEndIsNotKilledWhileItWorks)
+{
+    using zb::RpcClientConnection;
+    struct Case {
+        const char* option;
+        std::chrono::milliseconds busy;
+    };
+    const Case cases[] = {
+        {"--busy-release", RpcClientConnection::kReleaseTimeout + 1s},
+        {"--busy-exit", RpcClientConnection::kShutdownGrace + 1s},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(m_exitFile);
+        RegisterServer(ServerProgram() + " --exit-file " + m_exitFile.string() + " " + c.option + " " +
+                       std::to_string(c.busy.count()));
+        auto echo = Create();
+        ASSERT_TRUE(echo) << c.option;
+        echo.Reset();
+        EXPECT_EQ(ExitRecord(), "exit 0\n") << c.option;
+    }
+}
+
 TEST_F(LocalServer, KilledServerMakesEveryLaterCallFailAtOnce)
 {
     auto echo = Create();
