@@ -4,7 +4,8 @@
 Each source folder has a layer; a file may include headers of its own
 folder and of lower layers only, in either include form, and a folder's CMake
 file may link only libraries made in its own folder or in lower layers. The
-platform folder's own folders are layered the same way. Exits 1 and names
+platform folder's and the core folder's own folders are layered the same way.
+Exits 1 and names
 each include or link that runs upward or sideways.
 """
 import pathlib
@@ -40,6 +41,19 @@ PLATFORM_LAYERS = {
     "oledb": 4,
 }
 
+# The core's folders: what the proxy and the server agree on lies below both,
+# and neither includes the other's headers, except that the server program
+# hosts the stub and so serves the interface of the proxy's folder.
+CORE_LAYERS = {
+    "contract": 0,
+    "records": 0,
+    "proxy": 1,
+    "server": 2,
+}
+
+# Each layered top folder with its own folders' layers.
+SUBFOLDER_LAYERS = {"platform": PLATFORM_LAYERS, "core": CORE_LAYERS}
+
 TARGET_MADE = re.compile(r"(?:add_library|add_executable|zb_add_folder_library)\(\s*(zb_\w+|zentrobalt[\w-]*)")
 TARGET_NAMED = re.compile(r"\bzb_[a-z0-9_]+\b")
 # Both forms: "common/x.h" and <common/x.h> name the same header to the build.
@@ -69,9 +83,10 @@ def violations(source_root):
         if folder not in LAYERS:
             yield f"{path}: folder '{folder}' has no layer"
             continue
-        subfolder = parts[1] if folder == "platform" and len(parts) > 2 else None
-        if subfolder is not None and subfolder not in PLATFORM_LAYERS:
-            yield f"{path}: folder 'platform/{subfolder}' has no layer"
+        sublayers = SUBFOLDER_LAYERS.get(folder)
+        subfolder = parts[1] if sublayers is not None and len(parts) > 2 else None
+        if subfolder is not None and subfolder not in sublayers:
+            yield f"{path}: folder '{folder}/{subfolder}' has no layer"
             continue
         for number, included, quoted in included_paths(path):
             names = included.split("/")
@@ -82,9 +97,9 @@ def violations(source_root):
                 continue
             if upward(folder, names[0], LAYERS):
                 yield f"{path}:{number}: {folder} includes {included}"
-            elif subfolder is not None and names[0] == "platform" and len(names) > 2:
-                if upward(subfolder, names[1], PLATFORM_LAYERS):
-                    yield f"{path}:{number}: platform/{subfolder} includes {included}"
+            elif subfolder is not None and names[0] == folder and len(names) > 2:
+                if upward(subfolder, names[1], sublayers):
+                    yield f"{path}:{number}: {folder}/{subfolder} includes {included}"
 
 
 def targets_by_folder(source_root):

@@ -43,8 +43,24 @@ class LayeringCheckTest(unittest.TestCase):
                 self.assertEqual(result.returncode, 1)
                 self.assertIn("platform/files includes", result.stdout)
 
+    def test_the_core_folders_are_layered(self):
+        passing = check({
+            "core/proxy/HeldInputs.cpp": '#include "core/contract/CoreInputs.h"\n',
+            "core/server/InputVariables.cpp": '#include "core/contract/CoreInputs.h"\n#include "core/records/X.h"\n',
+            "core/server/CoreServerMain.cpp": '#include "core/proxy/CoreMarshalling.h"\n',
+        })
+        self.assertEqual((passing.returncode, passing.stdout), (0, ""))
+        for name, include in (("core/proxy/HeldInputs.cpp", '"core/server/ListInput.h"'),
+                              ("core/proxy/HeldInputs.cpp", "<core/server/ListInput.h>"),
+                              ("core/contract/CoreInputs.cpp", '"core/proxy/HeldInputs.h"'),
+                              ("core/records/X.h", '"core/contract/CoreInputs.h"')):
+            with self.subTest(name=name, include=include):
+                result = check({name: f"#include {include}\n"})
+                self.assertEqual(result.returncode, 1)
+                self.assertIn(f"{name.rsplit('/', 1)[0]} includes", result.stdout)
+
     def test_a_folder_without_a_layer_fails(self):
-        for name in ("tools/X.h", "platform/sockets/X.h"):
+        for name in ("tools/X.h", "platform/sockets/X.h", "core/helpers/X.h"):
             with self.subTest(name=name):
                 self.assertEqual(check({name: ""}).returncode, 1)
 

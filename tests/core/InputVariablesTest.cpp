@@ -1,6 +1,6 @@
 #include "core/server/InputVariables.h"
 #include "common/logging/TraceLogger.h"
-#include "core/server/ListInput.h"
+#include "core/contract/CoreInputs.h"
 
 #include <gtest/gtest.h>
 

@@ -24,8 +24,10 @@ std::string JoinMaterials(const std::vector<std::string>& materials)
     return joined;
 }
 
+using Id = zb::CoreInputId;
+
 struct Input {
-    const char* name;
+    Id id;
     Variant value;
 };
 
@@ -36,33 +38,33 @@ std::vector<Input> ProcessInputs(const CProjectData& project, ImageSize image)
     const SubstanceData& substance = project.m_substance;
     const FlowValue& maxFlow = project.m_maxFlow;
     std::vector<Input> inputs = {
-        {"IsVolumeFlow", Variant::Bool(maxFlow.flowtype == FLOWTYPE_VOLUME)},
-        {"IsStandardVolumeFlow", Variant::Bool(maxFlow.volumereference == REFERENCE_STANDARD)},
-        {"IsLiquid", Variant::Bool((substance.aggregate & AGGREGATE_LIQUID) != 0)},
-        {"Qmax", Variant::R8(maxFlow.normvalue)},
-        {"QmaxTransformed", Variant::R8(maxFlow.normvalue)},
-        {"rho", Variant::R8(substance.density.normvalue)},
-        {"IsRhoStandard", Variant::Bool(substance.densityreference == 1)},
-        {"eta", Variant::R8(substance.viscosity.normvalue)},
-        {"QFactor", Variant::R8(maxFlow.conversionfactor)},
-        {"QUnitString", Variant::Bstr(maxFlow.unitname)},
-        {"p", Variant::R8(substance.pressure.normvalue)},
+        {Id::IsVolumeFlow, Variant::Bool(maxFlow.flowtype == FLOWTYPE_VOLUME)},
+        {Id::IsStandardVolumeFlow, Variant::Bool(maxFlow.volumereference == REFERENCE_STANDARD)},
+        {Id::IsLiquid, Variant::Bool((substance.aggregate & AGGREGATE_LIQUID) != 0)},
+        {Id::Qmax, Variant::R8(maxFlow.normvalue)},
+        {Id::QmaxTransformed, Variant::R8(maxFlow.normvalue)},
+        {Id::rho, Variant::R8(substance.density.normvalue)},
+        {Id::IsRhoStandard, Variant::Bool(substance.densityreference == 1)},
+        {Id::eta, Variant::R8(substance.viscosity.normvalue)},
+        {Id::QFactor, Variant::R8(maxFlow.conversionfactor)},
+        {Id::QUnitString, Variant::Bstr(maxFlow.unitname)},
+        {Id::p, Variant::R8(substance.pressure.normvalue)},
     };
     if (substance.pressure.conversionfactor != 1.0)
-        inputs.push_back({"PressureDropFactor", Variant::R8(substance.pressure.conversionfactor)});
-    inputs.push_back({"PressureDropUnitString", Variant::Bstr(substance.pressure.unitname)});
+        inputs.push_back({Id::PressureDropFactor, Variant::R8(substance.pressure.conversionfactor)});
+    inputs.push_back({Id::PressureDropUnitString, Variant::Bstr(substance.pressure.unitname)});
     if (project.m_velocityFactor != 1.0)
-        inputs.push_back({"VelocityFactor", Variant::R8(project.m_velocityFactor)});
+        inputs.push_back({Id::VelocityFactor, Variant::R8(project.m_velocityFactor)});
     inputs.insert(inputs.end(),
                   {
-                      {"VelocityUnitString", Variant::Bstr(project.m_velocityUnit)},
-                      {"T", Variant::R8(substance.temperature.normvalue - zb::kZeroCelsius)},
-                      {"RoSh", Variant::R8(substance.rosh)},
-                      {"kappa", Variant::R8(substance.compressibilityfactor)},
-                      {"MolecularWeight", Variant::R8(substance.molecularweight)},
-                      {"ImageWidth", Variant::I4(image.width)},
-                      {"ImageHeight", Variant::I4(image.height)},
-                      {"MeterType", Variant::Int(project.m_meterType)},
+                      {Id::VelocityUnitString, Variant::Bstr(project.m_velocityUnit)},
+                      {Id::T, Variant::R8(substance.temperature.normvalue - zb::kZeroCelsius)},
+                      {Id::RoSh, Variant::R8(substance.rosh)},
+                      {Id::kappa, Variant::R8(substance.compressibilityfactor)},
+                      {Id::MolecularWeight, Variant::R8(substance.molecularweight)},
+                      {Id::ImageWidth, Variant::I4(image.width)},
+                      {Id::ImageHeight, Variant::I4(image.height)},
+                      {Id::MeterType, Variant::Int(project.m_meterType)},
                   });
     return inputs;
 }
@@ -132,22 +134,22 @@ bool CSizingRun::Calculate(CProjectData& project, zb::ComPtr<IZentrobalt_Core>& 
         return coreGone();
 
     const Input head[] = {
-        {"Language", Variant::Bstr(zb::AsciiToLower(m_texts.Language()))},
-        {"PrivateLabel", Variant::Bstr(kPrivateLabel)},
-        {"DeviceFamily", Variant::Bstr("*")},
+        {Id::Language, Variant::Bstr(zb::AsciiToLower(m_texts.Language()))},
+        {Id::PrivateLabel, Variant::Bstr(kPrivateLabel)},
+        {Id::DeviceFamily, Variant::Bstr("*")},
     };
     for (const Input& input : head) {
-        if (SetInput(calls, input.name, input.value) == Outcome::CoreGone)
+        if (SetInput(calls, input.id, input.value) == Outcome::CoreGone)
             return coreGone();
     }
 
     const std::string joined = JoinMaterials(materials);
     if (joined.empty())
         return false;
-    if (SetInput(calls, "Materials", Variant::Bstr(joined)) == Outcome::CoreGone)
+    if (SetInput(calls, Id::Materials, Variant::Bstr(joined)) == Outcome::CoreGone)
         return coreGone();
     for (Input& input : ProcessInputs(project, ImageSizeForGraph(graphWidth, graphHeight))) {
-        if (SetInput(calls, input.name, std::move(input.value)) == Outcome::CoreGone)
+        if (SetInput(calls, input.id, std::move(input.value)) == Outcome::CoreGone)
             return coreGone();
     }
 
@@ -190,12 +192,13 @@ CSizingRun::Outcome CSizingRun::ClearCore(IZentrobalt_Core& core)
     return Outcome::Failed;
 }
 
-CSizingRun::Outcome CSizingRun::SetInput(IZentrobalt_Core& core, const char* name, Variant value)
+CSizingRun::Outcome CSizingRun::SetInput(IZentrobalt_Core& core, zb::CoreInputId id, Variant value)
 {
+    const std::string name(zb::CoreInputName(id));
     const HRESULT hr = core.SetInputVariable(name, value);
     if (SUCCEEDED(hr))
         return Outcome::Done;
-    m_logger.Error("%s[%d] SetInputVariable('%s') FAILED 0x%08X", __FILE_NAME__, __LINE__, name,
+    m_logger.Error("%s[%d] SetInputVariable('%s') FAILED 0x%08X", __FILE_NAME__, __LINE__, name.c_str(),
                    static_cast<unsigned>(hr));
     if (IsCoreGone(hr))
         return Outcome::CoreGone;
@@ -203,13 +206,15 @@ CSizingRun::Outcome CSizingRun::SetInput(IZentrobalt_Core& core, const char* nam
     return Outcome::Failed;
 }
 
-CSizingRun::Outcome CSizingRun::GetResult(IZentrobalt_Core& core, std::int32_t index, const char* name, Variant& value)
+CSizingRun::Outcome CSizingRun::GetResult(IZentrobalt_Core& core, std::int32_t index, zb::CoreResultId which,
+                                          Variant& value)
 {
+    const std::string name(zb::CoreResultName(which));
     value.Clear();
     const HRESULT hr = core.GetResultVariable(index, name, value);
     if (SUCCEEDED(hr))
         return Outcome::Done;
-    m_logger.Error("%s[%d] GetResultVariable('%s') FAILED 0x%08X", __FILE_NAME__, __LINE__, name,
+    m_logger.Error("%s[%d] GetResultVariable('%s') FAILED 0x%08X", __FILE_NAME__, __LINE__, name.c_str(),
                    static_cast<unsigned>(hr));
     if (IsCoreGone(hr))
         return Outcome::CoreGone;
@@ -221,38 +226,36 @@ CSizingRun::Outcome CSizingRun::ReadResult(IZentrobalt_Core& core, std::int32_t 
 {
     // Each value is read by its listed type; a value of another type is
     // coerced, and one that cannot be is a failed read like a failed call.
+    using Result = zb::CoreResultId;
     Variant value;
-    const auto read = [&](const char* name, VARTYPE type) {
-        Outcome outcome = GetResult(core, index, name, value);
-        if (outcome == Outcome::Done && !Coerce(value, type)) {
-            m_logger.Error("%s[%d] GetResultVariable('%s') answered type %u", __FILE_NAME__, __LINE__, name,
-                           static_cast<unsigned>(value.Type()));
-            Warn(IDS_ZBT_GETRESULT_ERROR, name);
-            outcome = Outcome::Failed;
-        }
-        return outcome;
+    const auto wrongType = [&](zb::CoreResultId which) {
+        const std::string name(zb::CoreResultName(which));
+        m_logger.Error("%s[%d] GetResultVariable('%s') answered type %u", __FILE_NAME__, __LINE__, name.c_str(),
+                       static_cast<unsigned>(value.Type()));
+        Warn(IDS_ZBT_GETRESULT_ERROR, name);
+        return Outcome::Failed;
     };
-    const auto readDouble = [&](const char* name, double& field, double failure) {
-        const Outcome outcome = read(name, VT_R8);
+    const auto read = [&](zb::CoreResultId which, VARTYPE type) {
+        const Outcome outcome = GetResult(core, index, which, value);
+        return outcome == Outcome::Done && !Coerce(value, type) ? wrongType(which) : outcome;
+    };
+    const auto readDouble = [&](zb::CoreResultId which, double& field, double failure) {
+        const Outcome outcome = read(which, VT_R8);
         field = outcome == Outcome::Done ? value.GetR8() : failure;
         return outcome;
     };
-    const auto readGraph = [&](const char* name, CGraphPicture& graph) {
-        const Outcome outcome = read(name, VT_BSTR);
+    const auto readGraph = [&](zb::CoreResultId which, CGraphPicture& graph) {
+        const Outcome outcome = read(which, VT_BSTR);
         if (outcome == Outcome::Done)
             graph.FromString(value.GetBstr());
         return outcome;
     };
-    const auto readTable = [&](const char* name, DataTable& table) {
-        Outcome outcome = GetResult(core, index, name, value);
+    const auto readTable = [&](zb::CoreResultId which, DataTable& table) {
+        Outcome outcome = GetResult(core, index, which, value);
         if (outcome != Outcome::Done)
             return outcome;
-        if (value.Type() != (VT_ARRAY | VT_UI1)) {
-            m_logger.Error("%s[%d] GetResultVariable('%s') answered type %u", __FILE_NAME__, __LINE__, name,
-                           static_cast<unsigned>(value.Type()));
-            Warn(IDS_ZBT_GETRESULT_ERROR, name);
-            return Outcome::Failed;
-        }
+        if (value.Type() != (VT_ARRAY | VT_UI1))
+            return wrongType(which);
         // A byte array without data leaves the table empty.
         if (const std::vector<std::uint8_t>* bytes = value.GetBytes()) {
             std::size_t size = bytes->size();
@@ -263,25 +266,25 @@ CSizingRun::Outcome CSizingRun::ReadResult(IZentrobalt_Core& core, std::int32_t 
 
     const std::function<Outcome()> steps[] = {
         [&] {
-            const Outcome outcome = read("DeviceId", VT_BSTR);
+            const Outcome outcome = read(Result::DeviceId, VT_BSTR);
             result.m_meter = outcome == Outcome::Done ? value.GetBstr() : m_texts.Text(IDS_ERROR);
             return outcome;
         },
         [&] {
-            const Outcome outcome = read("DeviceDbId", VT_I4);
+            const Outcome outcome = read(Result::DeviceDbId, VT_I4);
             result.m_dbId = outcome == Outcome::Done ? value.GetI4() : 0;
             return outcome;
         },
-        [&] { return readDouble("MinValidFlow", result.m_minValidFlow, 0.0); },
-        [&] { return readDouble("MaxValidFlow", result.m_maxValidFlow, 0.0); },
-        [&] { return readDouble("ChokedFlowLimitValue", result.m_chokedFlowLimit, DBL_MAX); },
-        [&] { return readDouble("MaxVelocityLimitValue", result.m_maxVelocityLimit, DBL_MAX); },
-        [&] { return readGraph("ErrorGraphData", result.m_errorGraph); },
-        [&] { return readGraph("VelocityGraphData", result.m_velocityGraph); },
-        [&] { return readGraph("PressureDropGraphData", result.m_pressureDropGraph); },
-        [&] { return readTable("ErrorTable", result.m_errorTable); },
-        [&] { return readTable("VelocityTable", result.m_velocityTable); },
-        [&] { return readTable("PressureDropTable", result.m_pressureDropTable); },
+        [&] { return readDouble(Result::MinValidFlow, result.m_minValidFlow, 0.0); },
+        [&] { return readDouble(Result::MaxValidFlow, result.m_maxValidFlow, 0.0); },
+        [&] { return readDouble(Result::ChokedFlowLimitValue, result.m_chokedFlowLimit, DBL_MAX); },
+        [&] { return readDouble(Result::MaxVelocityLimitValue, result.m_maxVelocityLimit, DBL_MAX); },
+        [&] { return readGraph(Result::ErrorGraphData, result.m_errorGraph); },
+        [&] { return readGraph(Result::VelocityGraphData, result.m_velocityGraph); },
+        [&] { return readGraph(Result::PressureDropGraphData, result.m_pressureDropGraph); },
+        [&] { return readTable(Result::ErrorTable, result.m_errorTable); },
+        [&] { return readTable(Result::VelocityTable, result.m_velocityTable); },
+        [&] { return readTable(Result::PressureDropTable, result.m_pressureDropTable); },
     };
     for (const auto& step : steps) {
         if (step() == Outcome::CoreGone)

@@ -10,6 +10,8 @@
 #include "app/model/CProjectData.h"
 #include "common/logging/TraceLogger.h"
 #include "common/text/TextService.h"
+#include "core/contract/CoreInputs.h"
+#include "core/contract/CoreResultNames.h"
 #include "core/proxy/IZentrobalt_Core.h"
 #include "platform/com/ComPtr.h"
 
@@ -49,9 +51,9 @@ private:
     enum class Outcome { Done, Failed, CoreGone };
 
     Outcome ClearCore(IZentrobalt_Core& core);
-    Outcome SetInput(IZentrobalt_Core& core, const char* name, Variant value);
+    Outcome SetInput(IZentrobalt_Core& core, zb::CoreInputId id, Variant value);
     Outcome ReadResult(IZentrobalt_Core& core, std::int32_t index, MeterResult& result);
-    Outcome GetResult(IZentrobalt_Core& core, std::int32_t index, const char* name, Variant& value);
+    Outcome GetResult(IZentrobalt_Core& core, std::int32_t index, zb::CoreResultId which, Variant& value);
 
     void Warn(unsigned messageId, const std::string& name = {}) const;
     void ShowCoreNotInitialized() const;

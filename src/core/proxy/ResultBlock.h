@@ -7,6 +7,7 @@
 // the reply past kResultBlockBudget bytes: a block fits a frame and holds a
 // usual run's results whole; a larger run's blocks let the proxy ask for the
 // next one while it hands out the last.
+#include "core/contract/CoreResultNames.h"
 #include "platform/com/Variant.h"
 
 #include <array>
@@ -20,12 +21,7 @@ namespace zb {
 // In: the first result index (VT_I4) and the number of results (VT_I4).
 inline constexpr int32_t DISPID_GetResultBlock = 0x4001;
 
-inline constexpr std::array<std::string_view, 12> kResultBlockNames = {
-    "DeviceId",       "DeviceDbId",           "MinValidFlow",
-    "MaxValidFlow",   "ChokedFlowLimitValue", "MaxVelocityLimitValue",
-    "ErrorGraphData", "VelocityGraphData",    "PressureDropGraphData",
-    "ErrorTable",     "VelocityTable",        "PressureDropTable",
-};
+inline constexpr const auto& kResultBlockNames = kCoreResultNames;
 
 inline constexpr size_t kResultBlockBudget = 1024u * 1024;
 

@@ -5,17 +5,8 @@
 #include "platform/text/AsciiCase.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 
 namespace zb {
-
-struct InputVariables::Entry {
-    std::string_view name;
-    VARTYPE type;  // the type the value is read as
-    HRESULT (*store)(InputVariables& self, const Variant& value);
-};
-
 namespace {
 
 int32_t FlagOf(const Variant& value)
@@ -25,219 +16,121 @@ int32_t FlagOf(const Variant& value)
 
 }  // namespace
 
-const InputVariables::Entry* InputVariables::Find(std::string_view name)
-{
-    using Self = InputVariables;
-    // In the order the names are tested.
-    static const std::array<Entry, 30> kEntries{{
-        {"IsLiquid", VT_BOOL,
-         [](Self& s, const Variant& v) {
-             s.m_data.IsLiquid = FlagOf(v);
-             return S_OK;
-         }},
-        {"IsVolumeFlow", VT_BOOL,
-         [](Self& s, const Variant& v) {
-             s.m_data.IsVolumeFlow = FlagOf(v);
-             return S_OK;
-         }},
-        {"IsStandardVolumeFlow", VT_BOOL,
-         [](Self& s, const Variant& v) {
-             s.m_data.IsStandardVolumeFlow = FlagOf(v);
-             return S_OK;
-         }},
-        {"Qmax", VT_R8,
-         [](Self& s, const Variant& v) {
-             s.m_data.Qmax = v.GetR8();
-             return S_OK;
-         }},
-        {"QmaxTransformed", VT_R8,
-         [](Self& s, const Variant& v) {
-             s.m_data.QmaxTransformed = v.GetR8();
-             return S_OK;
-         }},
-        {"rho", VT_R8,
-         [](Self& s, const Variant& v) {
-             s.m_data.rhoB = v.GetR8();
-             s.m_data.rho = v.GetR8();
-             s.m_logger.Trace("%s[%d] SetInputVariable rhoB=%f\n", __FILE_NAME__, __LINE__, s.m_data.rhoB);
-             return S_OK;
-         }},
-        {"IsRhoStandard", VT_BOOL,
-         [](Self& s, const Variant& v) {
-             s.m_data.IsRhoStandard = FlagOf(v);
-             return S_OK;
-         }},
-        {"eta", VT_R8,
-         [](Self& s, const Variant& v) {
-             s.m_data.eta = v.GetR8();
-             return S_OK;
-         }},
-        {"p", VT_R8,
-         [](Self& s, const Variant& v) {
-             s.m_data.p = v.GetR8();
-             return S_OK;
-         }},
-        {"T", VT_R8,
-         [](Self& s, const Variant& v) {
-             s.m_data.T = v.GetR8();
-             return S_OK;
-         }},
-        {"RoSh", VT_R8, [](Self& s, const Variant& v) { return s.SetRoSh(v.GetR8()); }},
-        {"MolecularWeight", VT_R8,
-         [](Self& s, const Variant& v) { return s.SetNonZeroForGas(s.m_data.MolecularWeight, v.GetR8()); }},
-        {"kappa", VT_R8, [](Self& s, const Variant& v) { return s.SetNonZero(s.m_data.kappa, v.GetR8()); }},
-        {"QFactor", VT_R8, [](Self& s, const Variant& v) { return s.SetNonZero(s.m_data.QFactor, v.GetR8()); }},
-        {"QUnitString", VT_BSTR,
-         [](Self& s, const Variant& v) {
-             s.m_data.QUnitString = v.GetBstr();
-             return S_OK;
-         }},
-        {"DeviceFamily", VT_BSTR, [](Self& s, const Variant& v) { return s.AppendList(s.m_data.DeviceFamily, v); }},
-        {"Materials", VT_BSTR, [](Self& s, const Variant& v) { return s.AppendList(s.m_data.Materials, v); }},
-        {"Sizes", VT_BSTR, [](Self& s, const Variant& v) { return s.AppendList(s.m_data.Sizes, v); }},
-        {"ImageWidth", VT_I4,
-         [](Self& s, const Variant& v) {
-             s.m_data.ImageWidth = v.GetI4();
-             return S_OK;
-         }},
-        {"ImageHeight", VT_I4,
-         [](Self& s, const Variant& v) {
-             s.m_data.ImageHeight = v.GetI4();
-             return S_OK;
-         }},
-        {"ImageType", VT_BSTR, [](Self& s, const Variant& v) { return s.SetImageType(v.GetBstr()); }},
-        {"ImageDir", VT_BSTR, [](Self& s, const Variant& v) { return s.SetImageDir(v.GetBstr()); }},
-        {"Language", VT_BSTR, [](Self& s, const Variant& v) { return s.SetLanguage(v.GetBstr()); }},
-        {"ImageQuality", VT_I4, [](Self& s, const Variant& v) { return s.SetImageQuality(v.GetI4()); }},
-        {"PressureDropFactor", VT_R8,
-         [](Self& s, const Variant& v) { return s.SetPositive(s.m_data.PressureDropFactor, v.GetR8()); }},
-        {"PressureDropUnitString", VT_BSTR,
-         [](Self& s, const Variant& v) {
-             s.m_data.PressureDropUnitString = v.GetBstr();
-             return S_OK;
-         }},
-        {"VelocityFactor", VT_R8,
-         [](Self& s, const Variant& v) { return s.SetPositive(s.m_data.VelocityFactor, v.GetR8()); }},
-        {"VelocityUnitString", VT_BSTR,
-         [](Self& s, const Variant& v) {
-             s.m_data.VelocityUnitString = v.GetBstr();
-             return S_OK;
-         }},
-        {"PrivateLabel", VT_BSTR,
-         [](Self& s, const Variant& v) {
-             s.m_data.PrivateLabel = v.GetBstr();
-             return S_OK;
-         }},
-        {"MeterType", VT_I4,
-         [](Self& s, const Variant& v) {
-             s.m_data.MeterType = v.GetI4();
-             return S_OK;
-         }},
-    }};
-    const auto it =
-        std::find_if(kEntries.begin(), kEntries.end(), [name](const Entry& entry) { return entry.name == name; });
-    return it != kEntries.end() ? &*it : nullptr;
-}
-
 InputVariables::InputVariables(ApplicationData& data, const std::vector<LanguageRecord>& languages, TraceLogger& logger)
     : m_data(data), m_languages(languages), m_logger(logger)
 { }
 
 HRESULT InputVariables::Set(std::string_view name, const Variant& value)
 {
-    const Entry* entry = Find(name);
-    if (!entry)
+    const CoreInput* input = FindCoreInput(name);
+    if (!input)
         return E_FAIL;
     // The value is read as the variable's type; one that cannot be is refused.
     Variant typed;
-    if (FAILED(value.ChangeType(entry->type, typed)))
-        return E_FAIL;
-    // A NaN or an infinity would pass every filter and size meters with
-    // non-finite flows; it is refused and nothing is stored.
-    if (entry->type == VT_R8 && !std::isfinite(typed.GetR8())) {
-        m_logger.Error("%s[%d] %s is not a finite number", __FILE_NAME__, __LINE__, std::string(name).c_str());
-        return E_INVALIDARG;
+    if (const HRESULT read = ReadCoreInput(*input, value, typed); FAILED(read)) {
+        if (read == E_INVALIDARG)
+            m_logger.Error("%s[%d] %s is not a finite number", __FILE_NAME__, __LINE__, std::string(name).c_str());
+        return read;
     }
-    return entry->store(*this, typed);
-}
-
-HRESULT InputVariables::AppendList(std::vector<std::string>& list, const Variant& value)
-{
-    if (!AppendListInput(list, value.GetBstr())) {
-        m_logger.Error("%s[%d] list input too long", __FILE_NAME__, __LINE__);
-        return E_INVALIDARG;
+    const HRESULT answer = JudgeCoreInput(*input, typed, StateFor(*input));
+    if (FAILED(answer)) {
+        LogRefusal(*input, typed);
+        if (!KeepsRefusedValue(input->rule))
+            return answer;
     }
-    return S_OK;
+    Store(input->id, typed);
+    return answer;
 }
 
-HRESULT InputVariables::SetRoSh(double value)
+CoreInputState InputVariables::StateFor(const CoreInput& input) const
 {
-    m_data.RoSh = value;
-    if (m_data.IsLiquid == 0 && value == 0.0)
-        return E_FAIL;
-    if (value == 1.0)
-        m_data.RoSh = 1.00001;  // keeps the isentropic formulas away from 1/(k-1)
-    return S_OK;
+    CoreInputState state;
+    state.isLiquid = m_data.IsLiquid != 0;
+    state.knowsLanguage = [this](std::string_view language) {
+        return std::any_of(m_languages.begin(), m_languages.end(),
+                           [&](const LanguageRecord& row) { return row.LanguageId == language; });
+    };
+    if (const std::vector<std::string>* list = ListOf(input.id))
+        state.listLength = ListLength(*list);
+    return state;
 }
 
-HRESULT InputVariables::SetNonZeroForGas(double& field, double value)
+void InputVariables::LogRefusal(const CoreInput& input, const Variant& typed)
 {
-    field = value;
-    return (m_data.IsLiquid == 0 && value == 0.0) ? E_FAIL : S_OK;
-}
-
-HRESULT InputVariables::SetNonZero(double& field, double value)
-{
-    field = value;
-    return value == 0.0 ? E_FAIL : S_OK;
-}
-
-HRESULT InputVariables::SetPositive(double& field, double value)
-{
-    field = value;
-    return value <= 0.0 ? E_FAIL : S_OK;
-}
-
-HRESULT InputVariables::SetImageType(const std::string& value)
-{
-    if (value.size() != 3) {
-        m_logger.Error("%s[%d] wrong imageType:%s", __FILE_NAME__, __LINE__, value.c_str());
-        return E_INVALIDARG;
+    switch (input.rule) {
+    case CoreInputRule::ThreeCharacters:
+        m_logger.Error("%s[%d] wrong imageType:%s", __FILE_NAME__, __LINE__, typed.GetBstr().c_str());
+        break;
+    case CoreInputRule::Language:
+        m_logger.Error("%s[%d] wrong language:%s", __FILE_NAME__, __LINE__, AsciiToLower(typed.GetBstr()).c_str());
+        break;
+    case CoreInputRule::Quality:
+        m_logger.Error("%s[%d] wrong imageQuality:%d", __FILE_NAME__, __LINE__, typed.GetI4());
+        break;
+    case CoreInputRule::List: m_logger.Error("%s[%d] list input too long", __FILE_NAME__, __LINE__); break;
+    case CoreInputRule::Any:
+    case CoreInputRule::NonZero:
+    case CoreInputRule::NonZeroForGas:
+    case CoreInputRule::Positive: break;
     }
-    m_data.ImageType = value;
-    return S_OK;
 }
 
-HRESULT InputVariables::SetImageDir(const std::string& value)
+std::vector<std::string>* InputVariables::ListOf(CoreInputId id) const
 {
-    m_data.ImageDir = value;
-    // Image file names are appended to it; '/' is this platform's separator.
-    if (!value.empty() && value.back() != '/')
-        m_data.ImageDir += '/';
-    return S_OK;
-}
-
-HRESULT InputVariables::SetLanguage(const std::string& value)
-{
-    const std::string language = AsciiToLower(value);
-    const bool loaded = std::any_of(m_languages.begin(), m_languages.end(),
-                                    [&](const LanguageRecord& row) { return row.LanguageId == language; });
-    if (!loaded) {
-        m_logger.Error("%s[%d] wrong language:%s", __FILE_NAME__, __LINE__, language.c_str());
-        return E_INVALIDARG;
+    switch (id) {
+    case CoreInputId::DeviceFamily: return &m_data.DeviceFamily;
+    case CoreInputId::Materials: return &m_data.Materials;
+    case CoreInputId::Sizes: return &m_data.Sizes;
+    default: return nullptr;
     }
-    m_data.Language = language;
-    return S_OK;
 }
 
-HRESULT InputVariables::SetImageQuality(int32_t value)
+void InputVariables::Store(CoreInputId id, const Variant& typed)
 {
-    if (value < 1 || value > 100) {
-        m_logger.Error("%s[%d] wrong imageQuality:%d", __FILE_NAME__, __LINE__, value);
-        return E_INVALIDARG;
+    switch (id) {
+    case CoreInputId::IsLiquid: m_data.IsLiquid = FlagOf(typed); break;
+    case CoreInputId::IsVolumeFlow: m_data.IsVolumeFlow = FlagOf(typed); break;
+    case CoreInputId::IsStandardVolumeFlow: m_data.IsStandardVolumeFlow = FlagOf(typed); break;
+    case CoreInputId::Qmax: m_data.Qmax = typed.GetR8(); break;
+    case CoreInputId::QmaxTransformed: m_data.QmaxTransformed = typed.GetR8(); break;
+    case CoreInputId::rho:
+        m_data.rhoB = typed.GetR8();
+        m_data.rho = typed.GetR8();
+        m_logger.Trace("%s[%d] SetInputVariable rhoB=%f\n", __FILE_NAME__, __LINE__, m_data.rhoB);
+        break;
+    case CoreInputId::IsRhoStandard: m_data.IsRhoStandard = FlagOf(typed); break;
+    case CoreInputId::eta: m_data.eta = typed.GetR8(); break;
+    case CoreInputId::p: m_data.p = typed.GetR8(); break;
+    case CoreInputId::T: m_data.T = typed.GetR8(); break;
+    case CoreInputId::RoSh:
+        // 1 exactly would put the isentropic formulas at 1/(k-1).
+        m_data.RoSh = typed.GetR8() == 1.0 ? 1.00001 : typed.GetR8();
+        break;
+    case CoreInputId::MolecularWeight: m_data.MolecularWeight = typed.GetR8(); break;
+    case CoreInputId::kappa: m_data.kappa = typed.GetR8(); break;
+    case CoreInputId::QFactor: m_data.QFactor = typed.GetR8(); break;
+    case CoreInputId::QUnitString: m_data.QUnitString = typed.GetBstr(); break;
+    case CoreInputId::DeviceFamily:
+    case CoreInputId::Materials:
+    case CoreInputId::Sizes: AppendListInput(*ListOf(id), typed.GetBstr()); break;
+    case CoreInputId::ImageWidth: m_data.ImageWidth = typed.GetI4(); break;
+    case CoreInputId::ImageHeight: m_data.ImageHeight = typed.GetI4(); break;
+    case CoreInputId::ImageType: m_data.ImageType = typed.GetBstr(); break;
+    case CoreInputId::ImageDir:
+        m_data.ImageDir = typed.GetBstr();
+        // Image file names are appended to it; '/' is this platform's separator.
+        if (!m_data.ImageDir.empty() && m_data.ImageDir.back() != '/')
+            m_data.ImageDir += '/';
+        break;
+    case CoreInputId::Language: m_data.Language = AsciiToLower(typed.GetBstr()); break;
+    case CoreInputId::ImageQuality: m_data.ImageQuality = typed.GetI4(); break;
+    case CoreInputId::PressureDropFactor: m_data.PressureDropFactor = typed.GetR8(); break;
+    case CoreInputId::PressureDropUnitString: m_data.PressureDropUnitString = typed.GetBstr(); break;
+    case CoreInputId::VelocityFactor: m_data.VelocityFactor = typed.GetR8(); break;
+    case CoreInputId::VelocityUnitString: m_data.VelocityUnitString = typed.GetBstr(); break;
+    case CoreInputId::PrivateLabel: m_data.PrivateLabel = typed.GetBstr(); break;
+    case CoreInputId::MeterType: m_data.MeterType = typed.GetI4(); break;
     }
-    m_data.ImageQuality = value;
-    return S_OK;
 }
 
 }  // namespace zb

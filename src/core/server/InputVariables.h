@@ -1,6 +1,7 @@
 #pragma once
 // The named inputs of the core object: each name is read as the type it
-// expects, checked and stored in the object's ApplicationData.
+// expects, judged by its rule and stored in the object's ApplicationData.
+#include "core/contract/CoreInputs.h"
 #include "core/records/ApplicationData.h"
 #include "core/records/LanguageRecord.h"
 #include "platform/com/HResult.h"
@@ -25,18 +26,10 @@ public:
     HRESULT Set(std::string_view name, const Variant& value);
 
 private:
-    struct Entry;
-    static const Entry* Find(std::string_view name);
-
-    HRESULT SetRoSh(double value);
-    HRESULT SetNonZeroForGas(double& field, double value);
-    HRESULT SetNonZero(double& field, double value);
-    HRESULT SetPositive(double& field, double value);
-    HRESULT SetImageType(const std::string& value);
-    HRESULT SetImageDir(const std::string& value);
-    HRESULT SetLanguage(const std::string& value);
-    HRESULT SetImageQuality(int32_t value);
-    HRESULT AppendList(std::vector<std::string>& list, const Variant& value);
+    CoreInputState StateFor(const CoreInput& input) const;
+    void LogRefusal(const CoreInput& input, const Variant& typed);
+    void Store(CoreInputId id, const Variant& typed);
+    std::vector<std::string>* ListOf(CoreInputId id) const;
 
     ApplicationData& m_data;
     const std::vector<LanguageRecord>& m_languages;

@@ -1,11 +1,9 @@
 #include "core/server/ListInput.h"
 
+#include "core/contract/CoreInputs.h"
 #include "platform/text/Trim.h"
 
 namespace zb {
-namespace {
-
-constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
 
 size_t ListLength(const std::vector<std::string>& list)
 {
@@ -15,14 +13,11 @@ size_t ListLength(const std::vector<std::string>& list)
     return length;
 }
 
-}  // namespace
-
 bool AppendListInput(std::vector<std::string>& list, std::string_view text)
 {
-    std::string_view rest = Trim(text, kWhiteSpace);
-    // Each appended piece brings at most its text and one separator.
-    if (ListLength(list) + rest.size() + 1 > kMaxListInputLength)
+    if (!ListInputFits(ListLength(list), text))
         return false;
+    std::string_view rest = Trim(text, kListInputWhiteSpace);
     for (size_t separator = rest.find(';'); separator != std::string_view::npos; separator = rest.find(';')) {
         list.emplace_back(rest.substr(0, separator));
         rest.remove_prefix(separator + 1);

@@ -1,6 +1,7 @@
 #include "core/server/ResultVariables.h"
 
 #include "common/logging/TraceLogger.h"
+#include "core/contract/CoreResultNames.h"
 #include "core/server/CoreGraphs.h"
 #include "core/server/FlowDivisor.h"
 
@@ -28,11 +29,11 @@ struct GraphName {
 
 constexpr GraphName kGraphNames[] = {
     {"ErrorGraph", ResultVariables::ERROR_GRAPH, true},
-    {"ErrorGraphData", ResultVariables::ERROR_GRAPH, false},
+    {CoreResultName(CoreResultId::ErrorGraphData), ResultVariables::ERROR_GRAPH, false},
     {"VelocityGraph", ResultVariables::VELOCITY_GRAPH, true},
-    {"VelocityGraphData", ResultVariables::VELOCITY_GRAPH, false},
+    {CoreResultName(CoreResultId::VelocityGraphData), ResultVariables::VELOCITY_GRAPH, false},
     {"PressureDropGraph", ResultVariables::PRESSUREDROP_GRAPH, true},
-    {"PressureDropGraphData", ResultVariables::PRESSUREDROP_GRAPH, false},
+    {CoreResultName(CoreResultId::PressureDropGraphData), ResultVariables::PRESSUREDROP_GRAPH, false},
 };
 
 const GraphName* FindGraphName(std::string_view name)
@@ -75,31 +76,32 @@ HRESULT ResultVariables::Get(int32_t index, std::string_view name, Variant& valu
     }
     const DeviceResult& result = m_results[static_cast<size_t>(index)];
 
-    if (name == "DeviceId" || name == "DeviceDbId") {
+    if (name == CoreResultName(CoreResultId::DeviceId) || name == CoreResultName(CoreResultId::DeviceDbId)) {
         const DeviceRecord* device = DeviceOf(index, result);
         if (!device)
             return E_INVALIDARG;
-        value = name == "DeviceId" ? Variant::Bstr(device->GetDisplayName(m_data.PrivateLabel))
-                                   : Variant::Int(device->DeviceId);
+        value = name == CoreResultName(CoreResultId::DeviceId)
+            ? Variant::Bstr(device->GetDisplayName(m_data.PrivateLabel))
+            : Variant::Int(device->DeviceId);
     } else if (name == "ErrorAtMaxFlow") {
         value = Variant::R8(ValueAtMaxFlow(result.ErrorTable));
-    } else if (name == "ErrorTable") {
+    } else if (name == CoreResultName(CoreResultId::ErrorTable)) {
         value = TableVariant(ConvertTableForUser(ERROR_GRAPH, result));
     } else if (name == "VelocityAtMaxFlow") {
         value = Variant::R8(ValueAtMaxFlow(result.VelocityTable));
-    } else if (name == "VelocityTable") {
+    } else if (name == CoreResultName(CoreResultId::VelocityTable)) {
         value = TableVariant(ConvertTableForUser(VELOCITY_GRAPH, result));
     } else if (name == "PressureDropAtMaxFlow") {
         value = Variant::R8(ValueAtMaxFlow(result.PressureDropTable));
-    } else if (name == "PressureDropTable") {
+    } else if (name == CoreResultName(CoreResultId::PressureDropTable)) {
         value = TableVariant(ConvertTableForUser(PRESSUREDROP_GRAPH, result));
-    } else if (name == "MaxValidFlow") {
+    } else if (name == CoreResultName(CoreResultId::MaxValidFlow)) {
         value = Variant::R8(result.MaxValidFlow);
-    } else if (name == "MinValidFlow") {
+    } else if (name == CoreResultName(CoreResultId::MinValidFlow)) {
         value = Variant::R8(result.MinValidFlow);
-    } else if (name == "ChokedFlowLimitValue") {
+    } else if (name == CoreResultName(CoreResultId::ChokedFlowLimitValue)) {
         value = Variant::R8(LimitForUser(result.ChokedFlowLimitValue));
-    } else if (name == "MaxVelocityLimitValue") {
+    } else if (name == CoreResultName(CoreResultId::MaxVelocityLimitValue)) {
         value = Variant::R8(LimitForUser(result.MaxVelocityLimitValue));
     } else if (const GraphName* graph = FindGraphName(name)) {
         const DeviceRecord* device = DeviceOf(index, result);

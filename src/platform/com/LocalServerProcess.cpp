@@ -1,5 +1,7 @@
 #include "platform/com/LocalServerProcess.h"
 
+#include "platform/com/ProcessActivity.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -145,21 +147,30 @@ void LocalServerProcess::Kill()
         ::kill(m_pid, SIGKILL);
 }
 
-void LocalServerProcess::Stop(std::chrono::milliseconds grace)
+bool LocalServerProcess::EndsWhileWorking(std::chrono::milliseconds grace) const
 {
-    m_socket.Reset();
-    if (m_pid <= 0)
-        return;
-    bool ended = false;
-    if (m_process.IsValid()) {
+    if (!m_process.IsValid())
+        return false;
+    ProcessActivity activity(m_pid);
+    const auto limit = std::chrono::steady_clock::now() + kWorkingEndLimit;
+    do {
         pollfd wait = {m_process.Get(), POLLIN, 0};
         int count = 0;
         do {
             count = ::poll(&wait, 1, static_cast<int>(grace.count()));
         } while (count < 0 && errno == EINTR);
-        ended = count > 0;
-    }
-    if (!ended)
+        if (count > 0)
+            return true;
+    } while (activity.WorkedSinceLastLook() && std::chrono::steady_clock::now() < limit);
+    return false;
+}
+
+void LocalServerProcess::Stop(std::chrono::milliseconds grace)
+{
+    m_socket.Reset();
+    if (m_pid <= 0)
+        return;
+    if (!EndsWhileWorking(grace))
         Kill();
     while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
     }

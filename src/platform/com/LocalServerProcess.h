@@ -38,12 +38,19 @@ public:
     // A pidfd of the child, readable once it has ended; -1 when none.
     int ProcessDescriptor() const { return m_process.Get(); }
 
-    // Waits up to `grace` for the child to end by itself (it does once its
-    // socket is closed), then kills it; always reaps it.
+    // The most a child that keeps working is given to end.
+    static constexpr std::chrono::milliseconds kWorkingEndLimit{120'000};
+
+    // Waits for the child to end by itself (it does once its socket is
+    // closed) and kills it once a whole `grace` passes in which it does no
+    // work, or after kWorkingEndLimit; always reaps it.
     void Stop(std::chrono::milliseconds grace);
     void Kill();
 
 private:
+    // True once the child has ended; false when it stops working first.
+    bool EndsWhileWorking(std::chrono::milliseconds grace) const;
+
     pid_t m_pid = -1;
     UniqueFd m_process;  // pidfd: signals reach this child even if its number is reused
     UniqueFd m_socket;

@@ -107,7 +107,12 @@ HRESULT RpcClientConnection::WaitForClass(const CLSID& clsid, std::chrono::milli
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         RpcMessage message;
-        const Status status = left.count() > 0 ? m_connection.Receive(message, left) : Status::TimedOut;
+        // The process may end while a program it started still holds the
+        // socket open: its end is watched as well as the socket.
+        const Status status =
+            left.count() > 0 ? m_connection.Receive(message, left, m_process.ProcessDescriptor()) : Status::TimedOut;
+        if (status == Status::Woken)
+            return Fail(Status::Closed);
         if (status != Status::Ok || message.kind != RpcMessageKind::ClassRegistered)
             return Fail(status == Status::Ok ? Status::Malformed : status);
         NoteClass(message);
@@ -121,9 +126,12 @@ HRESULT RpcClientConnection::Fail(Status status)
     m_failed = true;
     if (status != Status::Closed) {
         // A server that sends garbage or stops answering cannot be trusted
-        // with the next call: it goes.
+        // with the next call: it goes. One slow to answer a release may
+        // still be finishing work: it ends with its closed socket, and the
+        // shutdown kills it only once it stops working.
         m_connection.Close();
-        m_process.Kill();
+        if (!(m_releasing && status == Status::TimedOut))
+            m_process.Kill();
     }
     if (!first)
         return RPC_E_DISCONNECTED;
@@ -240,8 +248,10 @@ void RpcClientConnection::ReleaseObject(uint32_t objectId)
     request.objectId = objectId;
     RpcMessage reply;
     // A server already gone has nothing left to release; one that does not
-    // answer soon is hung and ended, so a user never waits on a release.
+    // answer soon is let go, so a user never waits on a release.
+    m_releasing = true;
     Exchange(request, reply, std::min(m_callTimeout, kReleaseTimeout));
+    m_releasing = false;
 }
 
 bool RpcClientConnection::IsAlive() const

@@ -17,15 +17,19 @@ namespace zb {
 
 class RpcClientConnection {
 public:
-    static constexpr std::chrono::milliseconds kStartTimeout{10'000};
+    // How long a live server may take to register its class: the platform's
+    // own limit for starting a local server, so that a loaded machine or a
+    // sanitizer build is not taken for a missing server. One that ends first
+    // fails the start at once.
+    static constexpr std::chrono::milliseconds kStartTimeout{120'000};
     // The longest an interactive user waits on a call, unless the setting
     // CallTimeoutSeconds (HKEY_CURRENT_USER\Software\Zentrobalt\LocalServer,
     // 1 to 3600) says otherwise.
     static constexpr std::chrono::milliseconds kDefaultCallTimeout{30'000};
-    // How long a release may wait for its answer before the server is
-    // taken for hung and ended.
+    // How long a release may wait for its answer before the server is let
+    // go: its socket is closed and the shutdown ends it.
     static constexpr std::chrono::milliseconds kReleaseTimeout{2'000};
-    // How long a released server may take to end before it is killed.
+    // How long a released server may go without working before it is killed.
     static constexpr std::chrono::milliseconds kShutdownGrace{5'000};
 
     // The call time limit from the setting, or the default.
@@ -87,6 +91,7 @@ private:
     std::chrono::milliseconds m_callTimeout = kDefaultCallTimeout;
     std::chrono::steady_clock::time_point m_started;
     bool m_failed = false;
+    bool m_releasing = false;  // a release is waiting for its answer
     int m_posted = 0;  // calls sent whose replies are not taken yet
     uint64_t m_requestsSent = 0;
 };

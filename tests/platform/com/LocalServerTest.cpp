@@ -297,6 +297,30 @@ TEST(LocalServerSettings, CallTimeLimitComesFromTheSettingWithAnInteractiveDefau
     EXPECT_LE(RpcClientConnection::kDefaultCallTimeout, 60s);  // a user waits no longer than that
 }
 
+// A server that is slow to answer its release or to end, but works all the
+// while, is not killed: it ends by itself.
+TEST_F(LocalServer, ServerSlowToEndIsNotKilledWhileItWorks)
+{
+    using zb::RpcClientConnection;
+    struct Case {
+        const char* option;
+        std::chrono::milliseconds busy;
+    };
+    const Case cases[] = {
+        {"--busy-release", RpcClientConnection::kReleaseTimeout + 1s},
+        {"--busy-exit", RpcClientConnection::kShutdownGrace + 1s},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(m_exitFile);
+        RegisterServer(ServerProgram() + " --exit-file " + m_exitFile.string() + " " + c.option + " " +
+                       std::to_string(c.busy.count()));
+        auto echo = Create();
+        ASSERT_TRUE(echo) << c.option;
+        echo.Reset();
+        EXPECT_EQ(ExitRecord(), "exit 0\n") << c.option;
+    }
+}
+
 TEST_F(LocalServer, KilledServerMakesEveryLaterCallFailAtOnce)
 {
     auto echo = Create();
@@ -405,6 +429,40 @@ TEST_F(LocalServer, ServerThatCannotStartIsReported)
         EXPECT_EQ(static_cast<bool>(echo), c.expected == S_OK) << c.name;
     }
     EXPECT_EQ(ExitRecord(), "exit 0\n");
+}
+
+// A shell script that stands in for the server's program.
+std::string ServerScript(const std::string& body)
+{
+    const std::filesystem::path path = zb::test::MakeTempDir("script") / "server.sh";
+    std::ofstream(path) << "#!/bin/sh\n" << body;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    return path.string();
+}
+
+// A server as slow to start as a loaded machine makes it is waited for.
+TEST_F(LocalServer, ServerSlowToRegisterIsWaitedFor)
+{
+    RegisterServer(
+        ServerScript("sleep 12\nexec " + ServerProgram() + " --exit-file " + m_exitFile.string() + " \"$@\"\n"));
+    auto echo = Create();
+    ASSERT_TRUE(echo);
+    int32_t sum = 0;
+    EXPECT_EQ(echo->Add(2, 3, &sum), S_OK);
+}
+
+// A server that ends before it registers fails the start at once, even when a
+// program it started still holds the socket open.
+TEST_F(LocalServer, ServerEndingBeforeItRegistersFailsAtOnce)
+{
+    const std::filesystem::path holder = zb::test::MakeTempDir("holder") / "pid";
+    RegisterServer(ServerScript("sleep 600 &\necho $! > " + holder.string() + "\nexit 3\n"));
+    const auto start = std::chrono::steady_clock::now();
+    Create(CO_E_SERVER_EXEC_FAILURE);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, zb::RpcClientConnection::kStartTimeout);
+    const pid_t sleeper = std::stoi(zb::test::ReadWholeFile(holder));
+    EXPECT_FALSE(ProcessIsGone(sleeper));  // the socket was still open
+    ::kill(sleeper, SIGKILL);
 }
 
 // Frames a broken client might send; each must end the connection and the server.

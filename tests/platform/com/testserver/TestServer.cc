@@ -3,7 +3,9 @@
 // release of its first object.
 //
 // Options: --exit-file PATH writes "exit <code>" there when main returns;
-// --fail-start ends with code 3 before registering the class.
+// --fail-start ends with code 3 before registering the class; --busy-release
+// MS and --busy-exit MS keep the processor busy that long in the release of
+// the first object or before main returns, as a slow machine would.
 #include <unistd.h>
 
 #include <atomic>
@@ -20,6 +22,15 @@
 #include "platform/com/testserver/TestEcho.h"
 
 namespace {
+
+std::chrono::milliseconds g_busyRelease{0};
+
+void KeepBusy(std::chrono::milliseconds duration)
+{
+    const auto end = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < end) {
+    }
+}
 
 class TestEcho final : public ITestEcho {
 public:
@@ -38,6 +49,7 @@ public:
     {
         const uint32_t count = --m_references;
         if (count == 0) {
+            KeepBusy(g_busyRelease);
             delete this;
             PostQuitMessage(0);  // the server ends with its first object
         }
@@ -141,12 +153,17 @@ TestEchoFactory g_factory;
 int main(int argc, char** argv)
 {
     std::string exitFile;
+    std::chrono::milliseconds busyExit{0};
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--fail-start")
             return 3;
         if (argument == "--exit-file" && i + 1 < argc)
             exitFile = argv[++i];
+        if (argument == "--busy-release" && i + 1 < argc)
+            g_busyRelease = std::chrono::milliseconds(std::stoi(argv[++i]));
+        if (argument == "--busy-exit" && i + 1 < argc)
+            busyExit = std::chrono::milliseconds(std::stoi(argv[++i]));
     }
 
     CoInitialize();
@@ -158,6 +175,7 @@ int main(int argc, char** argv)
     const int code = zb::RunMessageLoop();
     CoRevokeClassObject(cookie);
     CoUninitialize();
+    KeepBusy(busyExit);
     if (!exitFile.empty())
         std::ofstream(exitFile) << "exit " << code << "\n";
     return code;
