@@ -265,7 +265,10 @@ TEST_F(LocalServer, ReleasingTheProxyOfAStoppedServerEndsItWithinSeconds)
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
     const auto start = std::chrono::steady_clock::now();
     echo.Reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);  // it used to wait the whole call limit
+    // It used to wait the whole call limit; room for a busy machine stays below it.
+    constexpr auto kBound = zb::RpcClientConnection::kReleaseTimeout + zb::RpcClientConnection::kShutdownGrace + 10s;
+    static_assert(kBound < zb::RpcClientConnection::kDefaultCallTimeout);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kBound);
     EXPECT_TRUE(ProcessIsGone(pid));
 }
 
