@@ -54,12 +54,16 @@ TEST(RestoredWindowTest, RestoredAndAtItsSmallestTheWindowKeepsTheFieldsUsable)
     SaveScreen(*frame, "mainwindow-maximised-openbox");
 
     frame->showNormal();
-    ASSERT_TRUE(WaitFor([&] { return !frame->isMaximized() && frame->frameGeometry() != available; }));
+    // The manager moves and sizes the window in steps; restored, it lies on
+    // the screen clear of the bottom edge.
+    const bool restoredOnScreen = WaitFor([&] {
+        const QRect restored = frame->frameGeometry();
+        return !frame->isMaximized() && available.contains(restored) && restored.bottom() < available.bottom();
+    });
     SaveScreen(*frame, "mainwindow-restored-openbox");
     const QRect restored = frame->frameGeometry();
-    EXPECT_TRUE(available.contains(restored))
-        << restored.x() << "," << restored.y() << " " << restored.width() << "x" << restored.height();
-    EXPECT_LT(restored.bottom(), available.bottom());
+    EXPECT_TRUE(restoredOnScreen) << restored.x() << "," << restored.y() << " " << restored.width() << "x"
+                                  << restored.height();
     EXPECT_GE(flow->width(), flow->sizeHint().width());
 
     const QSize smallest = frame->minimumSize().expandedTo(frame->minimumSizeHint());
