@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -59,6 +60,13 @@ Qt::CursorShape CursorOfHitCode(int code)
     case hit::BOTTOMRIGHT: return Qt::SizeFDiagCursor;
     default: return Qt::SizeBDiagCursor;
     }
+}
+
+// Wayland lets no program place its own top-level window; the window
+// manager has to move it.
+bool ManagerMovesTopLevelWindows()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 CSkinnedWindow::FrameStyle StyleOf(const QWidget& window)
@@ -482,17 +490,22 @@ void CSkinnedWindow::OnMouseMove(QMouseEvent& event)
     if (m_captionPress) {
         if (!(event.buttons() & Qt::LeftButton)) {
             m_captionPress.reset();
-        } else if ((cursor - *m_captionPress).manhattanLength() >= QApplication::startDragDistance()) {
-            const QPoint press = *m_captionPress;
+        } else if ((cursor - m_captionPress->cursor).manhattanLength() >= QApplication::startDragDistance()) {
+            const CaptionPress press = *m_captionPress;
             m_captionPress.reset();
-            StartMove(press);
+            // A manager's move would start from here, leaving the window
+            // behind by the distance already dragged.
+            if (ManagerMovesTopLevelWindows())
+                StartMove(press.cursor);
+            else
+                DragByHand(press.grab);
         } else {
             return;
         }
     }
     if (m_dragging) {
-        const QPoint position = cursor - m_dragOffset;
-        m_window.move(m_isChild ? m_window.parentWidget()->mapFromGlobal(position) : position);
+        // Moved by the distance between the point held and the pointer.
+        m_window.move(m_window.pos() + cursor - m_dragOffset - m_window.mapToGlobal(QPoint(0, 0)));
         return;
     }
     if (m_sizingEdges) {
@@ -528,13 +541,12 @@ bool CSkinnedWindow::OnLeftButtonDown(QMouseEvent& event)
         m_window.activateWindow();
         if (m_isChild)
             m_window.raise();
-        // A window manager's move takes the pointer, and with it the second
-        // click of a double-click: a top-level window hands the move over
-        // only once the pointer has been dragged.
+        // The second click of a double-click must reach the window: a
+        // top-level window's move begins only once the pointer is dragged.
         if (m_isChild && !m_window.isMaximized())
             StartMove(cursor);
         else if (!m_window.isMaximized())
-            m_captionPress = cursor;
+            m_captionPress = CaptionPress{cursor, event.position().toPoint()};
     } else if (code == hit::SYSMENU) {
         const SkinRect icon = GetButtonRect(ICON);
         OpenWindowMenu(m_window.mapToGlobal(QPoint(icon.left, icon.bottom)));
@@ -586,9 +598,13 @@ void CSkinnedWindow::StartMove(QPoint cursor)
     if (handle && handle->startSystemMove())
         return;
     // The window system leaves the move to us.
+    DragByHand(m_window.mapFromGlobal(cursor));
+}
+
+void CSkinnedWindow::DragByHand(QPoint grab)
+{
     m_dragging = true;
-    const QPoint position = m_isChild ? m_window.parentWidget()->mapToGlobal(m_window.pos()) : m_window.pos();
-    m_dragOffset = cursor - position;
+    m_dragOffset = grab;
 }
 
 void CSkinnedWindow::StartSizing(Qt::Edges edges, QPoint cursor)

@@ -10,13 +10,15 @@
 // double-click on the caption maximises and restores; the icon and a right
 // click on the caption open the window menu.
 //
-// What a Linux window system decides: a press on the caption that is dragged
-// past the drag distance hands the move to the window manager
-// (startSystemMove; a bare press does not, so that the second click of a
-// double-click still reaches the window), a press on an edge hands the
-// sizing to it (startSystemResize); where it declines, and always for a child
-// widget, the frame moves and sizes the window itself (Wayland allows neither
-// for a top-level window). Pinning is the stays-on-top hint, which a window
+// What a Linux window system decides: a press on the caption starts a move
+// only once it is dragged past the drag distance, so that the second click of
+// a double-click still reaches the window. The frame then moves the window
+// itself, keeping the point pressed under the pointer; only where a program
+// cannot place its own window (Wayland) is the move handed to the window
+// manager (startSystemMove), which would start from where the pointer is
+// then. A press on an edge hands the sizing to the manager
+// (startSystemResize); where it declines, and always for a child widget, the
+// frame sizes the window itself. Pinning is the stays-on-top hint, which a window
 // manager may ignore; pinning a child raises it above its siblings. The window
 // manager's own frame lies outside the widget, so no frame metrics are
 // needed to keep the client size.
@@ -141,6 +143,7 @@ private:
     void OnLeftButtonUp(QMouseEvent& event);
     bool OnDoubleClick(QMouseEvent& event);
     void StartMove(QPoint cursor);
+    void DragByHand(QPoint grab);
     void StartSizing(Qt::Edges edges, QPoint cursor);
     void SizeByHand(QPoint cursor);
     void OpenWindowMenu(QPoint at);
@@ -164,9 +167,14 @@ private:
     bool m_pinned = false;
     bool m_showRollupButton = false;
     bool m_rolledUp = false;
-    std::optional<QPoint> m_captionPress;  // global; a move once dragged far enough
+    // A caption press on a top-level window, a move once dragged far enough.
+    struct CaptionPress {
+        QPoint cursor;  // global
+        QPoint grab;  // the point pressed, in window coordinates
+    };
+    std::optional<CaptionPress> m_captionPress;
     bool m_dragging = false;
-    QPoint m_dragOffset;
+    QPoint m_dragOffset;  // the point held, in window coordinates
     Qt::Edges m_sizingEdges;  // sizing by hand while not empty
     QPoint m_sizingStart;  // cursor, global
     QRect m_sizingGeometry;  // the window when sizing began

@@ -1,9 +1,11 @@
 #include "ProjectSamples.h"
 
 #include "app/document/HexCoding.h"
+#include "common/physics/StandardConditions.h"
 #include "core/RecordingMessageBoxService.h"
 #include "framework/ApplicationTexts.h"
 #include "framework/CWinAppEx.h"
+#include "physical/ProcessInputValues.h"
 #include "platform/files/RegularFile.h"
 #include "platform/text/Cp1252.h"
 #include "support/FileContents.h"
@@ -19,7 +21,9 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -158,8 +162,9 @@ TEST_F(ProjectDocumentTest, AHandWrittenFileLoadsIntoTheExpectedModel)
     s.formula = "H2O";
     s.molecularweight = 18.015;
     s.temperature = zb::test::MakeUnitValue(20.0, 293.0, "°C", 1, 1.0, 273.0);
-    s.pressure = zb::test::MakeUnitValue(1.0, 1.0, "bar", 2);
-    s.pressurereference = 1;
+    // 1 bar gauge: the ambient pressure above 1 bar absolute.
+    s.pressure = zb::test::MakeUnitValue(1.0, 1.0 + zb::kStandardPressure, "bar", 2);
+    s.pressurereference = PRESSURE_GAUGE;
     s.density = zb::test::MakeUnitValue(998.2, 0.9982, "kg/m³", 29, 0.001);
     s.densityreference = 2;
     s.viscosity = zb::test::MakeUnitValue(1.002, 1.002, "mPa.s", 1);
@@ -173,19 +178,25 @@ TEST_F(ProjectDocumentTest, AHandWrittenFileLoadsIntoTheExpectedModel)
     result.m_maxValidFlow = 1500.0;
     result.m_minValidFlow = 15.0;
     result.m_maxVelocityLimit = 1234.5;
-    const auto table = [](const char* name, double first, double last) {
+    // Ten flows up to the maximum flow; each further row runs evenly from
+    // its first value to its last.
+    const auto table = [](const char* name, std::initializer_list<std::pair<double, double>> rows) {
+        constexpr int kFlows = 10;
         DataTable t;
         t.SetName(name);
-        t.SetSize(2, 2);
-        t.Cell(0, 0) = 10.0;
-        t.Cell(0, 1) = 100.0;
-        t.Cell(1, 0) = first;
-        t.Cell(1, 1) = last;
+        t.SetSize(kFlows, 1 + static_cast<int>(rows.size()));
+        for (int column = 0; column < kFlows; ++column) {
+            t.Cell(0, column) = 100.0 * (column + 1);
+            int row = 1;
+            for (const auto& [first, last] : rows)
+                t.Cell(row++, column) = first + (last - first) * column / (kFlows - 1);
+        }
         return t;
     };
-    result.m_errorTable = table("Error", 0.5, 0.1);
-    result.m_velocityTable = table("Velocity", 0.25, 2.5);
-    result.m_pressureDropTable = table("PressureDrop", 0.01, 1.0);
+    result.m_errorTable = table("Error", {{0.5, 0.1}, {-0.5, -0.1}});
+    result.m_velocityTable = table("Velocity", {{0.25, 2.5}});
+    // Well below the inlet pressure, so that every row is reported.
+    result.m_pressureDropTable = table("PressureDrop", {{0.01, 0.5}});
     result.m_errorGraph.FromString("F|20|24|18|16|14~L|0|0|800|600|0|1~");
     result.m_velocityGraph.FromString("F|20|24|18|16|14~T|10|20|0|0|0|2|m/s~");
     result.m_pressureDropGraph.FromString("F|20|24|18|16|14~");

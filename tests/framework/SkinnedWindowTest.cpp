@@ -7,6 +7,7 @@
 #include "framework/TestBitmaps.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -16,6 +17,9 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -64,11 +68,25 @@ public:
         XTestFakeMotionEvent(m_display, -1, global.x(), global.y(), CurrentTime);
         XSync(m_display, False);
     }
+    void Press(bool down)
+    {
+        XTestFakeButtonEvent(m_display, 1, down ? True : False, CurrentTime);
+        XSync(m_display, False);
+    }
     void Click()
     {
-        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
-        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
-        XSync(m_display, False);
+        Press(true);
+        Press(false);
+    }
+    // Where the server shows a window's top-left corner on the screen.
+    QPoint WindowPosition(const QWidget& window)
+    {
+        int x = 0;
+        int y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(m_display, static_cast<::Window>(window.winId()), DefaultRootWindow(m_display), 0, 0, &x,
+                              &y, &child);
+        return {x, y};
     }
 
 private:
@@ -92,6 +110,15 @@ void WaitUntilManaged(QWidget& window)
     WaitUntil([&window] { return window.windowHandle()->isExposed() && window.isActiveWindow(); });
 }
 
+// The main window that wears the skin: a menu bar and a client area.
+void BuildMainWindow(QMainWindow& window)
+{
+    window.setWindowTitle(QStringLiteral("Skinned"));
+    window.menuBar()->addMenu(QStringLiteral("&File"));
+    window.setCentralWidget(new QLabel(QStringLiteral("client area")));
+    window.resize(200, 120);
+}
+
 class SkinnedWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -99,18 +126,13 @@ protected:
         CWinAppEx& app = App();
         ASSERT_EQ(1,
                   CSkinManager::GetInstance()->LoadSkinFromMemory("test", SkinXml(), MakeBitmapFile24(SkinPicture())));
-        window.setWindowTitle(QStringLiteral("Skinned"));
-        window.menuBar()->addMenu(QStringLiteral("&File"));
-        window.setCentralWidget(new QLabel(QStringLiteral("client area")));
-        window.resize(200, 120);
+        BuildMainWindow(window);
         if (UnderWindowManager()) {
             // Attaching a shown window shows it anew, and a manager's answers
             // to that would arrive in the middle of a test: there the window
             // is attached first and shown once, in its frame.
             QMainWindow plain;
-            plain.menuBar()->addMenu(QStringLiteral("&File"));
-            plain.setCentralWidget(new QLabel(QStringLiteral("client area")));
-            plain.resize(200, 120);
+            BuildMainWindow(plain);
             plain.show();
             clientSize = plain.centralWidget()->size();
             ASSERT_EQ(1, app.AttachWindow(&window, "test", true, true));
@@ -463,24 +485,91 @@ TEST_F(SkinnedWindowTest, APieceWithoutPictureDrawsNothingButKeepsItsPlace)
     EXPECT_TRUE(plain.mask().contains(QPoint(50, 0)));
 }
 
+// A skinned main window shown under the window manager, which has mapped
+// and focused it.
+class SkinnedWindowUnderManager : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!UnderWindowManager())
+            GTEST_SKIP() << "needs an X server with a window manager";
+        ASSERT_TRUE(pointer.IsOpen());
+        ASSERT_EQ(1,
+                  CSkinManager::GetInstance()->LoadSkinFromMemory("test", SkinXml(), MakeBitmapFile24(SkinPicture())));
+        BuildMainWindow(window);
+        // Where the program asks for it; the manager may place it elsewhere.
+        window.move(100, 100);
+        ASSERT_EQ(1, App().AttachWindow(&window, "test", true, true));
+        window.show();
+        WaitUntilManaged(window);
+    }
+
+    void TearDown() override { CSkinManager::GetInstance()->RemoveAllSkins(); }
+
+    // Handles events until the server shows the window at the place, or a
+    // generous deadline has passed; true when it got there.
+    bool WaitUntilShownAt(QPoint place)
+    {
+        QDeadlineTimer deadline(std::chrono::seconds(10));
+        while ((pointer.WindowPosition(window) - place).manhattanLength() > kDragSlack) {
+            if (deadline.hasExpired())
+                return false;
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        return true;
+    }
+
+    bool ExpectShownAt(QPoint place, QPoint start)
+    {
+        const bool there = WaitUntilShownAt(place);
+        const QPoint moved = pointer.WindowPosition(window) - start;
+        const QPoint wanted = place - start;
+        EXPECT_TRUE(there) << "moved by " << moved.x() << "," << moved.y() << " for " << wanted.x() << ","
+                           << wanted.y();
+        return there;
+    }
+
+    static constexpr int kDragSlack = 3;
+    ServerPointer pointer;
+    QMainWindow window;
+};
+
+// The real pointer drags the caption: the window follows it by the
+// pointer's distance from the first step on, slowly or in a flick, and
+// starts from where the manager placed it.
+TEST_F(SkinnedWindowUnderManager, RealCaptionDragKeepsTheGrabbedPointUnderThePointer)
+{
+    struct Case {
+        const char* name;
+        std::vector<QPoint> steps;
+        bool followEachStep;  // a slow drag waits for the window at each step
+    };
+    const Case cases[] = {
+        {"slow", std::vector<QPoint>(8, QPoint(10, 5)), true},
+        {"flick", {QPoint(80, 0), QPoint(1, 0)}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint start = pointer.WindowPosition(window);
+        const QPoint grab = start + QPoint(100, 10);
+        QPoint cursor = grab;
+        pointer.MoveTo(cursor);
+        pointer.Press(true);
+        for (const QPoint step : c.steps) {
+            cursor += step;
+            pointer.MoveTo(cursor);
+            if (c.followEachStep && !ExpectShownAt(start + (cursor - grab), start))
+                break;
+        }
+        pointer.Press(false);
+        ExpectShownAt(start + (cursor - grab), start);
+    }
+}
+
 // The double-click of the real pointer on the caption, under a window
 // manager: the manager must not have taken the pointer at the first press.
-TEST(SkinnedWindowUnderManager, RealDoubleClickOnTheCaptionMaximisesAndRestores)
+TEST_F(SkinnedWindowUnderManager, RealDoubleClickOnTheCaptionMaximisesAndRestores)
 {
-    if (!UnderWindowManager())
-        GTEST_SKIP() << "needs an X server with a window manager";
-    ServerPointer pointer;
-    ASSERT_TRUE(pointer.IsOpen());
-    ASSERT_EQ(1, CSkinManager::GetInstance()->LoadSkinFromMemory("test", SkinXml(), MakeBitmapFile24(SkinPicture())));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Skinned"));
-    window.menuBar()->addMenu(QStringLiteral("&File"));
-    window.setCentralWidget(new QLabel(QStringLiteral("client area")));
-    window.resize(200, 120);
-    ASSERT_EQ(1, App().AttachWindow(&window, "test", true, true));
-    window.show();
-    WaitUntilManaged(window);
-
     pointer.MoveTo(window.mapToGlobal(QPoint(100, 10)));
     pointer.Click();
     pointer.Click();
@@ -492,7 +581,6 @@ TEST(SkinnedWindowUnderManager, RealDoubleClickOnTheCaptionMaximisesAndRestores)
     WaitUntilMaximized(window, false);
     SaveScreenshot(window.screen()->grabWindow(0).toImage().copy(window.frameGeometry().adjusted(-20, -20, 20, 20)),
                    "skinned-window-openbox");
-    CSkinManager::GetInstance()->RemoveAllSkins();
 }
 
 }  // namespace

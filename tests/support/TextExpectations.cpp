@@ -14,4 +14,26 @@ void ExpectInOrder(const std::string& text, const std::vector<std::string>& piec
     }
 }
 
+std::string SqueezedBlanks(const std::string& text)
+{
+    std::string result;
+    bool blank = false;
+    for (const char c : text) {
+        if (c == ' ') {
+            blank = true;
+            continue;
+        }
+        if (c == '\n' || c == '\f') {
+            if (!result.empty() && result.back() != '\n')
+                result += '\n';
+        } else {
+            if (blank && !result.empty() && result.back() != '\n')
+                result += ' ';
+            result += c;
+        }
+        blank = false;
+    }
+    return result;
+}
+
 }  // namespace zb::test

@@ -9,6 +9,7 @@
 #include "framework/CWinAppEx.h"
 
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QPointer>
 
 CZentrobaltView::CZentrobaltView(zb::TextService texts, CDeviceDatabase& database, QWidget* parent)
@@ -76,8 +77,24 @@ int CZentrobaltView::CommandOfPage(const CPage* page) const
     return 0;
 }
 
+namespace {
+
+// An edit field may grow with the window but not shrink below the width it
+// asks for, so that the smallest window still shows what is typed.
+void KeepEditsAtTheirWidth(QWidget& page)
+{
+    for (QLineEdit* edit : page.findChildren<QLineEdit*>()) {
+        QSizePolicy policy = edit->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Minimum);
+        edit->setSizePolicy(policy);
+    }
+}
+
+}  // namespace
+
 template <class Page> Page* CZentrobaltView::AddPage(Page* page)
 {
+    KeepEditsAtTheirWidth(*page);
     static_cast<QGridLayout*>(layout())->addWidget(page, 0, 0);
     page->hide();
     connect(page, &CPage::modelChanged, this, &CZentrobaltView::modelChanged);

@@ -5,6 +5,7 @@
 #include "pdf/CReportExporterPdf.h"
 #include "reports/lib/CReport.h"
 #include "support/TestEnvironment.h"
+#include "support/TextExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -27,32 +28,9 @@ struct Fixture {
     bool exportedPageIsEmpty = false;
 };
 
-// Runs of blanks become one blank; blank lines and line-end blanks go.
-std::string Squeezed(const std::string& text)
-{
-    std::string result;
-    bool blank = false;
-    for (const char c : text) {
-        if (c == ' ') {
-            blank = true;
-            continue;
-        }
-        if (c == '\n' || c == '\f') {
-            if (!result.empty() && result.back() != '\n')
-                result += '\n';
-        } else {
-            if (blank && !result.empty() && result.back() != '\n')
-                result += ' ';
-            result += c;
-        }
-        blank = false;
-    }
-    return result;
-}
-
 std::string TextOf(const fs::path& pdf)
 {
-    return Squeezed(RunCommand({"pdftotext", "-layout", "-enc", "UTF-8", pdf.string(), "-"}).output);
+    return SqueezedBlanks(RunCommand({"pdftotext", "-layout", "-enc", "UTF-8", pdf.string(), "-"}).output);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The report of a project saved from a real run, drawn offscreen at 100 dpi,
-// against committed page images. ZB_UPDATE_REPORT_GOLDEN=1 rewrites them;
-// a mismatch leaves the actual and a difference image in the build folder.
+// against committed page images, and printed, against the committed text
+// that pdftotext reads on the pages: the images may differ a little from one
+// font build to another, the text not at all, so that a changed table row
+// fails. ZB_UPDATE_REPORT_GOLDEN=1 rewrites both; a mismatch of the images
+// leaves the actual and a difference image in the build folder.
 #include "ReportFixtures.h"
 
 #include "app/reports/CReportCommands.h"
@@ -8,13 +11,16 @@
 #include "framework/ApplicationTexts.h"
 #include "platform/gdi/DeviceContext.h"
 #include "reports/lib/CReport.h"
+#include "support/FileContents.h"
 #include "support/TestEnvironment.h"
+#include "support/TextExpectations.h"
 
 #include <QImage>
 
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <fstream>
 
 using namespace zb::test;
 namespace fs = std::filesystem;
@@ -64,6 +70,15 @@ double CompareImages(const QImage& expected, const QImage& actual, QImage& diffe
     return static_cast<double>(different) / (actual.width() * actual.height());
 }
 
+// What pdftotext reads on the report's printed pages, blanks squeezed.
+std::string PrintedText(CReport& report)
+{
+    const fs::path pdf = MakeTempDir("golden") / "printed.pdf";
+    PdfFilePrintService printer(pdf);
+    EXPECT_TRUE(report.Print("golden", false, false, printer));
+    return SqueezedBlanks(RunCommand({"pdftotext", "-layout", "-enc", "UTF-8", pdf.string(), "-"}).output);
+}
+
 TEST(ReportGoldenTest, SavedRunDrawsAsCommittedPages)
 {
     CProjectData project;
@@ -106,6 +121,12 @@ TEST(ReportGoldenTest, SavedRunDrawsAsCommittedPages)
                           << folder.toStdString();
         }
     }
+
+    const fs::path textPath = kGoldenFolder / "report-pages.txt";
+    const std::string text = PrintedText(*report);
+    if (update)
+        std::ofstream(textPath, std::ios::binary) << text;
+    EXPECT_EQ(ReadWholeFile(textPath), text);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "support/ChildProcess.h"
 #include "support/FileContents.h"
 #include "support/TestEnvironment.h"
+#include "support/TextExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A saved project whose selected meter is "ZB 25 S".
+// A saved project whose selected meter is "ZB 25 S", with tables of ten
+// flows up to the maximum flow.
 std::string Project()
 {
     return (zb::test::SourceDir() / "tests/app/data/handwritten.zbt").string();
@@ -76,7 +78,8 @@ TEST_F(ShellCommandTest, PrintPrintsTheSelectedMeterOnTheDefaultPrinterAndEnds)
     EXPECT_FALSE(StartWith({"/p", Project()}));
     EXPECT_EQ(TestApp().StartUpStatus(), 0);
     EXPECT_TRUE(m_boxes.boxes.empty());
-    EXPECT_NE(PdfText(pdf).find("ZB 25 S"), std::string::npos);
+    // The pressure-drop table to its last row, at the maximum flow.
+    zb::test::ExpectInOrder(PdfText(pdf), {"Pressure drop - ZB 25 S", "Delta p", "0.4456\n0.5000"});
     TestApp().ExitInstance();
     EXPECT_FALSE(g_IZbt);
 }
