@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -27,6 +28,7 @@
 #include <chrono>
 #include <filesystem>
 #include <limits>
+#include <numeric>
 #include <regex>
 #include <set>
 
@@ -293,6 +295,109 @@ TEST_F(CoreServerProcessTest, ARunAndItsResultsTakeAFewRequests)
         EXPECT_EQ(zb::test::ReadResults(*core, count).size(), static_cast<size_t>(count));
         // The first run also asks whether the core takes the language.
         EXPECT_LE(channel.RequestsSent() - before, run == 0 ? 3u : 2u) << "run " << run;
+    }
+}
+
+// Water sized for one object, with its label and QFactor, which show in its results.
+zb::test::SizingRequest WaterFor(const char* label, double qFactor)
+{
+    zb::test::SizingRequest request = zb::test::WaterRequest();
+    for (auto& [name, value] : request) {
+        if (name == "PrivateLabel")
+            value = Variant::Bstr(label);
+        else if (name == "QFactor")
+            value = Variant::R8(qFactor);
+    }
+    return request;
+}
+
+// Two runs without a clear between them, so that the results need more than
+// one block; answers the second run's count.
+HRESULT RunTwice(IZentrobalt_Core& core, const zb::test::SizingRequest& request)
+{
+    Variant unused;
+    return zb::test::RunSizing(core, request) > 0 ? core.CalculateRaw(unused) : E_FAIL;
+}
+
+// What each object reads of its results: the label shows in the name, the
+// QFactor in the flow.
+using Reads = std::vector<std::pair<Variant, Variant>>;
+
+void ReadNamesAndFlows(IZentrobalt_Core& core, size_t first, size_t end, Reads& reads)
+{
+    for (size_t index = first; index < end; ++index) {
+        Variant name;
+        Variant flow;
+        EXPECT_EQ(core.GetResultVariable(static_cast<int32_t>(index), "DeviceId", name), S_OK);
+        EXPECT_EQ(core.GetResultVariable(static_cast<int32_t>(index), "MaxValidFlow", flow), S_OK);
+        reads.emplace_back(std::move(name), std::move(flow));
+    }
+}
+
+std::string OrderText(const std::vector<size_t>& order)
+{
+    std::string text;
+    for (const size_t object : order)
+        text += static_cast<char>('A' + object);
+    return text;
+}
+
+// The orders in which the objects read the two halves of their results:
+// every interleaving for two objects; for more, rounds in every order of them.
+std::vector<std::vector<size_t>> ReadOrders(size_t objects)
+{
+    std::vector<size_t> round(objects);
+    std::iota(round.begin(), round.end(), size_t{0});
+    std::vector<std::vector<size_t>> orders;
+    if (objects == 2) {
+        std::vector<size_t> order = {0, 0, 1, 1};
+        do
+            orders.push_back(order);
+        while (std::next_permutation(order.begin(), order.end()));
+        return orders;
+    }
+    do {
+        orders.push_back(round);
+        orders.back().insert(orders.back().end(), round.begin(), round.end());
+    } while (std::next_permutation(round.begin(), round.end()));
+    return orders;
+}
+
+// Objects of one server read their own results, as in-process, whatever the
+// other objects run and read between their calls: the objects run one after
+// the other, then read their results in two halves, in many orders.
+TEST_F(CoreServerProcessTest, ObjectsOfOneServerReadTheirOwnResults)
+{
+    const zb::test::SizingRequest requests[] = {WaterFor("TALVEN", 1.0), WaterFor("Harbinova", 1.0),
+                                                WaterFor("TALVEN", 2.5)};
+    ComPtr<IZentrobalt_Core> local = CreateLoadedLocalCore();
+    ASSERT_TRUE(local);
+    std::vector<Reads> expected(std::size(requests));
+    for (size_t object = 0; object < std::size(requests); ++object) {
+        const HRESULT count = RunTwice(*local, requests[object]);
+        ASSERT_GT(count, 0);
+        ReadNamesAndFlows(*local, 0, static_cast<size_t>(count), expected[object]);
+    }
+
+    for (const size_t objects : {2u, 3u}) {
+        std::vector<ComPtr<IZentrobalt_Core>> remotes = {CreateLoadedServerCore()};
+        ASSERT_TRUE(remotes[0]);
+        for (size_t object = 0; object < objects; ++object) {
+            if (object > 0)
+                remotes.push_back(CreateServerCore());
+            ASSERT_EQ(ServerOf(remotes[object]), ServerOf(remotes[0]));
+            ASSERT_EQ(RunTwice(*remotes[object], requests[object]), static_cast<HRESULT>(expected[object].size()));
+        }
+        for (const std::vector<size_t>& order : ReadOrders(objects)) {
+            std::vector<Reads> reads(objects);
+            for (const size_t object : order) {
+                const size_t count = expected[object].size();
+                const size_t first = reads[object].size();
+                ReadNamesAndFlows(*remotes[object], first, first == 0 ? count / 2 : count, reads[object]);
+            }
+            for (size_t object = 0; object < objects; ++object)
+                ASSERT_TRUE(reads[object] == expected[object]) << OrderText(order) << ": object " << object;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/proxy/ResultBlock.h"
 
 #include <iterator>
+#include <utility>
 
 namespace zb {
 namespace {
@@ -28,7 +29,7 @@ ZentrobaltCoreProxy::ZentrobaltCoreProxy(std::unique_ptr<RpcChannel> channel)
 
 HRESULT ZentrobaltCoreProxy::Call(int32_t dispid, std::vector<Variant> in, Variant& var)
 {
-    m_posted = -1;  // the channel drops its reply
+    m_posted = {};  // the channel drops its reply
     in.push_back(var);
     HRESULT hr = S_OK;
     if (m_held.Empty()) {
@@ -49,7 +50,7 @@ HRESULT ZentrobaltCoreProxy::Call(int32_t dispid, std::vector<Variant> in, Varia
 
 HRESULT ZentrobaltCoreProxy::SendBatch(std::vector<BatchedCall> calls, Variant& var, std::vector<Variant>& block)
 {
-    m_posted = -1;
+    m_posted = {};
     std::vector<Variant> out;
     const HRESULT hr = Invoke(DISPID_CallBatch, EncodeCallBatch(calls), out);
     if (FAILED(hr)) {
@@ -96,17 +97,20 @@ HRESULT ZentrobaltCoreProxy::ChangingCall(int32_t dispid, std::vector<Variant> i
     return Call(dispid, std::move(in), var);
 }
 
+HRESULT ZentrobaltCoreProxy::CollectPostedBlock(int32_t first, std::vector<Variant>& out)
+{
+    const PostedBlock posted = std::exchange(m_posted, {});
+    if (posted.first != first)
+        return E_UNEXPECTED;
+    return FAILED(posted.failure) ? posted.failure : Channel().Collect(posted.ticket, out);
+}
+
 HRESULT ZentrobaltCoreProxy::FetchBlock(int32_t first)
 {
     std::vector<Variant> out;
-    HRESULT hr = S_OK;
-    if (m_posted == first) {
-        m_posted = -1;
-        hr = FAILED(m_postFailure) ? m_postFailure : Channel().Collect(out);
-    } else {
-        m_posted = -1;
+    HRESULT hr = CollectPostedBlock(first, out);
+    if (hr == E_UNEXPECTED)
         hr = Invoke(DISPID_GetResultBlock, BlockRequest(first, m_block.ResultsFrom(first)), out);
-    }
     if (hr == DISP_E_MEMBERNOTFOUND)
         m_block.Disable();
     else if (FAILED(hr) || !m_block.Store(first, std::move(out)))
@@ -121,8 +125,9 @@ void ZentrobaltCoreProxy::PostNextBlock()
     const int32_t next = m_block.NextAfterBlock();
     if (m_block.ResultsFrom(next) <= 0)
         return;
-    m_postFailure = Channel().Post(DISPID_GetResultBlock, BlockRequest(next, m_block.ResultsFrom(next)));
-    m_posted = next;
+    m_posted.first = next;
+    m_posted.failure =
+        Channel().Post(DISPID_GetResultBlock, BlockRequest(next, m_block.ResultsFrom(next)), m_posted.ticket);
 }
 
 HRESULT ZentrobaltCoreProxy::SetInputVariable(const std::string& szVar, Variant& var)

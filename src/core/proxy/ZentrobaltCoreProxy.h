@@ -61,13 +61,22 @@ private:
     HRESULT SendHeld();
     // Fetches the block of results from `first` on; a transport failure is answered.
     HRESULT FetchBlock(int32_t first);
+    // The reply of the block from `first` on, when it was asked for ahead;
+    // E_UNEXPECTED when it was not, or its reply went to another call.
+    HRESULT CollectPostedBlock(int32_t first, std::vector<Variant>& out);
     // Asks for the block after the one held, when the run has more results.
     void PostNextBlock();
 
+    // The block asked for ahead, of this object's last run.
+    struct PostedBlock {
+        int32_t first = -1;  // its first result, or -1 for none
+        uint64_t ticket = 0;
+        HRESULT failure = S_OK;  // the failure of asking for it
+    };
+
     HeldInputs m_held;
     ResultBlockCache m_block;
-    int32_t m_posted = -1;  // first result of the block asked for ahead, or -1
-    HRESULT m_postFailure = S_OK;  // the failure of asking for it
+    PostedBlock m_posted;
 };
 
 }  // namespace zb
