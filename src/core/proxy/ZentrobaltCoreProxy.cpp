@@ -51,8 +51,19 @@ HRESULT ZentrobaltCoreProxy::Call(int32_t dispid, std::vector<Variant> in, Varia
 HRESULT ZentrobaltCoreProxy::SendBatch(std::vector<BatchedCall> calls, Variant& var, std::vector<Variant>& block)
 {
     m_posted = {};
-    std::vector<Variant> out;
-    const HRESULT hr = Invoke(DISPID_CallBatch, EncodeCallBatch(calls), out);
+    if (m_batches) {
+        std::vector<Variant> out;
+        const HRESULT hr = Invoke(DISPID_CallBatch, EncodeCallBatch(calls), out);
+        if (hr != DISP_E_MEMBERNOTFOUND)
+            return TakeBatchReply(calls, hr, out, var, block);
+        m_batches = false;  // an older server: it never will
+    }
+    return SendOneByOne(calls, var);
+}
+
+HRESULT ZentrobaltCoreProxy::TakeBatchReply(const std::vector<BatchedCall>& calls, HRESULT hr,
+                                            std::vector<Variant>& out, Variant& var, std::vector<Variant>& block)
+{
     if (FAILED(hr)) {
         m_held.ForgetAll();
         return hr;
@@ -68,17 +79,39 @@ HRESULT ZentrobaltCoreProxy::SendBatch(std::vector<BatchedCall> calls, Variant& 
             m_held.ForgetAll();
             return RPC_E_INVALID_DATAPACKET;
         }
-        // A held set was answered S_OK when it was held; the core answers
-        // otherwise only when its languages changed meanwhile.
-        const BatchedCall& call = calls[k];
-        const HRESULT answer = out[2 * k].GetI4();
-        if (k + 1 < calls.size() && call.dispid == DISPID_SetInputVariable && FAILED(answer))
-            m_held.NoteAnswer(call.arguments[0].GetBstr(), call.arguments[1], answer);
+        if (k + 1 < calls.size())
+            NoteHeldAnswer(calls[k], out[2 * k].GetI4());
     }
     var = std::move(out[answers - 1]);
     block.assign(std::make_move_iterator(out.begin() + static_cast<std::ptrdiff_t>(answers)),
                  std::make_move_iterator(out.end()));
     return out[answers - 2].GetI4();
+}
+
+HRESULT ZentrobaltCoreProxy::SendOneByOne(const std::vector<BatchedCall>& calls, Variant& var)
+{
+    HRESULT hr = S_OK;
+    for (size_t k = 0; k < calls.size(); ++k) {
+        std::vector<Variant> out;
+        hr = Invoke(calls[k].dispid, calls[k].arguments, out);
+        if (IsTransportFailure(hr)) {
+            m_held.ForgetAll();
+            return hr;
+        }
+        if (k + 1 < calls.size())
+            NoteHeldAnswer(calls[k], hr);
+        else if (out.size() == 1)
+            var = std::move(out[0]);
+    }
+    return hr;
+}
+
+void ZentrobaltCoreProxy::NoteHeldAnswer(const BatchedCall& call, HRESULT answer)
+{
+    // A held set was answered S_OK when it was held; the core answers
+    // otherwise only when its languages changed meanwhile.
+    if (call.dispid == DISPID_SetInputVariable && FAILED(answer))
+        m_held.NoteAnswer(call.arguments[0].GetBstr(), call.arguments[1], answer);
 }
 
 HRESULT ZentrobaltCoreProxy::SendHeld()
@@ -133,7 +166,7 @@ void ZentrobaltCoreProxy::PostNextBlock()
 HRESULT ZentrobaltCoreProxy::SetInputVariable(const std::string& szVar, Variant& var)
 {
     m_block.DropBlock();  // the results are read with the inputs in force
-    if (Channel().IsAlive() && m_held.HoldSet(szVar, var))
+    if (m_batches && Channel().IsAlive() && m_held.HoldSet(szVar, var))
         return S_OK;
     const Variant value = var;
     const HRESULT hr = Call(DISPID_SetInputVariable, {Variant::Bstr(szVar)}, var);
@@ -196,7 +229,7 @@ HRESULT ZentrobaltCoreProxy::GetActiveCalculationsCount(Variant& var)
 HRESULT ZentrobaltCoreProxy::ClearResults(Variant& var)
 {
     m_block.Forget();
-    if (!Channel().IsAlive())
+    if (!m_batches || !Channel().IsAlive())
         return Call(DISPID_ClearResults, {}, var);
     m_held.HoldClear(var);
     return S_OK;

@@ -56,7 +56,16 @@ private:
     HRESULT ChangingCall(int32_t dispid, std::vector<Variant> in, Variant& var);
     // Sends the calls in one message and answers the last one's HRESULT and
     // VARIANT; `block` takes what the reply holds after the calls' answers.
+    // A server without batches takes them one by one.
     HRESULT SendBatch(std::vector<BatchedCall> calls, Variant& var, std::vector<Variant>& block);
+    // The answer of a batch call, its reply checked.
+    HRESULT TakeBatchReply(const std::vector<BatchedCall>& calls, HRESULT hr, std::vector<Variant>& out, Variant& var,
+                           std::vector<Variant>& block);
+    // Sends the calls one after the other, in order; answers the last one's
+    // HRESULT and VARIANT, or the failure of the connection.
+    HRESULT SendOneByOne(const std::vector<BatchedCall>& calls, Variant& var);
+    // What the core answered to a held call.
+    void NoteHeldAnswer(const BatchedCall& call, HRESULT answer);
     // Sends the held calls, if any; their answers were given when they were held.
     HRESULT SendHeld();
     // Fetches the block of results from `first` on; a transport failure is answered.
@@ -77,6 +86,7 @@ private:
     HeldInputs m_held;
     ResultBlockCache m_block;
     PostedBlock m_posted;
+    bool m_batches = true;  // false once the server answered that it does not know batches
 };
 
 }  // namespace zb
