@@ -401,8 +401,90 @@ TEST_F(CoreServerProcessTest, ObjectsOfOneServerReadTheirOwnResults)
     }
 }
 
+// One call made on both objects; its answer and VARIANT must agree.
+struct Call {
+    const char* method;  // "clear", "set", "run" or "read"
+    std::string name;
+    Variant value;
+};
+
+void ExpectSameAnswers(IZentrobalt_Core& remote, IZentrobalt_Core& local, const std::vector<Call>& calls)
+{
+    for (const Call& call : calls) {
+        const std::string method = call.method;
+        Variant remoteValue = call.value;
+        Variant localValue = call.value;
+        const auto make = [&](IZentrobalt_Core& core, Variant& value) {
+            if (method == "clear")
+                return core.ClearResults(value);
+            if (method == "set")
+                return core.SetInputVariable(call.name, value);
+            if (method == "run")
+                return core.CalculateRaw(value);
+            return core.GetResultVariable(0, call.name, value);
+        };
+        ASSERT_EQ(make(remote, remoteValue), make(local, localValue)) << method << " " << call.name;
+        ASSERT_EQ(remoteValue, localValue) << method << " " << call.name;
+    }
+}
+
+std::vector<Call> WaterCalls()
+{
+    std::vector<Call> calls = {{"clear", "", {}}};
+    for (const auto& [name, value] : zb::test::WaterRequest())
+        calls.push_back({"set", name, value});
+    return calls;
+}
+
+// Held calls that add up to more than one message all reach the core, and a
+// run's reply never outgrows a message: the same calls answer as in-process.
+TEST_F(CoreServerProcessTest, HeldCallsBeyondOneMessageAnswerAsInProcess)
+{
+    ComPtr<IZentrobalt_Core> remote = CreateLoadedServerCore();
+    ComPtr<IZentrobalt_Core> local = CreateLoadedLocalCore();
+    ASSERT_TRUE(remote && local);
+    const auto unitTexts = [](size_t count, size_t length) {
+        return std::vector<Call>(count, Call{"set", "QUnitString", Variant::Bstr(std::string(length, 'u'))});
+    };
+    const auto then = [](std::vector<Call> calls, const std::vector<Call>& more) {
+        calls.insert(calls.end(), more.begin(), more.end());
+        return calls;
+    };
+    const Call run = {"run", "", {}};
+    const Call read = {"read", "DeviceId", {}};
+    const std::pair<const char*, std::vector<Call>> cases[] = {
+        {"a clear held before them",
+         then(then(then(WaterCalls(), {run}), {{"clear", "", {}}}), then(unitTexts(65, 1024 * 1024), {read}))},
+        {"a run that carries them", then(then(WaterCalls(), unitTexts(65, 1024 * 1024)), {run, run, read})},
+        {"a run whose first results would not fit the reply",
+         then(then(WaterCalls(), unitTexts(64, 1'048'500)), {run, read})},
+    };
+    for (const auto& [name, calls] : cases) {
+        SCOPED_TRACE(name);
+        ExpectSameAnswers(*remote, *local, calls);
+    }
+}
+
+// However many inputs are held, the call that sends them answers within the
+// call time limit: they travel in batches that each take a short time.
+TEST_F(CoreServerProcessTest, ManyHeldInputsTravelWithinTheCallTimeLimit)
+{
+    ComPtr<IZentrobalt_Core> remote = CreateLoadedServerCore();
+    ASSERT_TRUE(remote);
+    static_cast<zb::ZentrobaltCoreProxy*>(remote.Get())->Channel().SetCallTimeout(500ms);
+    Variant value;
+    ASSERT_EQ(remote->ClearResults(value), S_OK);
+    for (int set = 0; set < 50'000; ++set) {
+        value = Variant::R8(set);
+        ASSERT_EQ(remote->SetInputVariable("Qmax", value), S_OK);
+    }
+    EXPECT_EQ(remote->GetDatabaseStatus(value), S_OK);
+    EXPECT_EQ(value, Variant::Int(1));
+}
+
 // Inputs held when the server dies are answered at once: the run that would
-// carry them, and every later call, fail.
+// carry them, and every later call, fail (the server is asked whether it is
+// there once for each batch, not for each held input).
 TEST_F(CoreServerProcessTest, AServerDeadWithHeldInputsFailsTheRunAtOnce)
 {
     ComPtr<IZentrobalt_Core> core = CreateLoadedServerCore();
@@ -418,9 +500,9 @@ TEST_F(CoreServerProcessTest, AServerDeadWithHeldInputsFailsTheRunAtOnce)
     ASSERT_EQ(::kill(server, SIGKILL), 0);
     ASSERT_TRUE(zb::test::WaitUntilProcessEnds(server, 10s));
 
+    EXPECT_TRUE(FAILED(core->CalculateRaw(value)));
     value = Variant::R8(2.0);
     EXPECT_TRUE(FAILED(core->SetInputVariable("p", value)));
-    EXPECT_TRUE(FAILED(core->CalculateRaw(value)));
     EXPECT_TRUE(FAILED(core->GetResultVariable(0, "DeviceId", value)));
     EXPECT_TRUE(FAILED(core->ClearResults(value)));
 }

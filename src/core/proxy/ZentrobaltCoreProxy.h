@@ -7,12 +7,16 @@
 // ClearResults and the inputs that the core is sure to accept are held back
 // (HeldInputs) and travel, in their order, with the next call that needs the
 // core's answer (CallBatch.h); any other call sends them first, so everything
-// reads as if each call had gone at once. A sizing run's reply brings the
-// first block of its results, and reads of the variables the main program
-// takes from every result are answered from it (ResultBlockCache); while the
-// block is read, the next one is asked for, so the server makes it meanwhile.
-// Any call that may change inputs or results, and any failed call, drops the
-// copy (and a block asked for is not used).
+// reads as if each call had gone at once. A batch is bounded: held calls that
+// would outgrow it go first, in a batch of their own. A server that does not
+// know batches takes the held calls one by one, and is sent no batch again.
+// A sizing run's reply brings the first block of its results, and reads of
+// the variables the main program takes from every result are answered from
+// it (ResultBlockCache); while the block is read, the next one is asked for,
+// so the server makes it meanwhile. Any call that may change inputs or
+// results, and any failed call, drops the copy (and a block asked for is not
+// used); a block asked for is collected only by this object, and its reply is
+// dropped when any other call reaches the server first.
 //
 // The proxy answers IDispatch as the object does; a type information comes
 // back as the identifier of the interface it describes, and the proxy hands
@@ -54,6 +58,13 @@ private:
     HRESULT Call(int32_t dispid, std::vector<Variant> in, Variant& var);
     // Call for a method that may change inputs or results.
     HRESULT ChangingCall(int32_t dispid, std::vector<Variant> in, Variant& var);
+    // Sends the held calls and then this one, in one batch when they fit;
+    // `block` takes what a batch reply holds after the calls' answers.
+    HRESULT SendWithHeld(BatchedCall call, Variant& var, std::vector<Variant>& block);
+    // True when a call of `bytes` may be held: the server takes batches, the
+    // call fits a batch (the held ones are sent first when it does not fit
+    // beside them), and the server was there when the batch began.
+    bool CanHold(size_t bytes);
     // Sends the calls in one message and answers the last one's HRESULT and
     // VARIANT; `block` takes what the reply holds after the calls' answers.
     // A server without batches takes them one by one.
