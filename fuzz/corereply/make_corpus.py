@@ -25,8 +25,13 @@ def reply(result, *values):
 
 
 def answers(*calls):
-    """A batch's values: each call's HRESULT (VT_I4) and VARIANT."""
+    """A block's values: each read's HRESULT (VT_I4) and VARIANT."""
     return [value for result, var in calls for value in (variant(VT_I4, result), var)]
+
+
+def batch_answers(*calls):
+    """A batch's values: each call's HRESULT (VT_I4), then the last one's VARIANT."""
+    return [variant(VT_I4, result) for result, _ in calls] + [calls[-1][1]]
 
 
 def result_values(index, failing=()):
@@ -53,7 +58,7 @@ def block(first, count, failing=()):
 
 def run_reply(results, first_block):
     """The batch reply of ClearResults, SetInputVariable and a run with `results` results."""
-    return reply(S_OK, *answers(*HELD, (results, EMPTY)), *block(0, first_block))
+    return reply(S_OK, *batch_answers(*HELD, (results, EMPTY)), *block(0, first_block))
 
 
 def after_the_reads(results=True):
@@ -96,24 +101,27 @@ def main():
         "no-results": run(0, 1),
         # A read that failed in the block is made again on its own; its failure
         # drops the block, which the next read asks for again.
-        "failed-reads-in-a-block": reply(S_OK, *answers(*HELD, (1, EMPTY)), *failing_block)
+        "failed-reads-in-a-block": reply(S_OK, *batch_answers(*HELD, (1, EMPTY)), *failing_block)
         + reply(E_INVALIDARG, EMPTY) + reply(S_OK, *failing_block)
         + reply(E_INVALIDARG, EMPTY) + reply(S_OK, *failing_block) + after_the_reads(),
-        "failed-run": reply(S_OK, *answers(*HELD, (E_FAIL, EMPTY))) + after_the_reads(False),
+        "failed-run": reply(S_OK, *batch_answers(*HELD, (E_FAIL, EMPTY))) + after_the_reads(False),
         # A server that cannot make a batch's calls answers the batch alone.
         "batch-refused": reply(DISP_E_BADPARAMCOUNT) + after_the_reads(False),
         # A server without blocks: each read goes on its own.
-        "blocks-not-served": reply(S_OK, *answers(*HELD, (1, EMPTY))) + reply(DISP_E_MEMBERNOTFOUND)
+        "blocks-not-served": reply(S_OK, *batch_answers(*HELD, (1, EMPTY))) + reply(DISP_E_MEMBERNOTFOUND)
         + b"".join(reply(result, var) for result, var in result_values(0)) + after_the_reads(),
         "server-ends-in-the-run-reply": run_reply(2, 2)[:90],
         "server-ends-in-a-later-block": run(4, 2)[:len(run_reply(4, 2)) + 70],
-        "too-few-answers": reply(S_OK, *answers(*HELD)) + after_the_reads(),
-        "answer-of-wrong-type": reply(S_OK, variant(VT_INT, 0), EMPTY, *answers(HELD[1], (1, EMPTY)), *block(0, 1))
+        # A server older than batches: the held calls and the run go one by one.
+        "batch-not-served": reply(DISP_E_MEMBERNOTFOUND) + reply(S_OK, EMPTY) + reply(S_OK, variant(VT_R8, 1000.0))
+        + reply(1, EMPTY) + reply(S_OK, *block(0, 1)) + after_the_reads(),
+        "too-few-answers": reply(S_OK, *batch_answers(*HELD)) + after_the_reads(),
+        "answer-of-wrong-type": reply(S_OK, variant(VT_INT, 0), *batch_answers(HELD[1], (1, EMPTY)), *block(0, 1))
         + after_the_reads(),
         # A block cut inside a result is not used: the block is asked for again.
-        "block-of-wrong-form": reply(S_OK, *answers(*HELD, (1, EMPTY)), *block(0, 1)[:-2])
+        "block-of-wrong-form": reply(S_OK, *batch_answers(*HELD, (1, EMPTY)), *block(0, 1)[:-2])
         + reply(S_OK, *block(0, 1)) + after_the_reads(),
-        "more-results-in-the-block-than-the-run": reply(S_OK, *answers(*HELD, (1, EMPTY)), *block(0, 2))
+        "more-results-in-the-block-than-the-run": reply(S_OK, *batch_answers(*HELD, (1, EMPTY)), *block(0, 2))
         + reply(S_OK, *block(0, 1)) + after_the_reads(),
         "wrong-type-information": whole.replace(CORE_INTERFACE.encode(), b"{00020400-0000-0000-C000-000000000046}"),
         "class-registered-and-unknown-kind": struct.pack("<IB", 17, 1) + bytes(16) + struct.pack("<IB", 1, 9),

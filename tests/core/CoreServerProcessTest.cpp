@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -27,6 +28,7 @@
 #include <chrono>
 #include <filesystem>
 #include <limits>
+#include <numeric>
 #include <regex>
 #include <set>
 
@@ -296,8 +298,193 @@ TEST_F(CoreServerProcessTest, ARunAndItsResultsTakeAFewRequests)
     }
 }
 
+// Water sized for one object, with its label and QFactor, which show in its results.
+zb::test::SizingRequest WaterFor(const char* label, double qFactor)
+{
+    zb::test::SizingRequest request = zb::test::WaterRequest();
+    for (auto& [name, value] : request) {
+        if (name == "PrivateLabel")
+            value = Variant::Bstr(label);
+        else if (name == "QFactor")
+            value = Variant::R8(qFactor);
+    }
+    return request;
+}
+
+// Two runs without a clear between them, so that the results need more than
+// one block; answers the second run's count.
+HRESULT RunTwice(IZentrobalt_Core& core, const zb::test::SizingRequest& request)
+{
+    Variant unused;
+    return zb::test::RunSizing(core, request) > 0 ? core.CalculateRaw(unused) : E_FAIL;
+}
+
+// What each object reads of its results: the label shows in the name, the
+// QFactor in the flow.
+using Reads = std::vector<std::pair<Variant, Variant>>;
+
+void ReadNamesAndFlows(IZentrobalt_Core& core, size_t first, size_t end, Reads& reads)
+{
+    for (size_t index = first; index < end; ++index) {
+        Variant name;
+        Variant flow;
+        EXPECT_EQ(core.GetResultVariable(static_cast<int32_t>(index), "DeviceId", name), S_OK);
+        EXPECT_EQ(core.GetResultVariable(static_cast<int32_t>(index), "MaxValidFlow", flow), S_OK);
+        reads.emplace_back(std::move(name), std::move(flow));
+    }
+}
+
+std::string OrderText(const std::vector<size_t>& order)
+{
+    std::string text;
+    for (const size_t object : order)
+        text += static_cast<char>('A' + object);
+    return text;
+}
+
+// The orders in which the objects read the two halves of their results:
+// every interleaving for two objects; for more, rounds in every order of them.
+std::vector<std::vector<size_t>> ReadOrders(size_t objects)
+{
+    std::vector<size_t> round(objects);
+    std::iota(round.begin(), round.end(), size_t{0});
+    std::vector<std::vector<size_t>> orders;
+    if (objects == 2) {
+        std::vector<size_t> order = {0, 0, 1, 1};
+        do
+            orders.push_back(order);
+        while (std::next_permutation(order.begin(), order.end()));
+        return orders;
+    }
+    do {
+        orders.push_back(round);
+        orders.back().insert(orders.back().end(), round.begin(), round.end());
+    } while (std::next_permutation(round.begin(), round.end()));
+    return orders;
+}
+
+// Objects of one server read their own results, as in-process, whatever the
+// other objects run and read between their calls: the objects run one after
+// the other, then read their results in two halves, in many orders.
+TEST_F(CoreServerProcessTest, ObjectsOfOneServerReadTheirOwnResults)
+{
+    const zb::test::SizingRequest requests[] = {WaterFor("TALVEN", 1.0), WaterFor("Harbinova", 1.0),
+                                                WaterFor("TALVEN", 2.5)};
+    ComPtr<IZentrobalt_Core> local = CreateLoadedLocalCore();
+    ASSERT_TRUE(local);
+    std::vector<Reads> expected(std::size(requests));
+    for (size_t object = 0; object < std::size(requests); ++object) {
+        const HRESULT count = RunTwice(*local, requests[object]);
+        ASSERT_GT(count, 0);
+        ReadNamesAndFlows(*local, 0, static_cast<size_t>(count), expected[object]);
+    }
+
+    for (const size_t objects : {2u, 3u}) {
+        std::vector<ComPtr<IZentrobalt_Core>> remotes = {CreateLoadedServerCore()};
+        ASSERT_TRUE(remotes[0]);
+        for (size_t object = 0; object < objects; ++object) {
+            if (object > 0)
+                remotes.push_back(CreateServerCore());
+            ASSERT_EQ(ServerOf(remotes[object]), ServerOf(remotes[0]));
+            ASSERT_EQ(RunTwice(*remotes[object], requests[object]), static_cast<HRESULT>(expected[object].size()));
+        }
+        for (const std::vector<size_t>& order : ReadOrders(objects)) {
+            std::vector<Reads> reads(objects);
+            for (const size_t object : order) {
+                const size_t count = expected[object].size();
+                const size_t first = reads[object].size();
+                ReadNamesAndFlows(*remotes[object], first, first == 0 ? count / 2 : count, reads[object]);
+            }
+            for (size_t object = 0; object < objects; ++object)
+                ASSERT_TRUE(reads[object] == expected[object]) << OrderText(order) << ": object " << object;
+        }
+    }
+}
+
+// One call made on both objects; its answer and VARIANT must agree.
+struct Call {
+    const char* method;  // "clear", "set", "run" or "read"
+    std::string name;
+    Variant value;
+};
+
+void ExpectSameAnswers(IZentrobalt_Core& remote, IZentrobalt_Core& local, const std::vector<Call>& calls)
+{
+    for (const Call& call : calls) {
+        const std::string method = call.method;
+        Variant remoteValue = call.value;
+        Variant localValue = call.value;
+        const auto make = [&](IZentrobalt_Core& core, Variant& value) {
+            if (method == "clear")
+                return core.ClearResults(value);
+            if (method == "set")
+                return core.SetInputVariable(call.name, value);
+            if (method == "run")
+                return core.CalculateRaw(value);
+            return core.GetResultVariable(0, call.name, value);
+        };
+        ASSERT_EQ(make(remote, remoteValue), make(local, localValue)) << method << " " << call.name;
+        ASSERT_EQ(remoteValue, localValue) << method << " " << call.name;
+    }
+}
+
+std::vector<Call> WaterCalls()
+{
+    std::vector<Call> calls = {{"clear", "", {}}};
+    for (const auto& [name, value] : zb::test::WaterRequest())
+        calls.push_back({"set", name, value});
+    return calls;
+}
+
+// Held calls that add up to more than one message all reach the core, and a
+// run's reply never outgrows a message: the same calls answer as in-process.
+TEST_F(CoreServerProcessTest, HeldCallsBeyondOneMessageAnswerAsInProcess)
+{
+    ComPtr<IZentrobalt_Core> remote = CreateLoadedServerCore();
+    ComPtr<IZentrobalt_Core> local = CreateLoadedLocalCore();
+    ASSERT_TRUE(remote && local);
+    const auto unitTexts = [](size_t count, size_t length) {
+        return std::vector<Call>(count, Call{"set", "QUnitString", Variant::Bstr(std::string(length, 'u'))});
+    };
+    const auto then = [](std::vector<Call> calls, const std::vector<Call>& more) {
+        calls.insert(calls.end(), more.begin(), more.end());
+        return calls;
+    };
+    const Call run = {"run", "", {}};
+    const Call read = {"read", "DeviceId", {}};
+    const std::pair<const char*, std::vector<Call>> cases[] = {
+        {"a clear held before them",
+         then(then(then(WaterCalls(), {run}), {{"clear", "", {}}}), then(unitTexts(65, 1024 * 1024), {read}))},
+        {"a run that carries them", then(then(WaterCalls(), unitTexts(65, 1024 * 1024)), {run, run, read})},
+        {"a run whose first results would not fit the reply",
+         then(then(WaterCalls(), unitTexts(64, 1'048'500)), {run, read})},
+    };
+    for (const auto& [name, calls] : cases) {
+        SCOPED_TRACE(name);
+        ExpectSameAnswers(*remote, *local, calls);
+    }
+}
+
+// However many inputs are held, the call that sends them answers within the
+// call time limit: they travel in batches that each take a short time.
+TEST_F(CoreServerProcessTest, ManyHeldInputsTravelWithinTheCallTimeLimit)
+{
+    ComPtr<IZentrobalt_Core> remote = CreateLoadedServerCore();
+    ASSERT_TRUE(remote);
+    static_cast<zb::ZentrobaltCoreProxy*>(remote.Get())->Channel().SetCallTimeout(500ms);
+    Variant value;
+    ASSERT_EQ(remote->ClearResults(value), S_OK);
+    for (int set = 0; set < 50'000; ++set) {
+        value = Variant::R8(set);
+        ASSERT_EQ(remote->SetInputVariable("Qmax", value), S_OK);
+    }
+    EXPECT_EQ(remote->GetDatabaseStatus(value), S_OK);
+    EXPECT_EQ(value, Variant::Int(1));
+}
+
 // Inputs held when the server dies are answered at once: the run that would
-// carry them, and every later call, fail.
+// carry them, and every later call, fail (the server is asked whether it is
+// there once for each batch, not for each held input).
 TEST_F(CoreServerProcessTest, AServerDeadWithHeldInputsFailsTheRunAtOnce)
 {
     ComPtr<IZentrobalt_Core> core = CreateLoadedServerCore();
@@ -313,9 +500,9 @@ TEST_F(CoreServerProcessTest, AServerDeadWithHeldInputsFailsTheRunAtOnce)
     ASSERT_EQ(::kill(server, SIGKILL), 0);
     ASSERT_TRUE(zb::test::WaitUntilProcessEnds(server, 10s));
 
+    EXPECT_TRUE(FAILED(core->CalculateRaw(value)));
     value = Variant::R8(2.0);
     EXPECT_TRUE(FAILED(core->SetInputVariable("p", value)));
-    EXPECT_TRUE(FAILED(core->CalculateRaw(value)));
     EXPECT_TRUE(FAILED(core->GetResultVariable(0, "DeviceId", value)));
     EXPECT_TRUE(FAILED(core->ClearResults(value)));
 }

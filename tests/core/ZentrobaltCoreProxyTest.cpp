@@ -109,4 +109,30 @@ TEST(ZentrobaltCoreProxyTest, AMalformedBatchReplyForgetsWhatTheCoreAccepted)
     }
 }
 
+// A server older than the batch call refuses it: the held calls go one by
+// one, in order, and from then on every call goes at once.
+TEST(ZentrobaltCoreProxyTest, AServerWithoutBatchesTakesTheHeldCallsOneByOne)
+{
+    ScriptedServer server([](const zb::RpcMessage& call) {
+        if (call.dispid == zb::DISPID_CallBatch)
+            return ReplyOf(call, DISP_E_MEMBERNOTFOUND, {});
+        return ReplyOf(call, call.dispid == DISPID_CalculateRaw ? 3 : S_OK, {call.values.back()});
+    });
+    {
+        zb::ComPtr<IZentrobalt_Core> core = server.Proxy();
+        for (int run = 0; run < 2; ++run) {
+            Variant value;
+            ASSERT_EQ(core->ClearResults(value), S_OK);
+            value = Variant::R8(1000.0);
+            ASSERT_EQ(core->SetInputVariable("Qmax", value), S_OK);
+            EXPECT_EQ(value, Variant::R8(1000.0));
+            EXPECT_EQ(core->CalculateRaw(value), 3) << "run " << run;
+        }
+    }
+    const std::vector<int32_t> expected = {zb::DISPID_CallBatch, DISPID_ClearResults, DISPID_SetInputVariable,
+                                           DISPID_CalculateRaw,  DISPID_ClearResults, DISPID_SetInputVariable,
+                                           DISPID_CalculateRaw};
+    EXPECT_EQ(server.Dispids(), expected);
+}
+
 }  // namespace

@@ -126,35 +126,42 @@ TEST_F(ZentrobaltCoreStubTest, ABlockHoldsEveryReadOfItsResultsUntilItIsFull)
     EXPECT_TRUE(out.empty());
 }
 
-// A batch makes its calls in order and answers each one's code and VARIANT;
-// a run at its end brings the block of its results.
+// A batch makes its calls in order and answers each one's code and the last
+// one's VARIANT (every VARIANT in the older form); a run at its end brings
+// the block of its results.
 TEST_F(ZentrobaltCoreStubTest, ABatchMakesItsCallsInOrderAndAnswersEach)
 {
-    {
-        ::testing::InSequence order;
-        EXPECT_CALL(core, ClearResults(_)).WillOnce(Return(S_OK));
-        EXPECT_CALL(core, SetInputVariable("kappa", _)).WillOnce(Return(E_FAIL));
-        EXPECT_CALL(core, SetInputVariable("Qmax", ::testing::Eq(Variant::R8(5.0))))
-            .WillOnce(DoAll(SetArgReferee<1>(Variant::R8(6.0)), Return(S_OK)));
-        EXPECT_CALL(core, CalculateRaw(_)).WillOnce(Return(static_cast<HRESULT>(2)));
-    }
-    EXPECT_CALL(core, GetResultVariable(::testing::Lt(2), _, _))
-        .WillRepeatedly(DoAll(SetArgReferee<2>(Variant::I4(8)), Return(S_OK)));
     const std::vector<zb::BatchedCall> calls = {
         {DISPID_ClearResults, {Variant()}},
         {DISPID_SetInputVariable, {Variant::Bstr("kappa"), Variant::R8(0.0)}},
         {DISPID_SetInputVariable, {Variant::Bstr("Qmax"), Variant::R8(5.0)}},
         {DISPID_CalculateRaw, {Variant()}},
     };
-    ASSERT_EQ(stub.Invoke(zb::DISPID_CallBatch, zb::EncodeCallBatch(calls), out), S_OK);
-    const size_t perResult = 2 * zb::kResultBlockNames.size();
-    ASSERT_EQ(out.size(), 2 * calls.size() + 2 * perResult);
-    const std::vector<Variant> answers(out.begin(), out.begin() + 8);
-    EXPECT_EQ(answers,
-              (std::vector<Variant>{Variant::I4(S_OK), Variant(), Variant::I4(E_FAIL), Variant::R8(0.0),
-                                    Variant::I4(S_OK), Variant::R8(6.0), Variant::I4(2), Variant()}));
-    EXPECT_EQ(out[8], Variant::I4(S_OK));
-    EXPECT_EQ(out.back(), Variant::I4(8));
+    const std::pair<int32_t, std::vector<Variant>> forms[] = {
+        {zb::DISPID_CallBatch, {Variant::I4(S_OK), Variant::I4(E_FAIL), Variant::I4(S_OK), Variant::I4(2), Variant()}},
+        {zb::DISPID_EchoingCallBatch,
+         {Variant::I4(S_OK), Variant(), Variant::I4(E_FAIL), Variant::R8(0.0), Variant::I4(S_OK), Variant::R8(6.0),
+          Variant::I4(2), Variant()}},
+    };
+    for (const auto& [dispid, answers] : forms) {
+        {
+            ::testing::InSequence order;
+            EXPECT_CALL(core, ClearResults(_)).WillOnce(Return(S_OK));
+            EXPECT_CALL(core, SetInputVariable("kappa", _)).WillOnce(Return(E_FAIL));
+            EXPECT_CALL(core, SetInputVariable("Qmax", ::testing::Eq(Variant::R8(5.0))))
+                .WillOnce(DoAll(SetArgReferee<1>(Variant::R8(6.0)), Return(S_OK)));
+            EXPECT_CALL(core, CalculateRaw(_)).WillOnce(Return(static_cast<HRESULT>(2)));
+        }
+        EXPECT_CALL(core, GetResultVariable(::testing::Lt(2), _, _))
+            .WillRepeatedly(DoAll(SetArgReferee<2>(Variant::I4(8)), Return(S_OK)));
+        ASSERT_EQ(stub.Invoke(dispid, zb::EncodeCallBatch(calls), out), S_OK);
+        const size_t perResult = 2 * zb::kResultBlockNames.size();
+        ASSERT_EQ(out.size(), answers.size() + 2 * perResult) << dispid;
+        EXPECT_EQ(std::vector<Variant>(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(answers.size())), answers)
+            << dispid;
+        EXPECT_EQ(out[answers.size()], Variant::I4(S_OK));
+        EXPECT_EQ(out.back(), Variant::I4(8));
+    }
 
     // A run that fails, or a batch ending otherwise, brings no block.
     EXPECT_CALL(core, CalculateRaw(_)).WillOnce(Return(E_FAIL));

@@ -1,5 +1,7 @@
 #include "core/proxy/CallBatch.h"
 
+#include "platform/com/RpcMessage.h"
+
 namespace zb {
 
 std::vector<Variant> EncodeCallBatch(const std::vector<BatchedCall>& calls)
@@ -29,6 +31,14 @@ std::optional<std::vector<BatchedCall>> DecodeCallBatch(const std::vector<Varian
     if (calls.empty())
         return std::nullopt;
     return calls;
+}
+
+size_t BatchedCallSize(const BatchedCall& call)
+{
+    size_t size = 2 * RpcValueSize(Variant::I4(0));  // its dispatch id and its count
+    for (const Variant& argument : call.arguments)
+        size += RpcValueSize(argument);
+    return size;
 }
 
 }  // namespace zb

@@ -42,9 +42,15 @@ bool HeldInputs::WillAccept(const std::string& name, const Variant& value) const
     return SUCCEEDED(JudgeCoreInput(*input, *typed, state));
 }
 
+void HeldInputs::Hold(BatchedCall call)
+{
+    m_bytes += BatchedCallSize(call);
+    m_calls.push_back(std::move(call));
+}
+
 void HeldInputs::HoldClear(const Variant& var)
 {
-    m_calls.push_back({DISPID_ClearResults, {var}});
+    Hold({DISPID_ClearResults, {var}});
     m_listBounds.fill(size_t{0});
 }
 
@@ -52,7 +58,7 @@ bool HeldInputs::HoldSet(const std::string& name, const Variant& var)
 {
     if (!WillAccept(name, var))
         return false;
-    m_calls.push_back({DISPID_SetInputVariable, {Variant::Bstr(name), var}});
+    Hold({DISPID_SetInputVariable, {Variant::Bstr(name), var}});
     NoteAnswer(name, var, S_OK);
     return true;
 }
@@ -61,6 +67,7 @@ std::vector<BatchedCall> HeldInputs::Take()
 {
     std::vector<BatchedCall> calls;
     calls.swap(m_calls);
+    m_bytes = 0;
     return calls;
 }
 

@@ -23,6 +23,8 @@ namespace zb {
 class HeldInputs {
 public:
     bool Empty() const { return m_calls.empty(); }
+    // True when a call of `bytes` fits into one batch beside the held calls.
+    bool HasRoomFor(size_t bytes) const { return m_calls.size() < kMaxBatchCalls && m_bytes + bytes <= kMaxBatchBytes; }
 
     void HoldClear(const Variant& var);
     // True, and the call held, when the core is sure to accept it.
@@ -38,10 +40,12 @@ public:
 
 private:
     bool WillAccept(const std::string& name, const Variant& value) const;
+    void Hold(BatchedCall call);
     // The place of a list's name (one of the three) in m_listBounds.
     static size_t ListIndex(std::string_view name);
 
     std::vector<BatchedCall> m_calls;
+    size_t m_bytes = 0;  // of the held calls in a batch
     std::set<std::string> m_languages;  // lower-cased, accepted since the last load
     // Upper bounds of the three lists' lengths since a clear the proxy sent.
     std::array<std::optional<size_t>, 3> m_listBounds;

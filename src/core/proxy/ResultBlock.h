@@ -4,9 +4,9 @@
 // each. The reply holds, for each result from the first one asked for and for
 // each name of kResultBlockNames in order, the HRESULT (VT_I4) and the value
 // that GetResultVariable answered. The stub stops after the result that brings
-// the reply past kResultBlockBudget bytes: a block fits a frame and holds a
-// usual run's results whole; a larger run's blocks let the proxy ask for the
-// next one while it hands out the last.
+// the reply past kResultBlockBudget bytes, or before one that would not fit the
+// message: a block holds a usual run's results whole; a larger run's blocks
+// let the proxy ask for the next one while it hands out the last.
 #include "core/contract/CoreResultNames.h"
 #include "platform/com/Variant.h"
 
@@ -27,8 +27,5 @@ inline constexpr size_t kResultBlockBudget = 1024u * 1024;
 
 // The position of the name in kResultBlockNames; nothing for another name.
 std::optional<size_t> ResultBlockNameIndex(std::string_view name);
-
-// Bytes a value takes in a reply (approximately, never less).
-size_t ResultBlockValueSize(const Variant& value);
 
 }  // namespace zb

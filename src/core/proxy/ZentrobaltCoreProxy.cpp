@@ -3,7 +3,11 @@
 #include "core/proxy/CoreTypeInfo.h"
 #include "core/proxy/ResultBlock.h"
 
+#include "platform/com/RpcMessage.h"
+
+#include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace zb {
 namespace {
@@ -28,56 +32,106 @@ ZentrobaltCoreProxy::ZentrobaltCoreProxy(std::unique_ptr<RpcChannel> channel)
 
 HRESULT ZentrobaltCoreProxy::Call(int32_t dispid, std::vector<Variant> in, Variant& var)
 {
-    m_posted = -1;  // the channel drops its reply
     in.push_back(var);
-    HRESULT hr = S_OK;
-    if (m_held.Empty()) {
-        std::vector<Variant> out;
-        hr = Invoke(dispid, in, out);
-        if (out.size() == 1)
-            var = std::move(out[0]);
-    } else {
-        std::vector<BatchedCall> calls = m_held.Take();
-        calls.push_back({dispid, std::move(in)});
-        std::vector<Variant> unused;
-        hr = SendBatch(std::move(calls), var, unused);
-    }
+    std::vector<Variant> unused;
+    const HRESULT hr = SendWithHeld({dispid, std::move(in)}, var, unused);
     if (FAILED(hr))
         m_block.DropBlock();
     return hr;
 }
 
+HRESULT ZentrobaltCoreProxy::SendWithHeld(BatchedCall call, Variant& var, std::vector<Variant>& block)
+{
+    m_posted = {};  // the channel drops its reply
+    if (!m_held.HasRoomFor(BatchedCallSize(call))) {
+        if (const HRESULT hr = SendHeld(); FAILED(hr))
+            return hr;
+    }
+    // Only a run's batch brings more than the call's own answer.
+    if (m_held.Empty() && call.dispid != DISPID_CalculateRaw) {
+        std::vector<Variant> out;
+        const HRESULT hr = Invoke(call.dispid, call.arguments, out);
+        if (out.size() == 1)
+            var = std::move(out[0]);
+        return hr;
+    }
+    std::vector<BatchedCall> calls = m_held.Take();
+    calls.push_back(std::move(call));
+    return SendBatch(std::move(calls), var, block);
+}
+
+bool ZentrobaltCoreProxy::CanHold(size_t bytes)
+{
+    if (!m_batches)
+        return false;
+    if (!m_held.HasRoomFor(bytes) && FAILED(SendHeld()))
+        return false;
+    // The server is asked once for each batch whether it is there: a call
+    // held for a server that has gone would be answered S_OK.
+    return m_held.HasRoomFor(bytes) && (!m_held.Empty() || Channel().IsAlive());
+}
+
 HRESULT ZentrobaltCoreProxy::SendBatch(std::vector<BatchedCall> calls, Variant& var, std::vector<Variant>& block)
 {
-    m_posted = -1;
-    std::vector<Variant> out;
-    const HRESULT hr = Invoke(DISPID_CallBatch, EncodeCallBatch(calls), out);
+    m_posted = {};
+    if (m_batches) {
+        std::vector<Variant> out;
+        const HRESULT hr = Invoke(DISPID_CallBatch, EncodeCallBatch(calls), out);
+        if (hr != DISP_E_MEMBERNOTFOUND)
+            return TakeBatchReply(calls, hr, out, var, block);
+        m_batches = false;  // an older server: it never will
+    }
+    return SendOneByOne(calls, var);
+}
+
+HRESULT ZentrobaltCoreProxy::TakeBatchReply(const std::vector<BatchedCall>& calls, HRESULT hr,
+                                            std::vector<Variant>& out, Variant& var, std::vector<Variant>& block)
+{
     if (FAILED(hr)) {
         m_held.ForgetAll();
         return hr;
     }
-    // A reply that is not what the stub writes says nothing of the core's state.
-    const size_t answers = 2 * calls.size();
-    if (out.size() < answers) {
+    // A reply that is not what the stub writes says nothing of the core's state:
+    // each call's HRESULT, then the last one's VARIANT.
+    const size_t answers = calls.size() + 1;
+    const auto isAnswer = [](const Variant& value) { return value.Type() == VT_I4; };
+    if (out.size() < answers ||
+        !std::all_of(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(calls.size()), isAnswer)) {
         m_held.ForgetAll();
         return RPC_E_INVALID_DATAPACKET;
     }
-    for (size_t k = 0; k < calls.size(); ++k) {
-        if (out[2 * k].Type() != VT_I4) {
-            m_held.ForgetAll();
-            return RPC_E_INVALID_DATAPACKET;
-        }
-        // A held set was answered S_OK when it was held; the core answers
-        // otherwise only when its languages changed meanwhile.
-        const BatchedCall& call = calls[k];
-        const HRESULT answer = out[2 * k].GetI4();
-        if (k + 1 < calls.size() && call.dispid == DISPID_SetInputVariable && FAILED(answer))
-            m_held.NoteAnswer(call.arguments[0].GetBstr(), call.arguments[1], answer);
-    }
+    for (size_t k = 0; k + 1 < calls.size(); ++k)
+        NoteHeldAnswer(calls[k], out[k].GetI4());
     var = std::move(out[answers - 1]);
     block.assign(std::make_move_iterator(out.begin() + static_cast<std::ptrdiff_t>(answers)),
                  std::make_move_iterator(out.end()));
     return out[answers - 2].GetI4();
+}
+
+HRESULT ZentrobaltCoreProxy::SendOneByOne(const std::vector<BatchedCall>& calls, Variant& var)
+{
+    HRESULT hr = S_OK;
+    for (size_t k = 0; k < calls.size(); ++k) {
+        std::vector<Variant> out;
+        hr = Invoke(calls[k].dispid, calls[k].arguments, out);
+        if (IsTransportFailure(hr)) {
+            m_held.ForgetAll();
+            return hr;
+        }
+        if (k + 1 < calls.size())
+            NoteHeldAnswer(calls[k], hr);
+        else if (out.size() == 1)
+            var = std::move(out[0]);
+    }
+    return hr;
+}
+
+void ZentrobaltCoreProxy::NoteHeldAnswer(const BatchedCall& call, HRESULT answer)
+{
+    // A held set was answered S_OK when it was held; the core answers
+    // otherwise only when its languages changed meanwhile.
+    if (call.dispid == DISPID_SetInputVariable && FAILED(answer))
+        m_held.NoteAnswer(call.arguments[0].GetBstr(), call.arguments[1], answer);
 }
 
 HRESULT ZentrobaltCoreProxy::SendHeld()
@@ -96,17 +150,20 @@ HRESULT ZentrobaltCoreProxy::ChangingCall(int32_t dispid, std::vector<Variant> i
     return Call(dispid, std::move(in), var);
 }
 
+HRESULT ZentrobaltCoreProxy::CollectPostedBlock(int32_t first, std::vector<Variant>& out)
+{
+    const PostedBlock posted = std::exchange(m_posted, {});
+    if (posted.first != first)
+        return E_UNEXPECTED;
+    return FAILED(posted.failure) ? posted.failure : Channel().Collect(posted.ticket, out);
+}
+
 HRESULT ZentrobaltCoreProxy::FetchBlock(int32_t first)
 {
     std::vector<Variant> out;
-    HRESULT hr = S_OK;
-    if (m_posted == first) {
-        m_posted = -1;
-        hr = FAILED(m_postFailure) ? m_postFailure : Channel().Collect(out);
-    } else {
-        m_posted = -1;
+    HRESULT hr = CollectPostedBlock(first, out);
+    if (hr == E_UNEXPECTED)
         hr = Invoke(DISPID_GetResultBlock, BlockRequest(first, m_block.ResultsFrom(first)), out);
-    }
     if (hr == DISP_E_MEMBERNOTFOUND)
         m_block.Disable();
     else if (FAILED(hr) || !m_block.Store(first, std::move(out)))
@@ -121,14 +178,16 @@ void ZentrobaltCoreProxy::PostNextBlock()
     const int32_t next = m_block.NextAfterBlock();
     if (m_block.ResultsFrom(next) <= 0)
         return;
-    m_postFailure = Channel().Post(DISPID_GetResultBlock, BlockRequest(next, m_block.ResultsFrom(next)));
-    m_posted = next;
+    m_posted.first = next;
+    m_posted.failure =
+        Channel().Post(DISPID_GetResultBlock, BlockRequest(next, m_block.ResultsFrom(next)), m_posted.ticket);
 }
 
 HRESULT ZentrobaltCoreProxy::SetInputVariable(const std::string& szVar, Variant& var)
 {
     m_block.DropBlock();  // the results are read with the inputs in force
-    if (Channel().IsAlive() && m_held.HoldSet(szVar, var))
+    const size_t bytes = BatchedCallSize({DISPID_SetInputVariable, {Variant::Bstr(szVar)}}) + RpcValueSize(var);
+    if (CanHold(bytes) && m_held.HoldSet(szVar, var))
         return S_OK;
     const Variant value = var;
     const HRESULT hr = Call(DISPID_SetInputVariable, {Variant::Bstr(szVar)}, var);
@@ -161,10 +220,8 @@ HRESULT ZentrobaltCoreProxy::UpdateDatabase(Variant& var)
 HRESULT ZentrobaltCoreProxy::CalculateRaw(Variant& var)
 {
     m_block.Forget();
-    std::vector<BatchedCall> calls = m_held.Take();
-    calls.push_back({DISPID_CalculateRaw, {var}});
     std::vector<Variant> block;
-    const HRESULT hr = SendBatch(std::move(calls), var, block);
+    const HRESULT hr = SendWithHeld({DISPID_CalculateRaw, {var}}, var, block);
     if (SUCCEEDED(hr)) {
         m_block.StartRun(hr);
         if (!block.empty() && m_block.Store(0, std::move(block)))
@@ -191,7 +248,7 @@ HRESULT ZentrobaltCoreProxy::GetActiveCalculationsCount(Variant& var)
 HRESULT ZentrobaltCoreProxy::ClearResults(Variant& var)
 {
     m_block.Forget();
-    if (!Channel().IsAlive())
+    if (!CanHold(BatchedCallSize({DISPID_ClearResults, {var}})))
         return Call(DISPID_ClearResults, {}, var);
     m_held.HoldClear(var);
     return S_OK;

@@ -7,12 +7,16 @@
 // ClearResults and the inputs that the core is sure to accept are held back
 // (HeldInputs) and travel, in their order, with the next call that needs the
 // core's answer (CallBatch.h); any other call sends them first, so everything
-// reads as if each call had gone at once. A sizing run's reply brings the
-// first block of its results, and reads of the variables the main program
-// takes from every result are answered from it (ResultBlockCache); while the
-// block is read, the next one is asked for, so the server makes it meanwhile.
-// Any call that may change inputs or results, and any failed call, drops the
-// copy (and a block asked for is not used).
+// reads as if each call had gone at once. A batch is bounded: held calls that
+// would outgrow it go first, in a batch of their own. A server that does not
+// know batches takes the held calls one by one, and is sent no batch again.
+// A sizing run's reply brings the first block of its results, and reads of
+// the variables the main program takes from every result are answered from
+// it (ResultBlockCache); while the block is read, the next one is asked for,
+// so the server makes it meanwhile. Any call that may change inputs or
+// results, and any failed call, drops the copy (and a block asked for is not
+// used); a block asked for is collected only by this object, and its reply is
+// dropped when any other call reaches the server first.
 //
 // The proxy answers IDispatch as the object does; a type information comes
 // back as the identifier of the interface it describes, and the proxy hands
@@ -54,20 +58,46 @@ private:
     HRESULT Call(int32_t dispid, std::vector<Variant> in, Variant& var);
     // Call for a method that may change inputs or results.
     HRESULT ChangingCall(int32_t dispid, std::vector<Variant> in, Variant& var);
+    // Sends the held calls and then this one, in one batch when they fit;
+    // `block` takes what a batch reply holds after the calls' answers.
+    HRESULT SendWithHeld(BatchedCall call, Variant& var, std::vector<Variant>& block);
+    // True when a call of `bytes` may be held: the server takes batches, the
+    // call fits a batch (the held ones are sent first when it does not fit
+    // beside them), and the server was there when the batch began.
+    bool CanHold(size_t bytes);
     // Sends the calls in one message and answers the last one's HRESULT and
     // VARIANT; `block` takes what the reply holds after the calls' answers.
+    // A server without batches takes them one by one.
     HRESULT SendBatch(std::vector<BatchedCall> calls, Variant& var, std::vector<Variant>& block);
+    // The answer of a batch call, its reply checked.
+    HRESULT TakeBatchReply(const std::vector<BatchedCall>& calls, HRESULT hr, std::vector<Variant>& out, Variant& var,
+                           std::vector<Variant>& block);
+    // Sends the calls one after the other, in order; answers the last one's
+    // HRESULT and VARIANT, or the failure of the connection.
+    HRESULT SendOneByOne(const std::vector<BatchedCall>& calls, Variant& var);
+    // What the core answered to a held call.
+    void NoteHeldAnswer(const BatchedCall& call, HRESULT answer);
     // Sends the held calls, if any; their answers were given when they were held.
     HRESULT SendHeld();
     // Fetches the block of results from `first` on; a transport failure is answered.
     HRESULT FetchBlock(int32_t first);
+    // The reply of the block from `first` on, when it was asked for ahead;
+    // E_UNEXPECTED when it was not, or its reply went to another call.
+    HRESULT CollectPostedBlock(int32_t first, std::vector<Variant>& out);
     // Asks for the block after the one held, when the run has more results.
     void PostNextBlock();
 
+    // The block asked for ahead, of this object's last run.
+    struct PostedBlock {
+        int32_t first = -1;  // its first result, or -1 for none
+        uint64_t ticket = 0;
+        HRESULT failure = S_OK;  // the failure of asking for it
+    };
+
     HeldInputs m_held;
     ResultBlockCache m_block;
-    int32_t m_posted = -1;  // first result of the block asked for ahead, or -1
-    HRESULT m_postFailure = S_OK;  // the failure of asking for it
+    PostedBlock m_posted;
+    bool m_batches = true;  // false once the server answered that it does not know batches
 };
 
 }  // namespace zb

@@ -4,8 +4,10 @@
 #include "core/proxy/CoreTypeInfo.h"
 #include "core/proxy/ResultBlock.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/RpcMessage.h"
 
 #include <array>
+#include <iterator>
 
 namespace zb {
 namespace {
@@ -59,15 +61,24 @@ ZentrobaltCoreStub::ZentrobaltCoreStub(IZentrobalt_Core* core) : m_core(core)
 
 void ZentrobaltCoreStub::AppendResultBlock(int64_t first, int64_t count, std::vector<Variant>& out)
 {
+    size_t room = kRpcMaxReplyValuesSize;
+    for (const Variant& value : out)
+        room -= RpcValueSize(value);
     size_t bytes = 0;
     for (int64_t index = first; index < first + count && bytes < kResultBlockBudget; ++index) {
+        std::vector<Variant> answers;
+        size_t size = 0;
         for (const std::string_view name : kResultBlockNames) {
             Variant value;
             const HRESULT hr = m_core->GetResultVariable(static_cast<int32_t>(index), std::string(name), value);
-            bytes += ResultBlockValueSize(value);
-            out.push_back(Variant::I4(hr));
-            out.push_back(std::move(value));
+            answers.push_back(Variant::I4(hr));
+            answers.push_back(std::move(value));
+            size += RpcValueSize(answers.end()[-2]) + RpcValueSize(answers.back());
         }
+        if (bytes + size > room)
+            return;  // the reply would outgrow a message: later reads fetch the rest
+        bytes += size;
+        out.insert(out.end(), std::make_move_iterator(answers.begin()), std::make_move_iterator(answers.end()));
     }
 }
 
@@ -103,7 +114,7 @@ HRESULT ZentrobaltCoreStub::DispatchCall(int32_t dispid, const std::vector<Varia
     return hr;
 }
 
-HRESULT ZentrobaltCoreStub::CallBatch(const std::vector<Variant>& in, std::vector<Variant>& out)
+HRESULT ZentrobaltCoreStub::CallBatch(const std::vector<Variant>& in, bool echoEvery, std::vector<Variant>& out)
 {
     const std::optional<std::vector<BatchedCall>> calls = DecodeCallBatch(in);
     if (!calls)
@@ -118,11 +129,13 @@ HRESULT ZentrobaltCoreStub::CallBatch(const std::vector<Variant>& in, std::vecto
     }
     out.clear();
     HRESULT last = S_OK;
-    for (const BatchedCall& call : *calls) {
+    for (size_t k = 0; k < calls->size(); ++k) {
+        const BatchedCall& call = (*calls)[k];
         Variant var = call.arguments.back();
         last = CallMethod(call.dispid, call.arguments, var);
         out.push_back(Variant::I4(last));
-        out.push_back(std::move(var));
+        if (echoEvery || k + 1 == calls->size())
+            out.push_back(std::move(var));
     }
     if (calls->back().dispid == DISPID_CalculateRaw && SUCCEEDED(last))
         AppendResultBlock(0, last, out);
@@ -152,8 +165,8 @@ HRESULT ZentrobaltCoreStub::Invoke(int32_t dispid, const std::vector<Variant>& i
 {
     if (dispid == DISPID_GetResultBlock)
         return GetResultBlock(in, out);
-    if (dispid == DISPID_CallBatch)
-        return CallBatch(in, out);
+    if (dispid == DISPID_CallBatch || dispid == DISPID_EchoingCallBatch)
+        return CallBatch(in, dispid == DISPID_EchoingCallBatch, out);
     const Signature* signature = FindSignature(dispid);
     if (!signature)
         return DISP_E_MEMBERNOTFOUND;

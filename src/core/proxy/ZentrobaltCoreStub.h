@@ -21,9 +21,11 @@ private:
     HRESULT DispatchCall(int32_t dispid, const std::vector<Variant>& in, Variant& var);
     // The variables of many results in one reply (ResultBlock.h).
     HRESULT GetResultBlock(const std::vector<Variant>& in, std::vector<Variant>& out);
+    // Appends the block as far as the reply, `out` included, fits a message.
     void AppendResultBlock(int64_t first, int64_t count, std::vector<Variant>& out);
-    // Many calls in one message (CallBatch.h).
-    HRESULT CallBatch(const std::vector<Variant>& in, std::vector<Variant>& out);
+    // Many calls in one message (CallBatch.h); `echoEvery` answers every
+    // call's VARIANT, as clients of the older form read it.
+    HRESULT CallBatch(const std::vector<Variant>& in, bool echoEvery, std::vector<Variant>& out);
     // The object's method, its arguments checked.
     HRESULT CallMethod(int32_t dispid, const std::vector<Variant>& in, Variant& var);
 

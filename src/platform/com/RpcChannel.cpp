@@ -19,15 +19,15 @@ HRESULT RpcChannel::Invoke(int32_t dispid, const std::vector<Variant>& in, std::
     return m_connection->Call(m_objectId, dispid, in, out);
 }
 
-HRESULT RpcChannel::Post(int32_t dispid, const std::vector<Variant>& in)
+HRESULT RpcChannel::Post(int32_t dispid, const std::vector<Variant>& in, uint64_t& ticket)
 {
-    return m_connection->Post(m_objectId, dispid, in);
+    return m_connection->Post(m_objectId, dispid, in, ticket);
 }
 
-HRESULT RpcChannel::Collect(std::vector<Variant>& out)
+HRESULT RpcChannel::Collect(uint64_t ticket, std::vector<Variant>& out)
 {
     out.clear();
-    return m_connection->Collect(out);
+    return m_connection->Collect(ticket, out);
 }
 
 void RpcChannel::SetCallTimeout(std::chrono::milliseconds timeout)

@@ -29,10 +29,11 @@ public:
     ~RpcChannel();
 
     HRESULT Invoke(int32_t dispid, const std::vector<Variant>& in, std::vector<Variant>& out);
-    // A call whose reply Collect takes later (in call order); any other call
-    // first drops the replies not taken.
-    HRESULT Post(int32_t dispid, const std::vector<Variant>& in);
-    HRESULT Collect(std::vector<Variant>& out);
+    // A call whose reply Collect takes later, named by `ticket`; any other
+    // call on the server, by any object, first drops the replies not taken.
+    HRESULT Post(int32_t dispid, const std::vector<Variant>& in, uint64_t& ticket);
+    // The reply of the posted call; E_UNEXPECTED when it was dropped.
+    HRESULT Collect(uint64_t ticket, std::vector<Variant>& out);
 
     // Time limit of each call on this server connection (default 120 s).
     void SetCallTimeout(std::chrono::milliseconds timeout);

@@ -152,7 +152,8 @@ HRESULT RpcClientConnection::SendRequest(const RpcMessage& request, std::chrono:
     return S_OK;
 }
 
-HRESULT RpcClientConnection::ReceiveReply(RpcMessage& reply, std::chrono::steady_clock::time_point deadline)
+HRESULT RpcClientConnection::ReceiveReply(RpcMessage& reply, std::chrono::steady_clock::time_point deadline,
+                                          std::optional<uint32_t> objectId)
 {
     for (;;) {
         const auto left =
@@ -161,34 +162,44 @@ HRESULT RpcClientConnection::ReceiveReply(RpcMessage& reply, std::chrono::steady
         if (status != Status::Ok)
             return Fail(status);
         if (reply.kind == RpcMessageKind::Reply)
-            return S_OK;
+            return objectId && reply.objectId != *objectId ? Fail(Status::Malformed) : S_OK;
         if (reply.kind != RpcMessageKind::ClassRegistered)
             return Fail(Status::Malformed);
         NoteClass(reply);
     }
 }
 
-HRESULT RpcClientConnection::DropPosted()
+HRESULT RpcClientConnection::ReceivePosted(RpcMessage& reply)
+{
+    const Posted posted = m_posted.front();
+    m_posted.pop_front();
+    const HRESULT hr = ReceiveReply(reply, std::chrono::steady_clock::now() + m_callTimeout, posted.objectId);
+    if (FAILED(hr))
+        m_posted.clear();
+    return hr;
+}
+
+HRESULT RpcClientConnection::DropPosted(size_t count)
 {
     RpcMessage reply;
-    for (; m_posted > 0; --m_posted) {
-        if (const HRESULT hr = ReceiveReply(reply, std::chrono::steady_clock::now() + m_callTimeout); FAILED(hr)) {
-            m_posted = 0;
+    for (; count > 0; --count) {
+        if (const HRESULT hr = ReceivePosted(reply); FAILED(hr))
             return hr;
-        }
     }
     return S_OK;
 }
 
 HRESULT RpcClientConnection::Exchange(const RpcMessage& request, RpcMessage& reply, std::chrono::milliseconds timeout)
 {
-    if (const HRESULT hr = DropPosted(); FAILED(hr))
+    if (const HRESULT hr = DropPosted(m_posted.size()); FAILED(hr))
         return hr;
     // The time limit covers the whole call: a server that stops reading is hung too.
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     if (const HRESULT hr = SendRequest(request, timeout); FAILED(hr))
         return hr;
-    return ReceiveReply(reply, deadline);
+    // The reply of a new object names the object made.
+    const bool forObject = request.kind != RpcMessageKind::CreateInstance;
+    return ReceiveReply(reply, deadline, forObject ? std::optional(request.objectId) : std::nullopt);
 }
 
 HRESULT RpcClientConnection::CreateInstance(const CLSID& clsid, const IID& iid, uint32_t& objectId)
@@ -216,26 +227,28 @@ HRESULT RpcClientConnection::Call(uint32_t objectId, int32_t dispid, const std::
     return reply.result;
 }
 
-HRESULT RpcClientConnection::Post(uint32_t objectId, int32_t dispid, const std::vector<Variant>& in)
+HRESULT RpcClientConnection::Post(uint32_t objectId, int32_t dispid, const std::vector<Variant>& in, uint64_t& ticket)
 {
     const std::lock_guard lock(m_mutex);
     if (const HRESULT hr = SendRequest(CallMessage(objectId, dispid, in), m_callTimeout); FAILED(hr))
         return hr;
-    ++m_posted;
+    ticket = ++m_lastTicket;
+    m_posted.push_back({ticket, objectId});
     return S_OK;
 }
 
-HRESULT RpcClientConnection::Collect(std::vector<Variant>& out)
+HRESULT RpcClientConnection::Collect(uint64_t ticket, std::vector<Variant>& out)
 {
     const std::lock_guard lock(m_mutex);
-    if (m_posted == 0)
+    const auto found = std::find_if(m_posted.begin(), m_posted.end(),
+                                    [ticket](const Posted& posted) { return posted.ticket == ticket; });
+    if (found == m_posted.end())
         return E_UNEXPECTED;
-    --m_posted;
     RpcMessage reply;
-    if (const HRESULT hr = ReceiveReply(reply, std::chrono::steady_clock::now() + m_callTimeout); FAILED(hr)) {
-        m_posted = 0;
+    if (const HRESULT hr = DropPosted(static_cast<size_t>(found - m_posted.begin())); FAILED(hr))
         return hr;
-    }
+    if (const HRESULT hr = ReceivePosted(reply); FAILED(hr))
+        return hr;
     out = std::move(reply.values);
     return reply.result;
 }

@@ -5,8 +5,10 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -55,12 +57,14 @@ public:
 
     HRESULT CreateInstance(const CLSID& clsid, const IID& iid, uint32_t& objectId);
     HRESULT Call(uint32_t objectId, int32_t dispid, const std::vector<Variant>& in, std::vector<Variant>& out);
-    // A call whose reply Collect takes later, replies in the order of the
-    // calls, so that the server works while this side does; any other call
-    // first drops the replies not collected.
-    HRESULT Post(uint32_t objectId, int32_t dispid, const std::vector<Variant>& in);
-    // The reply of the oldest posted call; E_UNEXPECTED when none is posted.
-    HRESULT Collect(std::vector<Variant>& out);
+    // A call whose reply Collect takes later, so that the server works while
+    // this side does; `ticket` names it. Any other call first drops the
+    // replies not collected, whichever object posted them.
+    HRESULT Post(uint32_t objectId, int32_t dispid, const std::vector<Variant>& in, uint64_t& ticket);
+    // The reply of the posted call named by `ticket`, dropping the replies of
+    // calls posted before it; E_UNEXPECTED, with nothing received, when its
+    // reply was dropped or it was never posted.
+    HRESULT Collect(uint64_t ticket, std::vector<Variant>& out);
     void ReleaseObject(uint32_t objectId);
     // S_OK once the server has registered the class; CO_E_SERVER_EXEC_FAILURE
     // when it ends first or takes longer than the start time limit (counted
@@ -79,8 +83,13 @@ private:
     HRESULT WaitForClass(const CLSID& clsid, std::chrono::milliseconds timeout);
     HRESULT Exchange(const RpcMessage& request, RpcMessage& reply, std::chrono::milliseconds timeout);
     HRESULT SendRequest(const RpcMessage& request, std::chrono::milliseconds timeout);
-    HRESULT ReceiveReply(RpcMessage& reply, std::chrono::steady_clock::time_point deadline);
-    HRESULT DropPosted();
+    // The next reply; when `objectId` is given, a reply for another object is malformed.
+    HRESULT ReceiveReply(RpcMessage& reply, std::chrono::steady_clock::time_point deadline,
+                         std::optional<uint32_t> objectId);
+    // The reply of the oldest posted call.
+    HRESULT ReceivePosted(RpcMessage& reply);
+    // Receives and drops the replies of the oldest posted calls, `count` of them.
+    HRESULT DropPosted(size_t count);
     HRESULT Fail(RpcConnection::Status status);
     void NoteClass(const RpcMessage& message);
 
@@ -92,7 +101,12 @@ private:
     std::chrono::steady_clock::time_point m_started;
     bool m_failed = false;
     bool m_releasing = false;  // a release is waiting for its answer
-    int m_posted = 0;  // calls sent whose replies are not taken yet
+    struct Posted {
+        uint64_t ticket;
+        uint32_t objectId;
+    };
+    std::deque<Posted> m_posted;  // calls sent whose replies are not taken yet, oldest first
+    uint64_t m_lastTicket = 0;
     uint64_t m_requestsSent = 0;
 };
 

@@ -192,28 +192,11 @@ bool ReadVariant(Reader& reader, Variant& value)
     }
 }
 
-// Bytes of a Variant in the payload, so that an oversized message is refused
-// before it is copied.
-size_t EncodedSize(const Variant& value)
-{
-    switch (value.Type()) {
-    case VT_I2:
-    case VT_BOOL: return 2 + 2;
-    case VT_I4:
-    case VT_INT: return 2 + 4;
-    case VT_UI1: return 2 + 1;
-    case VT_R8: return 2 + 8;
-    case VT_BSTR: return 2 + 4 + value.GetBstr().size();
-    case kByteArray: return 2 + 1 + (value.GetBytes() ? 4 + value.GetBytes()->size() : 0);
-    default: return 2;
-    }
-}
-
 size_t EncodedSize(const RpcMessage& message)
 {
     size_t size = 1 + 16 + 16 + 4 + 4 + 4 + 4;  // kind and the largest fixed fields
     for (const auto& value : message.values)
-        size += EncodedSize(value);
+        size += RpcValueSize(value);
     return size;
 }
 
@@ -244,6 +227,21 @@ bool ReadVariants(Reader& reader, std::vector<Variant>& values)
 }
 
 }  // namespace
+
+size_t RpcValueSize(const Variant& value)
+{
+    switch (value.Type()) {
+    case VT_I2:
+    case VT_BOOL: return 2 + 2;
+    case VT_I4:
+    case VT_INT: return 2 + 4;
+    case VT_UI1: return 2 + 1;
+    case VT_R8: return 2 + 8;
+    case VT_BSTR: return 2 + 4 + value.GetBstr().size();
+    case kByteArray: return 2 + 1 + (value.GetBytes() ? 4 + value.GetBytes()->size() : 0);
+    default: return 2;
+    }
+}
 
 std::optional<std::vector<uint8_t>> EncodeRpcFrame(const RpcMessage& message)
 {

@@ -52,6 +52,12 @@ struct RpcMessage {
 
 constexpr size_t kRpcFrameHeaderSize = 4;
 constexpr uint32_t kRpcMaxPayloadSize = 64u * 1024 * 1024;
+// The most bytes the values of one reply may take (kind, HRESULT, object id
+// and count take the rest).
+constexpr size_t kRpcMaxReplyValuesSize = kRpcMaxPayloadSize - 13;
+
+// Bytes a Variant takes in a message.
+size_t RpcValueSize(const Variant& value);
 
 // The whole frame (header and payload); nothing when the payload would exceed
 // kRpcMaxPayloadSize.
