@@ -24,6 +24,8 @@ HRESULT HResultFromSqlite(int code)
     case SQLITE_ROW:
     case SQLITE_DONE: return S_OK;
     case SQLITE_NOMEM: return E_OUTOFMEMORY;
+    case SQLITE_INTERRUPT:
+    case SQLITE_TOOBIG: return DB_E_ABORTLIMITREACHED;
     case SQLITE_CANTOPEN: return STG_E_FILENOTFOUND;
     case SQLITE_PERM:
     case SQLITE_READONLY:

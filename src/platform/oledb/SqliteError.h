@@ -5,6 +5,11 @@
 
 namespace zb {
 
+// A statement stopped at one of the bounds a database file is read within
+// (steps, the length of a value, the bytes of a rowset): OLE DB's "execution
+// stopped because a resource limit was reached".
+constexpr HRESULT DB_E_ABORTLIMITREACHED = static_cast<HRESULT>(0x80040E31u);
+
 // For a failed prepare: DB_E_NOTABLE for a missing table, else DB_E_ERRORSINCOMMAND.
 HRESULT HResultFromPrepareError(const char* message);
 
