@@ -17,6 +17,12 @@ HRESULT HResultFromPrepareError(const char* message)
     return DB_E_ERRORSINCOMMAND;
 }
 
+bool IsReadFailure(HRESULT failure)
+{
+    return FAILED(failure) && failure != DB_E_NOTABLE && failure != DB_E_PARAMNOTOPTIONAL &&
+        failure != DB_E_ERRORSINCOMMAND;
+}
+
 HRESULT HResultFromSqlite(int code)
 {
     switch (code & 0xFF) {
