@@ -6,7 +6,7 @@
 //
 // Input: a first byte whose bit 0 picks the database (device, units) and
 // whose bit 1 picks the kind of edit; the rest is either SQL run on the copy
-// (ATTACH refused, bounded in time, the schema writable) or patches of the
+// (ATTACH refused, bounded in steps, the schema writable) or patches of the
 // file's bytes, each a 32-bit offset (taken modulo the file size), a 16-bit
 // length and that many bytes.
 #include <sqlite3.h>
@@ -33,7 +33,7 @@
 #include "physical/CSubstanceDatabase.h"
 #include "physical/UnitTable.h"
 #include "platform/com/ComRuntime.h"
-#include "platform/oledb/StatementTimeLimit.h"
+#include "platform/oledb/StatementStepLimit.h"
 #include "platform/paths/ProgramPaths.h"
 #include "platform/ui/MessageBoxService.h"
 
@@ -93,7 +93,7 @@ void RunScript(const fs::path& file, std::string_view script)
         sqlite3_set_authorizer(db, DenyAttaching, nullptr);
         sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
         const std::string text(script.substr(0, script.find('\0')));
-        const zb::StatementTimeLimit limit(db, std::chrono::milliseconds(200));
+        const zb::StatementStepLimit limit(db, 2'000'000);
         sqlite3_exec(db, text.c_str(), nullptr, nullptr, nullptr);
     }
     sqlite3_close(db);

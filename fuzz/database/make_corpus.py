@@ -49,6 +49,9 @@ def main():
     }
     for name, sql in device_sql.items():
         seeds["device-" + name] = bytes([DEVICE]) + sql.encode()
+    seeds["units-generated-column"] = bytes([UNITS]) + (
+        b"ALTER TABLE [Key_MDB_Factor_UTemperature] ADD COLUMN [slow] AS "
+        b"(instr(hex(zeroblob(500000)), 'x')) VIRTUAL;")
     seeds["units-revision-text"] = bytes([UNITS]) + b"UPDATE [MDB_REVISIONS] SET [Revision] = hex(zeroblob(300000));"
     for name, first in (("device", DEVICE_BYTES), ("units", UNITS_BYTES)):
         seeds[name + "-page-size"] = bytes([first]) + patch(16, b"\x00\x03")

@@ -9,6 +9,7 @@
 #include "platform/oledb/Command.h"
 #include "platform/oledb/DatabaseLocation.h"
 #include "platform/oledb/DynamicAccessor.h"
+#include "platform/oledb/SqliteError.h"
 #include "platform/paths/ProgramPaths.h"
 
 namespace {
@@ -16,10 +17,10 @@ namespace {
 constexpr const char* kRegistryKey = "SOFTWARE\\TALVEN\\PLV32-Core";
 constexpr const char* kRevisionQuery = "SELECT Revision FROM MDB_REVISIONS ORDER BY RevisionDate DESC";
 
-template <class Accessor> bool OpensTable(const zb::Session& session)
+template <class Accessor> HRESULT OpenTable(const zb::Session& session)
 {
     zb::Command<Accessor> command;
-    return SUCCEEDED(command.Open(session));
+    return command.Open(session);
 }
 
 }  // namespace
@@ -46,11 +47,15 @@ HRESULT CSubstanceDatabase::Open(const std::string& programDirectory)
     return hr;
 }
 
-bool CSubstanceDatabase::HasUnitTables() const
+HRESULT CSubstanceDatabase::UnitTablesFailure() const
 {
-    return OpensTable<CFactorUTemperatureAccessor>(m_session) && OpensTable<CFactorUPressureAccessor>(m_session) &&
-        OpensTable<CFactorUDensityAccessor>(m_session) && OpensTable<CFactorUViscosityAccessor>(m_session) &&
-        OpensTable<CFactorUFlowRateAccessor>(m_session);
+    for (const auto open : {OpenTable<CFactorUTemperatureAccessor>, OpenTable<CFactorUPressureAccessor>,
+                            OpenTable<CFactorUDensityAccessor>, OpenTable<CFactorUViscosityAccessor>,
+                            OpenTable<CFactorUFlowRateAccessor>}) {
+        if (const HRESULT hr = open(m_session); FAILED(hr))
+            return hr;
+    }
+    return S_OK;
 }
 
 void CSubstanceDatabase::Close()
@@ -64,7 +69,9 @@ std::string CSubstanceDatabase::GetRevision()
     if (!m_revision.empty())
         return m_revision;
     zb::Command<zb::DynamicAccessor> command;
-    if (FAILED(command.Open(m_session, kRevisionQuery)) || command.MoveFirst() != S_OK)
+    const HRESULT hr = command.Open(m_session, kRevisionQuery);
+    m_revisionReadFailure = zb::IsReadFailure(hr) ? hr : S_OK;
+    if (FAILED(hr) || command.MoveFirst() != S_OK)
         return "?";
     m_revision = GetColumnString(&command, 1);
     return m_revision;

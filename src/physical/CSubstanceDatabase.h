@@ -39,7 +39,9 @@ public:
     void Close();
     // True when all five unit tables open: an empty file or another
     // database opens as well, but is no unit-and-substance database.
-    bool HasUnitTables() const;
+    bool HasUnitTables() const { return SUCCEEDED(UnitTablesFailure()); }
+    // The failure of the first unit table that does not open; S_OK when all do.
+    HRESULT UnitTablesFailure() const;
 
     zb::Session& GetSession() { return m_session; }
     zb::DataSource& GetDataSource() { return m_dataSource; }
@@ -47,6 +49,11 @@ public:
     // The newest revision text, read once and then cached; "?" (not cached)
     // when the revision table cannot be read or is empty.
     std::string GetRevision();
+    // The failure of the last revision read when the table is there but its
+    // rows could not be read (a bound of the reader, a damaged file): the
+    // database is then unreadable, as when a unit table does not open. S_OK
+    // otherwise, also for a missing or empty table.
+    HRESULT RevisionReadFailure() const { return m_revisionReadFailure; }
 
     void SetPlainUnitLabels(int32_t flag) { m_plainUnitLabels = flag; }
     // The label as stored, or with its superscript digits made plain while
@@ -62,6 +69,7 @@ private:
     zb::DataSource m_dataSource;
     int32_t m_plainUnitLabels = 0;
     std::string m_revision;  // kept whole, however long
+    HRESULT m_revisionReadFailure = S_OK;
     std::string m_password = kDefaultPassword;
 };
 

@@ -9,6 +9,7 @@
 #include "core/server/CoreGlobals.h"
 #include "core/server/DatabaseLoader.h"
 #include "platform/com/ComPtr.h"
+#include "platform/oledb/SqliteError.h"
 #include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 
@@ -118,6 +119,16 @@ TEST_F(DatabaseLoadingTest, ABadNamedTableEndsTheNamedTablesOnly)
          {"ALTER TABLE ZBT_DT_BASIC_BEND_LOSS RENAME COLUMN [002] TO [003x]"},
          true,
          {"MoodyChart", "CompressibilityCorrectionCoefficient"}},
+        // The list without its key, naming the first table once more (in
+        // another case): loading it again and again would have no end.
+        {"a table listed twice",
+         {"ALTER TABLE ZBT_DATA_TABLES RENAME TO LISTED",
+          "CREATE TABLE ZBT_DATA_TABLES (TableName TEXT, InternalName TEXT)",
+          "INSERT INTO ZBT_DATA_TABLES SELECT TableName, InternalName FROM LISTED",
+          "INSERT INTO ZBT_DATA_TABLES VALUES ('zbt_dt_moody_chart', 'Again'), ('LATE', 'Late')",
+          "CREATE TABLE LATE (y DOUBLE, [001] DOUBLE)"},
+         true,
+         kSampleTables},
         {"missing table",
          {"INSERT INTO ZBT_DATA_TABLES (TableName, InternalName) VALUES ('NO_SUCH_TABLE', 'Missing')",
           "CREATE TABLE LATE (y DOUBLE, [001] DOUBLE)",
@@ -222,6 +233,36 @@ TEST_F(DatabaseLoadingTest, CellsThatDoNotConvertAreLoggedAndTheirRowsLeftOut)
           std::string("ZBT_DT_MOODY_CHART.002 of row y=")})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     data.Free();
+}
+
+TEST_F(DatabaseLoadingTest, LoadingStopsAtItsByteLimitAndLeavesTheRestEmpty)
+{
+    const int32_t sampleDevices = std::stoi(zb::test::QuerySampleDatabase("SELECT count(*) FROM ZBT_DEVICE_DATA"));
+    TraceLogger logger;
+    DatabaseData data;
+    const size_t devicesOnly = static_cast<size_t>(sampleDevices) * sizeof(DeviceRecord);
+    EXPECT_EQ(zb::DatabaseLoader(g_deviceDatabase, data, logger, devicesOnly).Load(), zb::DB_E_ABORTLIMITREACHED);
+    EXPECT_EQ(data.nDevices(), sampleDevices);
+    EXPECT_EQ(data.nBends(), 0);
+    EXPECT_TRUE(data.dataTables.empty());
+    EXPECT_EQ(data.nLanguages(), 0);
+    EXPECT_EQ(data.nTessaline(), 0);
+    data.Free();
+}
+
+TEST_F(DatabaseLoadingTest, ACatalogueAThousandTimesTheShippedOneOpensAndLoads)
+{
+    const int32_t sampleDevices = std::stoi(zb::test::QuerySampleDatabase("SELECT count(*) FROM ZBT_DEVICE_DATA"));
+    std::vector<std::string> statements = {"BEGIN", "CREATE TEMP TABLE copies AS SELECT * FROM ZBT_DEVICE_DATA"};
+    for (int k = 1; k < 1000; ++k) {
+        statements.emplace_back("UPDATE copies SET DeviceId = DeviceId + 100000");
+        statements.emplace_back("INSERT INTO ZBT_DEVICE_DATA SELECT * FROM copies");
+    }
+    statements.emplace_back("COMMIT");
+    ChangedSampleDatabase database(statements);
+    ASSERT_EQ(Update(), S_OK);
+    EXPECT_EQ(g_dbData.nDevices(), 1000 * sampleDevices);
+    EXPECT_EQ(TableNames(), kSampleTables);
 }
 
 TEST_F(DatabaseLoadingTest, AnUpdateReplacesTheDataAndReleasesTheOldModules)

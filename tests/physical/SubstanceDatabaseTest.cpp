@@ -2,6 +2,7 @@
 
 #include "physical/CSubstanceDatabase.h"
 #include "physical/UnitTable.h"
+#include "platform/oledb/SqliteError.h"
 #include "platform/registry/Registry.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +87,17 @@ TEST_F(SubstanceDatabaseTest, RevisionIsTheNewestAndStaysCachedAfterClose)
         ASSERT_EQ(database.Open(zb::test::MakeUnitsDatabase(c.script)), S_OK) << c.what;
         EXPECT_EQ(database.GetRevision(), c.revision) << c.what;
         EXPECT_EQ(database.GetRevision(), c.revision) << c.what;
+        EXPECT_EQ(database.RevisionReadFailure(), S_OK) << c.what;
     }
+}
+
+TEST_F(SubstanceDatabaseTest, ARevisionTableWhoseRowsCannotBeReadMakesTheDatabaseUnreadable)
+{
+    CSubstanceDatabase database;
+    ASSERT_EQ(database.Open(zb::test::MakeUnitsDatabase("UPDATE MDB_REVISIONS SET Revision = hex(zeroblob(50000));")),
+              S_OK);
+    EXPECT_EQ(database.GetRevision(), "?");
+    EXPECT_EQ(database.RevisionReadFailure(), zb::DB_E_ABORTLIMITREACHED);
 }
 
 TEST(UnitLabelTest, SuperscriptsBecomePlainDigitsOnlyWhenAsked)

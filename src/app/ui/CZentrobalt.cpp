@@ -17,6 +17,7 @@
 #include "framework/ApplicationTexts.h"
 #include "physical/PhysicalGlobals.h"
 #include "platform/com/ComRuntime.h"
+#include "platform/oledb/DatabaseFailureReason.h"
 #include "platform/paths/ProgramPaths.h"
 #include "platform/ui/ConsoleMessageBoxService.h"
 
@@ -112,6 +113,7 @@ bool CZentrobalt::InitInstance()
         g_IZbt = nullptr;
         m_logger.Error("%s[%d] CoCreateInstance(IID_IZentrobalt_Core): 0x%08x", "CZentrobalt.cpp", __LINE__,
                        static_cast<unsigned>(hr));
+        LogDeviceDatabaseProblem();
         return Fail(IDS_ERROR_NO_ZBT);
     }
     g_projectData.m_coreVersion = ResultText(*g_IZbt, "Version");
@@ -124,19 +126,18 @@ bool CZentrobalt::InitInstance()
         Variant unused;
         return core->UpdateDatabase(unused);
     });
-    const bool substanceOpen = SUCCEEDED(g_substanceDb.Open(DatabaseDirectory())) && g_substanceDb.HasUnitTables();
-    if (substanceOpen) {
-        g_projectData.m_unitsDbVersion = g_substanceDb.GetRevision();
-        g_substanceDb.SetPlainUnitLabels(g_appSettings.m_convertUnitLabels ? 1 : 0);
-    }
-    const bool deviceOpen = substanceOpen && SUCCEEDED(m_deviceDatabase.Connect(DatabaseDirectory()));
+    const bool substanceOpen = OpenSubstanceDatabase();
+    const bool deviceOpen = substanceOpen && OpenDeviceDatabase();
     if (deviceOpen)
         m_mainFrame = std::make_unique<CMainFrame>(ApplicationTexts(), m_deviceDatabase, m_printer);
 
     hr = update.get();
     if (FAILED(hr)) {
-        m_logger.Error("%s[%d] g_IZbt->UpdateDatabase(): 0x%08x", "CZentrobalt.cpp", __LINE__,
-                       static_cast<unsigned>(hr));
+        // A module the core could not create is the core's only other failure.
+        const std::string reason =
+            hr == E_FAIL ? "a calculation module could not be created" : zb::DatabaseFailureReason(hr);
+        m_logger.Error("%s[%d] g_IZbt->UpdateDatabase(): 0x%08x: %s", "CZentrobalt.cpp", __LINE__,
+                       static_cast<unsigned>(hr), reason.c_str());
         // The start-up ends before the databases: what was opened meanwhile goes.
         m_mainFrame.reset();
         m_deviceDatabase.Close();
@@ -160,6 +161,48 @@ bool CZentrobalt::InitInstance()
     TranslateMenu(IDR_MAINFRAME, m_mainFrame->menuBar());
     m_mainFrame->showMaximized();
     return true;
+}
+
+bool CZentrobalt::OpenSubstanceDatabase()
+{
+    HRESULT hr = g_substanceDb.Open(DatabaseDirectory());
+    if (SUCCEEDED(hr))
+        hr = g_substanceDb.UnitTablesFailure();
+    if (SUCCEEDED(hr)) {
+        g_projectData.m_unitsDbVersion = g_substanceDb.GetRevision();
+        hr = g_substanceDb.RevisionReadFailure();
+    }
+    if (FAILED(hr)) {
+        LogDatabaseFailure("Units.mdb", hr);
+        g_substanceDb.Close();
+        return false;
+    }
+    g_substanceDb.SetPlainUnitLabels(g_appSettings.m_convertUnitLabels ? 1 : 0);
+    return true;
+}
+
+bool CZentrobalt::OpenDeviceDatabase()
+{
+    const HRESULT hr = m_deviceDatabase.Connect(DatabaseDirectory());
+    if (FAILED(hr))
+        LogDatabaseFailure("ZBTDB.mdb", hr);
+    return SUCCEEDED(hr);
+}
+
+void CZentrobalt::LogDeviceDatabaseProblem()
+{
+    // A core that refuses its device database ends at its start and tells
+    // why on its own console only; the same open here names the reason in
+    // this program's log.
+    CDeviceDatabase probe;
+    if (const HRESULT hr = probe.Connect(DatabaseDirectory()); FAILED(hr))
+        LogDatabaseFailure("ZBTDB.mdb", hr);
+}
+
+void CZentrobalt::LogDatabaseFailure(const char* database, HRESULT failure)
+{
+    m_logger.Error("%s[%d] %s not opened: 0x%08x: %s", "CZentrobalt.cpp", __LINE__, database,
+                   static_cast<unsigned>(failure), zb::DatabaseFailureReason(failure).c_str());
 }
 
 bool CZentrobalt::ProcessShellCommand(const CCommandLineInfo& info)

@@ -54,6 +54,11 @@ public:
 
 private:
     bool Fail(unsigned messageId);
+    // Open the program's databases; a failure is logged with its reason.
+    bool OpenSubstanceDatabase();
+    bool OpenDeviceDatabase();
+    void LogDeviceDatabaseProblem();
+    void LogDatabaseFailure(const char* database, HRESULT failure);
     bool ProcessShellCommand(const CCommandLineInfo& info);
     bool SelectPrinter(const std::string& name);
     std::string DatabaseDirectory() const;

@@ -4,6 +4,7 @@
 
 #include "platform/oledb/DatabaseLocation.h"
 #include "platform/oledb/DynamicAccessor.h"
+#include "platform/oledb/SqliteError.h"
 #include "platform/oledb/Utf16Text.h"
 #include "platform/paths/ProgramPaths.h"
 #include "platform/text/ReplaceAll.h"
@@ -37,7 +38,12 @@ HRESULT CDeviceDatabase::Connect(const std::string& programDirectory)
         m_dataSource.Close();
         return hr;
     }
-    if (!ReadVersion())
+    hr = ReadVersion();
+    if (FAILED(hr)) {
+        Close();
+        return hr;
+    }
+    if (hr != S_OK)
         std::strcpy(m_version, "?");
     return OpenCommands();
 }
@@ -49,19 +55,20 @@ void CDeviceDatabase::Close()
     m_dataSource.Close();
 }
 
-bool CDeviceDatabase::ReadVersion()
+HRESULT CDeviceDatabase::ReadVersion()
 {
     std::memset(m_version, 0, sizeof m_version);
     zb::Command<zb::DynamicAccessor> command;
-    if (FAILED(command.Open(m_session, kVersionQuery)))
-        return false;
+    const HRESULT hr = command.Open(m_session, kVersionQuery);
+    if (FAILED(hr))
+        return zb::IsReadFailure(hr) ? hr : S_FALSE;
     if (command.MoveFirst() != S_OK)
-        return false;
+        return S_FALSE;
     std::string version;
     command.GetText(1, version);
     const auto kept = zb::Utf8Prefix(version, sizeof m_version - 1);
     std::memcpy(m_version, kept.data(), kept.size());
-    return true;
+    return S_OK;
 }
 
 std::string CDeviceDatabase::GetString(int32_t stringId, const char* language, const char* fallbackLanguage)

@@ -45,8 +45,8 @@ public:
     // Opens everything, looking in the program directory (zb::ProgramDirectory:
     // the executable's folder, without a last folder named like a build
     // configuration). On failure nothing stays open and the answer is the code of
-    // the last opening attempt, of the session or of the first command that
-    // failed.
+    // the last opening attempt, of the session, of a revision table whose rows
+    // cannot be read, or of the first command that failed.
     HRESULT Connect();
     // The same with a given program directory (ending in '/').
     HRESULT Connect(const std::string& programDirectory);
@@ -58,8 +58,9 @@ public:
     zb::DataSource& GetDataSource() { return m_dataSource; }
 
     // Reads the version of the newest revision into m_version (at most 15
-    // bytes); false when the revision table cannot be read or is empty.
-    bool ReadVersion();
+    // bytes): S_OK; S_FALSE when the table is missing or empty; the failure
+    // when the table is there but its rows cannot be read.
+    HRESULT ReadVersion();
 
     // The text with that id in the language, else in the fallback language,
     // else empty; the two-character escapes \n, \r and \t become line feed,

@@ -6,9 +6,12 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/oledb/Command.h"
 #include "platform/oledb/SqlText.h"
+#include "platform/oledb/SqliteError.h"
+#include "platform/text/AsciiCase.h"
 #include "platform/ui/MessageBoxService.h"
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,35 +36,6 @@ template <class Accessor> bool HasUnconvertedCells(const Accessor& accessor, con
         }
     }
     return !unconverted.empty();
-}
-
-// Walks an accessor twice: once to count the rows up to the first invalid key,
-// then to copy them. Every move clears the record first, so the move past the
-// last row ends both walks. Rows with cells that do not convert
-// are passed over (and reported by the second walk).
-template <class Accessor, class Row, class IsValid, class Copy>
-void ReadRows(TraceLogger& logger, const char* table, Accessor& accessor, std::vector<Row>& rows, IsValid isValid,
-              Copy copy)
-{
-    size_t count = 0;
-    for (HRESULT hr = accessor.MoveFirst(); SUCCEEDED(hr); hr = accessor.MoveNext()) {
-        if (HasUnconvertedCells(accessor, table, nullptr))
-            continue;
-        if (!isValid(accessor))
-            break;
-        ++count;
-        accessor.ClearRecord();
-    }
-    rows.clear();
-    rows.reserve(count);
-    for (HRESULT hr = accessor.MoveFirst(); SUCCEEDED(hr); hr = accessor.MoveNext()) {
-        if (HasUnconvertedCells(accessor, table, &logger))
-            continue;
-        if (!isValid(accessor))
-            break;
-        copy(accessor, rows.emplace_back());
-        accessor.ClearRecord();
-    }
 }
 
 // The cells of a named-table row that hold something other than a number.
@@ -125,13 +99,45 @@ HRESULT OpenDataTableQuery(const Session& session, const std::string& tableName,
 
 }  // namespace
 
-DatabaseLoader::DatabaseLoader(CDeviceDatabase& database, DatabaseData& data, TraceLogger& logger)
-    : m_database(database), m_data(data), m_logger(logger)
+DatabaseLoader::DatabaseLoader(CDeviceDatabase& database, DatabaseData& data, TraceLogger& logger, size_t byteLimit)
+    : m_database(database), m_data(data), m_logger(logger), m_byteLimit(byteLimit)
 { }
+
+// Walks an accessor twice: once to count the rows up to the first invalid key,
+// then to copy them. Every move clears the record first, so the move past the
+// last row ends both walks. Rows with cells that do not convert
+// are passed over (and reported by the second walk). The rows are kept only
+// when their bytes are admitted.
+template <class Accessor, class Row, class IsValid, class Copy>
+void DatabaseLoader::ReadRows(const char* table, Accessor& accessor, std::vector<Row>& rows, IsValid isValid, Copy copy)
+{
+    size_t count = 0;
+    for (HRESULT hr = accessor.MoveFirst(); SUCCEEDED(hr); hr = accessor.MoveNext()) {
+        if (HasUnconvertedCells(accessor, table, nullptr))
+            continue;
+        if (!isValid(accessor))
+            break;
+        ++count;
+        accessor.ClearRecord();
+    }
+    rows.clear();
+    if (!Admit(count * sizeof(Row), table))
+        return;
+    rows.reserve(count);
+    for (HRESULT hr = accessor.MoveFirst(); SUCCEEDED(hr); hr = accessor.MoveNext()) {
+        if (HasUnconvertedCells(accessor, table, &m_logger))
+            continue;
+        if (!isValid(accessor))
+            break;
+        copy(accessor, rows.emplace_back());
+        accessor.ClearRecord();
+    }
+}
 
 HRESULT DatabaseLoader::Load()
 {
     m_result = S_OK;
+    m_loadedBytes = 0;
     m_data.Free();
     LoadDevices();
     LoadBends();
@@ -151,8 +157,7 @@ HRESULT DatabaseLoader::Load()
 void DatabaseLoader::LoadDevices()
 {
     ReadRows(
-        m_logger, "ZBT_DEVICE_DATA", m_database.m_deviceData, m_data.pDevices,
-        [](const auto& r) { return r.DeviceId >= 1; },
+        "ZBT_DEVICE_DATA", m_database.m_deviceData, m_data.pDevices, [](const auto& r) { return r.DeviceId >= 1; },
         [](const auto& r, DeviceRecord& row) {
             row.DeviceId = r.DeviceId;
             row.MeterType = r.MeterType;
@@ -182,14 +187,14 @@ void DatabaseLoader::LoadDevices()
 void DatabaseLoader::LoadBends()
 {
     ReadRows(
-        m_logger, "ZBT_BEND_DATA", m_database.m_bendData, m_data.pBends, [](const auto& r) { return r.BendId >= 1; },
+        "ZBT_BEND_DATA", m_database.m_bendData, m_data.pBends, [](const auto& r) { return r.BendId >= 1; },
         [](const auto& r, BendRecord& row) { row = r; });
 }
 
 void DatabaseLoader::LoadDualBent()
 {
     ReadRows(
-        m_logger, "ZBT_DATA_DUALBENT", m_database.m_dataDualBent, m_data.pDualBent,
+        "ZBT_DATA_DUALBENT", m_database.m_dataDualBent, m_data.pDualBent,
         [](const auto& r) { return r.DualBentId >= 1; },
         [](const auto& r, DualBentRecord& row) {
             row.DualBentId = r.DualBentId;
@@ -205,14 +210,14 @@ void DatabaseLoader::LoadDualBent()
 void DatabaseLoader::LoadSplitTube()
 {
     ReadRows(
-        m_logger, "ZBT_DATA_SPLITTUBE", m_database.m_dataSplitTube, m_data.pSplitTube,
+        "ZBT_DATA_SPLITTUBE", m_database.m_dataSplitTube, m_data.pSplitTube,
         [](const auto& r) { return r.SplitTubeId >= 1; }, [](const auto& r, SplitTubeRecord& row) { row = r; });
 }
 
 void DatabaseLoader::LoadModules()
 {
     ReadRows(
-        m_logger, "ZBT_CALCULATION_MODULES", m_database.m_calculationModules, m_data.pModules,
+        "ZBT_CALCULATION_MODULES", m_database.m_calculationModules, m_data.pModules,
         [](const auto& r) { return r.ModuleId >= 1; },
         [this](const auto& r, CalculationModuleRecord& row) {
             row.ModuleId = r.ModuleId;
@@ -246,8 +251,7 @@ void DatabaseLoader::CreateModule(CalculationModuleRecord& module)
 void DatabaseLoader::LoadMaterials()
 {
     ReadRows(
-        m_logger, "ZBT_MATERIALS", m_database.m_materials, m_data.pMaterials,
-        [](const auto& r) { return r.MaterialId >= 1; },
+        "ZBT_MATERIALS", m_database.m_materials, m_data.pMaterials, [](const auto& r) { return r.MaterialId >= 1; },
         [](const auto& r, MaterialRecord& row) {
             row.MaterialId = r.MaterialId;
             row.Language = r.Language;
@@ -255,10 +259,31 @@ void DatabaseLoader::LoadMaterials()
         });
 }
 
+bool DatabaseLoader::Admit(size_t bytes, const char* table)
+{
+    if (m_loadedBytes <= m_byteLimit && bytes <= m_byteLimit - m_loadedBytes) {
+        m_loadedBytes += bytes;
+        return true;
+    }
+    m_loadedBytes = m_byteLimit + 1;  // the tables after it stay empty too
+    m_logger.Error("%s[%d] %s not loaded: more than %zu bytes", __FILE_NAME__, __LINE__, table, m_byteLimit);
+    m_result = DB_E_ABORTLIMITREACHED;
+    return false;
+}
+
 void DatabaseLoader::LoadDataTables()
 {
     auto& list = m_database.m_dataTables;
+    // Table names are the same in any case; one named twice would be loaded
+    // again and again.
+    std::set<std::string> listed;
     for (HRESULT hr = list.MoveFirst(); SUCCEEDED(hr) && !std::string(list.TableName).empty(); hr = list.MoveNext()) {
+        if (!listed.insert(AsciiToLower(list.TableName)).second) {
+            m_logger.Error("%s[%d] Table %s is listed twice", __FILE_NAME__, __LINE__,
+                           std::string(list.TableName).c_str());
+            m_result = STG_E_INVALIDHEADER;
+            return;
+        }
         const HRESULT loaded = LoadDataTable(list.TableName, list.InternalName);
         if (FAILED(loaded)) {
             m_result = loaded;
@@ -286,6 +311,8 @@ HRESULT DatabaseLoader::LoadDataTable(const std::string& tableName, const std::s
             ++rows;
     }
 
+    if (!Admit(static_cast<size_t>(columns) * static_cast<size_t>(rows) * sizeof(double), tableName.c_str()))
+        return m_result;
     DataTable table;
     table.SetName(internalName);
     table.SetSize(columns, rows);
@@ -306,7 +333,7 @@ HRESULT DatabaseLoader::LoadDataTable(const std::string& tableName, const std::s
 void DatabaseLoader::LoadStrings()
 {
     ReadRows(
-        m_logger, "ZBT_STRINGS", m_database.m_strings, m_data.pStrings, [](const auto& r) { return r.StringId >= 1; },
+        "ZBT_STRINGS", m_database.m_strings, m_data.pStrings, [](const auto& r) { return r.StringId >= 1; },
         [](const auto& r, StringRecord& row) {
             row.StringId = r.StringId;
             row.Language = r.Language;
@@ -317,7 +344,7 @@ void DatabaseLoader::LoadStrings()
 void DatabaseLoader::LoadLanguages()
 {
     ReadRows(
-        m_logger, "ZBT_LANGUAGES", m_database.m_languages, m_data.pLanguages,
+        "ZBT_LANGUAGES", m_database.m_languages, m_data.pLanguages,
         [](const auto& r) { return !std::string(r.LanguageId).empty(); },
         [](const auto& r, LanguageRecord& row) {
             row.LanguageId = r.LanguageId;
@@ -328,21 +355,21 @@ void DatabaseLoader::LoadLanguages()
 void DatabaseLoader::LoadCorvella()
 {
     ReadRows(
-        m_logger, "ZBT_DATA_CORVELLA", m_database.m_dataCorvella, m_data.pCorvella,
-        [](const auto& r) { return r.DataId >= 1; }, [](const auto& r, CorvellaRecord& row) { row = r; });
+        "ZBT_DATA_CORVELLA", m_database.m_dataCorvella, m_data.pCorvella, [](const auto& r) { return r.DataId >= 1; },
+        [](const auto& r, CorvellaRecord& row) { row = r; });
 }
 
 void DatabaseLoader::LoadNimbrel()
 {
     ReadRows(
-        m_logger, "ZBT_DATA_NIMBREL", m_database.m_dataNimbrel, m_data.pNimbrel,
-        [](const auto& r) { return r.DataId >= 1; }, [](const auto& r, NimbrelRecord& row) { row = r; });
+        "ZBT_DATA_NIMBREL", m_database.m_dataNimbrel, m_data.pNimbrel, [](const auto& r) { return r.DataId >= 1; },
+        [](const auto& r, NimbrelRecord& row) { row = r; });
 }
 
 void DatabaseLoader::LoadTessaline()
 {
     ReadRows(
-        m_logger, "ZBT_DATA_TESSALINE", m_database.m_dataTessaline, m_data.pTessaline,
+        "ZBT_DATA_TESSALINE", m_database.m_dataTessaline, m_data.pTessaline,
         [](const auto& r) { return r.DataId >= 1; }, [](const auto& r, TessalineRecord& row) { row = r; });
 }
 

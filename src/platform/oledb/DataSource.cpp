@@ -2,10 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <string>
+
 #include "platform/oledb/DataLink.h"
 #include "platform/oledb/SchemaCheck.h"
 #include "platform/oledb/SqliteError.h"
-#include "platform/oledb/StatementTimeLimit.h"
+#include "platform/oledb/StatementStepLimit.h"
 
 namespace zb {
 namespace {
@@ -21,7 +23,7 @@ constexpr struct {
     int limit;
     int value;
 } kStatementLimits[] = {
-    {SQLITE_LIMIT_LENGTH, 1'000'000},  // a text or blob value
+    {SQLITE_LIMIT_LENGTH, 65'536},  // a text or blob value; the longest shipped one is a 5.5 KB schema text
     {SQLITE_LIMIT_SQL_LENGTH, 100'000},  // a statement, also one of the schema
     {SQLITE_LIMIT_EXPR_DEPTH, 100},     {SQLITE_LIMIT_COMPOUND_SELECT, 16}, {SQLITE_LIMIT_VDBE_OP, 100'000},
     {SQLITE_LIMIT_ATTACHED, 0},         {SQLITE_LIMIT_WORKER_THREADS, 0},
@@ -46,11 +48,35 @@ void Confine(sqlite3* connection)
 // its schema tells. One that holds more than plain tables is refused.
 HRESULT CheckIsDatabase(sqlite3* connection)
 {
-    const StatementTimeLimit limit(connection);
+    const StatementStepLimit limit(connection);
     const int code = sqlite3_exec(connection, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
     if (code != SQLITE_OK)
         return E_FAIL;
     return HoldsOnlyPlainTables(connection) ? S_OK : STG_E_INVALIDHEADER;
+}
+
+// The file as a read-only, immutable URI: SQLite then neither writes a
+// journal or shared-memory file beside it nor reads one that another process
+// left there, and takes no locks. Every byte outside the unreserved set is
+// percent-encoded, so no character of the path reads as a URI parameter.
+std::string ImmutableFileUri(const std::filesystem::path& absolutePath)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    // An empty authority, so that a path starting with "//" stays a path.
+    std::string uri = "file://";
+    for (const char c : absolutePath.native()) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+            (byte >= '0' && byte <= '9') || byte == '/' || byte == '-' || byte == '.' || byte == '_' || byte == '~';
+        if (unreserved) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0x0F];
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 }  // namespace
@@ -83,13 +109,13 @@ void DataSource::Close()
 HRESULT DataSource::OpenDatabaseFile(const std::filesystem::path& file)
 {
     std::error_code error;
-    // An absolute path also keeps SQLite from reading a "file:" name as a URI.
     const auto path = std::filesystem::absolute(file, error).lexically_normal();
     if (error || !std::filesystem::is_regular_file(path, error))
         return STG_E_FILENOTFOUND;
 
     sqlite3* raw = nullptr;
-    const int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const int code =
+        sqlite3_open_v2(ImmutableFileUri(path).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     std::shared_ptr<sqlite3> connection(raw, sqlite3_close_v2);
     if (code != SQLITE_OK)
         return HResultFromSqlite(code);

@@ -1,12 +1,13 @@
 #pragma once
 // An open database file: the data source of the OLE DB model, over SQLite.
 //
-// The file is always opened read-only (nothing in the system writes a
-// database), whatever mode the initialisation string asks for. It is outside
-// input: a file whose schema holds anything but plain tables and indexes is
-// refused, and every statement on it runs within bounds of time, memory and
-// size (see DataSource.cpp and StatementTimeLimit), so that a hostile file
-// can at most be refused. A relative
+// The file is always opened read-only and immutable (nothing in the system
+// writes a database), whatever mode the initialisation string asks for:
+// nothing is written beside it, and no journal that another program left
+// there is read. It is outside input: a file whose schema holds anything but
+// plain tables and indexes is refused, and every statement on it runs within
+// bounds of steps, memory and size (see DataSource.cpp and
+// StatementStepLimit), so that a hostile file can at most be refused. A relative
 // "Data Source" is taken relative to a base folder: the data-link file's
 // folder, or the folder the caller names.
 #include <filesystem>

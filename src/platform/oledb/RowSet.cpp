@@ -7,12 +7,19 @@
 
 #include "platform/oledb/SqliteError.h"
 #include "platform/oledb/SqliteStatement.h"
-#include "platform/oledb/StatementTimeLimit.h"
+#include "platform/oledb/StatementStepLimit.h"
 
 namespace zb {
 namespace {
 
 using Statement = SqliteStatement;
+
+// The most bytes the rows of one rowset may hold in memory: far above the
+// largest table of the shipped databases (a few hundred KB) and of a
+// catalogue a thousand times their size (some 60 MB), so that a file whose
+// rows grow in memory (long texts, shared pages of a damaged file) is refused
+// at this bound instead of taking the machine's memory.
+constexpr size_t kRowBytesLimit = size_t{128} * 1024 * 1024;
 
 // True when the text after the first statement holds another one (more than
 // blanks, semicolons and comments).
@@ -74,6 +81,19 @@ DbValue ColumnValue(sqlite3_stmt* statement, int column)
     }
 }
 
+// What a fetched row takes in memory.
+size_t RowBytes(const DbRow& row)
+{
+    size_t bytes = sizeof(DbRow) + row.size() * sizeof(DbValue);
+    for (const DbValue& value : row) {
+        if (const auto* text = std::get_if<std::string>(&value))
+            bytes += text->size();
+        else if (const auto* blob = std::get_if<DbBlob>(&value))
+            bytes += blob->size();
+    }
+    return bytes;
+}
+
 std::vector<ResultColumn> DescribeColumns(sqlite3_stmt* statement)
 {
     std::vector<ResultColumn> columns(static_cast<size_t>(sqlite3_column_count(statement)));
@@ -99,7 +119,7 @@ HRESULT RowSet::Open(const Session& session, std::string_view sql, const std::ve
     if (sql.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
         return E_INVALIDARG;
 
-    const StatementTimeLimit limit(connection);
+    const StatementStepLimit limit(connection);
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     const int prepared = sqlite3_prepare_v2(connection, sql.data(), static_cast<int>(sql.size()), &raw, &tail);
@@ -113,11 +133,15 @@ HRESULT RowSet::Open(const Session& session, std::string_view sql, const std::ve
 
     std::vector<ResultColumn> columns = DescribeColumns(statement.get());
     std::vector<DbRow> rows;
+    size_t bytes = 0;
     int code = SQLITE_ROW;
     while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
         DbRow row(columns.size());
         for (size_t i = 0; i < row.size(); ++i)
             row[i] = ColumnValue(statement.get(), static_cast<int>(i));
+        bytes += RowBytes(row);
+        if (bytes > kRowBytesLimit)
+            return DB_E_ABORTLIMITREACHED;
         rows.push_back(std::move(row));
     }
     if (code != SQLITE_DONE)

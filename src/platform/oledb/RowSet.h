@@ -35,7 +35,9 @@ public:
     // "?NNN") placeholders. Fails with DB_E_NOTABLE or DB_E_ERRORSINCOMMAND
     // for a text SQLite refuses (also for a text with more than one
     // statement), E_INVALIDARG when the number of parameters does not match,
-    // E_UNEXPECTED without an open session.
+    // E_UNEXPECTED without an open session, DB_E_ABORTLIMITREACHED when the
+    // statement passes its step limit, a value its length limit or the rows
+    // their bound in bytes, E_OUTOFMEMORY at SQLite's heap limit.
     HRESULT Open(const Session& session, std::string_view sql, const std::vector<DbValue>& parameters = {});
     void Close();
     bool IsOpen() const { return m_open; }

@@ -36,6 +36,27 @@ void SkipSpace(std::string_view sql, size_t& position)
     }
 }
 
+bool IsNameCharacter(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return IsLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '$' || byte >= 0x80;
+}
+
+// Moves past a quoted name or text starting at the position; a doubled
+// closing quote stands for itself.
+void SkipQuoted(std::string_view sql, size_t& position)
+{
+    const char close = sql[position] == '[' ? ']' : sql[position];
+    ++position;
+    while (position < sql.size()) {
+        if (sql[position++] != close)
+            continue;
+        if (close == ']' || position >= sql.size() || sql[position] != close)
+            return;
+        ++position;
+    }
+}
+
 std::string NextWord(std::string_view sql, size_t& position)
 {
     SkipSpace(sql, position);
@@ -74,18 +95,59 @@ std::string CreatedObjectKind(std::string_view sql)
     return word;
 }
 
+bool CallsFunction(std::string_view sql)
+{
+    int depth = 0;
+    bool afterName = false;  // the last token was a name that a "(" would call
+    size_t position = 0;
+    while (SkipSpace(sql, position), position < sql.size()) {
+        const char c = sql[position];
+        if (c == '(') {
+            if (afterName && depth >= 2)
+                return true;
+            ++depth;
+            ++position;
+            afterName = false;
+        } else if (IsNameCharacter(c)) {
+            const size_t start = position;
+            while (position < sql.size() && IsNameCharacter(sql[position]))
+                ++position;
+            const std::string word = AsciiToLower(sql.substr(start, position - start));
+            afterName = word != "in" && word != "cast";
+        } else if (c == '"' || c == '`' || c == '[') {
+            SkipQuoted(sql, position);
+            afterName = true;
+        } else {
+            if (c == '\'')
+                SkipQuoted(sql, position);
+            else
+                ++position;
+            if (c == ')')
+                --depth;
+            afterName = false;
+        }
+    }
+    return false;
+}
+
 bool HoldsOnlyPlainTables(sqlite3* connection)
 {
     // Each object is made from its CREATE text; automatic indexes have none.
     const bool plainTexts =
         EveryRow(connection, "SELECT sql FROM sqlite_schema WHERE sql IS NOT NULL", [](std::string_view sql) {
             const std::string kind = CreatedObjectKind(sql);
-            return kind == "table" || kind == "index";
+            return (kind == "table" && !CallsFunction(sql)) || kind == "index";
         });
-    // And SQLite's own word on each table: "view", "virtual" and "shadow" are refused.
+    // And SQLite's own word on each table: "view", "virtual" and "shadow" are
+    // refused, and so is a column that is not plainly stored (hidden 2 and 3
+    // are generated columns).
     return plainTexts &&
         EveryRow(connection, "SELECT type FROM pragma_table_list WHERE schema = 'main'",
-                 [](std::string_view type) { return type == "table"; });
+                 [](std::string_view type) { return type == "table"; }) &&
+        EveryRow(connection,
+                 "SELECT c.hidden FROM pragma_table_list AS t, pragma_table_xinfo(t.name, 'main') AS c "
+                 "WHERE t.schema = 'main'",
+                 [](std::string_view hidden) { return hidden == "0"; });
 }
 
 }  // namespace zb

@@ -17,6 +17,12 @@ HRESULT HResultFromPrepareError(const char* message)
     return DB_E_ERRORSINCOMMAND;
 }
 
+bool IsReadFailure(HRESULT failure)
+{
+    return FAILED(failure) && failure != DB_E_NOTABLE && failure != DB_E_PARAMNOTOPTIONAL &&
+        failure != DB_E_ERRORSINCOMMAND;
+}
+
 HRESULT HResultFromSqlite(int code)
 {
     switch (code & 0xFF) {
@@ -24,6 +30,8 @@ HRESULT HResultFromSqlite(int code)
     case SQLITE_ROW:
     case SQLITE_DONE: return S_OK;
     case SQLITE_NOMEM: return E_OUTOFMEMORY;
+    case SQLITE_INTERRUPT:
+    case SQLITE_TOOBIG: return DB_E_ABORTLIMITREACHED;
     case SQLITE_CANTOPEN: return STG_E_FILENOTFOUND;
     case SQLITE_PERM:
     case SQLITE_READONLY:

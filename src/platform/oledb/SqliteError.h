@@ -5,6 +5,16 @@
 
 namespace zb {
 
+// A statement stopped at one of the bounds a database file is read within
+// (steps, the length of a value, the bytes of a rowset): OLE DB's "execution
+// stopped because a resource limit was reached".
+constexpr HRESULT DB_E_ABORTLIMITREACHED = static_cast<HRESULT>(0x80040E31u);
+
+// True for the failure of a command that ran but could not read its rows (a
+// bound of the reader, a damaged file), false for a command SQLite refused
+// (a missing table or column, a text it does not understand).
+bool IsReadFailure(HRESULT failure);
+
 // For a failed prepare: DB_E_NOTABLE for a missing table, else DB_E_ERRORSINCOMMAND.
 HRESULT HResultFromPrepareError(const char* message);
 

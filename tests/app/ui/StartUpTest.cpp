@@ -8,8 +8,10 @@
 #include "core/RecordingMessageBoxService.h"
 #include "core/server/CoreRegistration.h"
 #include "physical/PhysicalGlobals.h"
+#include "platform/paths/ProgramPaths.h"
 #include "platform/registry/Registry.h"
 #include "support/ChildProcess.h"
+#include "support/FileContents.h"
 #include "support/SampleDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -129,6 +131,11 @@ TEST_F(StartUpTest, FailuresShowTheirMessageAndOpenNothingAfterThem)
         {"device database missing", false, false, DatabaseFolder({"Units.mdb", "UNITS.udl"}),
          "Unable to open the program database.\nZentrobalt will quit."},
     };
+    cases.push_back({"device revision table that cannot be read", false, false,
+                     HostileFolder("ZBTDB.mdb", "ZBTDB.udl",
+                                   {"UPDATE ZBT_REVISION_HISTORY SET Version = Version || hex(zeroblob(50000))"},
+                                   {"Units.mdb", "UNITS.udl"}),
+                     "Unable to open the program database.\nZentrobalt will quit."});
     for (const zb::test::DatabaseEdit& edit : zb::test::HostileEdits("Key_MDB_Factor_UTemperature"))
         cases.push_back({"unit database with " + edit.name, false, false,
                          HostileFolder("Units.mdb", "UNITS.udl", edit.statements, {"ZBTDB.mdb", "ZBTDB.udl"}),
@@ -178,6 +185,71 @@ TEST_F(StartUpTest, TheWindowComesUpAndExitEndsTheCore)
     // The released core ends on its own.
     for (int i = 0; i < 200 && CoreProcesses() > 0; ++i)
         zb::test::WaitUntilProcessEnds(-1, std::chrono::milliseconds(10));
+    EXPECT_EQ(CoreProcesses(), 0);
+}
+
+// The lines of the real program's log files in the state folder.
+std::string ProgramLog()
+{
+    std::string text;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(zb::StateDirectory(), error))
+        if (entry.path().extension() == ".log")
+            text += zb::test::ReadWholeFile(entry.path());
+    return text;
+}
+
+TEST_F(StartUpTest, TheRealProgramLogsWhyADatabaseIsRefused)
+{
+    const std::vector<std::string> listedTwice = {
+        "ALTER TABLE ZBT_DATA_TABLES RENAME TO LISTED",
+        "CREATE TABLE ZBT_DATA_TABLES (TableName TEXT, InternalName TEXT)",
+        "INSERT INTO ZBT_DATA_TABLES SELECT TableName, InternalName FROM LISTED",
+        "INSERT INTO ZBT_DATA_TABLES VALUES ('ZBT_DT_MOODY_CHART', 'Again')",
+    };
+    const struct {
+        const char* name;
+        const char* database;
+        const char* dataLink;
+        const char* registryKey;
+        std::vector<std::string> statements;
+        const char* message;
+        const char* logged;
+    } cases[] = {
+        {"a named table listed twice", "ZBTDB.mdb", "ZBTDB.udl", "SOFTWARE\\TALVEN\\Zentrobalt-Core", listedTwice,
+         "Unable to open the coredatabase.", "UpdateDatabase(): 0x800300fb: a table has a wrong structure"},
+        {"a device version beyond the value bound",
+         "ZBTDB.mdb",
+         "ZBTDB.udl",
+         "SOFTWARE\\TALVEN\\Zentrobalt-Core",
+         {"UPDATE ZBT_REVISION_HISTORY SET Version = Version || hex(zeroblob(50000))"},
+         "The core-module is not initialized.",
+         "ZBTDB.mdb not opened: 0x80040e31: reading it passed a bound"},
+        {"a unit revision beyond the value bound",
+         "Units.mdb",
+         "UNITS.udl",
+         "SOFTWARE\\TALVEN\\PLV32-Core",
+         {"UPDATE MDB_REVISIONS SET Revision = Revision || hex(zeroblob(50000))"},
+         "Unable to open the physical database.",
+         "Units.mdb not opened: 0x80040e31: reading it passed a bound"},
+    };
+    qputenv("ZENTROBALT_CONSOLE_BOXES", "1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = zb::test::ChangedDatabaseCopy(c.database, c.dataLink, c.statements);
+        zb::Registry::SetString(zb::RegistryHive::LocalMachine, c.registryKey, "Path", folder.string());
+        for (const auto& entry : fs::directory_iterator(zb::StateDirectory()))
+            if (entry.path().extension() == ".log")
+                fs::remove(entry.path());
+        const zb::test::ProgramRun run = zb::test::RunProgram({(zb::test::BinDir() / "zentrobalt").string()});
+        zb::Registry::DeleteValue(zb::RegistryHive::LocalMachine, c.registryKey, "Path");
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.errorOutput.find(std::string("Zentrobalt: Error: ") + c.message), std::string::npos)
+            << run.errorOutput;
+        const std::string log = ProgramLog();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    }
+    qunsetenv("ZENTROBALT_CONSOLE_BOXES");
     EXPECT_EQ(CoreProcesses(), 0);
 }
 

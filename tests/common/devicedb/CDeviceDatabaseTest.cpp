@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "common/devicedb/DeviceDatabaseFixture.h"
+#include "platform/oledb/SqliteError.h"
 #include "platform/registry/Registry.h"
 #include "support/TestEnvironment.h"
 
@@ -145,6 +146,12 @@ TEST_F(CDeviceDatabaseTest, ConnectFailureLeavesNothingOpen)
                                            "ALTER TABLE ZBT_BEND_DATA RENAME COLUMN OutletLength TO Outlet;");
          },
          DB_E_PARAMNOTOPTIONAL},  // shown as "Table-Structure is not up to date!"
+        {"a revision table whose rows cannot be read",
+         [&] {
+             zb::test::WriteDeviceDatabase(ProgramFile("ZBTDB.mdb"), "1.1",
+                                           "UPDATE ZBT_REVISION_HISTORY SET Version = hex(zeroblob(50000));");
+         },
+         zb::DB_E_ABORTLIMITREACHED},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

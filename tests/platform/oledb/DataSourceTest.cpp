@@ -4,9 +4,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "platform/oledb/Command.h"
 #include "platform/oledb/SchemaCheck.h"
 #include "platform/oledb/Session.h"
+#include "platform/oledb/SqliteError.h"
+#include "platform/oledb/StatementStepLimit.h"
 #include "platform/oledb/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -35,6 +40,15 @@ protected:
         while (command.MoveNext() == S_OK)
             ++rows;
         return rows;
+    }
+
+    // A copy of the test database in a folder of its own, changed by the script.
+    std::filesystem::path ChangedCopy(const std::string& script) const
+    {
+        const auto file = test::MakeTempDir("changed") / "changed.mdb";
+        std::filesystem::copy_file(m_database, file);
+        test::CreateDatabase(file, script);
+        return file;
     }
 
     std::filesystem::path m_dir;
@@ -163,12 +177,19 @@ TEST_F(DataSourceTest, AFileHoldingMoreThanPlainTablesIsRefused)
         {"a trigger behind comments", "CREATE /* x */ TRIGGER t_log -- y\n BEFORE DELETE ON t BEGIN SELECT 1; END",
          STG_E_INVALIDHEADER},
         {"a virtual table", "CREATE VIRTUAL TABLE s USING fts5(body)", STG_E_INVALIDHEADER},
+        {"a generated column", "ALTER TABLE t ADD COLUMN slow AS (instr(hex(zeroblob(id)), 'x'))", STG_E_INVALIDHEADER},
+        {"a stored generated column", "CREATE TABLE g (a INTEGER, b INTEGER GENERATED ALWAYS AS (a * 2) STORED)",
+         STG_E_INVALIDHEADER},
+        {"a check calling a function", "CREATE TABLE c (a TEXT CHECK (length(a) < 9))", STG_E_INVALIDHEADER},
+        {"a default calling a function", "CREATE TABLE d (a TEXT DEFAULT (hex(zeroblob(9))))", STG_E_INVALIDHEADER},
+        {"plain constraints",
+         "CREATE TABLE p (a VARCHAR(50) NOT NULL DEFAULT 'f(x)', b INTEGER DEFAULT (-1) CHECK (b IN (-1, 1)), "
+         "PRIMARY KEY (a))",
+         S_OK},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto file = test::MakeTempDir("schema") / "changed.mdb";
-        std::filesystem::copy_file(m_database, file);
-        test::CreateDatabase(file, c.script);
+        const auto file = ChangedCopy(c.script);
         DataSource dataSource;
         EXPECT_EQ(dataSource.OpenFromInitializationString("Data Source=" + file.string()), c.expected);
         EXPECT_EQ(dataSource.IsOpen(), c.expected == S_OK);
@@ -195,6 +216,119 @@ TEST_F(DataSourceTest, AStatementThatRunsAwayFailsWithinItsBounds)
     EXPECT_TRUE(FAILED(command.Open(session, "SELECT zeroblob(2000000000)")));  // a value beyond the bound
     // The connection serves the next statement as before.
     EXPECT_EQ(CountRows(dataSource), 2);
+}
+
+TEST(StatementStepLimitTest, TheSameStatementGetsTheSameAnswerEveryTime)
+{
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &raw), SQLITE_OK);
+    const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> connection(raw, sqlite3_close);
+    const char* counting = "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 100000) "
+                           "SELECT count(*) FROM r";
+    const struct {
+        int64_t steps;
+        int expected;
+    } cases[] = {{StatementStepLimit::kDefaultSteps, SQLITE_OK}, {100'000, SQLITE_INTERRUPT}};
+    for (const auto& c : cases) {
+        for (int run = 0; run < 3; ++run) {
+            const StatementStepLimit limit(connection.get(), c.steps);
+            EXPECT_EQ(sqlite3_exec(connection.get(), counting, nullptr, nullptr, nullptr), c.expected) << c.steps;
+        }
+    }
+}
+
+TEST_F(DataSourceTest, ValuesAndRowsBeyondTheirBoundsAreRefused)
+{
+    const std::string longText = "'" + std::string(60'000, 'x') + "'";
+    const struct {
+        const char* name;
+        std::string script;
+        const char* query;
+    } cases[] = {
+        {"a value longer than the bound", "CREATE TABLE v (a TEXT); INSERT INTO v VALUES (hex(zeroblob(50000)))",
+         "SELECT a FROM v"},
+        // Rows that the file holds in a few bytes each but that take 60 KB in
+        // memory, from a default of a column added later.
+        {"rows that grow in memory",
+         "CREATE TABLE r (id INTEGER); WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < "
+         "3000) INSERT INTO r SELECT k FROM n; ALTER TABLE r ADD COLUMN pad TEXT DEFAULT " +
+             longText,
+         "SELECT * FROM r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = ChangedCopy(c.script);
+        DataSource dataSource;
+        ASSERT_EQ(dataSource.OpenFromInitializationString("Data Source=" + file.string()), S_OK);
+        Session session;
+        ASSERT_EQ(session.Open(dataSource), S_OK);
+        Command<DynamicAccessor> command;
+        EXPECT_EQ(command.Open(session, c.query), DB_E_ABORTLIMITREACHED);
+        EXPECT_EQ(CountRows(dataSource), 2);
+    }
+}
+
+TEST_F(DataSourceTest, AWalFileOpensAsItIsWithNothingWrittenBesideIt)
+{
+    // A folder name that a URI would read otherwise.
+    const auto folder = test::MakeTempDir("wal") / "a?b#c%41 d";
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "catalog.mdb";
+    std::filesystem::copy_file(m_database, file);
+    test::CreateDatabase(file, "PRAGMA journal_mode = WAL");
+    {
+        // A writer that leaves its journal behind, as a process that died would.
+        sqlite3* writer = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &writer), SQLITE_OK);
+        sqlite3_exec(writer, "PRAGMA wal_autocheckpoint = 0; INSERT INTO t VALUES (3, 'three')", nullptr, nullptr,
+                     nullptr);
+        const auto left = test::MakeTempDir("left");
+        for (const char* suffix : {"", "-wal"})
+            std::filesystem::copy_file(file.string() + suffix, left / (std::string("catalog.mdb") + suffix));
+        sqlite3_close(writer);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        for (const char* suffix : {"", "-wal"})
+            std::filesystem::copy_file(left / (std::string("catalog.mdb") + suffix), file.string() + suffix);
+    }
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto before = listing();
+    const auto journal = test::FileSnapshot::Of(file.string() + "-wal");
+    {
+        DataSource dataSource;
+        ASSERT_EQ(dataSource.OpenFromInitializationString("Data Source=" + file.string()), S_OK);
+        EXPECT_EQ(dataSource.DatabaseFile(), file);
+        EXPECT_EQ(CountRows(dataSource), 2);  // the file's own rows, not the journal's
+    }
+    EXPECT_EQ(listing(), before);
+    EXPECT_TRUE(test::FileSnapshot::Of(file.string() + "-wal") == journal);
+}
+
+TEST(SchemaCheckTest, TellsAFunctionCallFromTypesKeysAndQuotes)
+{
+    const struct {
+        const char* sql;
+        bool calls;
+    } cases[] = {
+        {"CREATE TABLE t (a VARCHAR(50), b DECIMAL(10, 2), PRIMARY KEY (a, b))", false},
+        {"CREATE TABLE t(a INTEGER REFERENCES u(id), UNIQUE (a))", false},
+        {"CREATE TABLE t (a TEXT DEFAULT 'x(1)' CHECK (a IN ('y(', 'z')), b CHECK (CAST(b AS INTEGER) > 0))", false},
+        {"CREATE TABLE [f(] (\"g(\" TEXT, `h(` TEXT CHECK ((`h(`) > 1))", false},
+        {"CREATE TABLE t (a CHECK (length(a) < 9))", true},
+        {"CREATE TABLE t (a DEFAULT (random()))", true},
+        {"CREATE TABLE t (a, b AS (upper (a)))", true},
+        {"CREATE TABLE t (a CHECK (\"abs\"(a) > 1))", true},
+        {"CREATE TABLE t (a CHECK ([abs] /* note */ (a) > 1))", true},
+        {"CREATE TABLE t (a TEXT CHECK ('it''s' <> a AND max(a, 1)))", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CallsFunction(c.sql), c.calls) << c.sql;
 }
 
 TEST(SchemaCheckTest, FindsWhatACreateStatementMakes)
