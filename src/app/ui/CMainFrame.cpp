@@ -33,6 +33,18 @@ QString AppTitle(const zb::TextService& texts)
     return QString::fromStdString(title.empty() ? std::string("Zentrobalt") : title);
 }
 
+bool IsReportCommand(int commandId)
+{
+    switch (commandId) {
+    case ID_FILE_PRINT:
+    case ID_TOOLBAR_PRINT:
+    case ID_FILE_PRINT_DIALOG:
+    case ID_TOOLBAR_PDF:
+    case ID_TOOLBAR_EMAIL: return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(zb::TextService texts, CDeviceDatabase& database, OnDemandPrinter& printer, QWidget* parent)
@@ -208,6 +220,9 @@ void CMainFrame::OnCommand(int commandId)
 
 void CMainFrame::RunCommand(int commandId)
 {
+    // The report reads the project: what the shown page holds goes in first.
+    if (IsReportCommand(commandId) && !m_view->CommitCurrentPage())
+        return;
     switch (commandId) {
     case ID_FILE_NEW:
     case ID_TOOLBAR_NEW: m_document->FileNew(); break;

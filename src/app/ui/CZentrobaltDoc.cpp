@@ -54,10 +54,12 @@ bool CZentrobaltDoc::OnOpenDocument(const QString& path)
 
 bool CZentrobaltDoc::OnSaveDocument(const QString& path)
 {
-    // The shown page commits its controls, so the file holds what is on screen.
-    if (m_view)
-        m_view->NotifyCurrentPage(false);
     return g_projectData.SaveXml(FsPath(path));
+}
+
+bool CZentrobaltDoc::CommitShownEntries()
+{
+    return !m_view || m_view->CommitCurrentPage();
 }
 
 void CZentrobaltDoc::SetModifiedFlag(bool modified)
@@ -82,6 +84,8 @@ void CZentrobaltDoc::UpdateView()
 
 bool CZentrobaltDoc::SaveModified()
 {
+    if (!CommitShownEntries())
+        return false;
     if (!m_modified)
         return true;
     const std::string text = zb::FillPlaceholder(m_texts.Text(AFX_IDP_ASK_TO_SAVE), Title().toStdString());
@@ -150,6 +154,8 @@ bool CZentrobaltDoc::FileSaveAs()
 
 bool CZentrobaltDoc::DoSave(const QString& pathGiven, bool replace)
 {
+    if (!CommitShownEntries())
+        return false;
     QString path = pathGiven;
     if (path.isEmpty()) {
         const auto chosen =

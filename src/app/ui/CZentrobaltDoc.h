@@ -46,6 +46,9 @@ signals:
     void documentChanged();
 
 private:
+    // The shown page's entries into the project, so that what is asked about
+    // and saved is what is on screen; false when the page refuses them.
+    bool CommitShownEntries();
     // Opens the file once the user was asked about the changes.
     bool OpenAsked(const QString& path);
     bool DoSave(const QString& path, bool replace);

@@ -3,12 +3,14 @@
 #include "MainWindowTestSupport.h"
 
 #include "app/model/CProjectData.h"
+#include "app/reports/CReportCommands.h"
 #include "app/reports/ReportVariables.h"
 #include "app/sizing/CoreInterface.h"
 #include "app/sizing/ResultCurves.h"
 #include "app/sizing/ResultMarking.h"
 #include "app/ui/CChooseGraphs.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/CMainToolBar.h"
 #include "app/ui/CPageData.h"
 #include "app/ui/CPageMeters.h"
 #include "app/ui/CPagePreselection.h"
@@ -32,6 +34,7 @@
 #include "support/SizingRequest.h"
 #include "support/TestEnvironment.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,6 +87,23 @@ public:
     std::vector<std::string> texts;
     std::function<void()> whileShown;  // what happens on screen while the box is up
     int answer = IDOK;
+};
+
+// While it lives, a modal dialog that a command should not have opened is
+// closed, so that the test goes on to its checks instead of waiting.
+class ModalDialogCloser {
+public:
+    ModalDialogCloser()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        m_timer.start(50);
+    }
+
+private:
+    QTimer m_timer;
 };
 
 // Types water into the data page: 20 degrees C, 1 bar gauge, 998.2 kg/m3
@@ -633,12 +653,7 @@ TEST_F(WholeRoadTest, ReportCommandsRefuseAResultSizedForOtherInputs)
     // Should a command go on, it waits for no dialog and no mail program,
     // and prints into a file.
     const auto runner = CChooseGraphs::SetRunner([](CChooseGraphs&) { return static_cast<int>(QDialog::Accepted); });
-    QTimer dialogCloser;
-    QObject::connect(&dialogCloser, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-    dialogCloser.start(50);
+    const ModalDialogCloser dialogCloser;
     ::setenv(CMailSession::kLauncherVariable, "/bin/true", 1);
     const fs::path folder = zb::test::MakeTempDir("stale");
     TestApp().Printer().setOutputFileName(QString::fromStdString((folder / "printed.pdf").string()));
@@ -649,12 +664,109 @@ TEST_F(WholeRoadTest, ReportCommandsRefuseAResultSizedForOtherInputs)
         m_frame->OnCommand(command);
         EXPECT_EQ(m_boxes.texts, std::vector<std::string>{"Please select a meter first."});
     }
-    dialogCloser.stop();
     ::unsetenv(CMailSession::kLauncherVariable);
     CChooseGraphs::SetRunner(runner);
     TestApp().Printer().setOutputFileName({});
     EXPECT_TRUE(fs::is_empty(folder));
     m_frame->Document()->SetModifiedFlag(false);
+}
+
+std::string PdfText(const fs::path& pdf)
+{
+    return fs::exists(pdf) ? zb::test::RunCommand({"pdftotext", pdf.string(), "-"}).output : std::string();
+}
+
+// What the user types into the data page reaches every command that reads
+// the project while the field still has the focus, as leaving the page
+// would take it: a changed flow makes the sized meter one for other inputs,
+// and a new tag number shows in what the command writes.
+TEST_F(WholeRoadTest, UnleftEntriesReachTheCommandsThatReadTheProject)
+{
+    SizeWater("1", "5000");
+    ASSERT_GE(ClickMarkedRow(), 0);
+    m_view->OnShowData();
+    CPageData& page = *m_view->DataPage();
+    m_frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame));
+    const auto runner = CChooseGraphs::SetRunner([](CChooseGraphs& dialog) {
+        dialog.OnOK();
+        return dialog.result();
+    });
+    const ModalDialogCloser dialogCloser;
+    ::setenv(CMailSession::kLauncherVariable, "/bin/true", 1);
+    m_frame->ReportCommands().MailSession().LoadMapi();
+    const fs::path folder = zb::test::MakeTempDir("unleft");
+    const fs::path printed = folder / "printed.pdf";
+    const fs::path exported = folder / "exported.pdf";
+    TestApp().Printer().setOutputFileName(QString::fromStdString(printed.string()));
+    m_dialogs.path = QString::fromStdString(exported.string());
+    const auto mailed = [this] {
+        const auto& sent = m_frame->ReportCommands().TempFiles();
+        return sent.empty()
+            ? std::string()
+            : PdfText(sent.back() / "Zentrobalt.pdf") + zb::test::ReadWholeFile(sent.back() / "Zentrobalt.zbt");
+    };
+    const struct {
+        int command;
+        std::function<std::string()> output;  // null: a dialog would ask
+    } commands[] = {
+        {ID_TOOLBAR_PRINT, [&] { return PdfText(printed); }},
+        {ID_FILE_PRINT_DIALOG, nullptr},
+        {ID_TOOLBAR_PDF, [&] { return PdfText(exported); }},
+        {ID_TOOLBAR_EMAIL, mailed},
+    };
+    const auto run = [this](int command) {
+        if (QAction* button = m_frame->ToolBar()->Action(command))
+            QTest::mouseClick(m_frame->ToolBar()->widgetForAction(button), Qt::LeftButton);
+        else
+            m_frame->MenuAction(command)->trigger();
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        Type(page, datapage::IDC_FLOW_MAX, "6000");
+        m_boxes.texts.clear();
+        run(c.command);
+        EXPECT_EQ(m_boxes.texts, std::vector<std::string>{"Please select a meter first."});
+        if (!c.output)
+            continue;
+        EXPECT_EQ(c.output(), "");
+
+        Type(page, datapage::IDC_FLOW_MAX, "5000");
+        const std::string tag = "TAG-" + std::to_string(c.command);
+        Type(page, datapage::IDC_TAG, tag.c_str());
+        ASSERT_EQ(QApplication::focusWidget(), page.Control(datapage::IDC_TAG));
+        m_boxes.texts.clear();
+        run(c.command);
+        EXPECT_TRUE(m_boxes.texts.empty()) << m_boxes.texts.front();
+        EXPECT_NE(c.output().find(tag), std::string::npos);
+    }
+    ::unsetenv(CMailSession::kLauncherVariable);
+    CChooseGraphs::SetRunner(runner);
+    TestApp().Printer().setOutputFileName({});
+
+    // Save As, Save and the question on closing.
+    const fs::path project = folder / "project.zbt";
+    m_dialogs.path = QString::fromStdString(project.string());
+    const struct {
+        const char* tag;
+        std::function<void()> command;
+    } saves[] = {
+        {"SAVED-AS", [this] { m_frame->MenuAction(ID_FILE_SAVE_AS)->trigger(); }},
+        {"SAVED", [&] { run(ID_TOOLBAR_SAVE); }},
+        {"CLOSED", [this] { m_frame->close(); }},
+    };
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    m_boxes.answer = IDYES;
+    for (const auto& s : saves) {
+        SCOPED_TRACE(s.tag);
+        Type(page, datapage::IDC_TAG, s.tag);
+        m_boxes.texts.clear();
+        s.command();
+        EXPECT_NE(zb::test::ReadWholeFile(project).find(std::string("\"") + s.tag + "\""), std::string::npos);
+        EXPECT_FALSE(m_frame->Document()->IsModified());
+    }
+    EXPECT_EQ(m_boxes.texts, std::vector<std::string>{"Save changes to project.zbt?"});
+    QGuiApplication::setQuitOnLastWindowClosed(true);
 }
 
 // Water at 2 bar gauge (3.013 bar absolute), 5000 kg/h: a meter whose
