@@ -92,7 +92,7 @@ CMainFrame::CMainFrame(zb::TextService texts, CDeviceDatabase& database, OnDeman
     };
     reports.chooseGraphs = [this](GraphList& graphs) {
         CChooseGraphs dialog(m_texts, this);
-        dialog.DoModal(graphs);
+        return dialog.DoModal(graphs);
     };
     m_reportCommands = std::make_unique<CReportCommands>(std::move(reports));
     setAcceptDrops(true);

@@ -106,6 +106,32 @@ private:
     QTimer m_timer;
 };
 
+// While it lives, the report commands write where a test reads: the printer
+// into a file, the PDF to the path that the save dialog answers, and mail to
+// a launcher that takes it at once (its attachments stay in the commands'
+// temporary files).
+class ReportOutputs {
+public:
+    ReportOutputs(CMainFrame& frame, FakeDialogs& dialogs)
+    {
+        ::setenv(CMailSession::kLauncherVariable, "/bin/true", 1);
+        frame.ReportCommands().MailSession().LoadMapi();
+        TestApp().Printer().setOutputFileName(QString::fromStdString(printed.string()));
+        dialogs.path = QString::fromStdString(exported.string());
+    }
+    ~ReportOutputs()
+    {
+        ::unsetenv(CMailSession::kLauncherVariable);
+        TestApp().Printer().setOutputFileName({});
+    }
+    ReportOutputs(const ReportOutputs&) = delete;
+    ReportOutputs& operator=(const ReportOutputs&) = delete;
+
+    const fs::path folder = zb::test::MakeTempDir("outputs");
+    const fs::path printed = folder / "printed.pdf";
+    const fs::path exported = folder / "exported.pdf";
+};
+
 // Types water into the data page: 20 degrees C, 1 bar gauge, 998.2 kg/m3
 // (operating), 1.002 mPa s, 1000 kg/h, or the pressure and flow given.
 void TypeWater(CPageData& page, const char* pressure = "1", const char* maxFlow = "1000")
@@ -693,13 +719,9 @@ TEST_F(WholeRoadTest, UnleftEntriesReachTheCommandsThatReadTheProject)
         return dialog.result();
     });
     const ModalDialogCloser dialogCloser;
-    ::setenv(CMailSession::kLauncherVariable, "/bin/true", 1);
-    m_frame->ReportCommands().MailSession().LoadMapi();
-    const fs::path folder = zb::test::MakeTempDir("unleft");
-    const fs::path printed = folder / "printed.pdf";
-    const fs::path exported = folder / "exported.pdf";
-    TestApp().Printer().setOutputFileName(QString::fromStdString(printed.string()));
-    m_dialogs.path = QString::fromStdString(exported.string());
+    const ReportOutputs outputs(*m_frame, m_dialogs);
+    const fs::path& printed = outputs.printed;
+    const fs::path& exported = outputs.exported;
     const auto mailed = [this] {
         const auto& sent = m_frame->ReportCommands().TempFiles();
         return sent.empty()
@@ -740,12 +762,10 @@ TEST_F(WholeRoadTest, UnleftEntriesReachTheCommandsThatReadTheProject)
         EXPECT_TRUE(m_boxes.texts.empty()) << m_boxes.texts.front();
         EXPECT_NE(c.output().find(tag), std::string::npos);
     }
-    ::unsetenv(CMailSession::kLauncherVariable);
     CChooseGraphs::SetRunner(runner);
-    TestApp().Printer().setOutputFileName({});
 
     // Save As, Save and the question on closing.
-    const fs::path project = folder / "project.zbt";
+    const fs::path project = outputs.folder / "project.zbt";
     m_dialogs.path = QString::fromStdString(project.string());
     const struct {
         const char* tag;
@@ -767,6 +787,58 @@ TEST_F(WholeRoadTest, UnleftEntriesReachTheCommandsThatReadTheProject)
     }
     EXPECT_EQ(m_boxes.texts, std::vector<std::string>{"Save changes to project.zbt?"});
     QGuiApplication::setQuitOnLastWindowClosed(true);
+}
+
+// Escape in "Choose graphs" ends the command with nothing printed, written
+// or sent; Enter presses OK, whichever control has the focus and whatever
+// keys the desktop's style lets a focused button take.
+TEST_F(WholeRoadTest, ChooseGraphsEscapeEndsTheCommandAndEnterCarriesItOn)
+{
+    SizeWater();
+    ASSERT_GE(ClickMarkedRow(), 0);
+    const ReportOutputs outputs(*m_frame, m_dialogs);
+    const fs::path& printed = outputs.printed;
+    const fs::path& exported = outputs.exported;
+    const auto mailsSent = [this] { return m_frame->ReportCommands().TempFiles().size(); };
+    const struct {
+        int command;
+        Qt::Key key;
+        std::function<bool()> done;
+    } cases[] = {
+        {ID_TOOLBAR_PRINT, Qt::Key_Escape, [&] { return fs::exists(printed); }},
+        {ID_TOOLBAR_PDF, Qt::Key_Escape, [&] { return fs::exists(exported); }},
+        {ID_TOOLBAR_EMAIL, Qt::Key_Escape, [&] { return mailsSent() > 0; }},
+        {ID_TOOLBAR_PRINT, Qt::Key_Return, [&] { return fs::exists(printed); }},
+        {ID_TOOLBAR_PDF, Qt::Key_Enter, [&] { return fs::exists(exported); }},
+        {ID_TOOLBAR_EMAIL, Qt::Key_Return, [&] { return mailsSent() > 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.command) + " " + std::to_string(c.key));
+        // The key goes to the focused control of the dialog once it is up; a
+        // dialog still open afterwards is closed, so the test goes on.
+        bool pressed = false;
+        bool stayedOpen = false;
+        QTimer keys;
+        QObject::connect(&keys, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<CChooseGraphs*>(QApplication::activeModalWidget());
+            if (!dialog || pressed)
+                return;
+            pressed = true;
+            QWidget* focused = dialog->focusWidget();
+            QTest::keyClick(focused ? focused : dialog, c.key);
+            stayedOpen = dialog->isVisible();
+            if (stayedOpen)
+                dialog->reject();
+        });
+        keys.start(20);
+        m_boxes.texts.clear();
+        m_frame->OnCommand(c.command);
+        EXPECT_TRUE(pressed);
+        EXPECT_FALSE(stayedOpen);
+        EXPECT_TRUE(m_boxes.texts.empty()) << m_boxes.texts.front();
+        EXPECT_EQ(c.done(), c.key != Qt::Key_Escape);
+    }
+    m_frame->Document()->SetModifiedFlag(false);
 }
 
 // Water at 2 bar gauge (3.013 bar absolute), 5000 kg/h: a meter whose
