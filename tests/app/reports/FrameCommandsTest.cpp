@@ -26,7 +26,7 @@ namespace {
 
 class SavingDialogs : public zb::DocumentDialogService {
 public:
-    std::optional<QString> OpenFileName(QWidget*, const QString&) override { return std::nullopt; }
+    std::optional<QString> OpenFileName(QWidget*, const QString&, const QString&) override { return std::nullopt; }
     std::optional<QString> SaveFileName(QWidget*, const QString& filter, const QString&) override
     {
         filters.push_back(filter.toStdString());

@@ -67,11 +67,20 @@ namespace fs = std::filesystem;
 
 class FakeDialogs : public zb::DocumentDialogService {
 public:
-    std::optional<QString> OpenFileName(QWidget*, const QString&) override { return path; }
-    std::optional<QString> SaveFileName(QWidget*, const QString&, const QString&) override { return path; }
+    std::optional<QString> OpenFileName(QWidget*, const QString&, const QString& folder) override
+    {
+        starts.push_back(folder.toStdString());
+        return path;
+    }
+    std::optional<QString> SaveFileName(QWidget*, const QString&, const QString& suggested) override
+    {
+        starts.push_back(suggested.toStdString());
+        return path;
+    }
     bool PrintSetup(QWidget*, QPrinter&) override { return false; }
 
     std::optional<QString> path;
+    std::vector<std::string> starts;  // where each dialog was told to start
 };
 
 // Answers the questions as told and records every box.
@@ -131,6 +140,13 @@ public:
     const fs::path printed = folder / "printed.pdf";
     const fs::path exported = folder / "exported.pdf";
 };
+
+// The "Choose graphs" dialog answered with OK, the graphs unchanged.
+int PressOk(CChooseGraphs& dialog)
+{
+    dialog.OnOK();
+    return dialog.result();
+}
 
 // Types water into the data page: 20 degrees C, 1 bar gauge, 998.2 kg/m3
 // (operating), 1.002 mPa s, 1000 kg/h, or the pressure and flow given.
@@ -714,10 +730,7 @@ TEST_F(WholeRoadTest, UnleftEntriesReachTheCommandsThatReadTheProject)
     CPageData& page = *m_view->DataPage();
     m_frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame));
-    const auto runner = CChooseGraphs::SetRunner([](CChooseGraphs& dialog) {
-        dialog.OnOK();
-        return dialog.result();
-    });
+    const auto runner = CChooseGraphs::SetRunner(PressOk);
     const ModalDialogCloser dialogCloser;
     const ReportOutputs outputs(*m_frame, m_dialogs);
     const fs::path& printed = outputs.printed;
@@ -838,6 +851,41 @@ TEST_F(WholeRoadTest, ChooseGraphsEscapeEndsTheCommandAndEnterCarriesItOn)
         EXPECT_TRUE(m_boxes.texts.empty()) << m_boxes.texts.front();
         EXPECT_EQ(c.done(), c.key != Qt::Key_Escape);
     }
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// The file dialogs start in the user's documents folder, and once a project
+// has been saved or opened, in its folder; never in the current folder.
+TEST_F(WholeRoadTest, FileDialogsStartInTheLastProjectsFolderElseInTheDocuments)
+{
+    const fs::path documents = zb::test::MakeTempDir("documents");
+    const fs::path userDirs = fs::path(std::getenv("XDG_CONFIG_HOME")) / "user-dirs.dirs";
+    std::ofstream(userDirs) << "XDG_DOCUMENTS_DIR=\"" << documents.string() << "\"\n";
+    CZentrobaltDoc& document = *m_frame->Document();
+    for (const std::string& file : std::vector<std::string>(document.RecentFiles().Files()))
+        document.RecentFiles().Remove(file);
+    m_dialogs.path.reset();  // every dialog cancelled
+    m_frame->OnCommand(ID_FILE_OPEN);
+    m_frame->OnCommand(ID_FILE_SAVE_AS);
+    EXPECT_EQ(m_dialogs.starts, (std::vector<std::string>{documents.string(), (documents / "Untitled").string()}));
+
+    const fs::path projects = zb::test::MakeTempDir("projects");
+    m_dialogs.path = QString::fromStdString((projects / "first.zbt").string());
+    ASSERT_TRUE(document.FileSaveAs());
+    m_boxes.answer = IDNO;
+    ASSERT_TRUE(document.FileNew());
+    SizeWater();
+    ASSERT_GE(ClickMarkedRow(), 0);
+    m_dialogs.starts.clear();
+    m_dialogs.path.reset();
+    m_frame->OnCommand(ID_FILE_OPEN);
+    m_frame->OnCommand(ID_FILE_SAVE_AS);
+    const auto runner = CChooseGraphs::SetRunner(PressOk);
+    m_frame->OnCommand(ID_TOOLBAR_PDF);
+    CChooseGraphs::SetRunner(runner);
+    EXPECT_EQ(m_dialogs.starts,
+              (std::vector<std::string>{projects.string(), (projects / "Untitled").string(), projects.string()}));
+    fs::remove(userDirs);
     m_frame->Document()->SetModifiedFlag(false);
 }
 
