@@ -889,6 +889,23 @@ TEST_F(WholeRoadTest, FileDialogsStartInTheLastProjectsFolderElseInTheDocuments)
     m_frame->Document()->SetModifiedFlag(false);
 }
 
+// A temperature below absolute zero is refused before sizing, as the other
+// values that cannot be sized are, and the data page stays.
+TEST_F(WholeRoadTest, ATemperatureBelowAbsoluteZeroIsRefusedBeforeSizing)
+{
+    QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
+    CPageData& page = *m_view->DataPage();
+    TypeWater(page);
+    Type(page, datapage::IDC_TEMPERATURE, "-300");
+    m_boxes.texts.clear();
+    QTest::mouseClick(static_cast<QPushButton*>(page.Control(datapage::IDC_CALCULATE_METERES)), Qt::LeftButton);
+    EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+    EXPECT_EQ(m_boxes.texts,
+              std::vector<std::string>{"The data of the medium is incomplete.\nPlease correct the "
+                                       "following items:\n\nPlease enter a temperature value.\n"});
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
 // Water at 2 bar gauge (3.013 bar absolute), 5000 kg/h: a meter whose
 // nominal table reaches the inlet pressure shows no drop at or beyond it in
 // its graph, details list, data pane or report table.
