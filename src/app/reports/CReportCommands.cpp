@@ -136,8 +136,8 @@ bool CReportCommands::OutputReport(bool showPrintDialog, bool pdf, std::string p
         return false;
     }
     GraphList graphs = DefaultGraphs();
-    if (askForGraphs && m_services.chooseGraphs)
-        m_services.chooseGraphs(graphs);
+    if (askForGraphs && m_services.chooseGraphs && !m_services.chooseGraphs(graphs))
+        return false;
     const zb::TextService& language = m_services.texts;
     const std::unique_ptr<CReport> report = BuildReport(graphs, language);
     if (!report)
@@ -425,7 +425,7 @@ void CReportCommands::OnSendEmail()
         return;
     }
     if (!OutputReport(false, true, pdfFile.string(), true))
-        return;  // reported there
+        return;  // reported there, or cancelled
     message.m_attachmentPaths = {pdfFile.string(), projectFile.string()};
     message.m_attachmentTitles = {pdfFile.filename().string(), projectFile.filename().string()};
 

@@ -60,8 +60,9 @@ public:
         // The save dialog of the PDF command: (filter in Qt's form, default
         // suffix) -> chosen path, empty when cancelled. Null: a QFileDialog.
         std::function<std::string(const std::string& filter, const std::string& suffix)> askSavePath;
-        // The "Choose graphs" dialog on the list; null keeps the list.
-        std::function<void(GraphList& graphs)> chooseGraphs;
+        // The "Choose graphs" dialog on the list: false when the user
+        // cancelled, which ends the command. Null keeps the list.
+        std::function<bool(GraphList& graphs)> chooseGraphs;
         std::function<QByteArray(int number)> resources;  // null: the built-in resources
         std::function<std::vector<std::filesystem::path>()> dataFolders;  // null: the program's data folders
     };

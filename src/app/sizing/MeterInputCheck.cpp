@@ -25,10 +25,11 @@ std::optional<MeterInputRefusal> CheckInputsForMeters(const CProjectData& projec
         double value;
         unsigned message;
     };
+    // The temperature's normalised value is absolute: at or below absolute
+    // zero nothing can be sized.
     std::vector<Check> checks = {
-        {project.m_maxFlow.normvalue, IDS_ERROR_NO_FLOW},
-        {s.pressure.normvalue, IDS_ERROR_NO_PRESSURE},
-        {s.density.normvalue, IDS_ERROR_NO_DENSITY},
+        {project.m_maxFlow.normvalue, IDS_ERROR_NO_FLOW}, {s.temperature.normvalue, IDS_ERROR_NO_TEMPERATURE},
+        {s.pressure.normvalue, IDS_ERROR_NO_PRESSURE},    {s.density.normvalue, IDS_ERROR_NO_DENSITY},
         {s.viscosity.normvalue, IDS_ERROR_NO_VISCOSITY},
     };
     if (s.aggregate & AGGREGATE_GAS)

@@ -7,6 +7,7 @@
 
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -66,11 +67,25 @@ CChooseGraphs::CChooseGraphs(zb::TextService texts, QWidget* parent) : QDialog(p
             m_buttons[static_cast<size_t>(row)][static_cast<size_t>(column)] = button;
         }
     }
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    zb::SetControlId(ok, 1);
-    ok->setDefault(true);
-    grid->addWidget(ok, 4, 3, 1, 2);
-    connect(ok, &QPushButton::clicked, this, &CChooseGraphs::OnOK);
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    zb::SetControlId(m_ok, 1);
+    m_ok->setDefault(true);
+    grid->addWidget(m_ok, 4, 3, 1, 2);
+    connect(m_ok, &QPushButton::clicked, this, &CChooseGraphs::OnOK);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+bool CChooseGraphs::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_ok->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QRadioButton* CChooseGraphs::Button(int row, int column) const

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+class QPushButton;
 class QRadioButton;
 
 class CChooseGraphs : public QDialog {
@@ -39,8 +40,14 @@ public:
     // it replaces, for the caller to put back.
     static Runner SetRunner(Runner runner);
 
+protected:
+    // Enter presses OK whichever control has the focus: some desktop styles
+    // let a focused radio button take Enter and tick itself instead.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     zb::TextService m_texts;
+    QPushButton* m_ok = nullptr;
     Codes* m_codes = nullptr;
     std::array<std::array<QRadioButton*, 4>, 3> m_buttons{};
 };

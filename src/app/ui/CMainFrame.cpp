@@ -8,6 +8,7 @@
 #include "app/ui/CZentrobaltDoc.h"
 #include "app/ui/CZentrobaltView.h"
 #include "app/ui/CommandIds.h"
+#include "app/ui/DocTemplateText.h"
 #include "app/ui/DocumentDialogService.h"
 #include "app/ui/QtTranslations.h"
 #include "common/text/TextIds.h"
@@ -25,12 +26,21 @@
 
 namespace {
 
-// The first line of the document-template string is the window title.
 QString AppTitle(const zb::TextService& texts)
 {
-    const std::string templateText = texts.Text(IDR_MAINFRAME);
-    const std::string title = templateText.substr(0, templateText.find('\n'));
-    return QString::fromStdString(title.empty() ? std::string("Zentrobalt") : title);
+    return QString::fromStdString(DocTemplateText(texts, DocTemplatePart::WindowTitle, "Zentrobalt"));
+}
+
+bool IsReportCommand(int commandId)
+{
+    switch (commandId) {
+    case ID_FILE_PRINT:
+    case ID_TOOLBAR_PRINT:
+    case ID_FILE_PRINT_DIALOG:
+    case ID_TOOLBAR_PDF:
+    case ID_TOOLBAR_EMAIL: return true;
+    default: return false;
+    }
 }
 
 }  // namespace
@@ -65,7 +75,8 @@ CMainFrame::CMainFrame(zb::TextService texts, CDeviceDatabase& database, OnDeman
     reports.database = &m_database;
     reports.printer = m_reportPrinter.get();
     reports.askSavePath = [this](const std::string& filter, const std::string& suffix) {
-        const auto chosen = zb::CurrentDocumentDialogService().SaveFileName(this, QString::fromStdString(filter), {});
+        const auto chosen = zb::CurrentDocumentDialogService().SaveFileName(this, QString::fromStdString(filter),
+                                                                            m_document->DialogFolder());
         if (!chosen || chosen->isEmpty())
             return std::string();
         const QString path =
@@ -80,7 +91,7 @@ CMainFrame::CMainFrame(zb::TextService texts, CDeviceDatabase& database, OnDeman
     };
     reports.chooseGraphs = [this](GraphList& graphs) {
         CChooseGraphs dialog(m_texts, this);
-        dialog.DoModal(graphs);
+        return dialog.DoModal(graphs);
     };
     m_reportCommands = std::make_unique<CReportCommands>(std::move(reports));
     setAcceptDrops(true);
@@ -208,6 +219,9 @@ void CMainFrame::OnCommand(int commandId)
 
 void CMainFrame::RunCommand(int commandId)
 {
+    // The report reads the project: what the shown page holds goes in first.
+    if (IsReportCommand(commandId) && !m_view->CommitCurrentPage())
+        return;
     switch (commandId) {
     case ID_FILE_NEW:
     case ID_TOOLBAR_NEW: m_document->FileNew(); break;

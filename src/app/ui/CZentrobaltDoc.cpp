@@ -3,19 +3,21 @@
 #include "app/model/CProjectData.h"
 #include "app/ui/CZentrobaltView.h"
 #include "app/ui/CommandIds.h"
+#include "app/ui/DocTemplateText.h"
 #include "app/ui/DocumentDialogService.h"
 #include "app/ui/QtTranslations.h"
 #include "common/text/TextIds.h"
 #include "platform/text/Placeholder.h"
 #include "platform/ui/MessageBoxService.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <filesystem>
 
 namespace {
 
-constexpr const char* kFilter = "Zentrobalt Files (*.zbt)";
 constexpr const char* kExtension = ".zbt";
 
 std::filesystem::path FsPath(const QString& path)
@@ -32,6 +34,18 @@ std::string Caption(const zb::TextService& texts)
 int Ask(const zb::TextService& texts, const std::string& text, unsigned flags)
 {
     return zb::CurrentMessageBoxService().Show(text, Caption(texts), flags);
+}
+
+QString FileFilter(const zb::TextService& texts)
+{
+    return QString::fromStdString(DocTemplateText(texts, DocTemplatePart::FilterName, "Zentrobalt Files (*.zbt)"));
+}
+
+// The folder of a file that still exists; empty otherwise.
+QString ExistingFolderOf(const QString& path)
+{
+    const QFileInfo file(path);
+    return !path.isEmpty() && file.exists() ? file.absolutePath() : QString();
 }
 
 }  // namespace
@@ -54,10 +68,12 @@ bool CZentrobaltDoc::OnOpenDocument(const QString& path)
 
 bool CZentrobaltDoc::OnSaveDocument(const QString& path)
 {
-    // The shown page commits its controls, so the file holds what is on screen.
-    if (m_view)
-        m_view->NotifyCurrentPage(false);
     return g_projectData.SaveXml(FsPath(path));
+}
+
+bool CZentrobaltDoc::CommitShownEntries()
+{
+    return !m_view || m_view->CommitCurrentPage();
 }
 
 void CZentrobaltDoc::SetModifiedFlag(bool modified)
@@ -74,6 +90,22 @@ QString CZentrobaltDoc::Title() const
                                 : QFileInfo(m_pathName).fileName();
 }
 
+QString CZentrobaltDoc::DialogFolder() const
+{
+    if (QString folder = ExistingFolderOf(m_pathName); !folder.isEmpty())
+        return folder;
+    for (const std::string& recent : m_recentFiles.Files())
+        if (QString folder = ExistingFolderOf(QString::fromStdString(recent)); !folder.isEmpty())
+            return folder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+QString CZentrobaltDoc::SuggestedPath() const
+{
+    return QDir(DialogFolder()).filePath(Title());
+}
+
 void CZentrobaltDoc::UpdateView()
 {
     if (m_view)
@@ -82,6 +114,8 @@ void CZentrobaltDoc::UpdateView()
 
 bool CZentrobaltDoc::SaveModified()
 {
+    if (!CommitShownEntries())
+        return false;
     if (!m_modified)
         return true;
     const std::string text = zb::FillPlaceholder(m_texts.Text(AFX_IDP_ASK_TO_SAVE), Title().toStdString());
@@ -109,7 +143,7 @@ bool CZentrobaltDoc::FileOpen()
 {
     if (!SaveModified())
         return false;
-    const auto path = zb::CurrentDocumentDialogService().OpenFileName(m_owner, QString::fromLatin1(kFilter));
+    const auto path = zb::CurrentDocumentDialogService().OpenFileName(m_owner, FileFilter(m_texts), DialogFolder());
     if (!path)
         return false;
     return OpenAsked(*path);
@@ -150,10 +184,12 @@ bool CZentrobaltDoc::FileSaveAs()
 
 bool CZentrobaltDoc::DoSave(const QString& pathGiven, bool replace)
 {
+    if (!CommitShownEntries())
+        return false;
     QString path = pathGiven;
     if (path.isEmpty()) {
         const auto chosen =
-            zb::CurrentDocumentDialogService().SaveFileName(m_owner, QString::fromLatin1(kFilter), Title());
+            zb::CurrentDocumentDialogService().SaveFileName(m_owner, FileFilter(m_texts), SuggestedPath());
         if (!chosen)
             return false;
         path = *chosen;

@@ -40,15 +40,23 @@ public:
     // The file name shown in the title, "Untitled" for a new project.
     QString Title() const;
     CRecentFileList& RecentFiles() { return m_recentFiles; }
+    // Where the file dialogs start: the folder of the project, else of the
+    // most recent project, else the user's documents folder.
+    QString DialogFolder() const;
 
 signals:
     // Title, modified marker or recent files changed.
     void documentChanged();
 
 private:
+    // The shown page's entries into the project, so that what is asked about
+    // and saved is what is on screen; false when the page refuses them.
+    bool CommitShownEntries();
     // Opens the file once the user was asked about the changes.
     bool OpenAsked(const QString& path);
     bool DoSave(const QString& path, bool replace);
+    // The project's file name in the folder the dialogs start in.
+    QString SuggestedPath() const;
     // The view's initial update after New and Open.
     void UpdateView();
 

@@ -25,11 +25,10 @@ void CZentrobaltView::ShowPage(CPage* page)
 {
     if (page == m_currentPage)
         return;
-    if (m_currentPage) {
-        if (m_currentPage->OnPageLeave() != 0)
-            return;
+    if (!CommitCurrentPage())
+        return;
+    if (m_currentPage)
         m_currentPage->hide();
-    }
     if (!page)
         return;
     if (page->OnPageEnter() == 0)
@@ -60,6 +59,11 @@ void CZentrobaltView::NotifyCurrentPage(bool enter, CPage* page)
         target->OnPageEnter();
     else
         target->OnPageLeave();
+}
+
+bool CZentrobaltView::CommitCurrentPage()
+{
+    return !m_currentPage || m_currentPage->OnPageLeave() == 0;
 }
 
 int CZentrobaltView::CommandOfPage(const CPage* page) const

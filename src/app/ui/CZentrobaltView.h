@@ -25,6 +25,10 @@ public:
     // Sends "enter" or "leave" to the page, or to the current one when null;
     // the answer is not used.
     void NotifyCurrentPage(bool enter, CPage* page = nullptr);
+    // Takes what the shown page holds into the project as leaving it does,
+    // the page staying shown; false when the page refuses. Every command
+    // that reads the project runs it first.
+    bool CommitCurrentPage();
     CPage* GetCurrentPage() const { return m_currentPage; }
 
     // Shows the preselection page on the first call; later calls (after New

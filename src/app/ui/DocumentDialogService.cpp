@@ -11,9 +11,10 @@ DocumentDialogService* g_service = nullptr;
 
 }  // namespace
 
-std::optional<QString> QtDocumentDialogService::OpenFileName(QWidget* owner, const QString& filter)
+std::optional<QString> QtDocumentDialogService::OpenFileName(QWidget* owner, const QString& filter,
+                                                             const QString& folder)
 {
-    const QString path = QFileDialog::getOpenFileName(owner, {}, {}, filter);
+    const QString path = QFileDialog::getOpenFileName(owner, {}, folder, filter);
     if (path.isEmpty())
         return std::nullopt;
     return path;

@@ -15,8 +15,10 @@ class DocumentDialogService {
 public:
     virtual ~DocumentDialogService() = default;
 
-    // The chosen path, or nothing when cancelled. filter is a Qt name filter.
-    virtual std::optional<QString> OpenFileName(QWidget* owner, const QString& filter) = 0;
+    // The chosen path, or nothing when cancelled. filter is a Qt name
+    // filter; the open dialog starts in folder, the save dialog at the
+    // suggested path (a folder, or a file name in one).
+    virtual std::optional<QString> OpenFileName(QWidget* owner, const QString& filter, const QString& folder) = 0;
     virtual std::optional<QString> SaveFileName(QWidget* owner, const QString& filter, const QString& suggested) = 0;
     // Lets the user change the printer's settings; false when cancelled.
     virtual bool PrintSetup(QWidget* owner, QPrinter& printer) = 0;
@@ -25,7 +27,7 @@ public:
 // The Qt dialogs.
 class QtDocumentDialogService : public DocumentDialogService {
 public:
-    std::optional<QString> OpenFileName(QWidget* owner, const QString& filter) override;
+    std::optional<QString> OpenFileName(QWidget* owner, const QString& filter, const QString& folder) override;
     std::optional<QString> SaveFileName(QWidget* owner, const QString& filter, const QString& suggested) override;
     bool PrintSetup(QWidget* owner, QPrinter& printer) override;
 };

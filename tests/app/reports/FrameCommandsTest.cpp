@@ -26,7 +26,7 @@ namespace {
 
 class SavingDialogs : public zb::DocumentDialogService {
 public:
-    std::optional<QString> OpenFileName(QWidget*, const QString&) override { return std::nullopt; }
+    std::optional<QString> OpenFileName(QWidget*, const QString&, const QString&) override { return std::nullopt; }
     std::optional<QString> SaveFileName(QWidget*, const QString& filter, const QString&) override
     {
         filters.push_back(filter.toStdString());
@@ -52,9 +52,11 @@ TEST(FrameCommandsTest, ToolbarAndMenuCommandsMakeTheReport)
     OnDemandPrinter printer;
     printer.Get().setOutputFormat(QPrinter::PdfFormat);
     printer.Get().setOutputFileName(QString::fromStdString((folder / "printed.pdf").string()));
-    // The "Choose graphs" dialog closed without OK keeps the three graphs.
-    const CChooseGraphs::Runner previous =
-        CChooseGraphs::SetRunner([](CChooseGraphs&) { return int(QDialog::Rejected); });
+    // The "Choose graphs" dialog answered with OK unchanged keeps the three graphs.
+    const CChooseGraphs::Runner previous = CChooseGraphs::SetRunner([](CChooseGraphs& dialog) {
+        dialog.OnOK();
+        return dialog.result();
+    });
     {
         CMainFrame frame(ApplicationTexts(), database, printer);
         for (int command : {ID_TOOLBAR_PRINT, ID_TOOLBAR_PDF, ID_TOOLBAR_EMAIL})

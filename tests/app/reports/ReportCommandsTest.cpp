@@ -45,6 +45,7 @@ protected:
         services.chooseGraphs = [this](GraphList& graphs) {
             if (chosenGraphs)
                 graphs = *chosenGraphs;
+            return true;
         };
         services.dataFolders = [this] { return std::vector<fs::path>{dataFolder}; };
         services.texts = ApplicationTexts();

@@ -8,6 +8,7 @@
 #include "app/ui/CZentrobaltDoc.h"
 #include "app/ui/CZentrobaltView.h"
 #include "app/ui/CommandIds.h"
+#include "app/ui/DocumentDialogService.h"
 #include "app/ui/QtTranslations.h"
 #include "core/RecordingMessageBoxService.h"
 #include "core/server/CoreRegistration.h"
@@ -25,6 +26,24 @@
 #include <set>
 
 namespace {
+
+// Records the filter of each file dialog and cancels it.
+class FilterRecordingDialogs : public zb::DocumentDialogService {
+public:
+    std::optional<QString> OpenFileName(QWidget*, const QString& filter, const QString&) override
+    {
+        filters.push_back(filter.toStdString());
+        return std::nullopt;
+    }
+    std::optional<QString> SaveFileName(QWidget*, const QString& filter, const QString&) override
+    {
+        filters.push_back(filter.toStdString());
+        return std::nullopt;
+    }
+    bool PrintSetup(QWidget*, QPrinter&) override { return false; }
+
+    std::vector<std::string> filters;
+};
 
 class MainWindowTextsTest : public ::testing::Test {
 protected:
@@ -68,17 +87,18 @@ protected:
     CMainFrame* m_frame = nullptr;
 };
 
-// The program's own texts of a new project: its title and the question
-// before unsaved changes are dropped.
+// The program's own texts of a new project: its title, the question before
+// unsaved changes are dropped and the file dialogs' filter.
 TEST_F(MainWindowTextsTest, UntitledProjectSpeaksTheProgramsLanguage)
 {
     const struct {
         const char* language;
         const char* title;
         const char* question;
+        const char* filter;
     } cases[] = {
-        {"en", "Untitled", "Save changes to Untitled?"},
-        {"de", "Unbenannt", "Änderungen an Unbenannt speichern?"},
+        {"en", "Untitled", "Save changes to Untitled?", "Zentrobalt Files (*.zbt)"},
+        {"de", "Unbenannt", "Änderungen an Unbenannt speichern?", "Zentrobalt Dateien (*.zbt)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
@@ -91,6 +111,11 @@ TEST_F(MainWindowTextsTest, UntitledProjectSpeaksTheProgramsLanguage)
         ASSERT_EQ(m_boxes.boxes.size(), 1u);
         EXPECT_EQ(m_boxes.boxes[0].text, c.question);
         m_frame->Document()->SetModifiedFlag(false);
+        FilterRecordingDialogs dialogs;
+        const zb::DocumentDialogServiceOverride dialogsInUse(dialogs);
+        m_frame->OnCommand(ID_FILE_OPEN);
+        m_frame->OnCommand(ID_FILE_SAVE_AS);
+        EXPECT_EQ(dialogs.filters, (std::vector<std::string>{c.filter, c.filter}));
         TestApp().ExitInstance();
         TestApp().SetLanguage("en");
     }

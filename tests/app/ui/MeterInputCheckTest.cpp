@@ -15,6 +15,7 @@ CProjectData Liquid()
     project.m_meterType = 1;
     project.m_substance.aggregate = AGGREGATE_LIQUID;
     project.m_maxFlow.normvalue = 1000.0;
+    project.m_substance.temperature.normvalue = 293.0;
     project.m_substance.pressure.normvalue = 2.013;
     project.m_substance.density.normvalue = 0.9982;
     project.m_substance.viscosity.normvalue = 1.002;
@@ -43,6 +44,10 @@ TEST(MeterInputCheckTest, RefusesWhatCannotBeSized)
          kIncomplete + "You have to select an aggregate state first."},
         {"flow zero", [](CProjectData& p) { p.m_maxFlow.normvalue = 0.0; },
          kIncomplete + "Flow must be greater than zero.\n"},
+        {"temperature below absolute zero", [](CProjectData& p) { p.m_substance.temperature.normvalue = -27.0; },
+         kIncomplete + "Please enter a temperature value.\n"},
+        {"temperature at absolute zero", [](CProjectData& p) { p.m_substance.temperature.normvalue = 0.0; },
+         kIncomplete + "Please enter a temperature value.\n"},
         {"pressure negative", [](CProjectData& p) { p.m_substance.pressure.normvalue = -1.0; },
          kIncomplete + "Pressure must be greater than zero.\n"},
         {"density not a number", [](CProjectData& p) { p.m_substance.density.normvalue = nan; },

@@ -3,12 +3,14 @@
 #include "MainWindowTestSupport.h"
 
 #include "app/model/CProjectData.h"
+#include "app/reports/CReportCommands.h"
 #include "app/reports/ReportVariables.h"
 #include "app/sizing/CoreInterface.h"
 #include "app/sizing/ResultCurves.h"
 #include "app/sizing/ResultMarking.h"
 #include "app/ui/CChooseGraphs.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/CMainToolBar.h"
 #include "app/ui/CPageData.h"
 #include "app/ui/CPageMeters.h"
 #include "app/ui/CPagePreselection.h"
@@ -32,6 +34,7 @@
 #include "support/SizingRequest.h"
 #include "support/TestEnvironment.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,11 +67,20 @@ namespace fs = std::filesystem;
 
 class FakeDialogs : public zb::DocumentDialogService {
 public:
-    std::optional<QString> OpenFileName(QWidget*, const QString&) override { return path; }
-    std::optional<QString> SaveFileName(QWidget*, const QString&, const QString&) override { return path; }
+    std::optional<QString> OpenFileName(QWidget*, const QString&, const QString& folder) override
+    {
+        starts.push_back(folder.toStdString());
+        return path;
+    }
+    std::optional<QString> SaveFileName(QWidget*, const QString&, const QString& suggested) override
+    {
+        starts.push_back(suggested.toStdString());
+        return path;
+    }
     bool PrintSetup(QWidget*, QPrinter&) override { return false; }
 
     std::optional<QString> path;
+    std::vector<std::string> starts;  // where each dialog was told to start
 };
 
 // Answers the questions as told and records every box.
@@ -85,6 +97,56 @@ public:
     std::function<void()> whileShown;  // what happens on screen while the box is up
     int answer = IDOK;
 };
+
+// While it lives, a modal dialog that a command should not have opened is
+// closed, so that the test goes on to its checks instead of waiting.
+class ModalDialogCloser {
+public:
+    ModalDialogCloser()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        m_timer.start(50);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+// While it lives, the report commands write where a test reads: the printer
+// into a file, the PDF to the path that the save dialog answers, and mail to
+// a launcher that takes it at once (its attachments stay in the commands'
+// temporary files).
+class ReportOutputs {
+public:
+    ReportOutputs(CMainFrame& frame, FakeDialogs& dialogs)
+    {
+        ::setenv(CMailSession::kLauncherVariable, "/bin/true", 1);
+        frame.ReportCommands().MailSession().LoadMapi();
+        TestApp().Printer().setOutputFileName(QString::fromStdString(printed.string()));
+        dialogs.path = QString::fromStdString(exported.string());
+    }
+    ~ReportOutputs()
+    {
+        ::unsetenv(CMailSession::kLauncherVariable);
+        TestApp().Printer().setOutputFileName({});
+    }
+    ReportOutputs(const ReportOutputs&) = delete;
+    ReportOutputs& operator=(const ReportOutputs&) = delete;
+
+    const fs::path folder = zb::test::MakeTempDir("outputs");
+    const fs::path printed = folder / "printed.pdf";
+    const fs::path exported = folder / "exported.pdf";
+};
+
+// The "Choose graphs" dialog answered with OK, the graphs unchanged.
+int PressOk(CChooseGraphs& dialog)
+{
+    dialog.OnOK();
+    return dialog.result();
+}
 
 // Types water into the data page: 20 degrees C, 1 bar gauge, 998.2 kg/m3
 // (operating), 1.002 mPa s, 1000 kg/h, or the pressure and flow given.
@@ -633,12 +695,7 @@ TEST_F(WholeRoadTest, ReportCommandsRefuseAResultSizedForOtherInputs)
     // Should a command go on, it waits for no dialog and no mail program,
     // and prints into a file.
     const auto runner = CChooseGraphs::SetRunner([](CChooseGraphs&) { return static_cast<int>(QDialog::Accepted); });
-    QTimer dialogCloser;
-    QObject::connect(&dialogCloser, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-    dialogCloser.start(50);
+    const ModalDialogCloser dialogCloser;
     ::setenv(CMailSession::kLauncherVariable, "/bin/true", 1);
     const fs::path folder = zb::test::MakeTempDir("stale");
     TestApp().Printer().setOutputFileName(QString::fromStdString((folder / "printed.pdf").string()));
@@ -649,11 +706,203 @@ TEST_F(WholeRoadTest, ReportCommandsRefuseAResultSizedForOtherInputs)
         m_frame->OnCommand(command);
         EXPECT_EQ(m_boxes.texts, std::vector<std::string>{"Please select a meter first."});
     }
-    dialogCloser.stop();
     ::unsetenv(CMailSession::kLauncherVariable);
     CChooseGraphs::SetRunner(runner);
     TestApp().Printer().setOutputFileName({});
     EXPECT_TRUE(fs::is_empty(folder));
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+std::string PdfText(const fs::path& pdf)
+{
+    return fs::exists(pdf) ? zb::test::RunCommand({"pdftotext", pdf.string(), "-"}).output : std::string();
+}
+
+// What the user types into the data page reaches every command that reads
+// the project while the field still has the focus, as leaving the page
+// would take it: a changed flow makes the sized meter one for other inputs,
+// and a new tag number shows in what the command writes.
+TEST_F(WholeRoadTest, UnleftEntriesReachTheCommandsThatReadTheProject)
+{
+    SizeWater("1", "5000");
+    ASSERT_GE(ClickMarkedRow(), 0);
+    m_view->OnShowData();
+    CPageData& page = *m_view->DataPage();
+    m_frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame));
+    const auto runner = CChooseGraphs::SetRunner(PressOk);
+    const ModalDialogCloser dialogCloser;
+    const ReportOutputs outputs(*m_frame, m_dialogs);
+    const fs::path& printed = outputs.printed;
+    const fs::path& exported = outputs.exported;
+    const auto mailed = [this] {
+        const auto& sent = m_frame->ReportCommands().TempFiles();
+        return sent.empty()
+            ? std::string()
+            : PdfText(sent.back() / "Zentrobalt.pdf") + zb::test::ReadWholeFile(sent.back() / "Zentrobalt.zbt");
+    };
+    const struct {
+        int command;
+        std::function<std::string()> output;  // null: a dialog would ask
+    } commands[] = {
+        {ID_TOOLBAR_PRINT, [&] { return PdfText(printed); }},
+        {ID_FILE_PRINT_DIALOG, nullptr},
+        {ID_TOOLBAR_PDF, [&] { return PdfText(exported); }},
+        {ID_TOOLBAR_EMAIL, mailed},
+    };
+    const auto run = [this](int command) {
+        if (QAction* button = m_frame->ToolBar()->Action(command))
+            QTest::mouseClick(m_frame->ToolBar()->widgetForAction(button), Qt::LeftButton);
+        else
+            m_frame->MenuAction(command)->trigger();
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        Type(page, datapage::IDC_FLOW_MAX, "6000");
+        m_boxes.texts.clear();
+        run(c.command);
+        EXPECT_EQ(m_boxes.texts, std::vector<std::string>{"Please select a meter first."});
+        if (!c.output)
+            continue;
+        EXPECT_EQ(c.output(), "");
+
+        Type(page, datapage::IDC_FLOW_MAX, "5000");
+        const std::string tag = "TAG-" + std::to_string(c.command);
+        Type(page, datapage::IDC_TAG, tag.c_str());
+        ASSERT_EQ(QApplication::focusWidget(), page.Control(datapage::IDC_TAG));
+        m_boxes.texts.clear();
+        run(c.command);
+        EXPECT_TRUE(m_boxes.texts.empty()) << m_boxes.texts.front();
+        EXPECT_NE(c.output().find(tag), std::string::npos);
+    }
+    CChooseGraphs::SetRunner(runner);
+
+    // Save As, Save and the question on closing.
+    const fs::path project = outputs.folder / "project.zbt";
+    m_dialogs.path = QString::fromStdString(project.string());
+    const struct {
+        const char* tag;
+        std::function<void()> command;
+    } saves[] = {
+        {"SAVED-AS", [this] { m_frame->MenuAction(ID_FILE_SAVE_AS)->trigger(); }},
+        {"SAVED", [&] { run(ID_TOOLBAR_SAVE); }},
+        {"CLOSED", [this] { m_frame->close(); }},
+    };
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    m_boxes.answer = IDYES;
+    for (const auto& s : saves) {
+        SCOPED_TRACE(s.tag);
+        Type(page, datapage::IDC_TAG, s.tag);
+        m_boxes.texts.clear();
+        s.command();
+        EXPECT_NE(zb::test::ReadWholeFile(project).find(std::string("\"") + s.tag + "\""), std::string::npos);
+        EXPECT_FALSE(m_frame->Document()->IsModified());
+    }
+    EXPECT_EQ(m_boxes.texts, std::vector<std::string>{"Save changes to project.zbt?"});
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+}
+
+// Escape in "Choose graphs" ends the command with nothing printed, written
+// or sent; Enter presses OK, whichever control has the focus and whatever
+// keys the desktop's style lets a focused button take.
+TEST_F(WholeRoadTest, ChooseGraphsEscapeEndsTheCommandAndEnterCarriesItOn)
+{
+    SizeWater();
+    ASSERT_GE(ClickMarkedRow(), 0);
+    const ReportOutputs outputs(*m_frame, m_dialogs);
+    const fs::path& printed = outputs.printed;
+    const fs::path& exported = outputs.exported;
+    const auto mailsSent = [this] { return m_frame->ReportCommands().TempFiles().size(); };
+    const struct {
+        int command;
+        Qt::Key key;
+        std::function<bool()> done;
+    } cases[] = {
+        {ID_TOOLBAR_PRINT, Qt::Key_Escape, [&] { return fs::exists(printed); }},
+        {ID_TOOLBAR_PDF, Qt::Key_Escape, [&] { return fs::exists(exported); }},
+        {ID_TOOLBAR_EMAIL, Qt::Key_Escape, [&] { return mailsSent() > 0; }},
+        {ID_TOOLBAR_PRINT, Qt::Key_Return, [&] { return fs::exists(printed); }},
+        {ID_TOOLBAR_PDF, Qt::Key_Enter, [&] { return fs::exists(exported); }},
+        {ID_TOOLBAR_EMAIL, Qt::Key_Return, [&] { return mailsSent() > 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.command) + " " + std::to_string(c.key));
+        // The key goes to the focused control of the dialog once it is up; a
+        // dialog still open afterwards is closed, so the test goes on.
+        bool pressed = false;
+        bool stayedOpen = false;
+        QTimer keys;
+        QObject::connect(&keys, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<CChooseGraphs*>(QApplication::activeModalWidget());
+            if (!dialog || pressed)
+                return;
+            pressed = true;
+            QWidget* focused = dialog->focusWidget();
+            QTest::keyClick(focused ? focused : dialog, c.key);
+            stayedOpen = dialog->isVisible();
+            if (stayedOpen)
+                dialog->reject();
+        });
+        keys.start(20);
+        m_boxes.texts.clear();
+        m_frame->OnCommand(c.command);
+        EXPECT_TRUE(pressed);
+        EXPECT_FALSE(stayedOpen);
+        EXPECT_TRUE(m_boxes.texts.empty()) << m_boxes.texts.front();
+        EXPECT_EQ(c.done(), c.key != Qt::Key_Escape);
+    }
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// The file dialogs start in the user's documents folder, and once a project
+// has been saved or opened, in its folder; never in the current folder.
+TEST_F(WholeRoadTest, FileDialogsStartInTheLastProjectsFolderElseInTheDocuments)
+{
+    const fs::path documents = zb::test::MakeTempDir("documents");
+    const fs::path userDirs = fs::path(std::getenv("XDG_CONFIG_HOME")) / "user-dirs.dirs";
+    std::ofstream(userDirs) << "XDG_DOCUMENTS_DIR=\"" << documents.string() << "\"\n";
+    CZentrobaltDoc& document = *m_frame->Document();
+    for (const std::string& file : std::vector<std::string>(document.RecentFiles().Files()))
+        document.RecentFiles().Remove(file);
+    m_dialogs.path.reset();  // every dialog cancelled
+    m_frame->OnCommand(ID_FILE_OPEN);
+    m_frame->OnCommand(ID_FILE_SAVE_AS);
+    EXPECT_EQ(m_dialogs.starts, (std::vector<std::string>{documents.string(), (documents / "Untitled").string()}));
+
+    const fs::path projects = zb::test::MakeTempDir("projects");
+    m_dialogs.path = QString::fromStdString((projects / "first.zbt").string());
+    ASSERT_TRUE(document.FileSaveAs());
+    m_boxes.answer = IDNO;
+    ASSERT_TRUE(document.FileNew());
+    SizeWater();
+    ASSERT_GE(ClickMarkedRow(), 0);
+    m_dialogs.starts.clear();
+    m_dialogs.path.reset();
+    m_frame->OnCommand(ID_FILE_OPEN);
+    m_frame->OnCommand(ID_FILE_SAVE_AS);
+    const auto runner = CChooseGraphs::SetRunner(PressOk);
+    m_frame->OnCommand(ID_TOOLBAR_PDF);
+    CChooseGraphs::SetRunner(runner);
+    EXPECT_EQ(m_dialogs.starts,
+              (std::vector<std::string>{projects.string(), (projects / "Untitled").string(), projects.string()}));
+    fs::remove(userDirs);
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// A temperature below absolute zero is refused before sizing, as the other
+// values that cannot be sized are, and the data page stays.
+TEST_F(WholeRoadTest, ATemperatureBelowAbsoluteZeroIsRefusedBeforeSizing)
+{
+    QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
+    CPageData& page = *m_view->DataPage();
+    TypeWater(page);
+    Type(page, datapage::IDC_TEMPERATURE, "-300");
+    m_boxes.texts.clear();
+    QTest::mouseClick(static_cast<QPushButton*>(page.Control(datapage::IDC_CALCULATE_METERES)), Qt::LeftButton);
+    EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+    EXPECT_EQ(m_boxes.texts,
+              std::vector<std::string>{"The data of the medium is incomplete.\nPlease correct the "
+                                       "following items:\n\nPlease enter a temperature value.\n"});
     m_frame->Document()->SetModifiedFlag(false);
 }
 
