@@ -157,7 +157,7 @@ TEST_F(ProjectDocumentTest, AHandWrittenFileLoadsIntoTheExpectedModel)
     CProjectData expected;
     expected.m_commission = {"Müller & Co.\r\nHof 1", "FT-7", "R&D", "PA 1", "VK 2", "3"};
     SubstanceData& s = expected.m_substance;
-    s.aggregate = AGGREGATE_LIQUID_STANDARD;
+    s.aggregate = AGGREGATE_LIQUID;
     s.name = "Water";
     s.formula = "H2O";
     s.molecularweight = 18.015;
@@ -170,6 +170,7 @@ TEST_F(ProjectDocumentTest, AHandWrittenFileLoadsIntoTheExpectedModel)
     s.viscosity = zb::test::MakeUnitValue(1.002, 1.002, "mPa.s", 1);
     static_cast<UnitValue&>(expected.m_maxFlow) = zb::test::MakeUnitValue(1000.0, 1000.0, "kg/h", 74);
     expected.m_maxFlow.flowtype = FLOWTYPE_MASS;
+    expected.m_maxFlow.volumereference = REFERENCE_STANDARD;  // as the data page leaves a mass flow
     expected.m_deviceId = 12;
     expected.m_meterType = 2;
     MeterResult result;

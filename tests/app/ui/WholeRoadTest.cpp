@@ -31,6 +31,7 @@
 #include "reports/lib/CReport.h"
 #include "support/ChildProcess.h"
 #include "support/FileContents.h"
+#include "support/MailRecorder.h"
 #include "support/SizingRequest.h"
 #include "support/TestEnvironment.h"
 
@@ -117,13 +118,12 @@ private:
 
 // While it lives, the report commands write where a test reads: the printer
 // into a file, the PDF to the path that the save dialog answers, and mail to
-// a launcher that takes it at once (its attachments stay in the commands'
-// temporary files).
+// a launcher that records it at once, with copies of its attachments.
 class ReportOutputs {
 public:
     ReportOutputs(CMainFrame& frame, FakeDialogs& dialogs)
     {
-        ::setenv(CMailSession::kLauncherVariable, "/bin/true", 1);
+        ::setenv(CMailSession::kLauncherVariable, zb::test::WriteRecordingLauncher(mail, 0).c_str(), 1);
         frame.ReportCommands().MailSession().LoadMapi();
         TestApp().Printer().setOutputFileName(QString::fromStdString(printed.string()));
         dialogs.path = QString::fromStdString(exported.string());
@@ -139,6 +139,9 @@ public:
     const fs::path folder = zb::test::MakeTempDir("outputs");
     const fs::path printed = folder / "printed.pdf";
     const fs::path exported = folder / "exported.pdf";
+    const fs::path mail = folder / "mail";
+    bool Mailed() const { return fs::exists(mail / "argv"); }
+    fs::path MailAttachment(const char* name) const { return mail / "attached" / name; }
 };
 
 // The "Choose graphs" dialog answered with OK, the graphs unchanged.
@@ -735,11 +738,10 @@ TEST_F(WholeRoadTest, UnleftEntriesReachTheCommandsThatReadTheProject)
     const ReportOutputs outputs(*m_frame, m_dialogs);
     const fs::path& printed = outputs.printed;
     const fs::path& exported = outputs.exported;
-    const auto mailed = [this] {
-        const auto& sent = m_frame->ReportCommands().TempFiles();
-        return sent.empty()
-            ? std::string()
-            : PdfText(sent.back() / "Zentrobalt.pdf") + zb::test::ReadWholeFile(sent.back() / "Zentrobalt.zbt");
+    const auto mailed = [&outputs] {
+        return outputs.Mailed() ? PdfText(outputs.MailAttachment("Zentrobalt.pdf")) +
+                zb::test::ReadWholeFile(outputs.MailAttachment("Zentrobalt.zbt"))
+                                : std::string();
     };
     const struct {
         int command;
@@ -812,7 +814,7 @@ TEST_F(WholeRoadTest, ChooseGraphsEscapeEndsTheCommandAndEnterCarriesItOn)
     const ReportOutputs outputs(*m_frame, m_dialogs);
     const fs::path& printed = outputs.printed;
     const fs::path& exported = outputs.exported;
-    const auto mailsSent = [this] { return m_frame->ReportCommands().TempFiles().size(); };
+    const auto mailsSent = [&outputs] { return outputs.Mailed(); };
     const struct {
         int command;
         Qt::Key key;
@@ -820,10 +822,10 @@ TEST_F(WholeRoadTest, ChooseGraphsEscapeEndsTheCommandAndEnterCarriesItOn)
     } cases[] = {
         {ID_TOOLBAR_PRINT, Qt::Key_Escape, [&] { return fs::exists(printed); }},
         {ID_TOOLBAR_PDF, Qt::Key_Escape, [&] { return fs::exists(exported); }},
-        {ID_TOOLBAR_EMAIL, Qt::Key_Escape, [&] { return mailsSent() > 0; }},
+        {ID_TOOLBAR_EMAIL, Qt::Key_Escape, mailsSent},
         {ID_TOOLBAR_PRINT, Qt::Key_Return, [&] { return fs::exists(printed); }},
         {ID_TOOLBAR_PDF, Qt::Key_Enter, [&] { return fs::exists(exported); }},
-        {ID_TOOLBAR_EMAIL, Qt::Key_Return, [&] { return mailsSent() > 0; }},
+        {ID_TOOLBAR_EMAIL, Qt::Key_Return, mailsSent},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.command) + " " + std::to_string(c.key));
