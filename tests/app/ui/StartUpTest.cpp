@@ -12,6 +12,7 @@
 #include "support/ChildProcess.h"
 #include "support/SampleDatabase.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -168,9 +169,7 @@ TEST_F(StartUpTest, TheWindowComesUpAndExitEndsTheCore)
     TestApp().ExitInstance();
     EXPECT_FALSE(g_IZbt);
     // The released core ends on its own.
-    for (int i = 0; i < 200 && CoreProcesses() > 0; ++i)
-        zb::test::WaitUntilProcessEnds(-1, std::chrono::milliseconds(10));
-    EXPECT_EQ(CoreProcesses(), 0);
+    EXPECT_TRUE(zb::test::WaitUntil([] { return CoreProcesses() == 0; })) << CoreProcesses() << " cores left";
 }
 
 TEST_F(StartUpTest, TheRealProgramEndsWithAFailureStatusAndLeavesNoCore)
