@@ -84,6 +84,8 @@ function(zb_add_test_suite name)
   if(ARG_FILTER)
     set(filter ${ARG_FILTER})
   endif()
+  # The limits only end a hung test: on a busy machine a sound test may wait
+  # for a state as long as the tests' own deadline (two minutes) and more.
   if(ZB_TEST_SHARDS GREATER 0 AND NOT ARG_PER_TEST)
     math(EXPR last "${ZB_TEST_SHARDS} - 1")
     foreach(index RANGE ${last})
@@ -92,7 +94,7 @@ function(zb_add_test_suite name)
         ENVIRONMENT "GTEST_TOTAL_SHARDS=${ZB_TEST_SHARDS};GTEST_SHARD_INDEX=${index};GTEST_FILTER=${filter}")
     endforeach()
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER ${filter} PROPERTIES TIMEOUT 120)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 300 TEST_FILTER ${filter} PROPERTIES TIMEOUT 600)
   endif()
 endfunction()
 

@@ -30,8 +30,8 @@ QString InstanceChannel::NameFor(const std::string& identificationTitle)
     const QString name = QStringLiteral("zentrobalt-instance-") + QString::fromLatin1(hash.result().toHex().left(32));
     // Never a bare name: Qt would put it into the shared temporary folder,
     // where anyone could take it first.
-    const std::filesystem::path runtime = RuntimeDirectory();
-    return runtime.empty() ? QString() : QString::fromStdString(runtime.string()) + '/' + name;
+    const std::filesystem::path folder = SocketDirectory(static_cast<size_t>(name.size()));
+    return folder.empty() ? QString() : QString::fromStdString(folder.string()) + '/' + name;
 }
 
 std::optional<uint64_t> InstanceChannel::AskRunningInstance(const QString& name, const std::string& identificationTitle)
@@ -59,24 +59,18 @@ bool InstanceChannel::Listen(const QString& name, Answer answer)
     m_answer = std::move(answer);
     if (IsListeningOn(name))
         return true;
-    if (name.isEmpty()) {
-        m_server.reset();
+    m_server.reset();
+    // Qt's listen replaces a socket file of that name, even the one that a
+    // running instance listens on.
+    if (name.isEmpty() || IsAnswering(name))
         return false;
-    }
-    m_server = std::make_unique<QLocalServer>();
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(name)) {
-        // A socket file left by an instance that ended without closing it.
-        if (m_server->serverError() != QAbstractSocket::AddressInUseError || IsAnswering(name)) {
-            m_server.reset();
-            return false;
-        }
-        QLocalServer::removeServer(name);
-        if (!m_server->listen(name)) {
-            m_server.reset();
-            return false;
-        }
-    }
+    // What is left is a socket file of an instance that ended without closing it.
+    QLocalServer::removeServer(name);
+    auto server = std::make_unique<QLocalServer>();
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(name))
+        return false;
+    m_server = std::move(server);
     QObject::connect(m_server.get(), &QLocalServer::newConnection, m_server.get(), [this] { Serve(); });
     return true;
 }
@@ -93,6 +87,8 @@ void InstanceChannel::Serve()
             }
             socket->readLine(kLongestRequest);
             socket->write(QByteArray::number(static_cast<qulonglong>(m_answer ? m_answer() : 0)) + '\n');
+            // Sent at once: the instance may end before its event loop would send it.
+            socket->flush();
             socket->disconnectFromServer();
         });
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The channel of the single-instance check: a local socket in the user's
-// runtime folder named after a hash of the identification title (and the user), so only instances with the same
-// title meet. A running instance listens on it; a new one connects, sends its
+// runtime folder named after a hash of the identification title (and the
+// user), so only instances with the same title meet. A running instance listens on it; a new one connects, sends its
 // title and gets back the running instance's window after it has been brought
 // to the front.
 #include <QLocalServer>
@@ -20,8 +20,9 @@ public:
     // Called for each request; brings the window forward and gives its id (0 for none).
     using Answer = std::function<uint64_t()>;
 
-    // The socket's path in the user's runtime folder; empty when there is no
-    // safe folder for it (then nothing listens and nothing is found).
+    // The socket's path in the user's runtime folder, or in a private folder
+    // short enough for a socket address; empty when there is no safe folder
+    // for it (then nothing listens and nothing is found).
     static QString NameFor(const std::string& identificationTitle);
 
     // Asks the instance listening under the name; nothing when none answers.

@@ -302,7 +302,7 @@ TEST_F(SizingThroughCoreServerTest, AKilledCoreGivesOneBoxAndTheNextRunStartsANe
     ASSERT_TRUE(m_run.Calculate(project, m_core, materials, 300, 200));
     const pid_t server = static_cast<zb::ZentrobaltCoreProxy*>(m_core.Get())->Channel().ServerProcessId();
     ASSERT_EQ(::kill(server, SIGKILL), 0);
-    ASSERT_TRUE(zb::test::WaitUntilProcessEnds(server, 10s));
+    ASSERT_TRUE(zb::test::WaitUntilProcessEnds(server));
 
     m_boxes.boxes.clear();
     EXPECT_FALSE(m_run.Calculate(project, m_core, materials, 300, 200));

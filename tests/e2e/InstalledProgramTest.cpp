@@ -13,6 +13,7 @@
 #include "support/FileContents.h"
 #include "support/SizingRequest.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitUntil.h"
 
 #include <QMimeDatabase>
 
@@ -21,11 +22,9 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -124,22 +123,20 @@ protected:
         return zb::test::RunProgram(arguments);
     }
 
-    // Installed core servers still running, after a short wait for them to end.
+    // Installed core servers still running, after waiting for them to end.
     static int CoresLeft()
     {
-        const fs::path core = Prefix() / "bin/zentrobalt-core";
-        int count = 0;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            count = 0;
+        const auto count = [] {
+            const fs::path core = Prefix() / "bin/zentrobalt-core";
+            int running = 0;
             for (const auto& entry : fs::directory_iterator("/proc")) {
                 std::error_code error;
-                count += fs::read_symlink(entry.path() / "exe", error) == core ? 1 : 0;
+                running += fs::read_symlink(entry.path() / "exe", error) == core ? 1 : 0;
             }
-            if (count == 0)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return count;
+            return running;
+        };
+        zb::test::WaitUntil([&count] { return count() == 0; });
+        return count();
     }
 
     static fs::path* s_prefix;

@@ -1,6 +1,7 @@
 #include "support/ChildProcess.h"
 
 #include "support/TestEnvironment.h"
+#include "support/WaitUntil.h"
 
 #include "platform/com/HResult.h"
 
@@ -17,7 +18,6 @@ extern char** environ;
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 namespace zb::test {
 namespace {
@@ -62,17 +62,14 @@ ProgramRun RunProgram(const std::vector<std::string>& argv)
 
 bool WaitUntilProcessEnds(pid_t pid, std::chrono::milliseconds limit)
 {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
     const std::string statFile = "/proc/" + std::to_string(pid) + "/stat";
-    for (;;) {
-        const std::string stat = ReadFile(statFile);
-        const size_t end = stat.rfind(')');  // the state follows the command name
-        if (stat.empty() || (end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'Z'))
-            return true;
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    return WaitUntil(
+        [&statFile] {
+            const std::string stat = ReadFile(statFile);
+            const size_t end = stat.rfind(')');  // the state follows the command name
+            return stat.empty() || (end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'Z');
+        },
+        limit);
 }
 
 const std::vector<std::string>& RegisterModules()

@@ -1,5 +1,7 @@
 #pragma once
 // Running the project's programs from tests, and watching processes end.
+#include "support/WaitUntil.h"
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -26,7 +28,7 @@ ProgramRun RunProgram(const std::vector<std::string>& argv);
 
 // True when the process has ended (gone, or a zombie nobody reaped yet)
 // within the limit.
-bool WaitUntilProcessEnds(pid_t pid, std::chrono::milliseconds limit);
+bool WaitUntilProcessEnds(pid_t pid, std::chrono::milliseconds limit = kStateDeadline);
 
 // Registers every calculation module of the build in the test's registry, as
 // zentrobalt-regsvr does (once per test process); answers the module files.

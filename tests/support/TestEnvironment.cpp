@@ -1,5 +1,6 @@
 #include "support/TestEnvironment.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <stdexcept>
@@ -33,6 +34,21 @@ std::filesystem::path MakeTempDir(std::string_view prefix)
     return dir;
 }
 
+std::filesystem::path MakeLongTempDir(size_t length)
+{
+    constexpr size_t kLongestName = 200;
+    std::filesystem::path dir = MakeTempDir("long");
+    while (dir.native().size() < length) {
+        const size_t rest = length - dir.native().size() - 1;  // after the next '/'
+        // A long rest keeps at least one character for the name after this one.
+        const size_t name = rest <= kLongestName ? std::max<size_t>(rest, 1) : std::min(kLongestName, rest - 2);
+        dir /= std::string(name, 'd');
+    }
+    std::filesystem::create_directories(dir);
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+    return dir;
+}
+
 std::filesystem::path SourceDir()
 {
     return ZB_SOURCE_DIR;
@@ -55,6 +71,8 @@ void SetUpScratchEnvironment()
     SetEnv("XDG_STATE_HOME", g_scratch / "state");
     SetEnv("XDG_CACHE_HOME", g_scratch / "cache");
     SetEnv("XDG_RUNTIME_DIR", g_scratch / "runtime");
+    // As a session's: a folder that others may enter is not taken for sockets.
+    std::filesystem::permissions(g_scratch / "runtime", std::filesystem::perms::owner_all);
     SetEnv("TMPDIR", g_scratch / "tmp");
 }
 

@@ -13,6 +13,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace zb {
@@ -40,6 +41,9 @@ bool IsOwnFolder(const std::filesystem::path& path, struct stat& status)
 {
     return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid();
 }
+constexpr std::string_view kOwnRuntimeFolderPrefix = "zentrobalt-runtime-";
+// A socket address holds the path and its terminating zero.
+constexpr size_t kLongestSocketPath = sizeof(sockaddr_un{}.sun_path) - 1;
 
 // The process id in a private temporary folder's name "zentrobalt-<pid>-XXXXXX".
 std::optional<pid_t> TempFolderOwner(std::string_view name)
@@ -88,6 +92,32 @@ std::filesystem::path XdgDirectory(const char* variable, const char* defaultBelo
     if (const char* value = std::getenv(variable); value && *value == '/')
         return value;
     return HomeDirectory() / defaultBelowHome;
+}
+
+// A real folder (no link) of this user that nobody else may enter.
+bool IsPrivateFolder(const std::filesystem::path& folder)
+{
+    struct stat status { };
+    return IsOwnFolder(folder, status) && (status.st_mode & 077) == 0;
+}
+
+std::filesystem::path OwnRuntimeFolderIn(const std::filesystem::path& parent)
+{
+    return parent / (std::string(kOwnRuntimeFolderPrefix) + std::to_string(::getuid()));
+}
+
+// Makes the folder with mode 0700 unless it is there; the name is
+// predictable, so a folder found there may be someone else's.
+std::filesystem::path MakePrivateFolder(const std::filesystem::path& folder)
+{
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    return IsPrivateFolder(folder) ? folder : std::filesystem::path();
+}
+
+bool SocketFits(const std::filesystem::path& folder, size_t nameLength)
+{
+    return folder.native().size() + 1 + nameLength <= kLongestSocketPath;
 }
 
 }  // namespace
@@ -158,20 +188,23 @@ std::filesystem::path TempDirectory()
 
 std::filesystem::path RuntimeDirectory()
 {
-    if (const char* value = std::getenv("XDG_RUNTIME_DIR"); value && *value) {
-        std::error_code error;
-        if (std::filesystem::is_directory(value, error))
-            return value;
+    // Another user who may write into the session's folder could listen there first.
+    if (const char* value = std::getenv("XDG_RUNTIME_DIR"); value && *value == '/' && IsPrivateFolder(value))
+        return value;
+    return MakePrivateFolder(OwnRuntimeFolderIn(TempDirectory()));
+}
+
+std::filesystem::path SocketDirectory(size_t nameLength)
+{
+    const std::filesystem::path runtime = RuntimeDirectory();
+    if (runtime.empty() || SocketFits(runtime, nameLength))
+        return runtime;
+    for (const std::filesystem::path& parent : {TempDirectory(), std::filesystem::path("/tmp")}) {
+        const std::filesystem::path own = OwnRuntimeFolderIn(parent);
+        if (SocketFits(own, nameLength))
+            return MakePrivateFolder(own);
     }
-    // The name is predictable, so a folder found there may be someone else's.
-    const std::filesystem::path folder = TempDirectory() / ("zentrobalt-runtime-" + std::to_string(::getuid()));
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return {};
-    struct stat status { };
-    if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid() ||
-        (status.st_mode & 077) != 0)
-        return {};
-    return folder;
+    return {};
 }
 
 std::filesystem::path CreatePrivateTempDirectory()

@@ -5,6 +5,7 @@
 // directory or in ../share/zentrobalt beside it. What the program writes goes
 // to the XDG folders or to a private temporary folder, never into the program
 // directory or the current directory.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -40,11 +41,18 @@ std::filesystem::path StateDirectory();
 // $TMPDIR, by default /tmp.
 std::filesystem::path TempDirectory();
 
-// Where the user's sockets live: $XDG_RUNTIME_DIR when it names a folder;
+// Where the user's sockets live: $XDG_RUNTIME_DIR when it names a private
+// folder, a real folder (no link) of this user that nobody else may enter;
 // else the user's own folder "zentrobalt-runtime-<uid>" in TempDirectory(),
-// made with mode 0700 and used only when it is a real folder (no link) of
-// this user that nobody else may enter. Empty when neither serves.
+// made with mode 0700 and used only when it is private too. Empty when
+// neither serves.
 std::filesystem::path RuntimeDirectory();
+
+// The folder for a socket whose name has `nameLength` bytes, so that the
+// whole path fits a socket address: RuntimeDirectory() when it does, else the
+// user's own folder in TempDirectory() or, when that is too long as well, in
+// /tmp. Empty when RuntimeDirectory() is, or when none of them serves.
+std::filesystem::path SocketDirectory(size_t nameLength);
 
 // A new folder with a unique name in TempDirectory(), mode 0700, for the
 // temporary files of one task; empty when it cannot be made. The name,

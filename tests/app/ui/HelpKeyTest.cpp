@@ -6,6 +6,7 @@
 #include "core/server/CoreRegistration.h"
 #include "support/ChildProcess.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitUntil.h"
 
 #include <QApplication>
 #include <QTest>
@@ -20,7 +21,7 @@ TEST(HelpKeyTest, F1OpensTheAboutBox)
     CMainFrame* frame = StartMainWindow();
     ASSERT_NE(frame, nullptr);
     frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, zb::test::kStateDeadlineMs));
 
     bool aboutShown = false;
     QTimer::singleShot(0, [&] {

@@ -6,6 +6,7 @@
 #include "core/server/CoreRegistration.h"
 #include "support/ChildProcess.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitUntil.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -41,12 +42,10 @@ protected:
         return texts;
     }
 
-    // Waits up to two seconds for the panes to show the texts.
+    // Waits for the panes to show the texts.
     bool PanesShow(const QStringList& expected) const
     {
-        for (int i = 0; i < 200 && PaneTexts() != expected; ++i)
-            QTest::qWait(10);
-        return PaneTexts() == expected;
+        return QTest::qWaitFor([&] { return PaneTexts() == expected; }, zb::test::kStateDeadlineMs);
     }
 
     CMainFrame* m_frame = nullptr;

@@ -14,6 +14,7 @@
 #include "support/FileContents.h"
 #include "support/SampleDatabase.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -183,9 +184,7 @@ TEST_F(StartUpTest, TheWindowComesUpAndExitEndsTheCore)
     TestApp().ExitInstance();
     EXPECT_FALSE(g_IZbt);
     // The released core ends on its own.
-    for (int i = 0; i < 200 && CoreProcesses() > 0; ++i)
-        zb::test::WaitUntilProcessEnds(-1, std::chrono::milliseconds(10));
-    EXPECT_EQ(CoreProcesses(), 0);
+    EXPECT_TRUE(zb::test::WaitUntil([] { return CoreProcesses() == 0; })) << CoreProcesses() << " cores left";
 }
 
 // The lines of the real program's log files in the state folder.

@@ -2,6 +2,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "app/ui/TerminationSignals.h"
+#include "support/WaitUntil.h"
 
 #include <QTimer>
 
@@ -19,7 +20,7 @@ TEST(TerminationSignalsTest, EndTheEventLoopCleanly)
         const TerminationSignals termination;
         QTimer::singleShot(0, [signal] { std::raise(signal); });
         // A loop that the signal did not end fails the test instead of hanging it.
-        QTimer::singleShot(20000, [] { QCoreApplication::exit(7); });
+        QTimer::singleShot(zb::test::kStateDeadline, [] { QCoreApplication::exit(7); });
         EXPECT_EQ(QCoreApplication::exec(), 0) << signal;
     }
 }

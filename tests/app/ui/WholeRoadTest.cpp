@@ -34,6 +34,7 @@
 #include "support/MailRecorder.h"
 #include "support/SizingRequest.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitUntil.h"
 
 #include <QAction>
 #include <QApplication>
@@ -460,7 +461,7 @@ TEST_F(WholeRoadTest, RealScreenShowsTheGraph)
     SizeWater();
     ASSERT_GE(ClickMarkedRow(), 0);
     m_meters->Tabs()->setCurrentIndex(0);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame, zb::test::kStateDeadlineMs));
     const QRect graph(m_meters->Graph()->mapToGlobal(QPoint(0, 0)), m_meters->Graph()->size());
     const auto curvePixelsOf = [&graph](const QImage& screen) {
         int count = 0;
@@ -478,7 +479,7 @@ TEST_F(WholeRoadTest, RealScreenShowsTheGraph)
             curvePixels = curvePixelsOf(screen);
             return curvePixels > 10;
         },
-        5000);
+        zb::test::kStateDeadlineMs);
     const char* artifact = std::getenv("ZB_SCREENSHOT");
     screen.save(artifact ? QString::fromUtf8(artifact)
                          : QString::fromStdString((zb::test::ScratchDir() / "screen.png").string()));
@@ -496,7 +497,7 @@ TEST_F(WholeRoadTest, EnterMovesToTheNextControlExceptInTheCustomerTextAndEscape
     QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
     CPageData& page = *m_view->DataPage();
     m_frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame, zb::test::kStateDeadlineMs));
     const struct {
         int control;
         Qt::Key key;
@@ -543,7 +544,7 @@ TEST_F(WholeRoadTest, PanesRepaintedUnderTheBoxOfADeadCoreShowNoDroppedResult)
     ASSERT_NE(m_meters->Graph()->Picture(), nullptr);
     const pid_t server = static_cast<zb::ZentrobaltCoreProxy*>(g_IZbt.Get())->Channel().ServerProcessId();
     ASSERT_EQ(::kill(server, SIGKILL), 0);
-    ASSERT_TRUE(zb::test::WaitUntilProcessEnds(server, std::chrono::seconds(10)));
+    ASSERT_TRUE(zb::test::WaitUntilProcessEnds(server));
 
     bool graphShown = true;
     int listRows = -1;

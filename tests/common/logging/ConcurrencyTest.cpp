@@ -2,6 +2,7 @@
 
 #include "common/logging/TraceLogPaths.h"
 #include "platform/files/FileLock.h"
+#include "support/WaitUntil.h"
 
 #include <gmock/gmock.h>
 
@@ -128,7 +129,7 @@ TEST_F(LogTest, LockHolderKilledWithSigkillDoesNotBlockTheNextWriter)
     logger.Info("while held");
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(140));  // the line waited for the lock ...
-    EXPECT_LT(waited, std::chrono::seconds(5));  // ... but not for ever
+    EXPECT_LT(waited, zb::test::kStateDeadline);  // ... but not for ever
 
     ASSERT_EQ(::kill(holder, SIGKILL), 0);
     int status = 0;

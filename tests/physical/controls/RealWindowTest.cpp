@@ -5,6 +5,7 @@
 
 #include "framework/ApplicationTexts.h"
 #include "physical/controls/CSelectSubstanceDlg.h"
+#include "support/WaitUntil.h"
 
 #include <QGroupBox>
 #include <QImage>
@@ -32,7 +33,7 @@ TEST(RealWindowTest, ValueLeftWithTabUpdatesItsDisplay)
         p.SelectByItemData(p.m_convTemperatureUnitList, 2);  // K
         form.page.show();
         form.page.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form.page));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form.page, zb::test::kStateDeadlineMs));
         p.m_temperatureField->setFocus();
         ASSERT_TRUE(p.m_temperatureField->hasFocus());
         QTest::keyClicks(p.m_temperatureField, "25.5");
@@ -52,7 +53,7 @@ TEST(RealWindowTest, DialogAfterALookupIsDrawn)
         dialog.SetValues("Medium", "wat", 1, 20.0, 1, 0.0, 2, 1, 100.0, 1.0, 18.0, 1.0);
         dialog.OnInitDialog();
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, zb::test::kStateDeadlineMs));
         const QImage image = dialog.grab().toImage();
         zb::test::SaveScreenshot(image, std::string("select-substance-window-") + language);
         // Not blank: the list, texts and frames give many colours.

@@ -1,4 +1,5 @@
 #include "platform/eventlog/EventLog.h"
+#include "platform/paths/ProgramPaths.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,11 @@ public:
         std::strncpy(address.sun_path, m_path.c_str(), sizeof address.sun_path - 1);
         m_bound = ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     }
-    ~FakeSyslog() { ::close(m_fd); }
+    ~FakeSyslog()
+    {
+        ::close(m_fd);
+        ::unlink(m_path.c_str());
+    }
     FakeSyslog(const FakeSyslog&) = delete;
     FakeSyslog& operator=(const FakeSyslog&) = delete;
 
@@ -86,7 +91,9 @@ TEST(EventLogTest, RecordsHavePriorityTimeIdentAndMessage)
 
 TEST(EventLogTest, ReportSendsOneDatagramToTheSyslogSocket)
 {
-    FakeSyslog syslog((zb::test::MakeTempDir("log") / "log").string());
+    // A folder whose path fits a socket address under a long TMPDIR too.
+    const std::string name = "syslog-" + std::to_string(::getpid());
+    FakeSyslog syslog((zb::SocketDirectory(name.size()) / name).string());
     ASSERT_TRUE(syslog.Bound());
     const EventLog log("Zentrobalt-Core", syslog.Path());
 

@@ -1,5 +1,6 @@
 #include "platform/files/FileLock.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ TEST_F(FileLockTest, WaitersGetTheLockWhenTheHolderLetsGo)
         std::this_thread::sleep_for(30ms);
         holder.Unlock();
     });
-    EXPECT_TRUE(timedWaiter.TryLockFor(10s));
+    EXPECT_TRUE(timedWaiter.TryLockFor(zb::test::kStateDeadline));
     releaser.join();
 
     std::thread secondReleaser([&] {

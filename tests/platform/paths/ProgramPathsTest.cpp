@@ -8,6 +8,7 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -114,6 +115,7 @@ TEST(ProgramPathsTest, RuntimeDirectoryIsTheSessionsOrTheUsersOwn)
     const auto tmp = zb::test::MakeTempDir("tmp");
     ScopedEnvironmentVariable tmpdir("TMPDIR", tmp.string());
     {
+        std::filesystem::permissions(tmp, std::filesystem::perms::owner_all);
         ScopedEnvironmentVariable runtime("XDG_RUNTIME_DIR", tmp.string());
         EXPECT_EQ(zb::RuntimeDirectory(), tmp);
     }
@@ -132,6 +134,79 @@ TEST(ProgramPathsTest, RuntimeDirectoryIsTheSessionsOrTheUsersOwn)
     std::filesystem::remove(own);
     std::ofstream(own) << "a file";
     EXPECT_TRUE(zb::RuntimeDirectory().empty());
+}
+
+// Another user who may enter or write into the session's folder could listen
+// there first and learn what connects.
+TEST(ProgramPathsTest, RuntimeFolderThatIsNotPrivateGivesWayToTheUsersOwn)
+{
+    const auto tmp = zb::test::MakeTempDir("tmp");
+    ScopedEnvironmentVariable tmpdir("TMPDIR", tmp.string());
+    const auto own = tmp / ("zentrobalt-runtime-" + std::to_string(::getuid()));
+    const auto session = zb::test::MakeTempDir("session");
+    const auto link = zb::test::MakeTempDir("link") / "runtime";
+    std::filesystem::create_directory_symlink(session, link);
+    const auto file = session / "file";
+    std::ofstream(file) << "a file";
+
+    const struct {
+        std::filesystem::path runtime;
+        std::filesystem::perms mode;
+    } cases[] = {
+        {session, std::filesystem::perms::all},
+        {session, std::filesystem::perms::owner_all | std::filesystem::perms::group_all},
+        {session,
+         std::filesystem::perms::owner_all | std::filesystem::perms::others_read | std::filesystem::perms::others_exec},
+        {link, std::filesystem::perms::owner_all},  // a link to a private folder
+        {"relative", std::filesystem::perms::owner_all},
+        {file, std::filesystem::perms::owner_all},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.runtime.string() + " " + std::to_string(static_cast<int>(c.mode)));
+        std::filesystem::permissions(session, c.mode);
+        ScopedEnvironmentVariable runtime("XDG_RUNTIME_DIR", c.runtime.string());
+        EXPECT_EQ(zb::RuntimeDirectory(), own);
+    }
+}
+
+// A socket's path holds at most 107 bytes; its folder is the runtime folder
+// while the whole path fits.
+TEST(ProgramPathsTest, SocketFolderIsTheRuntimeFolderWhileThePathFits)
+{
+    constexpr size_t kName = 52;
+    constexpr size_t kFolder = 107 - 1 - kName;
+    const auto runtimeFolder = zb::test::MakeLongTempDir(kFolder);
+    const auto longerFolder = zb::test::MakeLongTempDir(kFolder + 1);
+    if (longerFolder.native().size() != kFolder + 1)
+        GTEST_SKIP() << "the scratch folder is too long for a runtime folder that fits";
+    const auto tmp = zb::test::MakeTempDir("tmp");
+    ScopedEnvironmentVariable tmpdir("TMPDIR", tmp.string());
+    const auto own = tmp / ("zentrobalt-runtime-" + std::to_string(::getuid()));
+    {
+        ScopedEnvironmentVariable runtime("XDG_RUNTIME_DIR", runtimeFolder.string());
+        EXPECT_EQ(zb::SocketDirectory(kName), runtimeFolder);
+    }
+    ScopedEnvironmentVariable runtime("XDG_RUNTIME_DIR", longerFolder.string());
+    EXPECT_EQ(zb::SocketDirectory(kName), own);
+}
+
+// Where the runtime folder and the temporary folder are both too long, the
+// socket goes into the user's own folder in /tmp, made as private as the others.
+TEST(ProgramPathsTest, SocketFolderOutOfLongFoldersIsTheUsersOwnInTmp)
+{
+    ScopedEnvironmentVariable tmpdir("TMPDIR", zb::test::MakeLongTempDir(150).string());
+    for (const std::optional<std::string>& runtimeFolder :
+         {std::optional<std::string>(zb::test::MakeLongTempDir(150).string()), std::optional<std::string>()}) {
+        SCOPED_TRACE(runtimeFolder.value_or("no runtime folder"));
+        ScopedEnvironmentVariable runtime("XDG_RUNTIME_DIR", runtimeFolder);
+        const auto folder = zb::SocketDirectory(52);
+        EXPECT_EQ(folder, std::filesystem::path("/tmp") / ("zentrobalt-runtime-" + std::to_string(::getuid())));
+        struct stat info { };
+        ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_uid, ::getuid());
+        EXPECT_EQ(info.st_mode & 077, 0u);
+    }
 }
 
 TEST(ProgramPathsTest, StaleTempFoldersOfEndedProcessesAreRemoved)
