@@ -12,6 +12,7 @@
 #include "core/server/CoreRegistration.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComRuntime.h"
+#include "platform/com/RpcClientConnection.h"
 #include "platform/registry/Registry.h"
 #include "support/FileContents.h"
 
@@ -498,7 +499,7 @@ TEST_F(CoreServerProcessTest, AServerDeadWithHeldInputsFailsTheRunAtOnce)
     }
     const pid_t server = ServerOf(core);
     ASSERT_EQ(::kill(server, SIGKILL), 0);
-    ASSERT_TRUE(zb::test::WaitUntilProcessEnds(server, 10s));
+    ASSERT_TRUE(zb::test::WaitUntilProcessEnds(server));
 
     EXPECT_TRUE(FAILED(core->CalculateRaw(value)));
     value = Variant::R8(2.0);
@@ -516,7 +517,7 @@ TEST_F(CoreServerProcessTest, ReleasingAnyObjectEndsTheServer)
     ASSERT_EQ(ServerOf(second), server);  // the class object serves many objects
 
     first.Reset();
-    EXPECT_TRUE(zb::test::WaitUntilProcessEnds(server, 10s));
+    EXPECT_TRUE(zb::test::WaitUntilProcessEnds(server));
     Variant value;
     EXPECT_TRUE(FAILED(second->GetDatabaseStatus(value)));
 }
@@ -534,7 +535,8 @@ TEST_F(CoreServerProcessTest, AKilledServerMakesEveryCallFailAtOnce)
     EXPECT_TRUE(FAILED(core->GetResultVariable(0, "Version", value)));
     Variant name = Variant::Bstr("Qmax");
     EXPECT_TRUE(FAILED(core->SetInputVariable("Qmax", name)));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    // None of them waits for the call time limit, however busy the machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, zb::RpcClientConnection::kDefaultCallTimeout / 2);
 }
 
 TEST_F(CoreServerProcessTest, TheServerEndsWithItsClient)
@@ -560,7 +562,7 @@ TEST_F(CoreServerProcessTest, TheServerEndsWithItsClient)
     int status = 0;
     ::waitpid(client, &status, 0);
     ASSERT_GT(server, 0);
-    EXPECT_TRUE(zb::test::WaitUntilProcessEnds(server, 10s));
+    EXPECT_TRUE(zb::test::WaitUntilProcessEnds(server));
 }
 
 TEST_F(CoreServerProcessTest, AMissingDatabaseEndsTheStartWithItsMessage)

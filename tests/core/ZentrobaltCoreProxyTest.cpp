@@ -9,6 +9,7 @@
 #include "platform/com/RpcConnection.h"
 #include "platform/com/RpcProxy.h"
 #include "platform/files/UniqueFd.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ public:
         m_client = zb::UniqueFd(ends[0]);
         m_thread = std::thread([this, answer, server = zb::RpcConnection(zb::UniqueFd(ends[1]))]() mutable {
             zb::RpcMessage call;
-            while (server.Receive(call, 10s) == zb::RpcConnection::Status::Ok) {
+            while (server.Receive(call, zb::test::kStateDeadline) == zb::RpcConnection::Status::Ok) {
                 const bool isCall = call.kind == zb::RpcMessageKind::Call;
                 if (isCall)
                     m_dispids.push_back(call.dispid);

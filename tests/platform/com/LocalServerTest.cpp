@@ -24,6 +24,7 @@
 #include "platform/registry/Registry.h"
 #include "support/FileContents.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ TEST_F(LocalServer, CreationAfterTheServerEndedStartsANewServerAtOnce)
         const pid_t pid = ServerPid(held);
         if (c.kill) {
             ASSERT_EQ(::kill(pid, SIGKILL), 0);
-            ASSERT_TRUE(WaitForExit(pid, 10s)) << c.what;
+            ASSERT_TRUE(WaitForExit(pid, zb::test::kStateDeadline)) << c.what;
         } else {
             auto other = Create();
             ASSERT_TRUE(other) << c.what;
@@ -406,7 +407,7 @@ TEST_F(LocalServer, ServerEndsWhenItsClientDies)
 
     ASSERT_TRUE(gotPid);
     ASSERT_GT(server, 0);
-    EXPECT_TRUE(WaitForExit(server, 10s));
+    EXPECT_TRUE(WaitForExit(server, zb::test::kStateDeadline));
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
     EXPECT_EQ(ExitRecord(), "exit 0\n");
 }
@@ -500,7 +501,7 @@ TEST_F(LocalServer, MalformedFrameEndsTheConnection)
         ASSERT_TRUE(server.Start(ServerProgram() + " --exit-file " + m_exitFile.string())) << c.name;
         zb::RpcConnection connection(server.TakeSocket());
         zb::RpcMessage announcement;
-        ASSERT_EQ(connection.Receive(announcement, 10s), zb::RpcConnection::Status::Ok) << c.name;
+        ASSERT_EQ(connection.Receive(announcement, zb::test::kStateDeadline), zb::RpcConnection::Status::Ok) << c.name;
         EXPECT_EQ(announcement.kind, zb::RpcMessageKind::ClassRegistered);
         EXPECT_EQ(announcement.classId, CLSID_TestEcho);
 
@@ -508,8 +509,8 @@ TEST_F(LocalServer, MalformedFrameEndsTheConnection)
                   static_cast<ssize_t>(c.bytes.size()));
         ::shutdown(connection.Descriptor(), SHUT_WR);  // a truncated frame stays truncated
         zb::RpcMessage reply;
-        EXPECT_EQ(connection.Receive(reply, 10s), zb::RpcConnection::Status::Closed) << c.name;
-        EXPECT_TRUE(WaitForExit(server.ProcessId(), 10s)) << c.name;
+        EXPECT_EQ(connection.Receive(reply, zb::test::kStateDeadline), zb::RpcConnection::Status::Closed) << c.name;
+        EXPECT_TRUE(WaitForExit(server.ProcessId(), zb::test::kStateDeadline)) << c.name;
         EXPECT_EQ(ExitRecord(), "exit 0\n") << c.name;
     }
 }

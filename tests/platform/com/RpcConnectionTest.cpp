@@ -1,4 +1,5 @@
 #include "platform/com/RpcConnection.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ TEST_F(RpcConnectionTest, MessagesArriveWhateverTheStreamCutsThem)
     });
     for (const auto& expected : messages) {
         zb::RpcMessage received;
-        ASSERT_EQ(receiver.Receive(received, 10s), Status::Ok);
+        ASSERT_EQ(receiver.Receive(received, zb::test::kStateDeadline), Status::Ok);
         EXPECT_EQ(received, expected);
     }
     writer.join();
