@@ -42,13 +42,12 @@ PLATFORM_LAYERS = {
 }
 
 # The core's folders: what the proxy and the server agree on lies below both,
-# and neither includes the other's headers, except that the server program
-# hosts the stub and so serves the interface of the proxy's folder.
+# and neither includes the other's headers.
 CORE_LAYERS = {
     "contract": 0,
     "records": 0,
     "proxy": 1,
-    "server": 2,
+    "server": 1,
 }
 
 # Each layered top folder with its own folders' layers.

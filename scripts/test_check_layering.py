@@ -47,11 +47,13 @@ class LayeringCheckTest(unittest.TestCase):
         passing = check({
             "core/proxy/HeldInputs.cpp": '#include "core/contract/CoreInputs.h"\n',
             "core/server/InputVariables.cpp": '#include "core/contract/CoreInputs.h"\n#include "core/records/X.h"\n',
-            "core/server/CoreServerMain.cpp": '#include "core/proxy/CoreMarshalling.h"\n',
+            "core/server/CoreServerMain.cpp": '#include "core/contract/IZentrobalt_Core.h"\n',
         })
         self.assertEqual((passing.returncode, passing.stdout), (0, ""))
         for name, include in (("core/proxy/HeldInputs.cpp", '"core/server/ListInput.h"'),
                               ("core/proxy/HeldInputs.cpp", "<core/server/ListInput.h>"),
+                              ("core/server/CoreServerMain.cpp", '"core/proxy/CoreProxyRegistration.h"'),
+                              ("core/server/CoreServerMain.cpp", "<core/proxy/ZentrobaltCoreProxy.h>"),
                               ("core/contract/CoreInputs.cpp", '"core/proxy/HeldInputs.h"'),
                               ("core/records/X.h", '"core/contract/CoreInputs.h"')):
             with self.subTest(name=name, include=include):

@@ -14,9 +14,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/proxy/CoreMarshalling.h"
-#include "core/proxy/IZentrobalt_Core.h"
-#include "core/proxy/ResultBlock.h"
+#include "core/contract/IZentrobalt_Core.h"
+#include "core/contract/ResultBlock.h"
+#include "core/proxy/CoreProxyRegistration.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/RpcClientConnection.h"

@@ -18,10 +18,10 @@
 
 #include "../support/ModuleRegistration.h"
 #include "common/devicedb/CDeviceDatabase.h"
-#include "core/proxy/IZentrobalt_Core.h"
-#include "core/proxy/ZentrobaltCoreStub.h"
+#include "core/contract/IZentrobalt_Core.h"
 #include "core/server/CoZentrobalt_CoreClassFactory.h"
 #include "core/server/CoreGlobals.h"
+#include "core/server/ZentrobaltCoreStub.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/com/RpcMessage.h"

@@ -3,7 +3,7 @@
 // results that tests can change, and can fail single calls or die.
 #include "ProjectSamples.h"
 
-#include "core/proxy/IZentrobalt_Core.h"
+#include "core/contract/IZentrobalt_Core.h"
 
 #include <atomic>
 #include <functional>

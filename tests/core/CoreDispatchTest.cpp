@@ -3,8 +3,8 @@
 #include "support/ChildProcess.h"
 #include "support/TestEnvironment.h"
 
-#include "core/proxy/CoreMarshalling.h"
-#include "core/proxy/IZentrobalt_Core.h"
+#include "core/contract/IZentrobalt_Core.h"
+#include "core/proxy/CoreProxyRegistration.h"
 #include "core/server/CoZentrobalt_CoreClassFactory.h"
 #include "core/server/CoreRegistration.h"
 #include "platform/com/ComPtr.h"

@@ -7,7 +7,7 @@
 #include "common/datatable/DataTable.h"
 #include "common/graph/CGraphPicture.h"
 #include "common/graph/SimpleGraph.h"
-#include "core/proxy/CoreMarshalling.h"
+#include "core/proxy/CoreProxyRegistration.h"
 #include "core/server/CoreGlobals.h"
 #include "core/server/CoreRegistration.h"
 #include "platform/com/ComPtr.h"

@@ -1,6 +1,6 @@
 #include "support/RegistryDump.h"
 
-#include "core/proxy/IZentrobalt_Core.h"
+#include "core/contract/IZentrobalt_Core.h"
 #include "core/server/CoreRegistration.h"
 #include "platform/com/LocalServerProcess.h"
 

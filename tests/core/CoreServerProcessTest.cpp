@@ -6,7 +6,7 @@
 #include "support/SizingRequest.h"
 #include "support/TestEnvironment.h"
 
-#include "core/proxy/CoreMarshalling.h"
+#include "core/proxy/CoreProxyRegistration.h"
 #include "core/proxy/ZentrobaltCoreProxy.h"
 #include "core/server/CoZentrobalt_CoreClassFactory.h"
 #include "core/server/CoreRegistration.h"

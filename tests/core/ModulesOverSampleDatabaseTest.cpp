@@ -2,7 +2,7 @@
 
 #include "common/logging/TraceLog.h"
 #include "common/logging/TraceLogger.h"
-#include "core/proxy/IZentrobalt_Core.h"
+#include "core/contract/IZentrobalt_Core.h"
 #include "core/records/ApplicationData.h"
 #include "core/records/DeviceResult.h"
 #include "core/server/CoZentrobalt_CoreClassFactory.h"

@@ -1,9 +1,9 @@
 // The core's proxy against a scripted server that answers each request as
 // the test says, for the replies a real stub never writes.
 #include "core/proxy/ZentrobaltCoreProxy.h"
-#include "core/proxy/CallBatch.h"
-#include "core/proxy/CoreMarshalling.h"
-#include "core/proxy/IZentrobalt_Core.h"
+#include "core/contract/CallBatch.h"
+#include "core/contract/IZentrobalt_Core.h"
+#include "core/proxy/CoreProxyRegistration.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/RpcClientConnection.h"
 #include "platform/com/RpcConnection.h"

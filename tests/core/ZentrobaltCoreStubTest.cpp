@@ -1,8 +1,8 @@
-#include "core/proxy/ZentrobaltCoreStub.h"
+#include "core/server/ZentrobaltCoreStub.h"
 
-#include "core/proxy/CallBatch.h"
-#include "core/proxy/CoreTypeInfo.h"
-#include "core/proxy/ResultBlock.h"
+#include "core/contract/CallBatch.h"
+#include "core/contract/CoreTypeInfo.h"
+#include "core/contract/ResultBlock.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // core and the modules registered for every user at install, start-up and a
 // water sizing through the installed programs with an empty user registry,
 // and the command lines that fail. Nothing the programs do changes the prefix.
-#include "core/proxy/CoreMarshalling.h"
-#include "core/proxy/IZentrobalt_Core.h"
+#include "core/contract/IZentrobalt_Core.h"
+#include "core/proxy/CoreProxyRegistration.h"
 #include "platform/ScopedEnvironmentVariable.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComRuntime.h"

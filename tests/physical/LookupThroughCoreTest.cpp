@@ -5,7 +5,7 @@
 #include "support/TestEnvironment.h"
 
 #include "common/physics/StandardConditions.h"
-#include "core/proxy/CoreMarshalling.h"
+#include "core/proxy/CoreProxyRegistration.h"
 #include "core/server/CoZentrobalt_CoreClassFactory.h"
 #include "core/server/CoreRegistration.h"
 #include "physical/CSubstanceDatabase.h"

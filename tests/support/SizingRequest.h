@@ -1,6 +1,6 @@
 #pragma once
 // Sizing requests as the main program sends them, and the results it reads.
-#include "core/proxy/IZentrobalt_Core.h"
+#include "core/contract/IZentrobalt_Core.h"
 
 #include <array>
 #include <string>

@@ -2,7 +2,7 @@
 // What the core benchmarks need before they run: a private registry with the
 // calculation modules and the core server of the program folder registered,
 // and the core's device database connected and loaded into memory.
-#include "core/proxy/IZentrobalt_Core.h"
+#include "core/contract/IZentrobalt_Core.h"
 
 #include <string>
 #include <utility>

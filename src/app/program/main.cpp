@@ -4,7 +4,7 @@
 #include "app/ui/CZentrobalt.h"
 #include "app/ui/TerminationSignals.h"
 #include "common/logging/TraceLog.h"
-#include "core/proxy/IZentrobalt_Core.h"
+#include "core/contract/IZentrobalt_Core.h"
 #include "platform/com/LocalServerActivation.h"
 #include "platform/paths/ProgramPaths.h"
 

@@ -12,7 +12,7 @@
 #include "common/text/TextService.h"
 #include "core/contract/CoreInputs.h"
 #include "core/contract/CoreResultNames.h"
-#include "core/proxy/IZentrobalt_Core.h"
+#include "core/contract/IZentrobalt_Core.h"
 #include "platform/com/ComPtr.h"
 
 #include <cstdint>

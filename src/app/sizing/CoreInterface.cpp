@@ -1,6 +1,6 @@
 #include "app/sizing/CoreInterface.h"
 
-#include "core/proxy/CoreMarshalling.h"
+#include "core/proxy/CoreProxyRegistration.h"
 #include "platform/com/ComRuntime.h"
 
 zb::ComPtr<IZentrobalt_Core> g_IZbt;

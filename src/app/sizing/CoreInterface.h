@@ -1,7 +1,7 @@
 #pragma once
 // The main program's one core object, created at start-up and released at
 // exit, and the creation of a new one after the core process died.
-#include "core/proxy/IZentrobalt_Core.h"
+#include "core/contract/IZentrobalt_Core.h"
 #include "platform/com/ComPtr.h"
 
 extern zb::ComPtr<IZentrobalt_Core> g_IZbt;

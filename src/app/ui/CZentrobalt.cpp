@@ -13,7 +13,7 @@
 #include "app/ui/QtMessageBoxService.h"
 #include "common/logging/TraceLog.h"
 #include "common/text/TextIds.h"
-#include "core/proxy/CoreMarshalling.h"
+#include "core/proxy/CoreProxyRegistration.h"
 #include "framework/ApplicationTexts.h"
 #include "physical/PhysicalGlobals.h"
 #include "platform/com/ComRuntime.h"

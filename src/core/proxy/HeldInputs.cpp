@@ -1,7 +1,7 @@
 #include "core/proxy/HeldInputs.h"
 
 #include "core/contract/CoreInputs.h"
-#include "core/proxy/IZentrobalt_Core.h"
+#include "core/contract/IZentrobalt_Core.h"
 #include "platform/text/AsciiCase.h"
 
 namespace zb {

@@ -9,7 +9,7 @@
 // loaded; a list text that keeps the list short enough since the last clear.
 // Any other set goes to the core at once, with the held calls before it, so
 // that it fails at its own call with the core's own answer.
-#include "core/proxy/CallBatch.h"
+#include "core/contract/CallBatch.h"
 
 #include <array>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "core/proxy/ResultBlockCache.h"
 
-#include "core/proxy/ResultBlock.h"
+#include "core/contract/ResultBlock.h"
 
 namespace zb {
 

@@ -1,7 +1,7 @@
 #include "core/proxy/ZentrobaltCoreProxy.h"
 
-#include "core/proxy/CoreTypeInfo.h"
-#include "core/proxy/ResultBlock.h"
+#include "core/contract/CoreTypeInfo.h"
+#include "core/contract/ResultBlock.h"
 
 #include "platform/com/RpcMessage.h"
 

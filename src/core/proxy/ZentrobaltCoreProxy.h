@@ -21,8 +21,8 @@
 // The proxy answers IDispatch as the object does; a type information comes
 // back as the identifier of the interface it describes, and the proxy hands
 // out its own copy of that description (CoreTypeInfo.h).
+#include "core/contract/IZentrobalt_Core.h"
 #include "core/proxy/HeldInputs.h"
-#include "core/proxy/IZentrobalt_Core.h"
 #include "core/proxy/ResultBlockCache.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/RpcProxy.h"

@@ -1,7 +1,7 @@
 #include "core/server/CoZentrobalt_Core.h"
 
 #include "common/logging/TraceLog.h"
-#include "core/proxy/CoreTypeInfo.h"
+#include "core/contract/CoreTypeInfo.h"
 #include "core/server/CoreGlobals.h"
 #include "core/server/CoreGraphs.h"
 #include "core/server/DatabaseLoader.h"

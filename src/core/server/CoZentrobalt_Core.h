@@ -9,7 +9,7 @@
 // information of IZentrobalt_Core, kept while the core's type library is
 // registered (without it, GetTypeInfo answers TYPE_E_LIBNOTREGISTERED).
 #include "common/logging/TraceLogger.h"
-#include "core/proxy/IZentrobalt_Core.h"
+#include "core/contract/IZentrobalt_Core.h"
 #include "core/records/ApplicationData.h"
 #include "core/records/DeviceResult.h"
 #include "platform/com/ComPtr.h"

@@ -1,6 +1,6 @@
 #include "core/server/CoreRegistration.h"
 
-#include "core/proxy/IZentrobalt_Core.h"
+#include "core/contract/IZentrobalt_Core.h"
 #include "platform/com/HResult.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/AsciiCase.h"

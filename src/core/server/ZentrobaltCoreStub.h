@@ -1,7 +1,7 @@
 #pragma once
 // Server side of IZentrobalt_Core across processes: checks the arguments of
 // each call (count and types, as the proxy sends them) and calls the object.
-#include "core/proxy/IZentrobalt_Core.h"
+#include "core/contract/IZentrobalt_Core.h"
 #include "platform/com/RpcStub.h"
 
 namespace zb {

@@ -1,4 +1,4 @@
-#include "core/proxy/ResultBlock.h"
+#include "core/contract/ResultBlock.h"
 
 namespace zb {
 

@@ -1,4 +1,4 @@
-#include "core/proxy/CallBatch.h"
+#include "core/contract/CallBatch.h"
 
 #include "platform/com/RpcMessage.h"
 

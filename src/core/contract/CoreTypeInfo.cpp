@@ -1,6 +1,6 @@
-#include "core/proxy/CoreTypeInfo.h"
+#include "core/contract/CoreTypeInfo.h"
 
-#include "core/proxy/IZentrobalt_Core.h"
+#include "core/contract/IZentrobalt_Core.h"
 #include "platform/com/TypeInfo.h"
 
 namespace zb {
