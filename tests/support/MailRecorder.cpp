@@ -28,17 +28,26 @@ std::string CopyAttachedFiles(const std::filesystem::path& into)
         "done\n";
 }
 
+// A script in the folder that runs the recording line, copies the attached
+// files into folder/attached and exits with the code.
+std::filesystem::path WriteRecordingScript(const std::filesystem::path& folder, const char* name,
+                                           const std::string& record, int exitCode)
+{
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path script = folder / name;
+    std::ofstream(script) << "#!/bin/sh\n"
+                          << record << "\n"
+                          << CopyAttachedFiles(folder / "attached") << "exit " << exitCode << "\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    return script;
+}
+
 }  // namespace
 
 std::filesystem::path WriteRecordingLauncher(const std::filesystem::path& folder, int exitCode)
 {
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path script = folder / "xdg-email";
-    std::ofstream(script) << "#!/bin/sh\n"
-                          << "printf '%s\\0' \"$@\" > '" << (folder / "argv").string() << "'\n"
-                          << CopyAttachedFiles(folder / "attached") << "exit " << exitCode << "\n";
-    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-    return script;
+    return WriteRecordingScript(folder, "xdg-email", "printf '%s\\0' \"$@\" > '" + (folder / "argv").string() + "'",
+                                exitCode);
 }
 
 std::vector<std::string> RecordedArguments(const std::filesystem::path& folder)
@@ -69,13 +78,8 @@ std::string PercentDecoded(std::string_view text)
 
 std::filesystem::path WriteRecordingMailer(const std::filesystem::path& folder, int exitCode)
 {
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path script = folder / "mailer";
-    std::ofstream(script) << "#!/bin/sh\n"
-                          << "printf '%s' \"$1\" > '" << (folder / "mailto").string() << "'\n"
-                          << CopyAttachedFiles(folder / "attached") << "exit " << exitCode << "\n";
-    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-    return script;
+    return WriteRecordingScript(folder, "mailer", "printf '%s' \"$1\" > '" + (folder / "mailto").string() + "'",
+                                exitCode);
 }
 
 }  // namespace
