@@ -301,6 +301,28 @@ TEST_F(ProjectDocumentTest, AFailedSaveLeavesTheLastGoodFile)
     EXPECT_TRUE(m_boxes.boxes.empty());
 }
 
+// A save killed mid-write leaves its hidden full copy beside the project;
+// the next save of that project removes it, and nothing of other files.
+TEST_F(ProjectDocumentTest, ASaveRemovesWhatAKilledSaveOfTheProjectLeft)
+{
+    const CProjectData project = SampleProject();
+    const std::vector<std::string> stale = {".a.zbt.Xy12Zq", ".a.zbt.000000"};
+    const std::vector<std::string> kept = {".b.zbt.Xy12Zq", ".a.zbt.Xy12Z", ".a.zbt.Xy12Zq7", ".a.zbt.Xy-2Zq",
+                                           "a.zbt.Xy12Zq"};
+    for (const std::string& name : stale)
+        WriteFile(File(name), "a full copy");
+    for (const std::string& name : kept)
+        WriteFile(File(name), "someone else's");
+    fs::create_directory(File(".a.zbt.Folder"));
+
+    ASSERT_TRUE(project.SaveXml(File("a.zbt")));
+    for (const std::string& name : stale)
+        EXPECT_FALSE(fs::exists(File(name))) << name;
+    for (const std::string& name : kept)
+        EXPECT_EQ(zb::test::ReadWholeFile(File(name)), "someone else's") << name;
+    EXPECT_TRUE(fs::is_directory(File(".a.zbt.Folder")));
+}
+
 // A valid document around the given pieces.
 std::string Document(const std::string& rootStart, const std::string& result = "",
                      const std::string& comission = "<comission tagno=\"T\">Kunde</comission>",

@@ -282,7 +282,7 @@ bool CProjectData::SaveXml(const std::filesystem::path& path) const
         AppendTable(result, "pressuredrop", selected->m_pressureDropTable, selected->m_pressureDropGraph);
     }
 
-    return zb::WriteFileAtomically(path, XmlTreeText(*root));
+    return zb::WriteSharedFileAtomically(path, XmlTreeText(*root));
 }
 
 bool CProjectData::LoadXml(const std::filesystem::path& path, const zb::TextService& texts)

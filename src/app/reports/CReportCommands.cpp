@@ -92,6 +92,21 @@ CReportCommands::~CReportCommands()
     RemoveTempFiles();
 }
 
+CMailSession& CReportCommands::MailSession()
+{
+    if (!m_mailSession)
+        m_mailSession.emplace();
+    return *m_mailSession;
+}
+
+bool CReportCommands::FindMailProgram()
+{
+    // Looked for at each command: a mail program set up since the start counts.
+    if (!m_mailSession)
+        return MailSession().IsMapiInstalled();
+    return m_mailSession->LoadMapi();
+}
+
 CProjectData& CReportCommands::Project() const
 {
     return m_services.project ? *m_services.project : g_projectData;
@@ -392,12 +407,11 @@ void CReportCommands::OnSendEmail()
         return;
     }
     const WaitCursor waitCursor;
-    // Looked for anew: a mail program set up since the start counts.
-    if (!m_mailSession.LoadMapi()) {
+    if (!FindMailProgram()) {
         ShowMessage(IDS_ERROR_NO_MAPI, IDS_ERROR, MB_ICONERROR);
         return;
     }
-    if (!m_mailSession.IsLoggedOn() && !m_mailSession.LogonToSharedSession() && !m_mailSession.Logon({}, {}, nullptr)) {
+    if (!MailSession().IsLoggedOn() && !MailSession().LogonToSharedSession() && !MailSession().Logon({}, {}, nullptr)) {
         ShowMessage(IDS_ERROR_NO_MAPI_LOGIN, IDS_ERROR, MB_ICONERROR);
         return;
     }
@@ -429,9 +443,9 @@ void CReportCommands::OnSendEmail()
     message.m_attachmentPaths = {pdfFile.string(), projectFile.string()};
     message.m_attachmentTitles = {pdfFile.filename().string(), projectFile.filename().string()};
 
-    if (!m_mailSession.Send(message, false, true, nullptr)) {
+    if (!MailSession().Send(message, false, true, nullptr)) {
         m_logger.Error("%s[%d] e-mail not handed over (MAPI code %u)", __FILE_NAME__, __LINE__,
-                       m_mailSession.GetLastError());
+                       MailSession().GetLastError());
         ShowMessage(IDS_ERROR_MAPI_SEND, IDS_ERROR, MB_ICONERROR);
         return;
     }
@@ -441,7 +455,7 @@ void CReportCommands::OnSendEmail()
 
 void CReportCommands::WatchHandedOverMail()
 {
-    if (!m_mailSession.HasRunningLaunchers())
+    if (!MailSession().HasRunningLaunchers())
         return;
     if (!m_launcherWatch) {
         m_launcherWatch = std::make_unique<QTimer>();
@@ -453,8 +467,8 @@ void CReportCommands::WatchHandedOverMail()
 
 void CReportCommands::ReportEndedLaunchers()
 {
-    const int failed = m_mailSession.ReapEndedLaunchers();
-    if (!m_mailSession.HasRunningLaunchers())
+    const int failed = MailSession().ReapEndedLaunchers();
+    if (!MailSession().HasRunningLaunchers())
         m_launcherWatch->stop();
     if (failed > 0) {
         m_logger.Error("%s[%d] the mail program failed after the message was handed over", __FILE_NAME__, __LINE__);

@@ -90,7 +90,9 @@ public:
     void RemoveTempFiles();
     const std::vector<std::filesystem::path>& TempFiles() const { return m_tempFiles; }
 
-    CMailSession& MailSession() { return m_mailSession; }
+    // Made at the first use: looking for the mail program runs xdg-mime, a
+    // quarter second that a start should not spend on a command seldom used.
+    CMailSession& MailSession();
 
     // The sizing data of the e-mail, from the variables of a filled report.
     static std::string SizingDataText(const CReport& report);
@@ -107,6 +109,8 @@ private:
     // The selected meter's result while it belongs to the inputs, else null.
     MeterResult* SelectedResult() const;
     void ShowMessage(unsigned textId, unsigned captionId, unsigned flags) const;
+    // Whether a mail program is there now; the first call makes the session.
+    bool FindMailProgram();
     QByteArray Resource(int number) const;
     // The template with the graphs inserted, written as Report.tmp; empty on failure.
     std::filesystem::path WriteTemplateCopy(const std::filesystem::path& folder, MeterResult& result,
@@ -122,7 +126,7 @@ private:
     void ReportEndedLaunchers();
 
     Services m_services;
-    CMailSession m_mailSession;
+    std::optional<CMailSession> m_mailSession;
     std::unique_ptr<QTimer> m_launcherWatch;  // ends before the session it looks at
     std::vector<std::filesystem::path> m_tempFiles;
     mutable TraceLogger m_logger;

@@ -139,6 +139,9 @@ void CPageData::ConnectController()
 
 void CPageData::InitialiseController()
 {
+    // The page starts from nothing, but the project it shows (a file read
+    // before the page was built, say) keeps its device id.
+    const std::int32_t deviceId = g_projectData.m_deviceId;
     CProcessInput& c = m_processInput;
     c.FillAggregateStates(0);
     c.FillTemperatureUnits();
@@ -157,15 +160,13 @@ void CPageData::InitialiseController()
     // The state selected next is always applied.
     c.m_substance.aggregate = -1;
     OnStateChanged();
+    g_projectData.m_deviceId = deviceId;
     c.EnableControls(1);
 }
 
 void CPageData::RestoreStartControls()
 {
-    // The project was just made or read: its device id is not the page's to forget.
-    const std::int32_t deviceId = g_projectData.m_deviceId;
     InitialiseController();
-    g_projectData.m_deviceId = deviceId;
 }
 
 void CPageData::OnStateChanged()

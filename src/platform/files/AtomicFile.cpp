@@ -1,5 +1,6 @@
 #include "platform/files/AtomicFile.h"
 
+#include "platform/files/FileLock.h"
 #include "platform/files/UniqueFd.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -141,6 +143,20 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
     if (hardLinks == HardLinks::Keep && S_ISREG(existing.st_mode) && existing.st_nlink > 1)
         return RewriteInPlace(target, contents, existing.st_size);
     return ReplaceByRename(target, contents, existing.st_mode & 07777);
+}
+
+bool WriteSharedFileAtomically(const std::filesystem::path& path, std::string_view contents)
+{
+    // Other saves take milliseconds; a folder locked for longer is left alone.
+    constexpr std::chrono::seconds kLockTimeout{5};
+    std::optional<FileLock> folderLock;
+    try {
+        folderLock.emplace(FileLock::OnFolder(FolderOf(FinalTarget(path))));
+    } catch (const std::system_error&) {
+    }
+    if (folderLock && folderLock->TryLockFor(kLockTimeout))
+        RemoveStaleTemporaryFiles(path);
+    return WriteFileAtomically(path, contents);
 }
 
 std::string TemporaryFileProblem(const std::filesystem::path& path)

@@ -26,6 +26,12 @@ enum class HardLinks {
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents,
                          HardLinks hardLinks = HardLinks::Keep);
 
+// The same for a file that other programs may save too (a document): the
+// writes of files in one folder take turns under a lock on the folder, and
+// each first removes what a killed write of this file left behind. When the
+// lock cannot be had, the file is written all the same.
+bool WriteSharedFileAtomically(const std::filesystem::path& path, std::string_view contents);
+
 // Why a write of `path` cannot make its temporary file now ("FOLDER: what");
 // empty when it can. Leaves nothing behind.
 std::string TemporaryFileProblem(const std::filesystem::path& path);

@@ -159,6 +159,32 @@ TEST_F(MailCommandTest, WithoutAMailProgramTheCommandSaysSo)
     EXPECT_FALSE(fs::exists(m_folder / "browser-started"));
 }
 
+// Looking for the mail program runs xdg-mime, which is slow: a start does
+// not, the e-mail command does, each time it runs.
+TEST_F(MailCommandTest, TheMailProgramIsLookedForByTheCommandNotByTheStart)
+{
+    TestApp().ExitInstance();
+    const fs::path bin = m_folder / "bin";
+    const fs::path asked = m_folder / "xdg-mime-asked";
+    fs::create_directories(bin);
+    WriteScript(bin / "xdg-mime", "echo \"$*\" >> '" + asked.string() + "'\nexit 1\n");
+    ScopedEnvironmentVariable launcher(CMailSession::kLauncherVariable, std::nullopt);
+    ScopedEnvironmentVariable mailer("MAILER", std::nullopt);
+    ScopedEnvironmentVariable path("PATH", bin.string() + ":/usr/bin:/bin");
+    ASSERT_TRUE(TestApp().InitInstance());
+    m_frame = TestApp().MainFrame();
+    ASSERT_NE(m_frame, nullptr);
+    EXPECT_FALSE(fs::exists(asked));
+
+    std::string queries;
+    for (int command = 0; command < 2; ++command) {
+        SendEmail();
+        EXPECT_THAT(BoxTexts(), ElementsAre("No email client was found.\nSending of emails is not possible."));
+        queries += "query default x-scheme-handler/mailto\n";
+        EXPECT_EQ(zb::test::ReadWholeFile(asked), queries);
+    }
+}
+
 // A mail program that keeps its launcher open past the wait hands the
 // message over; when it ends with an error after all, the user is told, and
 // its process is reaped.

@@ -620,6 +620,34 @@ TEST_F(WholeRoadTest, APageBuiltAfterOpeningKeepsTheSelectedMeter)
     m_meters = m_view->MetersPage();
 }
 
+// A project opened and saved unchanged is the same file, whether the opening
+// builds the data page or finds it built; its device id stays with it.
+TEST_F(WholeRoadTest, AProjectOpenedAndSavedUnchangedKeepsEveryByte)
+{
+    const std::string handwritten = zb::test::ReadWholeFile(zb::test::SourceDir() / "tests/app/data/handwritten.zbt");
+    for (const char* meterType : {"1", "2", "3"}) {
+        SCOPED_TRACE(meterType);
+        std::string text = handwritten;
+        const std::string preselection = "metertype=\"2\"";
+        text.replace(text.find(preselection), preselection.size(), std::string("metertype=\"") + meterType + "\"");
+        const fs::path file = zb::test::MakeTempDir("unchanged") / "project.zbt";
+        std::ofstream(file, std::ios::binary) << text;
+
+        TestApp().ExitInstance();
+        m_frame = StartMainWindow();
+        ASSERT_NE(m_frame, nullptr);
+        m_view = m_frame->View();
+        m_dialogs.path = QString::fromStdString(file.string());
+        for (const char* dataPage : {"built by the opening", "built before"}) {
+            SCOPED_TRACE(dataPage);
+            ASSERT_TRUE(m_frame->Document()->FileOpen());
+            ASSERT_TRUE(m_frame->Document()->FileSave());
+            EXPECT_EQ(zb::test::ReadWholeFile(file), text);
+        }
+    }
+    m_meters = m_view->MetersPage();
+}
+
 TEST_F(WholeRoadTest, AFailedOpenKeepsTheProjectAndItsModifiedMark)
 {
     QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);

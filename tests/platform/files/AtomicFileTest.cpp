@@ -1,4 +1,5 @@
 #include "platform/files/AtomicFile.h"
+#include "platform/files/FileLock.h"
 #include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 
@@ -90,6 +91,26 @@ TEST(AtomicFileTest, FailsInAMissingFolder)
     const auto path = zb::test::MakeTempDir("atomic") / "missing" / "file.txt";
     EXPECT_FALSE(zb::WriteFileAtomically(path, "x"));
     EXPECT_FALSE(std::filesystem::exists(path.parent_path()));
+}
+
+// While another save in the folder holds the lock, its temporary file is a
+// write under way, not a stale one: the save goes ahead and leaves it.
+TEST(AtomicFileTest, ASharedFileSaveLeavesTheTemporaryFileOfASaveUnderWay)
+{
+    const auto folder = zb::test::MakeTempDir("atomic");
+    const auto path = folder / "project.zbt";
+    const auto underWay = folder / ".project.zbt.Ab12Cd";
+    std::ofstream(underWay) << "being written";
+    zb::FileLock otherSave = zb::FileLock::OnFolder(folder);
+    ASSERT_TRUE(otherSave.TryLockFor({}));
+
+    ASSERT_TRUE(zb::WriteSharedFileAtomically(path, "new"));
+    EXPECT_EQ(zb::test::ReadWholeFile(path), "new");
+    EXPECT_TRUE(std::filesystem::exists(underWay));
+
+    otherSave.Unlock();
+    ASSERT_TRUE(zb::WriteSharedFileAtomically(path, "newer"));
+    EXPECT_FALSE(std::filesystem::exists(underWay));
 }
 
 }  // namespace
