@@ -7,6 +7,7 @@
 #include "app/sizing/ResultCurves.h"
 #include "app/sizing/ResultTableThinning.h"
 #include "common/graph/SimpleGraph.h"
+#include "common/logging/TraceLog.h"
 #include "core/RecordingMessageBoxService.h"
 #include "core/proxy/ZentrobaltCoreProxy.h"
 #include "core/server/CoreRegistration.h"
@@ -14,6 +15,7 @@
 #include "physical/ProcessInputValues.h"
 #include "platform/com/ComRuntime.h"
 #include "support/ChildProcess.h"
+#include "support/FileContents.h"
 #include "support/SizingRequest.h"
 #include "support/TestEnvironment.h"
 #include "support/UnitValues.h"
@@ -315,6 +317,35 @@ TEST_F(SizingThroughCoreServerTest, AKilledCoreGivesOneBoxAndTheNextRunStartsANe
     EXPECT_TRUE(m_run.Calculate(project, m_core, materials, 300, 200));
     EXPECT_FALSE(project.m_meterResults.empty());
     EXPECT_NE(static_cast<zb::ZentrobaltCoreProxy*>(m_core.Get())->Channel().ServerProcessId(), server);
+}
+
+// A core that stops working is cut after the call time limit; the log names
+// the limit, and the user is told as for a core that died.
+TEST_F(SizingThroughCoreServerTest, AStoppedCoreIsCutAtTheCallTimeLimitWhichTheLogNames)
+{
+    const std::filesystem::path logFile = zb::test::MakeTempDir("log") / "run.log";
+    TraceLog log;
+    log.Open(logFile.c_str(), LEVEL_TRACE);
+    TraceLogger logger = log.CreateLogger("CPageMeters", LEVEL_PARENT);
+    CSizingRun run(ApplicationTexts(), logger);
+    const std::vector<std::string> materials = {zb::test::AllMaterialNames().front()};
+    CProjectData project = zb::test::WaterSizingProject();
+    ASSERT_TRUE(run.Calculate(project, m_core, materials, 300, 200));
+    zb::RpcChannel& channel = static_cast<zb::ZentrobaltCoreProxy*>(m_core.Get())->Channel();
+    channel.SetCallTimeout(1s);
+    const pid_t server = channel.ServerProcessId();
+    ASSERT_EQ(::kill(server, SIGSTOP), 0);
+
+    m_boxes.boxes.clear();
+    EXPECT_FALSE(run.Calculate(project, m_core, materials, 300, 200));
+    ASSERT_EQ(m_boxes.boxes.size(), 1u);
+    EXPECT_EQ(m_boxes.boxes[0].text, "The core-module is not initialized.");
+    EXPECT_FALSE(m_core);
+    EXPECT_TRUE(zb::test::WaitUntilProcessEnds(server));
+    log.Close();
+    const std::string text = zb::test::ReadWholeFile(logFile);
+    EXPECT_NE(text.find("] CalculateRaw FAILED 0x8001011F (the server did no work for 1 s)\n"), std::string::npos)
+        << text;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "platform/com/LocalServerProcess.h"
 
-#include "platform/com/ProcessActivity.h"
+#include "platform/com/WorkingDeadline.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace zb {
@@ -77,6 +78,20 @@ std::vector<std::string> SplitWords(std::string_view text)
     ::close_range(kChildSocket + 1, ~0U, 0);
     ::execv(argv[0], argv);
     ::_exit(127);
+}
+
+// True once the process of the pidfd ends before the deadline.
+bool Ends(int process, std::chrono::steady_clock::time_point deadline)
+{
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd wait = {process, POLLIN, 0};
+        const int count = ::poll(&wait, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+        if (count > 0)
+            return true;
+        if (count == 0 || errno != EINTR)
+            return false;
+    }
 }
 
 }  // namespace
@@ -151,17 +166,11 @@ bool LocalServerProcess::EndsWhileWorking(std::chrono::milliseconds grace) const
 {
     if (!m_process.IsValid())
         return false;
-    ProcessActivity activity(m_pid);
-    const auto limit = std::chrono::steady_clock::now() + kWorkingEndLimit;
+    WorkingDeadline deadline(m_pid, grace, kWorkingEndLimit);
     do {
-        pollfd wait = {m_process.Get(), POLLIN, 0};
-        int count = 0;
-        do {
-            count = ::poll(&wait, 1, static_cast<int>(grace.count()));
-        } while (count < 0 && errno == EINTR);
-        if (count > 0)
+        if (Ends(m_process.Get(), deadline.Current()))
             return true;
-    } while (activity.WorkedSinceLastLook() && std::chrono::steady_clock::now() < limit);
+    } while (deadline.MoveOn());
     return false;
 }
 

@@ -35,6 +35,16 @@ void RpcChannel::SetCallTimeout(std::chrono::milliseconds timeout)
     m_connection->SetCallTimeout(timeout);
 }
 
+void RpcChannel::SetCallTimeout(std::chrono::milliseconds timeout, std::chrono::milliseconds bound)
+{
+    m_connection->SetCallTimeout(timeout, bound);
+}
+
+std::string RpcChannel::CallLimitReached() const
+{
+    return m_connection->CallLimitReached();
+}
+
 bool RpcChannel::IsAlive() const
 {
     return m_connection->IsAlive();

@@ -34,6 +34,41 @@ RpcMessage CallMessage(uint32_t objectId, int32_t dispid, const std::vector<Vari
     return request;
 }
 
+// What is left of the deadline's current stretch.
+std::chrono::milliseconds TimeLeft(const WorkingDeadline& deadline)
+{
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline.Current() - std::chrono::steady_clock::now());
+    return std::max(left, std::chrono::milliseconds(0));
+}
+
+// Moves a wait on the server on while the server works.
+RpcConnection::Extension WhileWorking(WorkingDeadline& deadline)
+{
+    return [&deadline]() -> std::optional<std::chrono::steady_clock::time_point> {
+        if (!deadline.MoveOn())
+            return std::nullopt;
+        return deadline.Current();
+    };
+}
+
+std::string DurationText(std::chrono::milliseconds duration)
+{
+    if (duration.count() % 1000 == 0)
+        return std::to_string(duration.count() / 1000) + " s";
+    return std::to_string(duration.count()) + " ms";
+}
+
+std::string LimitText(const WorkingDeadline& deadline)
+{
+    switch (deadline.Reached()) {
+    case WorkingDeadline::Limit::Idle: return "the server did no work for " + DurationText(deadline.Idle());
+    case WorkingDeadline::Limit::Bound: return "the call ran past its bound of " + DurationText(deadline.Bound());
+    case WorkingDeadline::Limit::None: break;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::chrono::milliseconds RpcClientConnection::ConfiguredCallTimeout()
@@ -142,25 +177,36 @@ HRESULT RpcClientConnection::Fail(Status status)
     }
 }
 
-HRESULT RpcClientConnection::SendRequest(const RpcMessage& request, std::chrono::milliseconds timeout)
+HRESULT RpcClientConnection::Fail(Status status, const WorkingDeadline& deadline)
+{
+    if (status == Status::TimedOut && !m_failed)
+        m_limitReached = LimitText(deadline);
+    return Fail(status);
+}
+
+WorkingDeadline RpcClientConnection::CallDeadline() const
+{
+    return WorkingDeadline(m_process.ProcessId(), m_callTimeout, m_callBound);
+}
+
+HRESULT RpcClientConnection::SendRequest(const RpcMessage& request, WorkingDeadline& deadline)
 {
     if (m_failed || !m_connection.IsOpen())
         return RPC_E_DISCONNECTED;
-    if (const Status status = m_connection.Send(request, timeout); status != Status::Ok)
-        return status == Status::Malformed ? E_INVALIDARG : Fail(status);  // too large to send: nothing sent
+    if (const Status status = m_connection.Send(request, TimeLeft(deadline), WhileWorking(deadline));
+        status != Status::Ok)
+        return status == Status::Malformed ? E_INVALIDARG : Fail(status, deadline);  // too large to send: nothing sent
     ++m_requestsSent;
     return S_OK;
 }
 
-HRESULT RpcClientConnection::ReceiveReply(RpcMessage& reply, std::chrono::steady_clock::time_point deadline,
+HRESULT RpcClientConnection::ReceiveReply(RpcMessage& reply, WorkingDeadline& deadline,
                                           std::optional<uint32_t> objectId)
 {
     for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        const Status status = left.count() > 0 ? m_connection.Receive(reply, left) : Status::TimedOut;
+        const Status status = m_connection.Receive(reply, TimeLeft(deadline), -1, WhileWorking(deadline));
         if (status != Status::Ok)
-            return Fail(status);
+            return Fail(status, deadline);
         if (reply.kind == RpcMessageKind::Reply)
             return objectId && reply.objectId != *objectId ? Fail(Status::Malformed) : S_OK;
         if (reply.kind != RpcMessageKind::ClassRegistered)
@@ -173,7 +219,8 @@ HRESULT RpcClientConnection::ReceivePosted(RpcMessage& reply)
 {
     const Posted posted = m_posted.front();
     m_posted.pop_front();
-    const HRESULT hr = ReceiveReply(reply, std::chrono::steady_clock::now() + m_callTimeout, posted.objectId);
+    WorkingDeadline deadline = CallDeadline();
+    const HRESULT hr = ReceiveReply(reply, deadline, posted.objectId);
     if (FAILED(hr))
         m_posted.clear();
     return hr;
@@ -189,13 +236,12 @@ HRESULT RpcClientConnection::DropPosted(size_t count)
     return S_OK;
 }
 
-HRESULT RpcClientConnection::Exchange(const RpcMessage& request, RpcMessage& reply, std::chrono::milliseconds timeout)
+HRESULT RpcClientConnection::Exchange(const RpcMessage& request, RpcMessage& reply, WorkingDeadline deadline)
 {
     if (const HRESULT hr = DropPosted(m_posted.size()); FAILED(hr))
         return hr;
-    // The time limit covers the whole call: a server that stops reading is hung too.
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    if (const HRESULT hr = SendRequest(request, timeout); FAILED(hr))
+    // The time limits cover the whole call: a server that stops reading is hung too.
+    if (const HRESULT hr = SendRequest(request, deadline); FAILED(hr))
         return hr;
     // The reply of a new object names the object made.
     const bool forObject = request.kind != RpcMessageKind::CreateInstance;
@@ -210,7 +256,7 @@ HRESULT RpcClientConnection::CreateInstance(const CLSID& clsid, const IID& iid, 
     request.classId = clsid;
     request.interfaceId = iid;
     RpcMessage reply;
-    if (const HRESULT hr = Exchange(request, reply, m_callTimeout); FAILED(hr))
+    if (const HRESULT hr = Exchange(request, reply, CallDeadline()); FAILED(hr))
         return hr;
     objectId = reply.objectId;
     return reply.result;
@@ -221,7 +267,7 @@ HRESULT RpcClientConnection::Call(uint32_t objectId, int32_t dispid, const std::
 {
     const std::lock_guard lock(m_mutex);
     RpcMessage reply;
-    if (const HRESULT hr = Exchange(CallMessage(objectId, dispid, in), reply, m_callTimeout); FAILED(hr))
+    if (const HRESULT hr = Exchange(CallMessage(objectId, dispid, in), reply, CallDeadline()); FAILED(hr))
         return hr;
     out = std::move(reply.values);
     return reply.result;
@@ -230,7 +276,8 @@ HRESULT RpcClientConnection::Call(uint32_t objectId, int32_t dispid, const std::
 HRESULT RpcClientConnection::Post(uint32_t objectId, int32_t dispid, const std::vector<Variant>& in, uint64_t& ticket)
 {
     const std::lock_guard lock(m_mutex);
-    if (const HRESULT hr = SendRequest(CallMessage(objectId, dispid, in), m_callTimeout); FAILED(hr))
+    WorkingDeadline deadline = CallDeadline();
+    if (const HRESULT hr = SendRequest(CallMessage(objectId, dispid, in), deadline); FAILED(hr))
         return hr;
     ticket = ++m_lastTicket;
     m_posted.push_back({ticket, objectId});
@@ -261,9 +308,10 @@ void RpcClientConnection::ReleaseObject(uint32_t objectId)
     request.objectId = objectId;
     RpcMessage reply;
     // A server already gone has nothing left to release; one that does not
-    // answer soon is let go, so a user never waits on a release.
+    // answer soon is let go, working or not, so a user never waits on a release.
+    const auto limit = std::min(m_callTimeout, kReleaseTimeout);
     m_releasing = true;
-    Exchange(request, reply, std::min(m_callTimeout, kReleaseTimeout));
+    Exchange(request, reply, WorkingDeadline(m_process.ProcessId(), limit, limit));
     m_releasing = false;
 }
 
@@ -289,10 +337,17 @@ bool RpcClientConnection::ServesClass(const CLSID& clsid) const
     return std::find(m_classes.begin(), m_classes.end(), clsid) != m_classes.end();
 }
 
-void RpcClientConnection::SetCallTimeout(std::chrono::milliseconds timeout)
+void RpcClientConnection::SetCallTimeout(std::chrono::milliseconds timeout, std::chrono::milliseconds bound)
 {
     const std::lock_guard lock(m_mutex);
     m_callTimeout = timeout;
+    m_callBound = bound;
+}
+
+std::string RpcClientConnection::CallLimitReached() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_limitReached;
 }
 
 pid_t RpcClientConnection::ServerProcessId() const

@@ -9,11 +9,13 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/com/LocalServerProcess.h"
 #include "platform/com/RpcConnection.h"
+#include "platform/com/WorkingDeadline.h"
 
 namespace zb {
 
@@ -24,10 +26,14 @@ public:
     // sanitizer build is not taken for a missing server. One that ends first
     // fails the start at once.
     static constexpr std::chrono::milliseconds kStartTimeout{120'000};
-    // The longest an interactive user waits on a call, unless the setting
-    // CallTimeoutSeconds (HKEY_CURRENT_USER\Software\Zentrobalt\LocalServer,
-    // 1 to 3600) says otherwise.
+    // The longest an interactive user waits on a call while the server does
+    // no work, unless the setting CallTimeoutSeconds
+    // (HKEY_CURRENT_USER\Software\Zentrobalt\LocalServer, 1 to 3600) says
+    // otherwise. A server that works is waited for.
     static constexpr std::chrono::milliseconds kDefaultCallTimeout{30'000};
+    // The longest a call is waited for however the server works, so that one
+    // that loops is ended; a longer call time limit stands in for it.
+    static constexpr std::chrono::milliseconds kCallBound{600'000};
     // How long a release may wait for its answer before the server is let
     // go: its socket is closed and the shutdown ends it.
     static constexpr std::chrono::milliseconds kReleaseTimeout{2'000};
@@ -76,21 +82,28 @@ public:
     // Calls and posts sent so far, each a round trip to the server.
     uint64_t RequestsSent() const;
     bool ServesClass(const CLSID& clsid) const;
-    void SetCallTimeout(std::chrono::milliseconds timeout);
+    // The time a call may go without the server working, and its bound.
+    void SetCallTimeout(std::chrono::milliseconds timeout, std::chrono::milliseconds bound = kCallBound);
+    // Which time limit ended the connection, in words for a log ("the server
+    // did no work for 30 s"); empty when none did.
+    std::string CallLimitReached() const;
     pid_t ServerProcessId() const;
 
 private:
     HRESULT WaitForClass(const CLSID& clsid, std::chrono::milliseconds timeout);
-    HRESULT Exchange(const RpcMessage& request, RpcMessage& reply, std::chrono::milliseconds timeout);
-    HRESULT SendRequest(const RpcMessage& request, std::chrono::milliseconds timeout);
+    // The limits of a call starting now.
+    WorkingDeadline CallDeadline() const;
+    HRESULT Exchange(const RpcMessage& request, RpcMessage& reply, WorkingDeadline deadline);
+    HRESULT SendRequest(const RpcMessage& request, WorkingDeadline& deadline);
     // The next reply; when `objectId` is given, a reply for another object is malformed.
-    HRESULT ReceiveReply(RpcMessage& reply, std::chrono::steady_clock::time_point deadline,
-                         std::optional<uint32_t> objectId);
+    HRESULT ReceiveReply(RpcMessage& reply, WorkingDeadline& deadline, std::optional<uint32_t> objectId);
     // The reply of the oldest posted call.
     HRESULT ReceivePosted(RpcMessage& reply);
     // Receives and drops the replies of the oldest posted calls, `count` of them.
     HRESULT DropPosted(size_t count);
     HRESULT Fail(RpcConnection::Status status);
+    // Fail, noting the limit that a time-out reached.
+    HRESULT Fail(RpcConnection::Status status, const WorkingDeadline& deadline);
     void NoteClass(const RpcMessage& message);
 
     mutable std::mutex m_mutex;
@@ -98,6 +111,8 @@ private:
     RpcConnection m_connection;
     std::vector<CLSID> m_classes;
     std::chrono::milliseconds m_callTimeout = kDefaultCallTimeout;
+    std::chrono::milliseconds m_callBound = kCallBound;
+    std::string m_limitReached;
     std::chrono::steady_clock::time_point m_started;
     bool m_failed = false;
     bool m_releasing = false;  // a release is waiting for its answer

@@ -22,6 +22,46 @@ constexpr size_t kKeptBuffer = 16 * kReadStep;
 
 }  // namespace
 
+// Where a wait ends: never (a negative timeout), at a deadline, or at the
+// later ones that the extension answers once it has passed.
+class RpcConnection::WaitEnd {
+public:
+    WaitEnd(std::chrono::milliseconds timeout, const Extension& extend)
+        : m_unlimited(timeout.count() < 0), m_deadline(std::chrono::steady_clock::now() + timeout), m_extend(extend)
+    { }
+
+    bool Unlimited() const { return m_unlimited; }
+
+    // The wait of one poll in milliseconds: -1 without limit, else at least
+    // the time left and at most a minute; nothing once the wait is over.
+    std::optional<int> PollTimeout()
+    {
+        if (m_unlimited)
+            return -1;
+        const auto left = Left();
+        if (left.count() <= 0)
+            return std::nullopt;
+        return static_cast<int>(
+            std::min<long long>(std::chrono::ceil<std::chrono::milliseconds>(left).count(), 60'000));
+    }
+
+    // The time left once the extension had its say on a passed deadline;
+    // none left (zero or less): the wait is over.
+    std::chrono::microseconds Left()
+    {
+        if (m_extend && m_deadline <= std::chrono::steady_clock::now()) {
+            if (const auto later = m_extend())
+                m_deadline = *later;
+        }
+        return std::chrono::duration_cast<std::chrono::microseconds>(m_deadline - std::chrono::steady_clock::now());
+    }
+
+private:
+    bool m_unlimited;
+    std::chrono::steady_clock::time_point m_deadline;
+    const Extension& m_extend;
+};
+
 RpcConnection::RpcConnection(UniqueFd socket) : m_socket(std::move(socket))
 { }
 
@@ -32,15 +72,15 @@ void RpcConnection::Close()
     m_receiveLimit = std::chrono::microseconds(-1);
 }
 
-RpcConnection::Status RpcConnection::Send(const RpcMessage& message, std::chrono::milliseconds timeout)
+RpcConnection::Status RpcConnection::Send(const RpcMessage& message, std::chrono::milliseconds timeout,
+                                          const Extension& extend)
 {
     if (!IsOpen())
         return Status::Closed;
     if (!EncodeRpcFrame(message, m_outbox))
         return Status::Malformed;
     const std::vector<uint8_t>* frame = &m_outbox;
-    const bool unlimited = timeout.count() < 0;
-    const auto deadline = std::chrono::steady_clock::now() + (unlimited ? std::chrono::milliseconds(0) : timeout);
+    WaitEnd end(timeout, extend);
     size_t sent = 0;
     while (sent < frame->size()) {
         const ssize_t count =
@@ -56,7 +96,7 @@ RpcConnection::Status RpcConnection::Send(const RpcMessage& message, std::chrono
             return Status::Closed;
         }
         // A peer that stops reading must not hold us beyond the time limit.
-        switch (WaitWritable(deadline, unlimited)) {
+        switch (WaitWritable(end)) {
         case WaitResult::Writable: break;
         case WaitResult::TimedOut:
             Close();  // part of a frame may be out: the stream cannot be resynchronised
@@ -71,19 +111,14 @@ RpcConnection::Status RpcConnection::Send(const RpcMessage& message, std::chrono
     return Status::Ok;
 }
 
-RpcConnection::WaitResult RpcConnection::WaitWritable(std::chrono::steady_clock::time_point deadline, bool unlimited)
+RpcConnection::WaitResult RpcConnection::WaitWritable(WaitEnd& end)
 {
     for (;;) {
-        int timeoutMs = -1;
-        if (!unlimited) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0)
-                return WaitResult::TimedOut;
-            timeoutMs = static_cast<int>(std::min<long long>(left.count() + 1, 60'000));
-        }
+        const std::optional<int> timeoutMs = end.PollTimeout();
+        if (!timeoutMs)
+            return WaitResult::TimedOut;
         pollfd fd = {m_socket.Get(), POLLOUT, 0};
-        const int count = ::poll(&fd, 1, timeoutMs);
+        const int count = ::poll(&fd, 1, *timeoutMs);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
@@ -93,20 +128,14 @@ RpcConnection::WaitResult RpcConnection::WaitWritable(std::chrono::steady_clock:
     }
 }
 
-RpcConnection::WaitResult RpcConnection::WaitReadable(std::chrono::steady_clock::time_point deadline, bool unlimited,
-                                                      int wakeFd)
+RpcConnection::WaitResult RpcConnection::WaitReadable(WaitEnd& end, int wakeFd)
 {
     for (;;) {
-        int timeoutMs = -1;
-        if (!unlimited) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0)
-                return WaitResult::TimedOut;
-            timeoutMs = static_cast<int>(std::min<long long>(left.count() + 1, 60'000));
-        }
+        const std::optional<int> timeoutMs = end.PollTimeout();
+        if (!timeoutMs)
+            return WaitResult::TimedOut;
         std::array<pollfd, 2> fds = {pollfd{m_socket.Get(), POLLIN, 0}, pollfd{wakeFd, POLLIN, 0}};
-        const int count = ::poll(fds.data(), wakeFd >= 0 ? 2 : 1, timeoutMs);
+        const int count = ::poll(fds.data(), wakeFd >= 0 ? 2 : 1, *timeoutMs);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
@@ -119,14 +148,14 @@ RpcConnection::WaitResult RpcConnection::WaitReadable(std::chrono::steady_clock:
     }
 }
 
-bool RpcConnection::SetReceiveLimit(std::chrono::steady_clock::time_point deadline, bool unlimited)
+bool RpcConnection::SetReceiveLimit(WaitEnd& end)
 {
     using std::chrono::microseconds;
     // The limit is changed only when it would reach past the deadline, and
     // then to half the time left, so that calls of one length set it once.
     microseconds wanted(0);  // 0: no limit
-    if (!unlimited) {
-        const auto left = std::chrono::duration_cast<microseconds>(deadline - std::chrono::steady_clock::now());
+    if (!end.Unlimited()) {
+        const microseconds left = end.Left();
         if (left.count() <= 0)
             return false;
         if (m_receiveLimit.count() > 0 && m_receiveLimit <= left)
@@ -144,8 +173,7 @@ bool RpcConnection::SetReceiveLimit(std::chrono::steady_clock::time_point deadli
     return true;
 }
 
-RpcConnection::Status RpcConnection::Fill(size_t missing, std::chrono::steady_clock::time_point deadline,
-                                          bool unlimited, int wakeFd)
+RpcConnection::Status RpcConnection::Fill(size_t missing, WaitEnd& end, int wakeFd)
 {
     if (m_inboxStart > 0) {
         std::copy(m_inbox.begin() + static_cast<ptrdiff_t>(m_inboxStart),
@@ -162,9 +190,9 @@ RpcConnection::Status RpcConnection::Fill(size_t missing, std::chrono::steady_cl
         // Without a wake descriptor the receive itself waits; with one, poll
         // first, since the wake must be seen too. After a receive that found
         // nothing (its time limit, or a non-blocking socket) poll decides.
-        const bool waitInReceive = !pollFirst && SetReceiveLimit(deadline, unlimited);
+        const bool waitInReceive = !pollFirst && SetReceiveLimit(end);
         if (!waitInReceive) {
-            switch (WaitReadable(deadline, unlimited, wakeFd)) {
+            switch (WaitReadable(end, wakeFd)) {
             case WaitResult::TimedOut: return Status::TimedOut;
             case WaitResult::Woken: return Status::Woken;
             case WaitResult::Failed:
@@ -189,12 +217,12 @@ RpcConnection::Status RpcConnection::Fill(size_t missing, std::chrono::steady_cl
     }
 }
 
-RpcConnection::Status RpcConnection::Receive(RpcMessage& message, std::chrono::milliseconds timeout, int wakeFd)
+RpcConnection::Status RpcConnection::Receive(RpcMessage& message, std::chrono::milliseconds timeout, int wakeFd,
+                                             const Extension& extend)
 {
     if (!IsOpen())
         return Status::Closed;
-    const bool unlimited = timeout.count() < 0;
-    const auto deadline = std::chrono::steady_clock::now() + (unlimited ? std::chrono::milliseconds(0) : timeout);
+    WaitEnd end(timeout, extend);
     for (;;) {
         size_t missing = kRpcFrameHeaderSize - std::min(Held(), kRpcFrameHeaderSize);
         if (missing == 0) {
@@ -223,7 +251,7 @@ RpcConnection::Status RpcConnection::Receive(RpcMessage& message, std::chrono::m
         }
         // The wake descriptor counts only before the first byte of a message.
         const bool started = Held() > 0;
-        const Status status = Fill(missing, deadline, unlimited, started ? -1 : wakeFd);
+        const Status status = Fill(missing, end, started ? -1 : wakeFd);
         if (status != Status::Ok) {
             if (status == Status::TimedOut && started)
                 Close();  // a frame cut in the middle: the stream cannot be resynchronised

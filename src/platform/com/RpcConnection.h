@@ -9,6 +9,8 @@
 // is the receive itself (with the socket's receive time limit).
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/com/RpcMessage.h"
@@ -27,6 +29,10 @@ public:
         Woken,  // the wake descriptor became readable before a message began
     };
 
+    // Asked when the time limit of a send or receive has passed: a later
+    // deadline while the peer is still at work, or nothing to end the wait.
+    using Extension = std::function<std::optional<std::chrono::steady_clock::time_point>()>;
+
     RpcConnection() = default;
     explicit RpcConnection(UniqueFd socket);
 
@@ -35,24 +41,28 @@ public:
 
     // A message too large for a frame is not sent (Malformed; the connection stays open).
     // A negative timeout waits without limit for the peer to take the bytes; a
-    // frame cut by the time limit closes the connection.
-    Status Send(const RpcMessage& message, std::chrono::milliseconds timeout = std::chrono::milliseconds(-1));
+    // frame cut by the time limit (and what `extend` adds) closes the connection.
+    Status Send(const RpcMessage& message, std::chrono::milliseconds timeout = std::chrono::milliseconds(-1),
+                const Extension& extend = {});
 
-    // Waits for one message; a negative timeout waits without limit. The wake
-    // descriptor (or -1) interrupts the wait only between messages.
-    Status Receive(RpcMessage& message, std::chrono::milliseconds timeout, int wakeFd = -1);
+    // Waits for one message; a negative timeout waits without limit, `extend`
+    // may move a limit on. The wake descriptor (or -1) interrupts the wait
+    // only between messages.
+    Status Receive(RpcMessage& message, std::chrono::milliseconds timeout, int wakeFd = -1,
+                   const Extension& extend = {});
 
     void Close();
 
 private:
     enum class WaitResult { Readable, Writable, TimedOut, Woken, Failed };
-    WaitResult WaitReadable(std::chrono::steady_clock::time_point deadline, bool unlimited, int wakeFd);
-    WaitResult WaitWritable(std::chrono::steady_clock::time_point deadline, bool unlimited);
+    class WaitEnd;
+    WaitResult WaitReadable(WaitEnd& end, int wakeFd);
+    WaitResult WaitWritable(WaitEnd& end);
     // Receives at least one byte more of the `missing` ones into the buffer.
-    Status Fill(size_t missing, std::chrono::steady_clock::time_point deadline, bool unlimited, int wakeFd);
-    // A receive that waits at most until the deadline; false when the
-    // socket's time limit cannot be set.
-    bool SetReceiveLimit(std::chrono::steady_clock::time_point deadline, bool unlimited);
+    Status Fill(size_t missing, WaitEnd& end, int wakeFd);
+    // A receive that waits at most until the end; false when the socket's
+    // time limit cannot be set or the end has come.
+    bool SetReceiveLimit(WaitEnd& end);
     size_t Held() const { return m_inboxEnd - m_inboxStart; }
 
     UniqueFd m_socket;

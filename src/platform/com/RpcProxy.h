@@ -21,12 +21,14 @@
 //     });
 //
 // A factory answers the interface pointer with one reference (or null). The
-// proxy answers QueryInterface for IUnknown and its own interface only; its
-// final Release drops the channel, which releases the remote object.
+// proxy answers QueryInterface for IUnknown, its own interface and
+// IRpcCallLimit; its final Release drops the channel, which releases the
+// remote object.
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,16 @@
 
 namespace zb {
 
+// Answered by the proxy of a remote object, for the log of a failed call.
+class IRpcCallLimit : public IUnknown {
+public:
+    // Which time limit of a call ended the server's connection, in words;
+    // empty when none did.
+    virtual std::string LimitReached() = 0;
+};
+
+inline constexpr IID IID_IRpcCallLimit = MakeGuid("{FB497485-21CC-4219-B1FA-0964951D6342}");
+
 using ProxyFactory = std::function<void*(std::unique_ptr<RpcChannel> channel)>;
 
 // Replaces an earlier factory for the same interface.
@@ -43,7 +55,7 @@ void RegisterProxyFactory(const IID& iid, ProxyFactory factory);
 // The factory for the interface, or an empty function.
 ProxyFactory FindProxyFactory(const IID& iid);
 
-template <class Interface> class InterfaceProxy : public Interface {
+template <class Interface> class InterfaceProxy : public Interface, public IRpcCallLimit {
 public:
     InterfaceProxy(std::unique_ptr<RpcChannel> channel, const IID& iid) : m_channel(std::move(channel)), m_iid(iid) { }
 
@@ -51,11 +63,14 @@ public:
     {
         if (!object)
             return E_POINTER;
-        if (iid != IID_IUnknown && iid != m_iid) {
+        if (iid == IID_IRpcCallLimit) {
+            *object = static_cast<IRpcCallLimit*>(this);
+        } else if (iid == IID_IUnknown || iid == m_iid) {
+            *object = static_cast<Interface*>(this);
+        } else {
             *object = nullptr;
             return E_NOINTERFACE;
         }
-        *object = static_cast<Interface*>(this);
         AddRef();
         return S_OK;
     }
@@ -67,6 +82,8 @@ public:
             delete this;
         return count;
     }
+
+    std::string LimitReached() override { return m_channel->CallLimitReached(); }
 
     RpcChannel& Channel() { return *m_channel; }
 

@@ -354,11 +354,46 @@ TEST_F(LocalServer, HungServerIsGivenUpAfterTheCallTimeLimit)
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(echo->Sleep(60'000), RPC_E_TIMEOUT);
+    EXPECT_EQ(Proxy(echo).LimitReached(), "the server did no work for 300 ms");
     int32_t sum = 0;
     EXPECT_EQ(echo->Add(1, 2, &sum), RPC_E_DISCONNECTED);
     echo.Reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
     EXPECT_TRUE(ProcessIsGone(pid));
+}
+
+// A server that works is waited for beyond the call time limit, on a loaded
+// machine as well: the limit counts only time in which it does no work.
+TEST_F(LocalServer, ServerThatWorksIsWaitedForBeyondTheCallTimeLimit)
+{
+    const std::string key = "Software\\Zentrobalt\\LocalServer";
+    ASSERT_TRUE(Registry::SetString(RegistryHive::CurrentUser, key, "CallTimeoutSeconds", "1"));
+    auto echo = Create();
+    Registry::DeleteTree(RegistryHive::CurrentUser, key);
+    ASSERT_TRUE(echo);
+
+    EXPECT_EQ(echo->Work(3'000), S_OK);
+    EXPECT_EQ(Proxy(echo).LimitReached(), "");
+    int32_t sum = 0;
+    EXPECT_EQ(echo->Add(2, 3, &sum), S_OK);
+    EXPECT_EQ(sum, 5);
+}
+
+// A server that works without end is given up at the bound of a call.
+TEST_F(LocalServer, ServerThatLoopsIsGivenUpAtTheCallBound)
+{
+    auto echo = Create();
+    ASSERT_TRUE(echo);
+    const pid_t pid = ServerPid(echo);
+    Proxy(echo).Channel().SetCallTimeout(300ms, 2s);
+
+    EXPECT_EQ(echo->Work(600'000), RPC_E_TIMEOUT);
+    EXPECT_EQ(Proxy(echo).LimitReached(), "the call ran past its bound of 2 s");
+    int32_t sum = 0;
+    EXPECT_EQ(echo->Add(1, 2, &sum), RPC_E_DISCONNECTED);
+    echo.Reset();
+    EXPECT_TRUE(ProcessIsGone(pid));
+    EXPECT_EQ(ExitRecord(), "");
 }
 
 // A stopped server reads nothing: a request larger than the socket buffer
@@ -374,6 +409,7 @@ TEST_F(LocalServer, ServerThatStopsReadingIsGivenUpAfterTheCallTimeLimit)
     const auto start = std::chrono::steady_clock::now();
     std::vector<Variant> out;
     EXPECT_EQ(echo->Echo({Variant::Bytes(std::vector<uint8_t>(16 * 1024 * 1024, 0x5A))}, out), RPC_E_TIMEOUT);
+    EXPECT_EQ(Proxy(echo).LimitReached(), "the server did no work for 300 ms");
     int32_t sum = 0;
     EXPECT_EQ(echo->Add(1, 2, &sum), RPC_E_DISCONNECTED);
     echo.Reset();

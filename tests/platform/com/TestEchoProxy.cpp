@@ -35,6 +35,12 @@ HRESULT TestEchoProxy::Sleep(int32_t milliseconds)
     return Invoke(DISPID_Sleep, {Variant::I4(milliseconds)}, out);
 }
 
+HRESULT TestEchoProxy::Work(int32_t milliseconds)
+{
+    std::vector<Variant> out;
+    return Invoke(DISPID_Work, {Variant::I4(milliseconds)}, out);
+}
+
 HRESULT TestEchoProxy::ProcessId(int32_t* pid)
 {
     std::vector<Variant> out;

@@ -12,6 +12,7 @@ public:
     HRESULT Echo(const std::vector<Variant>& in, std::vector<Variant>& out) override;
     HRESULT Add(int32_t a, int32_t b, int32_t* sum) override;
     HRESULT Sleep(int32_t milliseconds) override;
+    HRESULT Work(int32_t milliseconds) override;
     HRESULT ProcessId(int32_t* pid) override;
 
     // Calls a method by number, for DISPIDs the interface does not have.

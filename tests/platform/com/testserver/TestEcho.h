@@ -14,6 +14,8 @@ public:
     virtual HRESULT Add(int32_t a, int32_t b, int32_t* sum) = 0;
     // Blocks the server for a while (a hung server).
     virtual HRESULT Sleep(int32_t milliseconds) = 0;
+    // Keeps the processor busy for a while (a server that works).
+    virtual HRESULT Work(int32_t milliseconds) = 0;
     virtual HRESULT ProcessId(int32_t* pid) = 0;
 };
 
@@ -25,4 +27,5 @@ enum TestEchoDispId : int32_t {
     DISPID_Add = 2,
     DISPID_Sleep = 3,
     DISPID_ProcessId = 4,
+    DISPID_Work = 5,
 };

@@ -71,6 +71,11 @@ public:
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
         return S_OK;
     }
+    HRESULT Work(int32_t milliseconds) override
+    {
+        KeepBusy(std::chrono::milliseconds(milliseconds));
+        return S_OK;
+    }
     HRESULT ProcessId(int32_t* pid) override
     {
         *pid = static_cast<int32_t>(::getpid());
@@ -129,9 +134,10 @@ public:
             return hr;
         }
         case DISPID_Sleep:
+        case DISPID_Work:
             if (in.size() != 1 || in[0].Type() != VT_I4)
                 return E_INVALIDARG;
-            return m_echo->Sleep(in[0].GetI4());
+            return dispid == DISPID_Sleep ? m_echo->Sleep(in[0].GetI4()) : m_echo->Work(in[0].GetI4());
         case DISPID_ProcessId: {
             int32_t pid = 0;
             const HRESULT hr = m_echo->ProcessId(&pid);
