@@ -11,6 +11,16 @@ bool IsPositive(double value)
     return std::isfinite(value) && value > 0.0;
 }
 
+// The line that refuses the temperature, or nothing. A field left empty is
+// no temperature; the normalised value of an entered one is absolute: at or
+// below absolute zero nothing can be sized.
+std::optional<std::string> TemperatureLine(const SubstanceData& s, const zb::TextService& texts)
+{
+    if (!s.temperatureEntered || !IsPositive(s.temperature.normvalue))
+        return texts.Text(IDS_ERROR_NO_TEMPERATURE);
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<MeterInputRefusal> CheckInputsForMeters(const CProjectData& project, const zb::TextService& texts)
@@ -25,11 +35,9 @@ std::optional<MeterInputRefusal> CheckInputsForMeters(const CProjectData& projec
         double value;
         unsigned message;
     };
-    // The temperature's normalised value is absolute: at or below absolute
-    // zero nothing can be sized.
     std::vector<Check> checks = {
-        {project.m_maxFlow.normvalue, IDS_ERROR_NO_FLOW}, {s.temperature.normvalue, IDS_ERROR_NO_TEMPERATURE},
-        {s.pressure.normvalue, IDS_ERROR_NO_PRESSURE},    {s.density.normvalue, IDS_ERROR_NO_DENSITY},
+        {s.pressure.normvalue, IDS_ERROR_NO_PRESSURE},
+        {s.density.normvalue, IDS_ERROR_NO_DENSITY},
         {s.viscosity.normvalue, IDS_ERROR_NO_VISCOSITY},
     };
     if (s.aggregate & AGGREGATE_GAS)
@@ -38,6 +46,10 @@ std::optional<MeterInputRefusal> CheckInputsForMeters(const CProjectData& projec
                        {s.molecularweight, IDS_ERROR_NO_MOLWEIGHT},
                        {s.rosh, IDS_ERROR_NO_ROSH}});
     std::string lines;
+    if (!IsPositive(project.m_maxFlow.normvalue))
+        lines += texts.Text(IDS_ERROR_NO_FLOW) + "\n";
+    if (const std::optional<std::string> temperature = TemperatureLine(s, texts))
+        lines += *temperature + "\n";
     for (const Check& check : checks)
         if (!IsPositive(check.value))
             lines += texts.Text(check.message) + "\n";

@@ -15,7 +15,9 @@ CProjectData Liquid()
     project.m_meterType = 1;
     project.m_substance.aggregate = AGGREGATE_LIQUID;
     project.m_maxFlow.normvalue = 1000.0;
+    project.m_substance.temperature.value = 20.0;
     project.m_substance.temperature.normvalue = 293.0;
+    project.m_substance.temperatureEntered = true;
     project.m_substance.pressure.normvalue = 2.013;
     project.m_substance.density.normvalue = 0.9982;
     project.m_substance.viscosity.normvalue = 1.002;
@@ -25,6 +27,19 @@ CProjectData Liquid()
 }
 
 const std::string kIncomplete = "The data of the medium is incomplete.\nPlease correct the following items:\n\n";
+
+// Air with every gas value, its temperature field left empty.
+void GasLeftEmpty(CProjectData& project)
+{
+    SubstanceData& s = project.m_substance;
+    s.aggregate = AGGREGATE_GAS;
+    s.compressibilityfactor = 0.9997;
+    s.molecularweight = 28.96;
+    s.rosh = 1.4;
+    s.temperature.value = 0.0;
+    s.temperature.normvalue = 273.0;
+    s.temperatureEntered = false;
+}
 
 TEST(MeterInputCheckTest, RefusesWhatCannotBeSized)
 {
@@ -44,10 +59,28 @@ TEST(MeterInputCheckTest, RefusesWhatCannotBeSized)
          kIncomplete + "You have to select an aggregate state first."},
         {"flow zero", [](CProjectData& p) { p.m_maxFlow.normvalue = 0.0; },
          kIncomplete + "Flow must be greater than zero.\n"},
+        {"temperature left empty",
+         [](CProjectData& p) {
+             p.m_substance.temperature.value = 0.0;
+             p.m_substance.temperature.normvalue = 273.0;
+             p.m_substance.temperatureEntered = false;
+         },
+         kIncomplete + "Please enter a temperature value.\n"},
+        {"temperature left empty, gas", [](CProjectData& p) { GasLeftEmpty(p); },
+         kIncomplete + "Please enter a temperature value.\n"},
+        {"0 °C entered accepted", [](CProjectData& p) { p.m_substance.temperature.normvalue = 273.0; }, ""},
+        {"temperature not a number", [](CProjectData& p) { p.m_substance.temperature.normvalue = nan; },
+         kIncomplete + "Please enter a temperature value.\n"},
         {"temperature below absolute zero", [](CProjectData& p) { p.m_substance.temperature.normvalue = -27.0; },
          kIncomplete + "Please enter a temperature value.\n"},
         {"temperature at absolute zero", [](CProjectData& p) { p.m_substance.temperature.normvalue = 0.0; },
          kIncomplete + "Please enter a temperature value.\n"},
+        {"empty temperature listed with a missing flow",
+         [](CProjectData& p) {
+             p.m_maxFlow.normvalue = 0.0;
+             p.m_substance.temperatureEntered = false;
+         },
+         kIncomplete + "Flow must be greater than zero.\nPlease enter a temperature value.\n"},
         {"pressure negative", [](CProjectData& p) { p.m_substance.pressure.normvalue = -1.0; },
          kIncomplete + "Pressure must be greater than zero.\n"},
         {"density not a number", [](CProjectData& p) { p.m_substance.density.normvalue = nan; },
