@@ -1,24 +1,38 @@
 #include "app/sizing/MeterInputCheck.h"
 
+#include "common/physics/StandardConditions.h"
 #include "common/text/TextIds.h"
+#include "physical/CSubstanceLookup.h"
 
 #include <cmath>
 
 namespace {
+
+constexpr double kAbsoluteZeroCelsius = -273.15;
+// The upper end shown beside absolute zero. Nothing is refused above it: the
+// core holds each meter to its own rated range, and none is rated near it.
+constexpr double kShownMaxCelsius = 1000.0;
 
 bool IsPositive(double value)
 {
     return std::isfinite(value) && value > 0.0;
 }
 
-// The line that refuses the temperature, or nothing. A field left empty is
-// no temperature; the normalised value of an entered one is absolute: at or
-// below absolute zero nothing can be sized.
+// The line that refuses the temperature, or nothing. A field left empty and
+// a number beyond its unit's conversion were not entered; an entered
+// temperature at or below absolute zero is out of range.
 std::optional<std::string> TemperatureLine(const SubstanceData& s, const zb::TextService& texts)
 {
-    if (!s.temperatureEntered || !IsPositive(s.temperature.normvalue))
+    const double celsius = s.temperature.normvalue - zb::kZeroCelsius;
+    if (!s.temperatureEntered || !std::isfinite(celsius))
         return texts.Text(IDS_ERROR_NO_TEMPERATURE);
-    return std::nullopt;
+    if (celsius > kAbsoluteZeroCelsius)
+        return std::nullopt;
+    SubstanceLookupStatus status;
+    status.stringIds = {IDS_ERROR_TEMPERATURE_OUT_OF_BOUNDS};
+    status.numbers = {kAbsoluteZeroCelsius, kShownMaxCelsius, celsius};
+    return FormatLookupStatus(
+        status, [&texts](unsigned id) { return texts.Text(id); }, texts.DecimalSeparator());
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The checks before the meters page is entered.
+#include "MainWindowTestSupport.h"
+
 #include "app/sizing/MeterInputCheck.h"
 #include "framework/ApplicationTexts.h"
 
@@ -27,6 +29,7 @@ CProjectData Liquid()
 }
 
 const std::string kIncomplete = "The data of the medium is incomplete.\nPlease correct the following items:\n\n";
+const std::string kOutOfRange = "Temperature out of the valid range.\nMin. -273.15 °C to max. 1000.00 °C ";
 
 // Air with every gas value, its temperature field left empty.
 void GasLeftEmpty(CProjectData& project)
@@ -72,9 +75,11 @@ TEST(MeterInputCheckTest, RefusesWhatCannotBeSized)
         {"temperature not a number", [](CProjectData& p) { p.m_substance.temperature.normvalue = nan; },
          kIncomplete + "Please enter a temperature value.\n"},
         {"temperature below absolute zero", [](CProjectData& p) { p.m_substance.temperature.normvalue = -27.0; },
-         kIncomplete + "Please enter a temperature value.\n"},
-        {"temperature at absolute zero", [](CProjectData& p) { p.m_substance.temperature.normvalue = 0.0; },
-         kIncomplete + "Please enter a temperature value.\n"},
+         kIncomplete + kOutOfRange + "(Input -300.00 °C)\n"},
+        {"temperature at absolute zero", [](CProjectData& p) { p.m_substance.temperature.normvalue = -0.15; },
+         kIncomplete + kOutOfRange + "(Input -273.15 °C)\n"},
+        {"a hundredth of a kelvin above absolute zero accepted",
+         [](CProjectData& p) { p.m_substance.temperature.normvalue = -0.14; }, ""},
         {"empty temperature listed with a missing flow",
          [](CProjectData& p) {
              p.m_maxFlow.normvalue = 0.0;
@@ -110,6 +115,21 @@ TEST(MeterInputCheckTest, RefusesWhatCannotBeSized)
             EXPECT_EQ(refusal->text, c.text);
         }
     }
+}
+
+// The numbers of the range line are written with the language's separator.
+TEST(MeterInputCheckTest, TheRangeLineUsesTheLanguagesDecimalSeparator)
+{
+    CProjectData project = Liquid();
+    project.m_substance.temperature.normvalue = -27.0;
+    TestApp().SetLanguage("de");
+    const auto refusal = CheckInputsForMeters(project, ApplicationTexts());
+    TestApp().SetLanguage("en");
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->text,
+              "Die Messstoffdaten sind unvollständig.\nBitte berichtigen Sie folgende Punkte:\n\n"
+              "Die Temperatur ist ausserhalb des gültigen Bereiches.\n"
+              "Min. -273,15 °C bis Max. 1000,00 °C (akt. -300,00 °C)\n");
 }
 
 }  // namespace

@@ -998,20 +998,33 @@ TEST_F(WholeRoadTest, AnEmptyTemperatureIsRefusedBeforeSizingAndOpensEmptyAgain)
     m_frame->Document()->SetModifiedFlag(false);
 }
 
-// A temperature below absolute zero is refused before sizing, as the other
-// values that cannot be sized are, and the data page stays.
-TEST_F(WholeRoadTest, ATemperatureBelowAbsoluteZeroIsRefusedBeforeSizing)
+// A temperature at or below absolute zero is refused before sizing with the
+// valid range and the input in degrees C, and the data page stays.
+TEST_F(WholeRoadTest, ATemperatureAtOrBelowAbsoluteZeroIsRefusedBeforeSizing)
 {
+    constexpr int32_t kCelsius = 1, kKelvin = 2;
+    const struct {
+        const char* typed;
+        int32_t unit;
+        const char* input;
+    } cases[] = {{"-300", kCelsius, "-300.00"}, {"-273.15", kCelsius, "-273.15"}, {"0", kKelvin, "-273.15"}};
     QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
     CPageData& page = *m_view->DataPage();
     TypeWater(page);
-    Type(page, datapage::IDC_TEMPERATURE, "-300");
-    m_boxes.texts.clear();
-    QTest::mouseClick(static_cast<QPushButton*>(page.Control(datapage::IDC_CALCULATE_METERES)), Qt::LeftButton);
-    EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
-    EXPECT_EQ(m_boxes.texts,
-              std::vector<std::string>{"The data of the medium is incomplete.\nPlease correct the "
-                                       "following items:\n\nPlease enter a temperature value.\n"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Type(page, datapage::IDC_TEMPERATURE, c.typed);
+        Choose(page, datapage::IDC_TEMPERATURE_UNIT, c.unit);
+        m_boxes.texts.clear();
+        ClickCalculateMeters(page);
+        EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+        EXPECT_EQ(m_boxes.texts,
+                  std::vector<std::string>{kIncomplete +
+                                           "Temperature out of the valid range.\nMin. -273.15 °C "
+                                           "to max. 1000.00 °C (Input " +
+                                           c.input + " °C)\n"});
+        EXPECT_TRUE(g_projectData.m_meterResults.empty());
+    }
     m_frame->Document()->SetModifiedFlag(false);
 }
 
