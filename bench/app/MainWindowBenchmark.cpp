@@ -125,6 +125,7 @@ struct Window {
         SubstanceData& s = g_projectData.m_substance;
         s.aggregate = AGGREGATE_LIQUID;
         s.temperature.normvalue = 293.0;
+        s.temperatureEntered = true;
         s.pressure.value = 1.0;
         s.pressure.normvalue = 2.013;
         s.pressure.conversionfactor = 1.0;

@@ -16,7 +16,8 @@ SubstanceData& SubstanceData::CopyFrom(const SubstanceData& source)
 bool SubstanceData::IsEqual(const SubstanceData& other) const
 {
     return name == other.name && formula == other.formula && IsAlmostEqual(concentration, other.concentration) &&
-        aggregate == other.aggregate && temperature.IsEqual(other.temperature) && pressure.IsEqual(other.pressure) &&
+        aggregate == other.aggregate && temperature.IsEqual(other.temperature) &&
+        temperatureEntered == other.temperatureEntered && pressure.IsEqual(other.pressure) &&
         pressurereference == other.pressurereference && density.IsEqual(other.density) &&
         densityreference == other.densityreference && viscosity.IsEqual(other.viscosity) &&
         IsAlmostEqual(compressibilityfactor, other.compressibilityfactor) && IsAlmostEqual(rosh, other.rosh) &&

@@ -17,6 +17,9 @@ struct SubstanceData {
     double concentration = 100.0;  // percent
     int32_t aggregate = 0;
     UnitValue temperature;
+    // Whether a temperature was entered at all: an empty field reads as 0,
+    // which is not 0 °C. A reset fluid has none.
+    bool temperatureEntered = false;
     UnitValue pressure;
     int32_t pressurereference = 0;  // 1 gauge, 2 absolute
     UnitValue density;
@@ -29,6 +32,6 @@ struct SubstanceData {
     void Reset();
     SubstanceData& CopyFrom(const SubstanceData& source);
     // Names and formulas exactly, numbers within a thousandth, values by
-    // UnitValue::IsEqual, codes exactly.
+    // UnitValue::IsEqual, codes and whether a temperature was entered exactly.
     bool IsEqual(const SubstanceData& other) const;
 };

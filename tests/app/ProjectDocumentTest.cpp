@@ -102,6 +102,42 @@ TEST_F(ProjectDocumentTest, TextsSurviveExactly)
     }
 }
 
+// A temperature field left empty is saved as an empty value and opens empty
+// again, while a typed 0 stays 0 degrees C; a file without a temperature
+// value has none.
+TEST_F(ProjectDocumentTest, AnEmptyTemperatureOpensEmptyAndATypedZeroAsZero)
+{
+    const struct {
+        const char* what;
+        bool entered;
+        double value;
+        const char* written;
+    } cases[] = {
+        {"left empty", false, 0.0, "<temperature value=\"\" normvalue=\"273.000000\" unitname=\"°C\""},
+        {"0 typed", true, 0.0, "<temperature value=\"0.000000\" normvalue=\"273.000000\" unitname=\"°C\""},
+        {"20 typed", true, 20.0, "<temperature value=\"20.000000\" normvalue=\"293.000000\" unitname=\"°C\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CProjectData project = SampleProject();
+        project.m_substance.temperature = zb::test::MakeUnitValue(c.value, c.value + 273.0, "°C", 1, 1.0, 273.0);
+        project.m_substance.temperatureEntered = c.entered;
+        ASSERT_TRUE(project.SaveXml(File("t.zbt")));
+        EXPECT_NE(zb::test::ReadWholeFile(File("t.zbt")).find(c.written), std::string::npos);
+        CProjectData loaded;
+        ASSERT_TRUE(loaded.LoadXml(File("t.zbt"), ApplicationTexts()));
+        EXPECT_EQ(loaded.m_substance.temperatureEntered, c.entered);
+        EXPECT_EQ(loaded.m_substance.temperature.value, c.value);
+        EXPECT_EQ(loaded.m_substance.temperature.normvalue, c.value + 273.0);
+    }
+    WriteFile(File("h.zbt"),
+              "<zentrobalt version=\"0.1\"><comission/><substance aggregate=\"1\"><temperature "
+              "normvalue=\"293\"/></substance><device deviceid=\"0\"/></zentrobalt>");
+    CProjectData loaded;
+    ASSERT_TRUE(loaded.LoadXml(File("h.zbt"), ApplicationTexts()));
+    EXPECT_FALSE(loaded.m_substance.temperatureEntered);
+}
+
 TEST_F(ProjectDocumentTest, FileLayout)
 {
     const CProjectData project = SampleProject();
@@ -162,6 +198,7 @@ TEST_F(ProjectDocumentTest, AHandWrittenFileLoadsIntoTheExpectedModel)
     s.formula = "H2O";
     s.molecularweight = 18.015;
     s.temperature = zb::test::MakeUnitValue(20.0, 293.0, "°C", 1, 1.0, 273.0);
+    s.temperatureEntered = true;
     // 1 bar gauge: the ambient pressure above 1 bar absolute.
     s.pressure = zb::test::MakeUnitValue(1.0, 1.0 + zb::kStandardPressure, "bar", 2);
     s.pressurereference = PRESSURE_GAUGE;
@@ -395,6 +432,7 @@ TEST_F(ProjectDocumentTest, DocumentsThatAreRefusedOrRead)
              EXPECT_EQ(p.m_commission.m_tagNo, "T");
              EXPECT_EQ(p.m_substance.name, "Wasser");
              EXPECT_EQ(p.m_substance.temperature.normvalue, 293.0);
+             EXPECT_TRUE(p.m_substance.temperatureEntered);
              EXPECT_EQ(p.m_substance.pressure.normvalue, 0.0);  // reading stopped at the missing pressure
              EXPECT_EQ(p.m_substance.rosh, 1.0);
              EXPECT_EQ(p.m_deviceId, 5);

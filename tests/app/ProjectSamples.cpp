@@ -75,6 +75,7 @@ CProjectData SampleProject()
     s.concentration = 99.5;
     s.aggregate = AGGREGATE_GAS;
     s.temperature = zb::test::MakeUnitValue(20.0, 293.0, "°C", 1, 1.0, 273.0);
+    s.temperatureEntered = true;
     s.pressure = zb::test::MakeUnitValue(9.0, 10.013, "bar g", 0, 1.0, 1.013);
     s.pressurereference = 1;
     s.density = zb::test::MakeUnitValue(1.293, 0.001293, "kg/m³", 3, 0.001);
@@ -138,6 +139,7 @@ void ExpectSameProject(const CProjectData& e, const CProjectData& a)
     ExpectNear(es.concentration, as.concentration, "concentration");
     EXPECT_EQ(es.aggregate, as.aggregate);
     ExpectSameValue(es.temperature, as.temperature, "temperature");
+    EXPECT_EQ(es.temperatureEntered, as.temperatureEntered);
     ExpectSameValue(es.pressure, as.pressure, "pressure");
     EXPECT_EQ(es.pressurereference, as.pressurereference);
     ExpectSameValue(es.density, as.density, "density");

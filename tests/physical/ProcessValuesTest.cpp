@@ -71,6 +71,7 @@ TEST(SubstanceDataTest, ResetGivesTheDefaultsAndCopiesAreDeep)
     data.temperature = MakeUnitValue(20.0, 293.0, "", 0, 1.0, 273.0);
     data.temperature.unitname = "°C";
     data.aggregate = AGGREGATE_LIQUID;
+    data.temperatureEntered = true;
     SubstanceData copy;
     copy.CopyFrom(data);
     EXPECT_TRUE(copy.IsEqual(data));
@@ -85,6 +86,7 @@ TEST(SubstanceDataTest, ResetGivesTheDefaultsAndCopiesAreDeep)
     EXPECT_EQ(data.pressurereference, 0);
     EXPECT_EQ(data.densityreference, 0);
     EXPECT_EQ(data.aggregate, 0);
+    EXPECT_FALSE(data.temperatureEntered);
     EXPECT_TRUE(data.name.empty());
     for (const UnitValue* v : {&data.temperature, &data.pressure, &data.density, &data.viscosity}) {
         EXPECT_EQ(v->conversionfactor, 0.0);
@@ -104,6 +106,7 @@ TEST(SubstanceDataTest, EveryFieldTakesPartInTheComparison)
         {"concentration", [](SubstanceData& d) { d.concentration = 50.0; }},
         {"aggregate", [](SubstanceData& d) { d.aggregate = AGGREGATE_GAS; }},
         {"temperature", [](SubstanceData& d) { d.temperature.value = 1.0; }},
+        {"temperature entered", [](SubstanceData& d) { d.temperatureEntered = true; }},
         {"pressure", [](SubstanceData& d) { d.pressure.unitindex = 3; }},
         {"pressure reference", [](SubstanceData& d) { d.pressurereference = 1; }},
         {"density", [](SubstanceData& d) { d.density.normvalue = 1.0; }},

@@ -113,8 +113,10 @@ void ReadSubstance(const XMLElement* substance, SubstanceData& data, FlowValue& 
     data.name = Text(substance, "name");
     data.formula = Text(substance, "formula");
     data.concentration = Double(substance, "concentration");
-    if (!CProjectData::ReadValueElement(substance->FirstChildElement("temperature"), data.temperature))
+    const XMLElement* temperature = substance->FirstChildElement("temperature");
+    if (!CProjectData::ReadValueElement(temperature, data.temperature))
         return;
+    data.temperatureEntered = *Text(temperature, "value") != '\0';
     const XMLElement* pressure = substance->FirstChildElement("pressure");
     if (!CProjectData::ReadValueElement(pressure, data.pressure))
         return;
@@ -255,7 +257,10 @@ bool CProjectData::SaveXml(const std::filesystem::path& path) const
     SetInt(substance, "flowtype", m_maxFlow.flowtype);
     SetInt(substance, "volumereference", m_maxFlow.volumereference);
     XMLElement* scratch = document.NewElement("value");
-    AppendValueElement(substance, scratch, "temperature", m_substance.temperature);
+    XMLElement* temperature = AppendValueElement(substance, scratch, "temperature", m_substance.temperature);
+    // An empty temperature field stays empty, not 0 °C, when the file is opened again.
+    if (!m_substance.temperatureEntered)
+        temperature->SetAttribute("value", "");
     SetInt(AppendValueElement(substance, scratch, "pressure", m_substance.pressure), "reference",
            m_substance.pressurereference);
     SetInt(AppendValueElement(substance, scratch, "density", m_substance.density), "reference",

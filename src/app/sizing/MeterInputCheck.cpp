@@ -1,14 +1,38 @@
 #include "app/sizing/MeterInputCheck.h"
 
+#include "common/physics/StandardConditions.h"
 #include "common/text/TextIds.h"
+#include "physical/CSubstanceLookup.h"
 
 #include <cmath>
 
 namespace {
 
+constexpr double kAbsoluteZeroCelsius = -273.15;
+// The upper end shown beside absolute zero. Nothing is refused above it: the
+// core holds each meter to its own rated range, and none is rated near it.
+constexpr double kShownMaxCelsius = 1000.0;
+
 bool IsPositive(double value)
 {
     return std::isfinite(value) && value > 0.0;
+}
+
+// The line that refuses the temperature, or nothing. A field left empty and
+// a number beyond its unit's conversion were not entered; an entered
+// temperature at or below absolute zero is out of range.
+std::optional<std::string> TemperatureLine(const SubstanceData& s, const zb::TextService& texts)
+{
+    const double celsius = s.temperature.normvalue - zb::kZeroCelsius;
+    if (!s.temperatureEntered || !std::isfinite(celsius))
+        return texts.Text(IDS_ERROR_NO_TEMPERATURE);
+    if (celsius > kAbsoluteZeroCelsius)
+        return std::nullopt;
+    SubstanceLookupStatus status;
+    status.stringIds = {IDS_ERROR_TEMPERATURE_OUT_OF_BOUNDS};
+    status.numbers = {kAbsoluteZeroCelsius, kShownMaxCelsius, celsius};
+    return FormatLookupStatus(
+        status, [&texts](unsigned id) { return texts.Text(id); }, texts.DecimalSeparator());
 }
 
 }  // namespace
@@ -25,11 +49,9 @@ std::optional<MeterInputRefusal> CheckInputsForMeters(const CProjectData& projec
         double value;
         unsigned message;
     };
-    // The temperature's normalised value is absolute: at or below absolute
-    // zero nothing can be sized.
     std::vector<Check> checks = {
-        {project.m_maxFlow.normvalue, IDS_ERROR_NO_FLOW}, {s.temperature.normvalue, IDS_ERROR_NO_TEMPERATURE},
-        {s.pressure.normvalue, IDS_ERROR_NO_PRESSURE},    {s.density.normvalue, IDS_ERROR_NO_DENSITY},
+        {s.pressure.normvalue, IDS_ERROR_NO_PRESSURE},
+        {s.density.normvalue, IDS_ERROR_NO_DENSITY},
         {s.viscosity.normvalue, IDS_ERROR_NO_VISCOSITY},
     };
     if (s.aggregate & AGGREGATE_GAS)
@@ -38,6 +60,10 @@ std::optional<MeterInputRefusal> CheckInputsForMeters(const CProjectData& projec
                        {s.molecularweight, IDS_ERROR_NO_MOLWEIGHT},
                        {s.rosh, IDS_ERROR_NO_ROSH}});
     std::string lines;
+    if (!IsPositive(project.m_maxFlow.normvalue))
+        lines += texts.Text(IDS_ERROR_NO_FLOW) + "\n";
+    if (const std::optional<std::string> temperature = TemperatureLine(s, texts))
+        lines += *temperature + "\n";
     for (const Check& check : checks)
         if (!IsPositive(check.value))
             lines += texts.Text(check.message) + "\n";

@@ -552,6 +552,8 @@ int CProcessInput::ReadControls()
     for (const auto& number : numbers)
         if (number.field)
             *number.target = FieldNumber(m_texts, number.field);
+    if (m_temperatureField)
+        s.temperatureEntered = !m_temperatureField->text().trimmed().isEmpty();
 
     const struct {
         const QComboBox* list;
@@ -646,25 +648,29 @@ int CProcessInput::WriteControls()
     SetText(m_ratioOfHeatsField, NumberText(m_texts, s.rosh));
     SetText(m_molecularWeightField, NumberText(m_texts, s.molecularweight));
 
+    // An empty field stays empty for the value 0, unless that 0 was entered.
     const struct {
         CNumericEdit* field;
         QComboBox* unitList;
         const UnitValue* value;
+        bool entered;
         int32_t category;
         QComboBox* referenceList;
         int32_t reference;
     } values[] = {
-        {m_densityField, m_densityUnitList, &s.density, USERUNIT_DENSITY, m_densityReferenceList, s.densityreference},
-        {m_viscosityField, m_viscosityUnitList, &s.viscosity, USERUNIT_VISCOSITY, nullptr, 0},
-        {m_pressureField, m_pressureUnitList, &s.pressure, USERUNIT_PRESSURE, m_pressureReferenceList,
+        {m_densityField, m_densityUnitList, &s.density, false, USERUNIT_DENSITY, m_densityReferenceList,
+         s.densityreference},
+        {m_viscosityField, m_viscosityUnitList, &s.viscosity, false, USERUNIT_VISCOSITY, nullptr, 0},
+        {m_pressureField, m_pressureUnitList, &s.pressure, false, USERUNIT_PRESSURE, m_pressureReferenceList,
          s.pressurereference},
-        {m_temperatureField, m_temperatureUnitList, &s.temperature, USERUNIT_TEMPERATURE, nullptr, 0},
-        {m_maxFlowField, m_flowUnitList, &flow,
+        {m_temperatureField, m_temperatureUnitList, &s.temperature, s.temperatureEntered, USERUNIT_TEMPERATURE, nullptr,
+         0},
+        {m_maxFlowField, m_flowUnitList, &flow, false,
          flow.flowtype == FLOWTYPE_MASS ? USERUNIT_MASSFLOW : USERUNIT_VOLUMEFLOW, nullptr, 0},
     };
     for (const auto& entry : values) {
         const UnitValue& v = *entry.value;
-        if (entry.field && (!entry.field->text().isEmpty() || v.value != 0.0))
+        if (entry.field && (!entry.field->text().isEmpty() || v.value != 0.0 || entry.entered))
             entry.field->setText(NumberText(m_texts, v.value));
         if (v.unitindex != 0) {
             SelectByItemData(entry.unitList, v.unitindex);

@@ -27,6 +27,7 @@
 #include "core/proxy/ZentrobaltCoreProxy.h"
 #include "core/server/CoreRegistration.h"
 #include "framework/ApplicationTexts.h"
+#include "physical/controls/CSelectSubstanceDlg.h"
 #include "platform/mapi/CMailSession.h"
 #include "reports/lib/CReport.h"
 #include "support/ChildProcess.h"
@@ -920,20 +921,163 @@ TEST_F(WholeRoadTest, FileDialogsStartInTheLastProjectsFolderElseInTheDocuments)
     m_frame->Document()->SetModifiedFlag(false);
 }
 
-// A temperature below absolute zero is refused before sizing, as the other
-// values that cannot be sized are, and the data page stays.
-TEST_F(WholeRoadTest, ATemperatureBelowAbsoluteZeroIsRefusedBeforeSizing)
+const std::string kIncomplete = "The data of the medium is incomplete.\nPlease correct the following items:\n\n";
+
+void ClickCalculateMeters(CPageData& page)
+{
+    QTest::mouseClick(static_cast<QPushButton*>(page.Control(datapage::IDC_CALCULATE_METERES)), Qt::LeftButton);
+}
+
+// Empties the field as a user does and leaves it with Tab.
+void Empty(CPageData& page, int field)
+{
+    auto* edit = static_cast<QLineEdit*>(page.Control(field));
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_TRUE(edit->text().isEmpty());
+}
+
+// The controls of "Select fluid/gas" and the unit ID of bar.
+constexpr int kDialogTemperature = 1004, kDialogPressure = 1006, kDialogPressureUnit = 1007,
+              kDialogPressureReference = 1015, kDialogStatus = 1046, kDialogAccept = 1;
+constexpr int32_t kBar = 2;
+
+// Chooses air in "Select fluid/gas" at 20 degrees C and 10 bar gauge, and
+// types its molecular weight and ratio of specific heats and 500 kg/h.
+void SelectAir(CPageData& page)
+{
+    Choose(page, datapage::IDC_AGGREGATE, AGGREGATE_GAS);
+    Type(page, datapage::IDC_MEDIUM_NAME, "Air");
+    // Answers the dialog once it is up.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&answer] {
+        auto* dialog = qobject_cast<CSelectSubstanceDlg*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        answer.stop();
+        for (const auto& [id, text] : {std::pair{kDialogTemperature, "20"}, {kDialogPressure, "10"}}) {
+            auto* field = static_cast<QLineEdit*>(dialog->Control(id));
+            field->selectAll();
+            QTest::keyClicks(field, QString::fromLatin1(text));
+        }
+        EXPECT_GE(CProcessInput::SelectByItemData(static_cast<QComboBox*>(dialog->Control(kDialogPressureUnit)), kBar),
+                  0);
+        EXPECT_GE(CProcessInput::SelectByItemData(static_cast<QComboBox*>(dialog->Control(kDialogPressureReference)),
+                                                  PRESSURE_GAUGE),
+                  0);
+        QTest::mouseClick(static_cast<QPushButton*>(dialog->Control(kDialogAccept)), Qt::LeftButton);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "air refused: "
+                          << static_cast<QLabel*>(dialog->Control(kDialogStatus))->text().toStdString();
+            dialog->reject();
+        }
+    });
+    answer.start(10);
+    QTest::mouseClick(static_cast<QPushButton*>(page.Control(datapage::IDC_SEARCH_NAME)), Qt::LeftButton);
+    EXPECT_EQ(static_cast<QLineEdit*>(page.Control(datapage::IDC_TEMPERATURE))->text().toStdString(), "20.0");
+    // The gas values that the dialog does not look up.
+    Type(page, datapage::IDC_MOL_WEIGHT, "28.96");
+    Type(page, datapage::IDC_RATIO_HEATS, "1.4");
+    Type(page, datapage::IDC_FLOW_MAX, "500");
+}
+
+// An emptied temperature field is refused before sizing, for a gas and a
+// liquid, not sized at 0 degrees C; saved and opened again it is still empty
+// and still refused.
+TEST_F(WholeRoadTest, AnEmptyTemperatureIsRefusedBeforeSizingAndOpensEmptyAgain)
+{
+    const struct {
+        const char* fluid;
+        void (*fill)(CPageData&);
+    } fluids[] = {
+        {"air", SelectAir},
+        {"water", [](CPageData& page) { TypeWater(page, "1", "500"); }},
+    };
+    const std::string refusal = kIncomplete + "Please enter a temperature value.\n";
+    const fs::path folder = zb::test::MakeTempDir("empty-temperature");
+    for (const auto& f : fluids) {
+        SCOPED_TRACE(f.fluid);
+        m_boxes.answer = IDNO;
+        ASSERT_TRUE(m_frame->Document()->FileNew());
+        QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
+        CPageData& page = *m_view->DataPage();
+        ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+        f.fill(page);
+        Empty(page, datapage::IDC_TEMPERATURE);
+        m_boxes.texts.clear();
+        ClickCalculateMeters(page);
+        EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+        EXPECT_EQ(m_boxes.texts, std::vector<std::string>{refusal});
+        EXPECT_TRUE(g_projectData.m_meterResults.empty());
+
+        m_dialogs.path = QString::fromStdString((folder / (std::string(f.fluid) + ".zbt")).string());
+        ASSERT_TRUE(m_frame->Document()->FileSaveAs());
+        ASSERT_TRUE(m_frame->Document()->FileNew());
+        ASSERT_TRUE(m_frame->Document()->FileOpen());
+        ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+        EXPECT_EQ(static_cast<QLineEdit*>(page.Control(datapage::IDC_TEMPERATURE))->text().toStdString(), "");
+        m_boxes.texts.clear();
+        ClickCalculateMeters(page);
+        EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+        EXPECT_EQ(m_boxes.texts, std::vector<std::string>{refusal});
+    }
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// A temperature at or below absolute zero is refused before sizing with the
+// valid range and the input in degrees C, and the data page stays.
+TEST_F(WholeRoadTest, ATemperatureAtOrBelowAbsoluteZeroIsRefusedBeforeSizing)
+{
+    constexpr int32_t kCelsius = 1, kKelvin = 2;
+    const struct {
+        const char* typed;
+        int32_t unit;
+        const char* input;
+    } cases[] = {{"-300", kCelsius, "-300.00"}, {"-273.15", kCelsius, "-273.15"}, {"0", kKelvin, "-273.15"}};
+    QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
+    CPageData& page = *m_view->DataPage();
+    TypeWater(page);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Type(page, datapage::IDC_TEMPERATURE, c.typed);
+        Choose(page, datapage::IDC_TEMPERATURE_UNIT, c.unit);
+        m_boxes.texts.clear();
+        ClickCalculateMeters(page);
+        EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+        EXPECT_EQ(m_boxes.texts,
+                  std::vector<std::string>{kIncomplete +
+                                           "Temperature out of the valid range.\nMin. -273.15 °C "
+                                           "to max. 1000.00 °C (Input " +
+                                           c.input + " °C)\n"});
+        EXPECT_TRUE(g_projectData.m_meterResults.empty());
+    }
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// 0 degrees C typed is a temperature: it is sized, and the data page shows it
+// again when it is entered again.
+TEST_F(WholeRoadTest, ZeroDegreesTypedIsSizedAndShownAgain)
 {
     QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
     CPageData& page = *m_view->DataPage();
     TypeWater(page);
-    Type(page, datapage::IDC_TEMPERATURE, "-300");
-    m_boxes.texts.clear();
-    QTest::mouseClick(static_cast<QPushButton*>(page.Control(datapage::IDC_CALCULATE_METERES)), Qt::LeftButton);
-    EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
-    EXPECT_EQ(m_boxes.texts,
-              std::vector<std::string>{"The data of the medium is incomplete.\nPlease correct the "
-                                       "following items:\n\nPlease enter a temperature value.\n"});
+    Type(page, datapage::IDC_TEMPERATURE, "0");
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        m_boxes.texts.clear();
+        ClickCalculateMeters(page);
+        ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_meters))
+            << (m_boxes.texts.empty() ? "" : m_boxes.texts.back());
+        EXPECT_NEAR(g_projectData.m_substance.temperature.normvalue, 273.0, 1e-9);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(m_meters->AllButton(), Qt::LeftButton);
+        EXPECT_FALSE(g_projectData.m_meterResults.empty());
+        m_view->OnShowData();
+        ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+        EXPECT_EQ(static_cast<QLineEdit*>(page.Control(datapage::IDC_TEMPERATURE))->text().toStdString(), "0.0");
+    }
     m_frame->Document()->SetModifiedFlag(false);
 }
 
