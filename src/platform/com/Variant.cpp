@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -94,49 +95,106 @@ std::string FormatDouble(double value)
 
 }  // namespace
 
+Variant::Variant(const Variant& other) : m_type(other.m_type), m_payload(other.m_payload)
+{
+    if (m_type == VT_BSTR && other.m_payload.text)
+        m_payload.text = new std::string(*other.m_payload.text);
+    else if (m_type == kByteArray && other.m_payload.bytes)
+        m_payload.bytes = new std::vector<uint8_t>(*other.m_payload.bytes);
+}
+
+Variant::Variant(Variant&& other) noexcept : m_type(other.m_type), m_payload(other.m_payload)
+{
+    other.m_type = VT_EMPTY;
+    other.m_payload = {};
+}
+
+Variant& Variant::operator=(const Variant& other)
+{
+    Variant(other).Swap(*this);
+    return *this;
+}
+
+Variant& Variant::operator=(Variant&& other) noexcept
+{
+    Variant(std::move(other)).Swap(*this);
+    return *this;
+}
+
+Variant::~Variant()
+{
+    if (m_type == VT_BSTR)
+        delete m_payload.text;
+    else if (m_type == kByteArray)
+        delete m_payload.bytes;
+}
+
+void Variant::Swap(Variant& other) noexcept
+{
+    std::swap(m_type, other.m_type);
+    std::swap(m_payload, other.m_payload);
+}
+
+bool operator==(const Variant& a, const Variant& b)
+{
+    if (a.m_type != b.m_type)
+        return false;
+    switch (a.m_type) {
+    case VT_EMPTY: return true;
+    case VT_R8: return a.m_payload.real == b.m_payload.real;
+    case VT_BSTR: return a.GetBstr() == b.GetBstr();
+    case kByteArray: {
+        const std::vector<uint8_t>* first = a.GetBytes();
+        const std::vector<uint8_t>* second = b.GetBytes();
+        return first && second ? *first == *second : first == second;
+    }
+    default: return a.m_payload.integer == b.m_payload.integer;
+    }
+}
+
 Variant Variant::I2(int16_t value)
 {
-    return Variant(VT_I2, int32_t{value});
+    return Variant(VT_I2, {.integer = value});
 }
 
 Variant Variant::I4(int32_t value)
 {
-    return Variant(VT_I4, value);
+    return Variant(VT_I4, {.integer = value});
 }
 
 Variant Variant::Int(int32_t value)
 {
-    return Variant(VT_INT, value);
+    return Variant(VT_INT, {.integer = value});
 }
 
 Variant Variant::R8(double value)
 {
-    return Variant(VT_R8, value);
+    return Variant(VT_R8, {.real = value});
 }
 
 Variant Variant::Bool(bool value)
 {
-    return Variant(VT_BOOL, int32_t{value ? VARIANT_TRUE : VARIANT_FALSE});
+    return Variant(VT_BOOL, {.integer = value ? VARIANT_TRUE : VARIANT_FALSE});
 }
 
 Variant Variant::UI1(uint8_t value)
 {
-    return Variant(VT_UI1, int32_t{value});
+    return Variant(VT_UI1, {.integer = value});
 }
 
 Variant Variant::Bstr(std::string value)
 {
-    return Variant(VT_BSTR, std::move(value));
+    return Variant(VT_BSTR, {.text = value.empty() ? nullptr : new std::string(std::move(value))});
 }
 
 Variant Variant::Bytes(std::vector<uint8_t> value)
 {
-    return Variant(kByteArray, std::move(value));
+    return Variant(kByteArray, {.bytes = new std::vector<uint8_t>(std::move(value))});
 }
 
 Variant Variant::NullBytes()
 {
-    return Variant(kByteArray, std::monostate{});
+    return Variant(kByteArray, {.bytes = nullptr});
 }
 
 bool Variant::IsSupportedType(VARTYPE type)
@@ -146,7 +204,7 @@ bool Variant::IsSupportedType(VARTYPE type)
 
 int32_t Variant::IntegerOf(VARTYPE type) const
 {
-    return m_type == type ? std::get<int32_t>(m_value) : 0;
+    return m_type == type ? m_payload.integer : 0;
 }
 
 int16_t Variant::GetI2() const
@@ -176,34 +234,32 @@ uint8_t Variant::GetUI1() const
 
 double Variant::GetR8() const
 {
-    return m_type == VT_R8 ? std::get<double>(m_value) : 0.0;
+    return m_type == VT_R8 ? m_payload.real : 0.0;
 }
 
 const std::string& Variant::GetBstr() const
 {
     static const std::string kEmpty;
-    return m_type == VT_BSTR ? std::get<std::string>(m_value) : kEmpty;
+    return m_type == VT_BSTR && m_payload.text ? *m_payload.text : kEmpty;
 }
 
 const std::vector<uint8_t>* Variant::GetBytes() const
 {
-    return std::get_if<std::vector<uint8_t>>(&m_value);
+    return m_type == kByteArray ? m_payload.bytes : nullptr;
 }
 
 std::optional<std::vector<uint8_t>> Variant::TakeBytes()
 {
-    auto* bytes = std::get_if<std::vector<uint8_t>>(&m_value);
-    if (!bytes)
+    if (!GetBytes())
         return std::nullopt;
-    std::vector<uint8_t> taken = std::move(*bytes);
+    std::vector<uint8_t> taken = std::move(*m_payload.bytes);
     Clear();
     return taken;
 }
 
 void Variant::Clear()
 {
-    m_type = VT_EMPTY;
-    m_value = std::monostate{};
+    Variant().Swap(*this);
 }
 
 HRESULT Variant::ChangeType(VARTYPE target, Variant& out) const
@@ -223,7 +279,7 @@ HRESULT Variant::ChangeType(VARTYPE target, Variant& out) const
         else if (m_type == VT_R8)
             out = Bstr(FormatDouble(GetR8()));
         else
-            out = Bstr(std::to_string(std::get<int32_t>(m_value)));
+            out = Bstr(std::to_string(m_payload.integer));
         return S_OK;
     }
 
@@ -232,7 +288,7 @@ HRESULT Variant::ChangeType(VARTYPE target, Variant& out) const
     if (m_type == VT_R8) {
         number = GetR8();
     } else if (IsIntegerType(m_type)) {
-        number = std::get<int32_t>(m_value);
+        number = m_payload.integer;
     } else if (m_type == VT_BSTR) {
         const std::string_view text = zb::Trim(GetBstr(), kBlanks);
         if (target == VT_BOOL && (EqualsIgnoringCase(text, "true") || EqualsIgnoringCase(text, "false"))) {
@@ -257,6 +313,6 @@ HRESULT Variant::ChangeType(VARTYPE target, Variant& out) const
     const IntegerRange range = RangeOf(target);
     if (rounded < range.min || rounded > range.max)
         return DISP_E_OVERFLOW;
-    out = Variant(target, static_cast<int32_t>(rounded));
+    out = Variant(target, {.integer = static_cast<int32_t>(rounded)});
     return S_OK;
 }

@@ -10,11 +10,15 @@
 // Getters answer the value only for their exact type and a zero value
 // otherwise; ChangeType converts between types by the rules of
 // VariantChangeType and never reinterprets bytes. TakeBytes() moves the array
-// out and leaves the variant empty: reading a byte array frees it.
+// out and leaves the variant empty: reading a byte array frees it, as moving
+// from a variant empties it.
+//
+// A variant takes 16 bytes: the tag and an integer, a double or a pointer to
+// its string or array on the heap. A message of many small values, two bytes
+// each at the least, so holds at most 8 times its bytes.
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "platform/com/HResult.h"
@@ -38,6 +42,11 @@ constexpr VARIANT_BOOL VARIANT_FALSE = 0;
 class Variant {
 public:
     Variant() = default;  // VT_EMPTY
+    Variant(const Variant& other);
+    Variant(Variant&& other) noexcept;
+    Variant& operator=(const Variant& other);
+    Variant& operator=(Variant&& other) noexcept;
+    ~Variant();
 
     static Variant I2(int16_t value);
     static Variant I4(int32_t value);
@@ -79,19 +88,25 @@ public:
     // unchanged on failure.
     HRESULT ChangeType(VARTYPE target, Variant& out) const;
 
-    friend bool operator==(const Variant&, const Variant&) = default;
+    friend bool operator==(const Variant& a, const Variant& b);
 
 private:
-    // Integer kinds (I2, I4, INT, BOOL, UI1) share one int32 slot; a byte-array
-    // variant without array holds std::monostate.
-    using Value = std::variant<std::monostate, int32_t, double, std::string, std::vector<uint8_t>>;
+    // Integer kinds (I2, I4, INT, BOOL, UI1) share the integer. The string
+    // and the array are owned by the variant.
+    union Payload {
+        int32_t integer;
+        double real;
+        std::string* text;  // VT_BSTR; null: the empty string
+        std::vector<uint8_t>* bytes;  // VT_ARRAY|VT_UI1; null: no array
+    };
 
-    Variant(VARTYPE type, Value value) : m_type(type), m_value(std::move(value)) { }
+    Variant(VARTYPE type, Payload payload) : m_type(type), m_payload(payload) { }
 
     int32_t IntegerOf(VARTYPE type) const;
+    void Swap(Variant& other) noexcept;
 
     VARTYPE m_type = VT_EMPTY;
-    Value m_value;
+    Payload m_payload{};
 };
 
 namespace zb {

@@ -196,4 +196,35 @@ TEST(Variant, ByteArrayWithoutArrayIsNeitherEmptyNorAnArray)
     EXPECT_TRUE(value.IsEmpty());
 }
 
+// A copy holds its own string or array; moving hands it over and leaves the
+// source empty.
+TEST(Variant, CopiesOwnTheirValueAndMovingEmptiesTheSource)
+{
+    const Variant values[] = {Variant(),
+                              Variant::I2(-2),
+                              Variant::R8(-0.25),
+                              Variant::Bstr(""),
+                              Variant::Bstr(std::string(100, 'q')),
+                              Variant::Bytes({}),
+                              Variant::Bytes(std::vector<uint8_t>(100, 5)),
+                              Variant::NullBytes()};
+    for (const Variant& original : values) {
+        Variant source = original;
+        Variant copy = source;
+        const Variant& self = copy;
+        copy = self;
+        source = Variant::Bstr("overwritten");
+        EXPECT_EQ(copy, original) << original.Type();
+
+        Variant moved = std::move(copy);
+        EXPECT_EQ(moved, original) << original.Type();
+        EXPECT_TRUE(copy.IsEmpty()) << original.Type();  // NOLINT(bugprone-use-after-move)
+        copy = std::move(moved);
+        EXPECT_EQ(copy, original) << original.Type();
+    }
+    EXPECT_EQ(Variant::Bstr(""), Variant::Bstr(std::string()));
+    EXPECT_NE(Variant::Bstr(""), Variant());
+    EXPECT_EQ(Variant::Bstr("").GetBstr(), "");
+}
+
 }  // namespace
