@@ -93,108 +93,99 @@ std::string FormatDouble(double value)
     return text;
 }
 
+// A copy of a variant's value: a string or an array is copied, not shared.
+template <typename T> T CopyOf(const T& value)
+{
+    return value;
+}
+
+template <typename T> std::unique_ptr<T> CopyOf(const std::unique_ptr<T>& value)
+{
+    return value ? std::make_unique<T>(*value) : nullptr;
+}
+
 }  // namespace
 
-Variant::Variant(const Variant& other) : m_type(other.m_type), m_payload(other.m_payload)
-{
-    if (m_type == VT_BSTR && other.m_payload.text)
-        m_payload.text = new std::string(*other.m_payload.text);
-    else if (m_type == kByteArray && other.m_payload.bytes)
-        m_payload.bytes = new std::vector<uint8_t>(*other.m_payload.bytes);
-}
-
-Variant::Variant(Variant&& other) noexcept : m_type(other.m_type), m_payload(other.m_payload)
-{
-    other.m_type = VT_EMPTY;
-    other.m_payload = {};
-}
+Variant::Variant(const Variant& other)
+    : m_value(std::visit([](const auto& value) -> Value { return CopyOf(value); }, other.m_value))
+{ }
 
 Variant& Variant::operator=(const Variant& other)
 {
-    Variant(other).Swap(*this);
-    return *this;
-}
-
-Variant& Variant::operator=(Variant&& other) noexcept
-{
-    Variant(std::move(other)).Swap(*this);
-    return *this;
-}
-
-Variant::~Variant()
-{
-    if (m_type == VT_BSTR)
-        delete m_payload.text;
-    else if (m_type == kByteArray)
-        delete m_payload.bytes;
-}
-
-void Variant::Swap(Variant& other) noexcept
-{
-    std::swap(m_type, other.m_type);
-    std::swap(m_payload, other.m_payload);
+    return *this = Variant(other);
 }
 
 bool operator==(const Variant& a, const Variant& b)
 {
-    if (a.m_type != b.m_type)
+    const VARTYPE type = a.Type();
+    if (type != b.Type())
         return false;
-    switch (a.m_type) {
-    case VT_EMPTY: return true;
-    case VT_R8: return a.m_payload.real == b.m_payload.real;
-    case VT_BSTR: return a.GetBstr() == b.GetBstr();
-    case kByteArray: {
+    // The string and the array compare by what they hold, not where.
+    if (type == VT_BSTR)
+        return a.GetBstr() == b.GetBstr();
+    if (type == kByteArray) {
         const std::vector<uint8_t>* first = a.GetBytes();
         const std::vector<uint8_t>* second = b.GetBytes();
         return first && second ? *first == *second : first == second;
     }
-    default: return a.m_payload.integer == b.m_payload.integer;
-    }
+    return a.m_value == b.m_value;
+}
+
+VARTYPE Variant::Type() const
+{
+    struct TypeOf {
+        VARTYPE operator()(std::monostate) const { return VT_EMPTY; }
+        VARTYPE operator()(const Integer& integer) const { return integer.type; }
+        VARTYPE operator()(double) const { return VT_R8; }
+        VARTYPE operator()(const Text&) const { return VT_BSTR; }
+        VARTYPE operator()(const Array&) const { return kByteArray; }
+    };
+    return std::visit(TypeOf(), m_value);
 }
 
 Variant Variant::I2(int16_t value)
 {
-    return Variant(VT_I2, {.integer = value});
+    return Variant(Integer{VT_I2, value});
 }
 
 Variant Variant::I4(int32_t value)
 {
-    return Variant(VT_I4, {.integer = value});
+    return Variant(Integer{VT_I4, value});
 }
 
 Variant Variant::Int(int32_t value)
 {
-    return Variant(VT_INT, {.integer = value});
+    return Variant(Integer{VT_INT, value});
 }
 
 Variant Variant::R8(double value)
 {
-    return Variant(VT_R8, {.real = value});
+    return Variant(value);
 }
 
 Variant Variant::Bool(bool value)
 {
-    return Variant(VT_BOOL, {.integer = value ? VARIANT_TRUE : VARIANT_FALSE});
+    return Variant(Integer{VT_BOOL, value ? VARIANT_TRUE : VARIANT_FALSE});
 }
 
 Variant Variant::UI1(uint8_t value)
 {
-    return Variant(VT_UI1, {.integer = value});
+    return Variant(Integer{VT_UI1, value});
 }
 
 Variant Variant::Bstr(std::string value)
 {
-    return Variant(VT_BSTR, {.text = value.empty() ? nullptr : new std::string(std::move(value))});
+    return Variant(value.empty() ? Text() : std::make_unique<std::string>(std::move(value)));
 }
 
 Variant Variant::Bytes(std::vector<uint8_t> value)
 {
-    return Variant(kByteArray, {.bytes = new std::vector<uint8_t>(std::move(value))});
+    return Variant(std::make_unique<std::vector<uint8_t>>(std::move(value)));
 }
 
 Variant Variant::NullBytes()
 {
-    return Variant(kByteArray, {.bytes = nullptr});
+    return Variant(Array());
 }
 
 bool Variant::IsSupportedType(VARTYPE type)
@@ -204,7 +195,8 @@ bool Variant::IsSupportedType(VARTYPE type)
 
 int32_t Variant::IntegerOf(VARTYPE type) const
 {
-    return m_type == type ? m_payload.integer : 0;
+    const Integer* integer = std::get_if<Integer>(&m_value);
+    return integer && integer->type == type ? integer->value : 0;
 }
 
 int16_t Variant::GetI2() const
@@ -234,62 +226,67 @@ uint8_t Variant::GetUI1() const
 
 double Variant::GetR8() const
 {
-    return m_type == VT_R8 ? m_payload.real : 0.0;
+    const double* real = std::get_if<double>(&m_value);
+    return real ? *real : 0.0;
 }
 
 const std::string& Variant::GetBstr() const
 {
     static const std::string kEmpty;
-    return m_type == VT_BSTR && m_payload.text ? *m_payload.text : kEmpty;
+    const Text* text = std::get_if<Text>(&m_value);
+    return text && *text ? **text : kEmpty;
 }
 
 const std::vector<uint8_t>* Variant::GetBytes() const
 {
-    return m_type == kByteArray ? m_payload.bytes : nullptr;
+    const Array* array = std::get_if<Array>(&m_value);
+    return array ? array->get() : nullptr;
 }
 
 std::optional<std::vector<uint8_t>> Variant::TakeBytes()
 {
-    if (!GetBytes())
+    Array* array = std::get_if<Array>(&m_value);
+    if (!array || !*array)
         return std::nullopt;
-    std::vector<uint8_t> taken = std::move(*m_payload.bytes);
+    Array taken = std::move(*array);
     Clear();
-    return taken;
+    return std::move(*taken);
 }
 
 void Variant::Clear()
 {
-    Variant().Swap(*this);
+    m_value = std::monostate();
 }
 
 HRESULT Variant::ChangeType(VARTYPE target, Variant& out) const
 {
-    if (!IsSupportedType(target) || !IsSupportedType(m_type))
+    const VARTYPE type = Type();
+    if (!IsSupportedType(target) || !IsSupportedType(type))
         return DISP_E_BADVARTYPE;
-    if (target == m_type) {
+    if (target == type) {
         out = *this;
         return S_OK;
     }
-    if (target == VT_EMPTY || target == kByteArray || m_type == kByteArray)
+    if (target == VT_EMPTY || target == kByteArray || type == kByteArray)
         return DISP_E_TYPEMISMATCH;
 
     if (target == VT_BSTR) {
-        if (m_type == VT_EMPTY)
+        if (type == VT_EMPTY)
             out = Bstr("");
-        else if (m_type == VT_R8)
+        else if (type == VT_R8)
             out = Bstr(FormatDouble(GetR8()));
         else
-            out = Bstr(std::to_string(m_payload.integer));
+            out = Bstr(std::to_string(IntegerOf(type)));
         return S_OK;
     }
 
     // From here the target is a number or a boolean.
     double number = 0;
-    if (m_type == VT_R8) {
+    if (type == VT_R8) {
         number = GetR8();
-    } else if (IsIntegerType(m_type)) {
-        number = m_payload.integer;
-    } else if (m_type == VT_BSTR) {
+    } else if (IsIntegerType(type)) {
+        number = IntegerOf(type);
+    } else if (type == VT_BSTR) {
         const std::string_view text = zb::Trim(GetBstr(), kBlanks);
         if (target == VT_BOOL && (EqualsIgnoringCase(text, "true") || EqualsIgnoringCase(text, "false"))) {
             out = Bool(EqualsIgnoringCase(text, "true"));
@@ -313,6 +310,6 @@ HRESULT Variant::ChangeType(VARTYPE target, Variant& out) const
     const IntegerRange range = RangeOf(target);
     if (rounded < range.min || rounded > range.max)
         return DISP_E_OVERFLOW;
-    out = Variant(target, {.integer = static_cast<int32_t>(rounded)});
+    out = Variant(Integer{target, static_cast<int32_t>(rounded)});
     return S_OK;
 }
