@@ -212,7 +212,8 @@ bool ReadVariants(Reader& reader, std::vector<Variant>& values)
     uint32_t count = 0;
     if (!reader.U32(count))
         return false;
-    // Every Variant takes at least its two type bytes: a larger count is a lie.
+    // Every Variant takes at least its two type bytes: a larger count is a
+    // lie. So what is reserved stays within 8 times the bytes (Variant.h).
     if (count > reader.Left() / 2)
         return false;
     values.clear();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -92,51 +93,99 @@ std::string FormatDouble(double value)
     return text;
 }
 
+// A copy of a variant's value: a string or an array is copied, not shared.
+template <typename T> T CopyOf(const T& value)
+{
+    return value;
+}
+
+template <typename T> std::unique_ptr<T> CopyOf(const std::unique_ptr<T>& value)
+{
+    return value ? std::make_unique<T>(*value) : nullptr;
+}
+
 }  // namespace
+
+Variant::Variant(const Variant& other)
+    : m_value(std::visit([](const auto& value) -> Value { return CopyOf(value); }, other.m_value))
+{ }
+
+Variant& Variant::operator=(const Variant& other)
+{
+    return *this = Variant(other);
+}
+
+bool operator==(const Variant& a, const Variant& b)
+{
+    const VARTYPE type = a.Type();
+    if (type != b.Type())
+        return false;
+    // The string and the array compare by what they hold, not where.
+    if (type == VT_BSTR)
+        return a.GetBstr() == b.GetBstr();
+    if (type == kByteArray) {
+        const std::vector<uint8_t>* first = a.GetBytes();
+        const std::vector<uint8_t>* second = b.GetBytes();
+        return first && second ? *first == *second : first == second;
+    }
+    return a.m_value == b.m_value;
+}
+
+VARTYPE Variant::Type() const
+{
+    struct TypeOf {
+        VARTYPE operator()(std::monostate) const { return VT_EMPTY; }
+        VARTYPE operator()(const Integer& integer) const { return integer.type; }
+        VARTYPE operator()(double) const { return VT_R8; }
+        VARTYPE operator()(const Text&) const { return VT_BSTR; }
+        VARTYPE operator()(const Array&) const { return kByteArray; }
+    };
+    return std::visit(TypeOf(), m_value);
+}
 
 Variant Variant::I2(int16_t value)
 {
-    return Variant(VT_I2, int32_t{value});
+    return Variant(Integer{VT_I2, value});
 }
 
 Variant Variant::I4(int32_t value)
 {
-    return Variant(VT_I4, value);
+    return Variant(Integer{VT_I4, value});
 }
 
 Variant Variant::Int(int32_t value)
 {
-    return Variant(VT_INT, value);
+    return Variant(Integer{VT_INT, value});
 }
 
 Variant Variant::R8(double value)
 {
-    return Variant(VT_R8, value);
+    return Variant(value);
 }
 
 Variant Variant::Bool(bool value)
 {
-    return Variant(VT_BOOL, int32_t{value ? VARIANT_TRUE : VARIANT_FALSE});
+    return Variant(Integer{VT_BOOL, value ? VARIANT_TRUE : VARIANT_FALSE});
 }
 
 Variant Variant::UI1(uint8_t value)
 {
-    return Variant(VT_UI1, int32_t{value});
+    return Variant(Integer{VT_UI1, value});
 }
 
 Variant Variant::Bstr(std::string value)
 {
-    return Variant(VT_BSTR, std::move(value));
+    return Variant(value.empty() ? Text() : std::make_unique<std::string>(std::move(value)));
 }
 
 Variant Variant::Bytes(std::vector<uint8_t> value)
 {
-    return Variant(kByteArray, std::move(value));
+    return Variant(std::make_unique<std::vector<uint8_t>>(std::move(value)));
 }
 
 Variant Variant::NullBytes()
 {
-    return Variant(kByteArray, std::monostate{});
+    return Variant(Array());
 }
 
 bool Variant::IsSupportedType(VARTYPE type)
@@ -146,7 +195,8 @@ bool Variant::IsSupportedType(VARTYPE type)
 
 int32_t Variant::IntegerOf(VARTYPE type) const
 {
-    return m_type == type ? std::get<int32_t>(m_value) : 0;
+    const Integer* integer = std::get_if<Integer>(&m_value);
+    return integer && integer->type == type ? integer->value : 0;
 }
 
 int16_t Variant::GetI2() const
@@ -176,64 +226,67 @@ uint8_t Variant::GetUI1() const
 
 double Variant::GetR8() const
 {
-    return m_type == VT_R8 ? std::get<double>(m_value) : 0.0;
+    const double* real = std::get_if<double>(&m_value);
+    return real ? *real : 0.0;
 }
 
 const std::string& Variant::GetBstr() const
 {
     static const std::string kEmpty;
-    return m_type == VT_BSTR ? std::get<std::string>(m_value) : kEmpty;
+    const Text* text = std::get_if<Text>(&m_value);
+    return text && *text ? **text : kEmpty;
 }
 
 const std::vector<uint8_t>* Variant::GetBytes() const
 {
-    return std::get_if<std::vector<uint8_t>>(&m_value);
+    const Array* array = std::get_if<Array>(&m_value);
+    return array ? array->get() : nullptr;
 }
 
 std::optional<std::vector<uint8_t>> Variant::TakeBytes()
 {
-    auto* bytes = std::get_if<std::vector<uint8_t>>(&m_value);
-    if (!bytes)
+    Array* array = std::get_if<Array>(&m_value);
+    if (!array || !*array)
         return std::nullopt;
-    std::vector<uint8_t> taken = std::move(*bytes);
+    Array taken = std::move(*array);
     Clear();
-    return taken;
+    return std::move(*taken);
 }
 
 void Variant::Clear()
 {
-    m_type = VT_EMPTY;
-    m_value = std::monostate{};
+    m_value = std::monostate();
 }
 
 HRESULT Variant::ChangeType(VARTYPE target, Variant& out) const
 {
-    if (!IsSupportedType(target) || !IsSupportedType(m_type))
+    const VARTYPE type = Type();
+    if (!IsSupportedType(target) || !IsSupportedType(type))
         return DISP_E_BADVARTYPE;
-    if (target == m_type) {
+    if (target == type) {
         out = *this;
         return S_OK;
     }
-    if (target == VT_EMPTY || target == kByteArray || m_type == kByteArray)
+    if (target == VT_EMPTY || target == kByteArray || type == kByteArray)
         return DISP_E_TYPEMISMATCH;
 
     if (target == VT_BSTR) {
-        if (m_type == VT_EMPTY)
+        if (type == VT_EMPTY)
             out = Bstr("");
-        else if (m_type == VT_R8)
+        else if (type == VT_R8)
             out = Bstr(FormatDouble(GetR8()));
         else
-            out = Bstr(std::to_string(std::get<int32_t>(m_value)));
+            out = Bstr(std::to_string(IntegerOf(type)));
         return S_OK;
     }
 
     // From here the target is a number or a boolean.
     double number = 0;
-    if (m_type == VT_R8) {
+    if (type == VT_R8) {
         number = GetR8();
-    } else if (IsIntegerType(m_type)) {
-        number = std::get<int32_t>(m_value);
-    } else if (m_type == VT_BSTR) {
+    } else if (IsIntegerType(type)) {
+        number = IntegerOf(type);
+    } else if (type == VT_BSTR) {
         const std::string_view text = zb::Trim(GetBstr(), kBlanks);
         if (target == VT_BOOL && (EqualsIgnoringCase(text, "true") || EqualsIgnoringCase(text, "false"))) {
             out = Bool(EqualsIgnoringCase(text, "true"));
@@ -257,6 +310,6 @@ HRESULT Variant::ChangeType(VARTYPE target, Variant& out) const
     const IntegerRange range = RangeOf(target);
     if (rounded < range.min || rounded > range.max)
         return DISP_E_OVERFLOW;
-    out = Variant(target, static_cast<int32_t>(rounded));
+    out = Variant(Integer{target, static_cast<int32_t>(rounded)});
     return S_OK;
 }

@@ -10,10 +10,18 @@
 // Getters answer the value only for their exact type and a zero value
 // otherwise; ChangeType converts between types by the rules of
 // VariantChangeType and never reinterprets bytes. TakeBytes() moves the array
-// out and leaves the variant empty: reading a byte array frees it.
+// out and leaves the variant empty: reading a byte array frees it. A copy
+// holds its own string or array; moving hands it over, and the source keeps
+// its type: a string becomes empty, an array variant names no array.
+//
+// A variant takes 16 bytes: the tag and an integer, a double or a pointer to
+// its string or array on the heap. A message of many small values, two bytes
+// each at the least, so holds at most 8 times its bytes.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -38,6 +46,11 @@ constexpr VARIANT_BOOL VARIANT_FALSE = 0;
 class Variant {
 public:
     Variant() = default;  // VT_EMPTY
+    Variant(const Variant& other);
+    Variant(Variant&& other) noexcept = default;
+    Variant& operator=(const Variant& other);
+    Variant& operator=(Variant&& other) noexcept = default;
+    ~Variant() = default;
 
     static Variant I2(int16_t value);
     static Variant I4(int32_t value);
@@ -53,8 +66,8 @@ public:
     // True when the type is one that this class can hold.
     static bool IsSupportedType(VARTYPE type);
 
-    VARTYPE Type() const { return m_type; }
-    bool IsEmpty() const { return m_type == VT_EMPTY; }
+    VARTYPE Type() const;
+    bool IsEmpty() const { return std::holds_alternative<std::monostate>(m_value); }
 
     int16_t GetI2() const;
     int32_t GetI4() const;
@@ -79,20 +92,28 @@ public:
     // unchanged on failure.
     HRESULT ChangeType(VARTYPE target, Variant& out) const;
 
-    friend bool operator==(const Variant&, const Variant&) = default;
+    friend bool operator==(const Variant& a, const Variant& b);
 
 private:
-    // Integer kinds (I2, I4, INT, BOOL, UI1) share one int32 slot; a byte-array
-    // variant without array holds std::monostate.
-    using Value = std::variant<std::monostate, int32_t, double, std::string, std::vector<uint8_t>>;
+    // The integer kinds (I2, I4, INT, BOOL, UI1) share one alternative that
+    // keeps their type.
+    struct Integer {
+        VARTYPE type;
+        int32_t value;
+        friend bool operator==(const Integer&, const Integer&) = default;
+    };
+    using Text = std::unique_ptr<std::string>;  // VT_BSTR; null: the empty string
+    using Array = std::unique_ptr<std::vector<uint8_t>>;  // VT_ARRAY|VT_UI1; null: no array
+    using Value = std::variant<std::monostate, Integer, double, Text, Array>;
 
-    Variant(VARTYPE type, Value value) : m_type(type), m_value(std::move(value)) { }
+    explicit Variant(Value value) : m_value(std::move(value)) { }
 
     int32_t IntegerOf(VARTYPE type) const;
 
-    VARTYPE m_type = VT_EMPTY;
     Value m_value;
 };
+
+static_assert(sizeof(Variant) == 16);
 
 namespace zb {
 using ::Variant;

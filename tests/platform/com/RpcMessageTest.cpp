@@ -139,6 +139,28 @@ TEST(RpcMessage, FrameLengthsAreLimited)
     EXPECT_FALSE(zb::EncodeRpcFrame(huge));
 }
 
+// The values decoded from a message take at most 8 times its bytes, however
+// small they are (an empty value is 2 bytes of it): a reply of 64 MiB never
+// makes the program hold gigabytes.
+TEST(RpcMessage, DecodedValuesTakeASmallMultipleOfTheMessage)
+{
+    constexpr size_t kMultiple = 8;
+    constexpr size_t kCount = 100'000;
+    const Variant smallest[] = {Variant(),       Variant::UI1(7),     Variant::NullBytes(),
+                                Variant::I2(-1), Variant::Bool(true), Variant::I4(1),
+                                Variant::Int(2), Variant::Bstr(""),   Variant::R8(0.5)};
+    for (const Variant& value : smallest) {
+        RpcMessage reply = Message(RpcMessageKind::Reply);
+        reply.values.assign(kCount, value);
+        const std::vector<uint8_t> payload = PayloadOf(reply);
+        RpcMessage decoded;
+        ASSERT_TRUE(zb::DecodeRpcPayload(payload, decoded)) << value.Type();
+        ASSERT_EQ(decoded.values.size(), kCount);
+        EXPECT_EQ(decoded.values.back(), value);
+        EXPECT_LE(decoded.values.capacity() * sizeof(Variant), kMultiple * payload.size()) << value.Type();
+    }
+}
+
 // The fuzz target's seed corpus must stay valid frames of the current form.
 TEST(RpcMessage, SeedCorpusHoldsValidFrames)
 {

@@ -196,4 +196,43 @@ TEST(Variant, ByteArrayWithoutArrayIsNeitherEmptyNorAnArray)
     EXPECT_TRUE(value.IsEmpty());
 }
 
+// A copy holds its own string or array; moving hands it over without copying
+// it and leaves the source of its type, without string or array.
+TEST(Variant, CopiesOwnTheirValueAndMovingHandsItOver)
+{
+    const Variant values[] = {Variant(),
+                              Variant::I2(-2),
+                              Variant::R8(-0.25),
+                              Variant::Bstr(""),
+                              Variant::Bstr(std::string(100, 'q')),
+                              Variant::Bytes({}),
+                              Variant::Bytes(std::vector<uint8_t>(100, 5)),
+                              Variant::NullBytes()};
+    for (const Variant& original : values) {
+        Variant source = original;
+        Variant copy = source;
+        const Variant& self = copy;
+        copy = self;
+        source = Variant::Bstr("overwritten");
+        EXPECT_EQ(copy, original) << original.Type();
+
+        const char* text = copy.GetBstr().data();
+        const std::vector<uint8_t>* array = copy.GetBytes();
+        Variant moved = std::move(copy);
+        EXPECT_EQ(moved, original) << original.Type();
+        EXPECT_EQ(moved.GetBstr().data(), text) << original.Type();
+        EXPECT_EQ(moved.GetBytes(), array) << original.Type();
+        // NOLINTBEGIN(bugprone-use-after-move)
+        EXPECT_EQ(copy.Type(), original.Type());
+        EXPECT_EQ(copy.GetBstr(), "") << original.Type();
+        EXPECT_EQ(copy.GetBytes(), nullptr) << original.Type();
+        // NOLINTEND(bugprone-use-after-move)
+        copy = std::move(moved);
+        EXPECT_EQ(copy, original) << original.Type();
+    }
+    EXPECT_EQ(Variant::Bstr(""), Variant::Bstr(std::string()));
+    EXPECT_NE(Variant::Bstr(""), Variant());
+    EXPECT_EQ(Variant::Bstr("").GetBstr(), "");
+}
+
 }  // namespace
