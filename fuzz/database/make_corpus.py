@@ -1,7 +1,12 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of fuzz_database: edits of the device database (first
-byte 0) and of the unit database (1) in SQL, and patches of their bytes (2, 3)."""
+byte 0) and of the unit database (1) in SQL, and patches of their bytes (2, 3).
+The patches that craft a table's pages are found in the databases that the
+committed SQL builds (with the sqlite3 program, as the build does)."""
+import sqlite3
 import struct
+import subprocess
+import tempfile
 from pathlib import Path
 
 DEVICE, UNITS, DEVICE_BYTES, UNITS_BYTES = 0, 1, 2, 3
@@ -25,6 +30,25 @@ def hostile(table):
 
 def patch(offset, data):
     return struct.pack("<IH", offset, len(data)) + data
+
+
+def shared_leaf(sql_file, table):
+    """Patches pointing every child of the table's root page (an interior
+    page) at its first child: a scan meets that child's rows once per child."""
+    with tempfile.TemporaryDirectory() as folder:
+        database = Path(folder) / "database"
+        subprocess.run(["sqlite3", "-bail", str(database), f".read '{sql_file}'"], check=True)
+        image = database.read_bytes()
+        with sqlite3.connect(f"file:{database}?mode=ro", uri=True) as db:
+            (root,) = db.execute("SELECT rootpage FROM sqlite_schema WHERE name = ?", (table,)).fetchone()
+    number = lambda at, width: int.from_bytes(image[at:at + width], "big")
+    page_size = number(16, 2) if number(16, 2) != 1 else 65536
+    page = (root - 1) * page_size
+    header = page + (100 if root == 1 else 0)
+    assert image[header] == 0x05, f"{table} has no interior root page"
+    children = [page + number(header + 12 + 2 * k, 2) for k in range(number(header + 3, 2))]
+    first = image[children[0]:children[0] + 4]
+    return b"".join(patch(at, first) for at in children + [header + 8])
 
 
 def main():
@@ -57,6 +81,10 @@ def main():
         seeds[name + "-page-size"] = bytes([first]) + patch(16, b"\x00\x03")
         seeds[name + "-page-count"] = bytes([first]) + patch(28, b"\x7f\xff\xff\xff")
         seeds[name + "-schema-page"] = bytes([first]) + patch(100, b"\x0d\x00\x00\x00\x40\x0f\xff")
+    sources = Path(__file__).resolve().parents[2] / "data"
+    seeds["device-shared-leaf"] = bytes([DEVICE_BYTES]) + shared_leaf(sources / "devicedb" / "zbtdb.sql",
+                                                                      "ZBT_DEVICE_DATA")
+    seeds["units-shared-leaf"] = bytes([UNITS_BYTES]) + shared_leaf(sources / "unitsdb" / "units.sql", "Tab_Water")
     for name, data in seeds.items():
         (corpus / name).write_bytes(data)
 

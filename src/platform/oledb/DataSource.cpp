@@ -3,10 +3,12 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/oledb/DataLink.h"
 #include "platform/oledb/SchemaCheck.h"
 #include "platform/oledb/SqliteError.h"
+#include "platform/oledb/SqliteStatement.h"
 #include "platform/oledb/StatementStepLimit.h"
 
 namespace zb {
@@ -25,14 +27,21 @@ constexpr struct {
 } kStatementLimits[] = {
     {SQLITE_LIMIT_LENGTH, 65'536},  // a text or blob value; the longest shipped one is a 5.5 KB schema text
     {SQLITE_LIMIT_SQL_LENGTH, 100'000},  // a statement, also one of the schema
+    {SQLITE_LIMIT_COLUMN, 500},  // the widest shipped table has 218 columns
     {SQLITE_LIMIT_EXPR_DEPTH, 100},     {SQLITE_LIMIT_COMPOUND_SELECT, 16}, {SQLITE_LIMIT_VDBE_OP, 100'000},
     {SQLITE_LIMIT_ATTACHED, 0},         {SQLITE_LIMIT_WORKER_THREADS, 0},
 };
 
+// The column of a schema row that holds its CREATE text, in the statement by
+// which SQLite reads the schema ("SELECT * FROM sqlite_schema").
+constexpr int kSchemaTextColumn = 4;
+
 // The file is outside input: no schema trick may corrupt it or run functions
 // with side effects from its views and triggers, no statement may run
 // without bound, and temporary data stays in memory under the heap limit
-// (no temporary file can grow, and none is left behind).
+// (no temporary file can grow, and none is left behind). As SQLite advises
+// for files of uncertain origin, each page's cells are checked as it is read
+// and nothing is memory-mapped, so that a damaged page is an error.
 void Confine(sqlite3* connection)
 {
     static const bool heapLimited = (sqlite3_hard_heap_limit64(kHeapLimit), true);
@@ -41,18 +50,102 @@ void Confine(sqlite3* connection)
     sqlite3_db_config(connection, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     for (const auto& bound : kStatementLimits)
         sqlite3_limit(connection, bound.limit, bound.value);
-    sqlite3_exec(connection, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+    sqlite3_exec(connection, "PRAGMA temp_store = MEMORY; PRAGMA cell_size_check = ON; PRAGMA mmap_size = 0", nullptr,
+                 nullptr, nullptr);
+}
+
+// A failed check: SQLite's code for a damaged file also stands for a schema
+// text beyond the column limit.
+HRESULT CheckFailure(int code)
+{
+    return (code & 0xFF) == SQLITE_CORRUPT ? STG_E_DOCFILECORRUPT : HResultFromSqlite(code);
+}
+
+// The size of the file that SQLite has open, taken before anything of it is
+// read: every later read is bounded by it.
+HRESULT CheckFileSize(sqlite3* connection)
+{
+    sqlite3_file* file = nullptr;
+    sqlite3_int64 bytes = -1;
+    if (sqlite3_file_control(connection, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+        file->pMethods)
+        file->pMethods->xFileSize(file, &bytes);
+    if (bytes < 0)
+        return E_FAIL;
+    return bytes > DataSource::kMaxFileBytes ? STG_E_DOCFILETOOLARGE : S_OK;
+}
+
+// What is left of the schema's bounds while SQLite reads it.
+struct SchemaBudget {
+    sqlite3* connection;
+    int64_t objectsLeft = DataSource::kMaxSchemaObjects;
+    int64_t bytesLeft = DataSource::kMaxSchemaBytes;
+    bool passed = false;
+};
+
+// Counts each schema row as SQLite reads it, before it parses the row's
+// CREATE text, and stops the reading once the rows pass the bounds.
+int CountSchemaRow(unsigned, void* budgetPointer, void* statement, void*)
+{
+    auto& budget = *static_cast<SchemaBudget*>(budgetPointer);
+    budget.bytesLeft -= sqlite3_column_bytes(static_cast<sqlite3_stmt*>(statement), kSchemaTextColumn);
+    if (--budget.objectsLeft < 0 || budget.bytesLeft < 0) {
+        budget.passed = true;
+        sqlite3_interrupt(budget.connection);
+    }
+    return 0;
+}
+
+// SQLite reads the schema when it prepares the first statement that names a
+// table; a file that is not a database fails there. It parses each CREATE
+// text as it reads it, work that the step limit does not see and that grows
+// faster than the text (a table's constraints are compared in pairs): the
+// schema's bounds keep it small.
+HRESULT ReadSchema(sqlite3* connection)
+{
+    SchemaBudget budget{connection};
+    sqlite3_trace_v2(connection, SQLITE_TRACE_ROW, CountSchemaRow, &budget);
+    sqlite3_stmt* raw = nullptr;
+    const int code = sqlite3_prepare_v2(connection, "SELECT count(*) FROM sqlite_schema", -1, &raw, nullptr);
+    sqlite3_finalize(raw);
+    sqlite3_trace_v2(connection, 0, nullptr, nullptr);
+    if (budget.passed)
+        return STG_E_DOCFILETOOLARGE;
+    return code == SQLITE_OK ? S_OK : CheckFailure(code);
+}
+
+// SQLite's own structure check, which reads every page of the file once and
+// stops at the first fault: a file it reports anything for is refused.
+HRESULT CheckStructure(sqlite3* connection)
+{
+    const StatementStepLimit limit(connection);
+    sqlite3_stmt* raw = nullptr;
+    int code = sqlite3_prepare_v2(connection, "PRAGMA quick_check(1)", -1, &raw, nullptr);
+    const SqliteStatement statement(raw);
+    if (code == SQLITE_OK)
+        code = sqlite3_step(raw);
+    if (code != SQLITE_ROW)
+        return CheckFailure(code);
+    const auto* answer = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    return answer && std::string_view(answer) == "ok" ? S_OK : STG_E_DOCFILECORRUPT;
 }
 
 // A file that is not a database opens without complaint; the first read of
-// its schema tells. One that holds more than plain tables is refused.
+// its schema tells. Only its schema is read before the structure check, and
+// one that holds more than plain tables is refused before it too: the check
+// computes generated columns, which that refusal keeps out.
 HRESULT CheckIsDatabase(sqlite3* connection)
 {
-    const StatementStepLimit limit(connection);
-    const int code = sqlite3_exec(connection, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK)
-        return E_FAIL;
-    return HoldsOnlyPlainTables(connection) ? S_OK : STG_E_INVALIDHEADER;
+    if (const HRESULT hr = CheckFileSize(connection); FAILED(hr))
+        return hr;
+    if (const HRESULT hr = ReadSchema(connection); FAILED(hr))
+        return hr;
+    {
+        const StatementStepLimit limit(connection);
+        if (!HoldsOnlyPlainTables(connection))
+            return STG_E_INVALIDHEADER;
+    }
+    return CheckStructure(connection);
 }
 
 // The file as a read-only, immutable URI: SQLite then neither writes a

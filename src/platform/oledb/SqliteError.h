@@ -10,6 +10,13 @@ namespace zb {
 // stopped because a resource limit was reached".
 constexpr HRESULT DB_E_ABORTLIMITREACHED = static_cast<HRESULT>(0x80040E31u);
 
+// A database file refused before its tables are read: damaged or crafted
+// pages that SQLite's structure check reports, or a schema it cannot parse
+// within the limits ("the compound file is corrupt"); a file or schema
+// larger than its bounds ("too large for the current implementation").
+constexpr HRESULT STG_E_DOCFILECORRUPT = static_cast<HRESULT>(0x80030109u);
+constexpr HRESULT STG_E_DOCFILETOOLARGE = static_cast<HRESULT>(0x80030111u);
+
 // True for the failure of a command that ran but could not read its rows (a
 // bound of the reader, a damaged file), false for a command SQLite refused
 // (a missing table or column, a text it does not understand).

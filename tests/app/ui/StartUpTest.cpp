@@ -11,6 +11,7 @@
 #include "platform/paths/ProgramPaths.h"
 #include "platform/registry/Registry.h"
 #include "support/ChildProcess.h"
+#include "support/CraftedDatabase.h"
 #include "support/FileContents.h"
 #include "support/SampleDatabase.h"
 #include "support/TestEnvironment.h"
@@ -87,6 +88,16 @@ std::string HostileFolder(const char* database, const char* dataLink, const std:
     return folder.string() + "/";
 }
 
+// The databases' folder with one of the two whose table's pages are shared
+// as in a crafted file: every child of the table's root points at one leaf.
+std::string SharedLeavesFolder(const char* database, const char* dataLink, const char* table,
+                               std::initializer_list<const char*> others)
+{
+    const std::string folder = HostileFolder(database, dataLink, {}, others);
+    zb::test::ShareTheFirstChild(folder + database, table);
+    return folder;
+}
+
 class StartUpTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { zb::test::RegisterModules(); }
@@ -136,6 +147,12 @@ TEST_F(StartUpTest, FailuresShowTheirMessageAndOpenNothingAfterThem)
                      HostileFolder("ZBTDB.mdb", "ZBTDB.udl",
                                    {"UPDATE ZBT_REVISION_HISTORY SET Version = Version || hex(zeroblob(50000))"},
                                    {"Units.mdb", "UNITS.udl"}),
+                     "Unable to open the program database.\nZentrobalt will quit."});
+    cases.push_back({"unit table pages shared as in a crafted file", false, false,
+                     SharedLeavesFolder("Units.mdb", "UNITS.udl", "Tab_Water", {"ZBTDB.mdb", "ZBTDB.udl"}),
+                     "Unable to open the physical database.\nZentrobalt will quit."});
+    cases.push_back({"device table pages shared as in a crafted file", false, false,
+                     SharedLeavesFolder("ZBTDB.mdb", "ZBTDB.udl", "ZBT_DEVICE_DATA", {"Units.mdb", "UNITS.udl"}),
                      "Unable to open the program database.\nZentrobalt will quit."});
     for (const zb::test::DatabaseEdit& edit : zb::test::HostileEdits("Key_MDB_Factor_UTemperature"))
         cases.push_back({"unit database with " + edit.name, false, false,

@@ -8,11 +8,13 @@
 #include <memory>
 
 #include "platform/oledb/Command.h"
+#include "platform/oledb/DatabaseFailureReason.h"
 #include "platform/oledb/SchemaCheck.h"
 #include "platform/oledb/Session.h"
 #include "platform/oledb/SqliteError.h"
 #include "platform/oledb/StatementStepLimit.h"
 #include "platform/oledb/TestDatabase.h"
+#include "support/CraftedDatabase.h"
 #include "support/TestEnvironment.h"
 
 namespace zb {
@@ -145,6 +147,17 @@ TEST_F(DataSourceTest, TheFileIsOpenedDefensivelyWithUntrustedSchema)
         ASSERT_EQ(sqlite3_db_config(connection, option, -1, &value), SQLITE_OK);
         EXPECT_EQ(value, option == SQLITE_DBCONFIG_DEFENSIVE ? 1 : 0) << option;
     }
+    // Cells checked as pages are read, nothing memory-mapped.
+    Session session;
+    ASSERT_EQ(session.Open(dataSource), S_OK);
+    for (const auto& [pragma, expected] : {std::pair{"PRAGMA cell_size_check", 1}, std::pair{"PRAGMA mmap_size", 0}}) {
+        Command<DynamicAccessor> command;
+        ASSERT_EQ(command.Open(session, pragma), S_OK) << pragma;
+        ASSERT_EQ(command.MoveNext(), S_OK) << pragma;
+        int32_t value = -1;
+        EXPECT_TRUE(command.GetValue(1, &value));
+        EXPECT_EQ(value, expected) << pragma;
+    }
 }
 
 TEST_F(DataSourceTest, SessionKeepsTheConnectionAfterTheDataSourceCloses)
@@ -193,6 +206,94 @@ TEST_F(DataSourceTest, AFileHoldingMoreThanPlainTablesIsRefused)
         DataSource dataSource;
         EXPECT_EQ(dataSource.OpenFromInitializationString("Data Source=" + file.string()), c.expected);
         EXPECT_EQ(dataSource.IsOpen(), c.expected == S_OK);
+    }
+}
+
+// A script creating that many tables on small pages, each with a column
+// default of the given length.
+std::string ManyTables(int64_t count, size_t defaultLength = 0)
+{
+    std::string script = "PRAGMA page_size = 512;";
+    for (int64_t k = 0; k < count; ++k)
+        script += "CREATE TABLE t" + std::to_string(k) + " (a DEFAULT '" + std::string(defaultLength, 'x') + "');";
+    return script;
+}
+
+// A script creating one table of that many columns.
+std::string WideTable(int columns)
+{
+    std::string script = "CREATE TABLE w (";
+    for (int k = 0; k < columns; ++k)
+        script += (k ? ", c" : "c") + std::to_string(k);
+    return script + ")";
+}
+
+// Files whose reading would cost far more than their size: each is refused
+// before a table is read, and those within the bounds open.
+TEST_F(DataSourceTest, AFileThatWouldCauseWorkBeyondItsSizeIsRefusedBeforeItsTablesAreRead)
+{
+    const auto script = [](const std::string& text) {
+        return [text](const std::filesystem::path& file) { test::CreateDatabase(file, text); };
+    };
+    const auto sized = [this](std::uintmax_t bytes) {
+        return [this, bytes](const std::filesystem::path& file) {
+            std::filesystem::copy_file(m_database, file);
+            std::filesystem::resize_file(file, bytes);
+        };
+    };
+    // As a crafted units file: small pages, large records whose read column
+    // comes after the blob, and one leaf that every child of the table's root
+    // points at, so that a scan meets its row once for every child.
+    const auto sharedLeaf = [](const std::filesystem::path& file) {
+        test::CreateDatabase(file,
+                             "PRAGMA page_size = 512; CREATE TABLE u (id INTEGER PRIMARY KEY, data BLOB, name);"
+                             "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 40) "
+                             "INSERT INTO u SELECT k, zeroblob(4000), 'unit' FROM n");
+        test::ShareTheFirstChild(file, "u");
+        sqlite3* db = nullptr;
+        sqlite3_stmt* statement = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*), count(DISTINCT id) FROM u", -1, &statement, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+        EXPECT_GT(sqlite3_column_int(statement, 0), 10 * sqlite3_column_int(statement, 1));
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+    };
+    const struct {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        HRESULT expected;
+    } cases[] = {
+        {"leaves shared by every child of an interior page", sharedLeaf, STG_E_DOCFILECORRUPT},
+        {"a file one byte larger than the bound", sized(DataSource::kMaxFileBytes + 1), STG_E_DOCFILETOOLARGE},
+        {"a file of the bound's size", sized(DataSource::kMaxFileBytes), S_OK},
+        {"a table of more columns than the bound", script(WideTable(501)), STG_E_DOCFILECORRUPT},
+        {"a table of as many columns as the bound", script(WideTable(500)), S_OK},
+        {"more schema objects than the bound", script(ManyTables(DataSource::kMaxSchemaObjects + 1)),
+         STG_E_DOCFILETOOLARGE},
+        {"as many schema objects as the bound", script(ManyTables(DataSource::kMaxSchemaObjects)), S_OK},
+        {"more schema text than the bound", script(ManyTables(6, 50'000)), STG_E_DOCFILETOOLARGE},
+        {"long schema texts within the bound", script(ManyTables(4, 50'000)), S_OK},
+        // The structure check computes a NOT NULL generated column for every
+        // row, at a cost the file chooses; the schema check refuses the
+        // column before it (the structure check would report this null).
+        {"a NOT NULL generated column",
+         script("CREATE TABLE g (a, b AS (a)); INSERT INTO g (a) VALUES (NULL); PRAGMA writable_schema = ON; "
+                "UPDATE sqlite_schema SET sql = 'CREATE TABLE g (a, b AS (a) NOT NULL)' WHERE name = 'g'"),
+         STG_E_INVALIDHEADER},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = test::MakeTempDir("bounds") / "catalog.mdb";
+        c.make(file);
+        DataSource dataSource;
+        EXPECT_EQ(dataSource.OpenFromInitializationString("Data Source=" + file.string()), c.expected);
+        EXPECT_EQ(dataSource.IsOpen(), c.expected == S_OK);
+        // The program's log names why, not just the code.
+        if (FAILED(c.expected)) {
+            EXPECT_EQ(DatabaseFailureReason(c.expected).find("failure 0x"), std::string::npos);
+        }
     }
 }
 
