@@ -1,6 +1,7 @@
 #include "physical/ProcessInputValues.h"
 
 #include "common/numbertext/NumberText.h"
+#include "common/numbertext/TextToDouble.h"
 
 ProcessInputValues::ProcessInputValues()
 {
@@ -79,5 +80,5 @@ double ProcessInputValues::ConvertedDisplayValue(ConvertedDisplay display) const
 
 std::string ConvertedDisplayText(std::string_view fieldText, double value, char decimalSeparator)
 {
-    return fieldText.empty() ? std::string() : DoubleToText(value, decimalSeparator);
+    return LeadingNumber(fieldText, decimalSeparator) ? DoubleToText(value, decimalSeparator) : std::string();
 }

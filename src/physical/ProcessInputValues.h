@@ -55,7 +55,7 @@ struct ProcessInputValues {
     double ConvertedDisplayValue(ConvertedDisplay display) const;
 };
 
-// The display's text: empty when its field is empty, else the number.
+// The display's text: empty when its field holds no number, else the number.
 std::string ConvertedDisplayText(std::string_view fieldText, double value, char decimalSeparator);
 
 // Resolves the unit chosen in a list into target. itemData >= 0 names a

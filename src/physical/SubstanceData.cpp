@@ -18,8 +18,8 @@ bool SubstanceData::IsEqual(const SubstanceData& other) const
     return name == other.name && formula == other.formula && IsAlmostEqual(concentration, other.concentration) &&
         aggregate == other.aggregate && temperature.IsEqual(other.temperature) &&
         temperatureEntered == other.temperatureEntered && pressure.IsEqual(other.pressure) &&
-        pressurereference == other.pressurereference && density.IsEqual(other.density) &&
-        densityreference == other.densityreference && viscosity.IsEqual(other.viscosity) &&
-        IsAlmostEqual(compressibilityfactor, other.compressibilityfactor) && IsAlmostEqual(rosh, other.rosh) &&
-        IsAlmostEqual(molecularweight, other.molecularweight);
+        pressureEntered == other.pressureEntered && pressurereference == other.pressurereference &&
+        density.IsEqual(other.density) && densityreference == other.densityreference &&
+        viscosity.IsEqual(other.viscosity) && IsAlmostEqual(compressibilityfactor, other.compressibilityfactor) &&
+        IsAlmostEqual(rosh, other.rosh) && IsAlmostEqual(molecularweight, other.molecularweight);
 }

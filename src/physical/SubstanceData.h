@@ -21,6 +21,8 @@ struct SubstanceData {
     // which is not 0 °C. A reset fluid has none.
     bool temperatureEntered = false;
     UnitValue pressure;
+    // The same for the pressure: an empty gauge pressure is not 1.013 bar.
+    bool pressureEntered = false;
     int32_t pressurereference = 0;  // 1 gauge, 2 absolute
     UnitValue density;
     int32_t densityreference = 0;  // 1 standard, 2 operating conditions
@@ -32,6 +34,6 @@ struct SubstanceData {
     void Reset();
     SubstanceData& CopyFrom(const SubstanceData& source);
     // Names and formulas exactly, numbers within a thousandth, values by
-    // UnitValue::IsEqual, codes and whether a temperature was entered exactly.
+    // UnitValue::IsEqual, codes and whether a temperature and a pressure were entered exactly.
     bool IsEqual(const SubstanceData& other) const;
 };

@@ -105,37 +105,54 @@ TEST_F(ProjectDocumentTest, TextsSurviveExactly)
 // A temperature field left empty is saved as an empty value and opens empty
 // again, while a typed 0 stays 0 degrees C; a file without a temperature
 // value has none.
-TEST_F(ProjectDocumentTest, AnEmptyTemperatureOpensEmptyAndATypedZeroAsZero)
+TEST_F(ProjectDocumentTest, AnEmptyTemperatureOrPressureOpensEmptyAndATypedZeroAsZero)
 {
+    const UnitValue celsius = zb::test::MakeUnitValue(0.0, 273.0, "°C", 1, 1.0, 273.0);
+    const UnitValue barGauge = zb::test::MakeUnitValue(0.0, 1.013, "bar g", 0, 1.0, 1.013);
     const struct {
         const char* what;
-        bool entered;
-        double value;
+        UnitValue SubstanceData::*value;
+        bool SubstanceData::*entered;
+        const UnitValue& unit;
+        bool isEntered;
+        double typed;
         const char* written;
     } cases[] = {
-        {"left empty", false, 0.0, "<temperature value=\"\" normvalue=\"273.000000\" unitname=\"°C\""},
-        {"0 typed", true, 0.0, "<temperature value=\"0.000000\" normvalue=\"273.000000\" unitname=\"°C\""},
-        {"20 typed", true, 20.0, "<temperature value=\"20.000000\" normvalue=\"293.000000\" unitname=\"°C\""},
+        {"temperature left empty", &SubstanceData::temperature, &SubstanceData::temperatureEntered, celsius, false, 0.0,
+         "<temperature value=\"\" normvalue=\"273.000000\" unitname=\"°C\""},
+        {"0 °C typed", &SubstanceData::temperature, &SubstanceData::temperatureEntered, celsius, true, 0.0,
+         "<temperature value=\"0.000000\" normvalue=\"273.000000\" unitname=\"°C\""},
+        {"20 °C typed", &SubstanceData::temperature, &SubstanceData::temperatureEntered, celsius, true, 20.0,
+         "<temperature value=\"20.000000\" normvalue=\"293.000000\" unitname=\"°C\""},
+        {"gauge pressure left empty", &SubstanceData::pressure, &SubstanceData::pressureEntered, barGauge, false, 0.0,
+         "<pressure value=\"\" normvalue=\"1.013000\" unitname=\"bar g\""},
+        {"0 bar gauge typed", &SubstanceData::pressure, &SubstanceData::pressureEntered, barGauge, true, 0.0,
+         "<pressure value=\"0.000000\" normvalue=\"1.013000\" unitname=\"bar g\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CProjectData project = SampleProject();
-        project.m_substance.temperature = zb::test::MakeUnitValue(c.value, c.value + 273.0, "°C", 1, 1.0, 273.0);
-        project.m_substance.temperatureEntered = c.entered;
+        UnitValue& value = project.m_substance.*c.value;
+        value = c.unit;
+        value.value = c.typed;
+        value.normvalue = c.unit.normvalue + c.typed;
+        project.m_substance.*c.entered = c.isEntered;
         ASSERT_TRUE(project.SaveXml(File("t.zbt")));
         EXPECT_NE(zb::test::ReadWholeFile(File("t.zbt")).find(c.written), std::string::npos);
         CProjectData loaded;
         ASSERT_TRUE(loaded.LoadXml(File("t.zbt"), ApplicationTexts()));
-        EXPECT_EQ(loaded.m_substance.temperatureEntered, c.entered);
-        EXPECT_EQ(loaded.m_substance.temperature.value, c.value);
-        EXPECT_EQ(loaded.m_substance.temperature.normvalue, c.value + 273.0);
+        EXPECT_EQ(loaded.m_substance.*c.entered, c.isEntered);
+        EXPECT_EQ((loaded.m_substance.*c.value).value, value.value);
+        EXPECT_EQ((loaded.m_substance.*c.value).normvalue, value.normvalue);
+        EXPECT_TRUE(loaded.m_substance.IsEqual(project.m_substance));
     }
     WriteFile(File("h.zbt"),
               "<zentrobalt version=\"0.1\"><comission/><substance aggregate=\"1\"><temperature "
-              "normvalue=\"293\"/></substance><device deviceid=\"0\"/></zentrobalt>");
+              "normvalue=\"293\"/><pressure normvalue=\"2\"/></substance><device deviceid=\"0\"/></zentrobalt>");
     CProjectData loaded;
     ASSERT_TRUE(loaded.LoadXml(File("h.zbt"), ApplicationTexts()));
     EXPECT_FALSE(loaded.m_substance.temperatureEntered);
+    EXPECT_FALSE(loaded.m_substance.pressureEntered);
 }
 
 TEST_F(ProjectDocumentTest, FileLayout)
@@ -201,6 +218,7 @@ TEST_F(ProjectDocumentTest, AHandWrittenFileLoadsIntoTheExpectedModel)
     s.temperatureEntered = true;
     // 1 bar gauge: the ambient pressure above 1 bar absolute.
     s.pressure = zb::test::MakeUnitValue(1.0, 1.0 + zb::kStandardPressure, "bar", 2);
+    s.pressureEntered = true;
     s.pressurereference = PRESSURE_GAUGE;
     s.density = zb::test::MakeUnitValue(998.2, 0.9982, "kg/m³", 29, 0.001);
     s.densityreference = 2;

@@ -77,6 +77,7 @@ CProjectData SampleProject()
     s.temperature = zb::test::MakeUnitValue(20.0, 293.0, "°C", 1, 1.0, 273.0);
     s.temperatureEntered = true;
     s.pressure = zb::test::MakeUnitValue(9.0, 10.013, "bar g", 0, 1.0, 1.013);
+    s.pressureEntered = true;
     s.pressurereference = 1;
     s.density = zb::test::MakeUnitValue(1.293, 0.001293, "kg/m³", 3, 0.001);
     s.densityreference = 1;
@@ -141,6 +142,7 @@ void ExpectSameProject(const CProjectData& e, const CProjectData& a)
     ExpectSameValue(es.temperature, as.temperature, "temperature");
     EXPECT_EQ(es.temperatureEntered, as.temperatureEntered);
     ExpectSameValue(es.pressure, as.pressure, "pressure");
+    EXPECT_EQ(es.pressureEntered, as.pressureEntered);
     EXPECT_EQ(es.pressurereference, as.pressurereference);
     ExpectSameValue(es.density, as.density, "density");
     EXPECT_EQ(es.densityreference, as.densityreference);

@@ -134,8 +134,10 @@ TEST(ProcessInputValuesTest, DisplayTexts)
     v.m_convDensity.value = 1.5;
     EXPECT_EQ("1234.5679", ConvertedDisplayText("1", v.ConvertedDisplayValue(ConvertedDisplay::Flow), '.'));
     EXPECT_EQ("1234,5679", ConvertedDisplayText("1", v.ConvertedDisplayValue(ConvertedDisplay::Flow), ','));
-    EXPECT_EQ("", ConvertedDisplayText("", v.ConvertedDisplayValue(ConvertedDisplay::Density), '.'));
-    EXPECT_EQ("1.5", ConvertedDisplayText("x", v.ConvertedDisplayValue(ConvertedDisplay::Density), '.'));
+    // A field that holds no number shows no converted value.
+    for (const char* noNumber : {"", "+", "-", ".", "x"})
+        EXPECT_EQ("", ConvertedDisplayText(noNumber, v.ConvertedDisplayValue(ConvertedDisplay::Density), '.'));
+    EXPECT_EQ("1.5", ConvertedDisplayText(".5", v.ConvertedDisplayValue(ConvertedDisplay::Density), '.'));
 
     // A gas at 0 K and no pressure: the displays tell INF and NaN, nothing breaks.
     ProcessInputValues gas;

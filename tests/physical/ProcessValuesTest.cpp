@@ -87,6 +87,7 @@ TEST(SubstanceDataTest, ResetGivesTheDefaultsAndCopiesAreDeep)
     EXPECT_EQ(data.densityreference, 0);
     EXPECT_EQ(data.aggregate, 0);
     EXPECT_FALSE(data.temperatureEntered);
+    EXPECT_FALSE(data.pressureEntered);
     EXPECT_TRUE(data.name.empty());
     for (const UnitValue* v : {&data.temperature, &data.pressure, &data.density, &data.viscosity}) {
         EXPECT_EQ(v->conversionfactor, 0.0);
@@ -108,6 +109,7 @@ TEST(SubstanceDataTest, EveryFieldTakesPartInTheComparison)
         {"temperature", [](SubstanceData& d) { d.temperature.value = 1.0; }},
         {"temperature entered", [](SubstanceData& d) { d.temperatureEntered = true; }},
         {"pressure", [](SubstanceData& d) { d.pressure.unitindex = 3; }},
+        {"pressure entered", [](SubstanceData& d) { d.pressureEntered = true; }},
         {"pressure reference", [](SubstanceData& d) { d.pressurereference = 1; }},
         {"density", [](SubstanceData& d) { d.density.normvalue = 1.0; }},
         {"density reference", [](SubstanceData& d) { d.densityreference = 2; }},

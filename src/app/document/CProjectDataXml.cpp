@@ -120,6 +120,7 @@ void ReadSubstance(const XMLElement* substance, SubstanceData& data, FlowValue& 
     const XMLElement* pressure = substance->FirstChildElement("pressure");
     if (!CProjectData::ReadValueElement(pressure, data.pressure))
         return;
+    data.pressureEntered = *Text(pressure, "value") != '\0';
     data.pressurereference = Int(pressure, "reference");
     const XMLElement* density = substance->FirstChildElement("density");
     if (!CProjectData::ReadValueElement(density, data.density))
@@ -257,12 +258,15 @@ bool CProjectData::SaveXml(const std::filesystem::path& path) const
     SetInt(substance, "flowtype", m_maxFlow.flowtype);
     SetInt(substance, "volumereference", m_maxFlow.volumereference);
     XMLElement* scratch = document.NewElement("value");
+    // An empty temperature or pressure field stays empty, not 0 °C or 0 bar,
+    // when the file is opened again.
     XMLElement* temperature = AppendValueElement(substance, scratch, "temperature", m_substance.temperature);
-    // An empty temperature field stays empty, not 0 °C, when the file is opened again.
     if (!m_substance.temperatureEntered)
         temperature->SetAttribute("value", "");
-    SetInt(AppendValueElement(substance, scratch, "pressure", m_substance.pressure), "reference",
-           m_substance.pressurereference);
+    XMLElement* pressure = AppendValueElement(substance, scratch, "pressure", m_substance.pressure);
+    if (!m_substance.pressureEntered)
+        pressure->SetAttribute("value", "");
+    SetInt(pressure, "reference", m_substance.pressurereference);
     SetInt(AppendValueElement(substance, scratch, "density", m_substance.density), "reference",
            m_substance.densityreference);
     AppendValueElement(substance, scratch, "viscosity", m_substance.viscosity);

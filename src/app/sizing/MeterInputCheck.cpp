@@ -49,8 +49,9 @@ std::optional<MeterInputRefusal> CheckInputsForMeters(const CProjectData& projec
         double value;
         unsigned message;
     };
+    // An empty gauge pressure would read as the atmosphere's.
     std::vector<Check> checks = {
-        {s.pressure.normvalue, IDS_ERROR_NO_PRESSURE},
+        {s.pressureEntered ? s.pressure.normvalue : 0.0, IDS_ERROR_NO_PRESSURE},
         {s.density.normvalue, IDS_ERROR_NO_DENSITY},
         {s.viscosity.normvalue, IDS_ERROR_NO_VISCOSITY},
     };

@@ -46,6 +46,11 @@ long DecimalMagnitude(const std::string& number)
 
 double TextToDouble(std::string_view text, char decimalSeparator)
 {
+    return LeadingNumber(text, decimalSeparator).value_or(0.0);
+}
+
+std::optional<double> LeadingNumber(std::string_view text, char decimalSeparator)
+{
     size_t pos = 0;
     while (pos < text.size() && IsSpace(text[pos]))
         ++pos;
@@ -69,7 +74,7 @@ double TextToDouble(std::string_view text, char decimalSeparator)
         }
     }
     if (digits == 0)
-        return 0.0;
+        return std::nullopt;
     if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
         size_t exponentEnd = pos + 1;
         if (exponentEnd < text.size() && (text[exponentEnd] == '+' || text[exponentEnd] == '-'))

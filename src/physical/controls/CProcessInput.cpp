@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -89,9 +90,10 @@ QString NumberText(const zb::TextService& texts, double value)
     return QString::fromStdString(DoubleToText(value, texts.DecimalSeparator()));
 }
 
-double FieldNumber(const zb::TextService& texts, const QLineEdit* field)
+// None for a field that holds no number: empty, or only a sign or a separator.
+std::optional<double> FieldNumber(const zb::TextService& texts, const QLineEdit* field)
 {
-    return TextToDouble(field->text().toStdString(), texts.DecimalSeparator());
+    return LeadingNumber(field->text().toStdString(), texts.DecimalSeparator());
 }
 
 void SetVisible(QWidget* widget, bool visible)
@@ -551,9 +553,11 @@ int CProcessInput::ReadControls()
     };
     for (const auto& number : numbers)
         if (number.field)
-            *number.target = FieldNumber(m_texts, number.field);
+            *number.target = FieldNumber(m_texts, number.field).value_or(0.0);
     if (m_temperatureField)
-        s.temperatureEntered = !m_temperatureField->text().trimmed().isEmpty();
+        s.temperatureEntered = FieldNumber(m_texts, m_temperatureField).has_value();
+    if (m_pressureField)
+        s.pressureEntered = FieldNumber(m_texts, m_pressureField).has_value();
 
     const struct {
         const QComboBox* list;
@@ -648,7 +652,9 @@ int CProcessInput::WriteControls()
     SetText(m_ratioOfHeatsField, NumberText(m_texts, s.rosh));
     SetText(m_molecularWeightField, NumberText(m_texts, s.molecularweight));
 
-    // An empty field stays empty for the value 0, unless that 0 was entered.
+    // A field shows the value 0 only when that 0 was entered: as the
+    // temperature and the pressure keep, or as a field that holds a number.
+    const auto holdsNumber = [this](const CNumericEdit* field) { return field && FieldNumber(m_texts, field); };
     const struct {
         CNumericEdit* field;
         QComboBox* unitList;
@@ -658,20 +664,20 @@ int CProcessInput::WriteControls()
         QComboBox* referenceList;
         int32_t reference;
     } values[] = {
-        {m_densityField, m_densityUnitList, &s.density, false, USERUNIT_DENSITY, m_densityReferenceList,
-         s.densityreference},
-        {m_viscosityField, m_viscosityUnitList, &s.viscosity, false, USERUNIT_VISCOSITY, nullptr, 0},
-        {m_pressureField, m_pressureUnitList, &s.pressure, false, USERUNIT_PRESSURE, m_pressureReferenceList,
-         s.pressurereference},
+        {m_densityField, m_densityUnitList, &s.density, holdsNumber(m_densityField), USERUNIT_DENSITY,
+         m_densityReferenceList, s.densityreference},
+        {m_viscosityField, m_viscosityUnitList, &s.viscosity, holdsNumber(m_viscosityField), USERUNIT_VISCOSITY,
+         nullptr, 0},
+        {m_pressureField, m_pressureUnitList, &s.pressure, s.pressureEntered, USERUNIT_PRESSURE,
+         m_pressureReferenceList, s.pressurereference},
         {m_temperatureField, m_temperatureUnitList, &s.temperature, s.temperatureEntered, USERUNIT_TEMPERATURE, nullptr,
          0},
-        {m_maxFlowField, m_flowUnitList, &flow, false,
+        {m_maxFlowField, m_flowUnitList, &flow, holdsNumber(m_maxFlowField),
          flow.flowtype == FLOWTYPE_MASS ? USERUNIT_MASSFLOW : USERUNIT_VOLUMEFLOW, nullptr, 0},
     };
     for (const auto& entry : values) {
         const UnitValue& v = *entry.value;
-        if (entry.field && (!entry.field->text().isEmpty() || v.value != 0.0 || entry.entered))
-            entry.field->setText(NumberText(m_texts, v.value));
+        SetText(entry.field, v.value != 0.0 || entry.entered ? NumberText(m_texts, v.value) : QString());
         if (v.unitindex != 0) {
             SelectByItemData(entry.unitList, v.unitindex);
         } else {

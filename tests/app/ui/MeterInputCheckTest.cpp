@@ -21,6 +21,7 @@ CProjectData Liquid()
     project.m_substance.temperature.normvalue = 293.0;
     project.m_substance.temperatureEntered = true;
     project.m_substance.pressure.normvalue = 2.013;
+    project.m_substance.pressureEntered = true;
     project.m_substance.density.normvalue = 0.9982;
     project.m_substance.viscosity.normvalue = 1.002;
     project.m_substance.molecularweight = 0.0;
@@ -88,6 +89,19 @@ TEST(MeterInputCheckTest, RefusesWhatCannotBeSized)
          kIncomplete + "Flow must be greater than zero.\nPlease enter a temperature value.\n"},
         {"pressure negative", [](CProjectData& p) { p.m_substance.pressure.normvalue = -1.0; },
          kIncomplete + "Pressure must be greater than zero.\n"},
+        {"gauge pressure left empty: the atmosphere's is not entered",
+         [](CProjectData& p) {
+             p.m_substance.pressure.normvalue = 1.013;
+             p.m_substance.pressureEntered = false;
+         },
+         kIncomplete + "Pressure must be greater than zero.\n"},
+        {"0 bar gauge entered accepted", [](CProjectData& p) { p.m_substance.pressure.normvalue = 1.013; }, ""},
+        {"gas with neither temperature nor pressure",
+         [](CProjectData& p) {
+             GasLeftEmpty(p);
+             p.m_substance.pressureEntered = false;
+         },
+         kIncomplete + "Please enter a temperature value.\nPressure must be greater than zero.\n"},
         {"density not a number", [](CProjectData& p) { p.m_substance.density.normvalue = nan; },
          kIncomplete + "Density must be greater than zero.\n"},
         {"viscosity infinite", [](CProjectData& p) { p.m_substance.viscosity.normvalue = inf; },

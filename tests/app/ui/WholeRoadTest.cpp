@@ -55,6 +55,7 @@
 #include <QScreen>
 
 #include <cfloat>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -928,15 +929,16 @@ void ClickCalculateMeters(CPageData& page)
     QTest::mouseClick(static_cast<QPushButton*>(page.Control(datapage::IDC_CALCULATE_METERES)), Qt::LeftButton);
 }
 
-// Empties the field as a user does and leaves it with Tab.
-void Empty(CPageData& page, int field)
+// Empties the field as a user does, types the text and leaves it with Tab.
+void Retype(CPageData& page, int field, const char* text)
 {
     auto* edit = static_cast<QLineEdit*>(page.Control(field));
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, QString::fromLatin1(text));
     QTest::keyClick(edit, Qt::Key_Tab);
-    EXPECT_TRUE(edit->text().isEmpty());
+    EXPECT_EQ(edit->text().size(), static_cast<qsizetype>(std::strlen(text)));
 }
 
 // The controls of "Select fluid/gas" and the unit ID of bar.
@@ -983,45 +985,60 @@ void SelectAir(CPageData& page)
     Type(page, datapage::IDC_FLOW_MAX, "500");
 }
 
-// An emptied temperature field is refused before sizing, for a gas and a
-// liquid, not sized at 0 degrees C; saved and opened again it is still empty
-// and still refused.
-TEST_F(WholeRoadTest, AnEmptyTemperatureIsRefusedBeforeSizingAndOpensEmptyAgain)
+// A temperature or pressure field left empty, or holding only a sign or a
+// separator, is refused before sizing, for a gas and a liquid, not sized at
+// 0 degrees C or 0 bar gauge; saved and opened again it is empty and still
+// refused.
+TEST_F(WholeRoadTest, AFieldWithoutANumberIsRefusedBeforeSizingAndOpensEmptyAgain)
 {
+    const std::string noTemperature = kIncomplete + "Please enter a temperature value.\n";
+    const std::string noPressure = kIncomplete + "Pressure must be greater than zero.\n";
+    const auto air = SelectAir;
+    const auto water = [](CPageData& page) { TypeWater(page, "1", "500"); };
     const struct {
         const char* fluid;
         void (*fill)(CPageData&);
-    } fluids[] = {
-        {"air", SelectAir},
-        {"water", [](CPageData& page) { TypeWater(page, "1", "500"); }},
+        int field;
+        const char* typed;
+        const std::string& refusal;
+    } cases[] = {
+        {"air", air, datapage::IDC_TEMPERATURE, "", noTemperature},
+        {"water", water, datapage::IDC_TEMPERATURE, "", noTemperature},
+        {"air", air, datapage::IDC_TEMPERATURE, "+", noTemperature},
+        {"water", water, datapage::IDC_TEMPERATURE, "-", noTemperature},
+        {"air", air, datapage::IDC_TEMPERATURE, ",", noTemperature},
+        {"air", air, datapage::IDC_PRESSURE, "", noPressure},
+        {"water", water, datapage::IDC_PRESSURE, "", noPressure},
+        {"water", water, datapage::IDC_PRESSURE, ".", noPressure},
+        {"air", air, datapage::IDC_PRESSURE, "-", noPressure},
     };
-    const std::string refusal = kIncomplete + "Please enter a temperature value.\n";
-    const fs::path folder = zb::test::MakeTempDir("empty-temperature");
-    for (const auto& f : fluids) {
-        SCOPED_TRACE(f.fluid);
+    const fs::path folder = zb::test::MakeTempDir("no-number");
+    int saved = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fluid) + " " + std::to_string(c.field) + " '" + c.typed + "'");
         m_boxes.answer = IDNO;
         ASSERT_TRUE(m_frame->Document()->FileNew());
         QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
         CPageData& page = *m_view->DataPage();
         ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
-        f.fill(page);
-        Empty(page, datapage::IDC_TEMPERATURE);
+        c.fill(page);
+        Retype(page, c.field, c.typed);
         m_boxes.texts.clear();
         ClickCalculateMeters(page);
         EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
-        EXPECT_EQ(m_boxes.texts, std::vector<std::string>{refusal});
+        EXPECT_EQ(m_boxes.texts, std::vector<std::string>{c.refusal});
         EXPECT_TRUE(g_projectData.m_meterResults.empty());
 
-        m_dialogs.path = QString::fromStdString((folder / (std::string(f.fluid) + ".zbt")).string());
+        m_dialogs.path = QString::fromStdString((folder / (std::to_string(++saved) + ".zbt")).string());
         ASSERT_TRUE(m_frame->Document()->FileSaveAs());
         ASSERT_TRUE(m_frame->Document()->FileNew());
         ASSERT_TRUE(m_frame->Document()->FileOpen());
         ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
-        EXPECT_EQ(static_cast<QLineEdit*>(page.Control(datapage::IDC_TEMPERATURE))->text().toStdString(), "");
+        EXPECT_EQ(static_cast<QLineEdit*>(page.Control(c.field))->text().toStdString(), "");
         m_boxes.texts.clear();
         ClickCalculateMeters(page);
         EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
-        EXPECT_EQ(m_boxes.texts, std::vector<std::string>{refusal});
+        EXPECT_EQ(m_boxes.texts, std::vector<std::string>{c.refusal});
     }
     m_frame->Document()->SetModifiedFlag(false);
 }
@@ -1056,27 +1073,38 @@ TEST_F(WholeRoadTest, ATemperatureAtOrBelowAbsoluteZeroIsRefusedBeforeSizing)
     m_frame->Document()->SetModifiedFlag(false);
 }
 
-// 0 degrees C typed is a temperature: it is sized, and the data page shows it
-// again when it is entered again.
-TEST_F(WholeRoadTest, ZeroDegreesTypedIsSizedAndShownAgain)
+// 0 degrees C and 0 bar gauge typed are values: they are sized, and the
+// data page shows them again when it is entered again.
+TEST_F(WholeRoadTest, ZeroTypedIsSizedAndShownAgain)
 {
+    const struct {
+        int field;
+        const UnitValue SubstanceData::*value;
+        double normvalue;
+    } cases[] = {
+        {datapage::IDC_TEMPERATURE, &SubstanceData::temperature, 273.0},
+        {datapage::IDC_PRESSURE, &SubstanceData::pressure, 1.013},
+    };
     QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
     CPageData& page = *m_view->DataPage();
-    TypeWater(page);
-    Type(page, datapage::IDC_TEMPERATURE, "0");
-    for (int visit = 0; visit < 2; ++visit) {
-        SCOPED_TRACE(visit);
-        m_boxes.texts.clear();
-        ClickCalculateMeters(page);
-        ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_meters))
-            << (m_boxes.texts.empty() ? "" : m_boxes.texts.back());
-        EXPECT_NEAR(g_projectData.m_substance.temperature.normvalue, 273.0, 1e-9);
-        QCoreApplication::processEvents();
-        QTest::mouseClick(m_meters->AllButton(), Qt::LeftButton);
-        EXPECT_FALSE(g_projectData.m_meterResults.empty());
-        m_view->OnShowData();
-        ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
-        EXPECT_EQ(static_cast<QLineEdit*>(page.Control(datapage::IDC_TEMPERATURE))->text().toStdString(), "0.0");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        TypeWater(page);
+        Type(page, c.field, "0");
+        for (int visit = 0; visit < 2; ++visit) {
+            SCOPED_TRACE(visit);
+            m_boxes.texts.clear();
+            ClickCalculateMeters(page);
+            ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_meters))
+                << (m_boxes.texts.empty() ? "" : m_boxes.texts.back());
+            EXPECT_NEAR((g_projectData.m_substance.*c.value).normvalue, c.normvalue, 1e-9);
+            QCoreApplication::processEvents();
+            QTest::mouseClick(m_meters->AllButton(), Qt::LeftButton);
+            EXPECT_FALSE(g_projectData.m_meterResults.empty());
+            m_view->OnShowData();
+            ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+            EXPECT_EQ(static_cast<QLineEdit*>(page.Control(c.field))->text().toStdString(), "0.0");
+        }
     }
     m_frame->Document()->SetModifiedFlag(false);
 }

@@ -340,26 +340,41 @@ TEST_F(ProcessInputTest, WritingBackUnitsAndReferences)
     EXPECT_EQ("0.0", Text(p.m_molecularWeightField));
 }
 
-// An emptied temperature field holds no temperature, while a typed 0 is
-// 0 °C; entering the page again shows each as it was.
-TEST_F(ProcessInputTest, AnEmptyTemperatureFieldIsNoEnteredZero)
+// A temperature or pressure field that holds no number (empty, or only a
+// sign or a separator) holds no value, while a typed 0 is 0 °C or 0 bar;
+// entering the page again shows each as it was.
+TEST_F(ProcessInputTest, AFieldWithoutANumberIsNoEnteredZero)
 {
     const struct {
         const char* typed;
         bool entered;
         const char* shownAgain;
-    } cases[] = {{"", false, ""}, {"0", true, "0.0"}, {"-5", true, "-5.0"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        input.m_temperatureField->setText(QString::fromLatin1(c.typed));
-        input.ReadControls();
-        input.ConvertValues();
-        EXPECT_EQ(c.entered, input.m_substance.temperatureEntered);
-        const SubstanceData read = input.m_substance;
-        const FlowValue flow = input.m_maxFlow;
-        form.Enter(read, flow);
-        EXPECT_EQ(c.shownAgain, Text(input.m_temperatureField));
-        EXPECT_TRUE(input.m_substance.IsEqual(read));
+    } cases[] = {{"", false, ""},      {"+", false, ""},    {"-", false, ""},   {".", false, ""},
+                 {",", false, ""},     {" ", false, ""},    {"e5", false, ""},  {"0", true, "0.0"},
+                 {"-5", true, "-5.0"}, {".5", true, "0.5"}, {"5.", true, "5.0"}};
+    const struct {
+        const char* name;
+        CNumericEdit* field;
+        QLabel* converted;
+        bool SubstanceData::*entered;
+    } fields[] = {
+        {"temperature", input.m_temperatureField, input.m_convTemperatureDisplay, &SubstanceData::temperatureEntered},
+        {"pressure", input.m_pressureField, input.m_convPressureDisplay, &SubstanceData::pressureEntered},
+    };
+    for (const auto& f : fields) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(f.name) + " '" + c.typed + "'");
+            f.field->setText(QString::fromLatin1(c.typed));
+            input.ReadControls();
+            input.ConvertValues();
+            EXPECT_EQ(c.entered, input.m_substance.*f.entered);
+            EXPECT_EQ(c.entered, !Text(f.converted).empty());
+            const SubstanceData read = input.m_substance;
+            const FlowValue flow = input.m_maxFlow;
+            form.Enter(read, flow);
+            EXPECT_EQ(c.shownAgain, Text(f.field));
+            EXPECT_TRUE(input.m_substance.IsEqual(read));
+        }
     }
 }
 
@@ -463,6 +478,7 @@ TEST_F(ProcessInputTest, RoundTrip)
             s.aggregate = c.aggregate;
             s.temperature = dbUnit(CFactorUTemperatureAccessor(), 3, 68.5);
             s.temperatureEntered = true;
+            s.pressureEntered = true;
             s.pressure = c.userUnits ? userUnit(psig, 14.5) : dbUnit(CFactorUPressureAccessor(), 2, 1.013);
             s.pressurereference = PRESSURE_ABSOLUTE;
             s.density = dbUnit(CFactorUDensityAccessor(), gas ? 30 : 28, 0.789);
