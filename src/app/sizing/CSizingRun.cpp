@@ -1,11 +1,11 @@
 #include "app/sizing/CSizingRun.h"
 
+#include "app/sizing/CoreCallLog.h"
 #include "app/sizing/CoreInterface.h"
 #include "app/sizing/DeviceChoices.h"
 #include "app/sizing/WaitCursor.h"
 #include "common/physics/StandardConditions.h"
 #include "common/text/TextIds.h"
-#include "platform/com/RpcProxy.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/text/Placeholder.h"
 #include "platform/ui/MessageBoxService.h"
@@ -68,19 +68,6 @@ std::vector<Input> ProcessInputs(const CProjectData& project, ImageSize image)
                       {Id::MeterType, Variant::Int(project.m_meterType)},
                   });
     return inputs;
-}
-
-// For the log of a failed core call: the time limit that cut the call, when
-// one did, in parentheses with a space before them; otherwise nothing.
-std::string LimitNote(IZentrobalt_Core& core, HRESULT hr)
-{
-    if (hr != RPC_E_TIMEOUT)
-        return {};
-    zb::ComPtr<zb::IRpcCallLimit> limit;
-    if (FAILED(core.QueryInterface(zb::IID_IRpcCallLimit, limit.PutVoid())))
-        return {};
-    const std::string reached = limit->LimitReached();
-    return reached.empty() ? std::string() : " (" + reached + ")";
 }
 
 // Coerces the value in place to the type, as VariantChangeType does; false
@@ -172,8 +159,7 @@ bool CSizingRun::Calculate(CProjectData& project, zb::ComPtr<IZentrobalt_Core>& 
     Variant unused;
     const HRESULT calculated = calls.CalculateRaw(unused);
     if (FAILED(calculated)) {
-        m_logger.Error("%s[%d] CalculateRaw FAILED 0x%08X%s", __FILE_NAME__, __LINE__,
-                       static_cast<unsigned>(calculated), LimitNote(calls, calculated).c_str());
+        zb::LogFailedCoreCall(m_logger, __FILE_NAME__, __LINE__, "CalculateRaw", calls, calculated);
         if (IsCoreGone(calculated))
             return coreGone();
         Warn(IDS_ZBT_CALCULATE_ERROR);
@@ -200,8 +186,7 @@ CSizingRun::Outcome CSizingRun::ClearCore(IZentrobalt_Core& core)
     const HRESULT hr = core.ClearResults(unused);
     if (SUCCEEDED(hr))
         return Outcome::Done;
-    m_logger.Error("%s[%d] ClearResults FAILED 0x%08X%s", __FILE_NAME__, __LINE__, static_cast<unsigned>(hr),
-                   LimitNote(core, hr).c_str());
+    zb::LogFailedCoreCall(m_logger, __FILE_NAME__, __LINE__, "ClearResults", core, hr);
     if (IsCoreGone(hr))
         return Outcome::CoreGone;
     Warn(IDS_ZBT_CLEAR_ERROR);
@@ -214,8 +199,7 @@ CSizingRun::Outcome CSizingRun::SetInput(IZentrobalt_Core& core, zb::CoreInputId
     const HRESULT hr = core.SetInputVariable(name, value);
     if (SUCCEEDED(hr))
         return Outcome::Done;
-    m_logger.Error("%s[%d] SetInputVariable('%s') FAILED 0x%08X%s", __FILE_NAME__, __LINE__, name.c_str(),
-                   static_cast<unsigned>(hr), LimitNote(core, hr).c_str());
+    zb::LogFailedCoreCall(m_logger, __FILE_NAME__, __LINE__, "SetInputVariable('" + name + "')", core, hr);
     if (IsCoreGone(hr))
         return Outcome::CoreGone;
     Warn(IDS_ZBT_SETINPUT_ERROR, name);
@@ -230,8 +214,7 @@ CSizingRun::Outcome CSizingRun::GetResult(IZentrobalt_Core& core, std::int32_t i
     const HRESULT hr = core.GetResultVariable(index, name, value);
     if (SUCCEEDED(hr))
         return Outcome::Done;
-    m_logger.Error("%s[%d] GetResultVariable('%s') FAILED 0x%08X%s", __FILE_NAME__, __LINE__, name.c_str(),
-                   static_cast<unsigned>(hr), LimitNote(core, hr).c_str());
+    zb::LogFailedCoreCall(m_logger, __FILE_NAME__, __LINE__, "GetResultVariable('" + name + "')", core, hr);
     if (IsCoreGone(hr))
         return Outcome::CoreGone;
     Warn(IDS_ZBT_GETRESULT_ERROR, name);

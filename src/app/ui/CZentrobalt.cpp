@@ -5,6 +5,7 @@
 #include "app/reports/CReportCommands.h"
 #include "app/reports/PrinterPrintService.h"
 #include "app/settings/CAppSettings.h"
+#include "app/sizing/CoreCallLog.h"
 #include "app/sizing/CoreInterface.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CZentrobaltDoc.h"
@@ -50,11 +51,15 @@ std::unique_ptr<zb::MessageBoxService> MakeBoxService()
     return std::make_unique<zb::QtMessageBoxService>();
 }
 
-std::string ResultText(IZentrobalt_Core& core, const char* name)
+// A text the core answers, or "?" when the call fails, which is logged.
+std::string ResultText(IZentrobalt_Core& core, const char* name, TraceLogger& logger)
 {
     Variant value;
-    if (FAILED(core.GetResultVariable(0, name, value)))
+    if (const HRESULT hr = core.GetResultVariable(0, name, value); FAILED(hr)) {
+        zb::LogFailedCoreCall(logger, "CZentrobalt.cpp", __LINE__, std::string("GetResultVariable('") + name + "')",
+                              core, hr);
         return "?";
+    }
     return value.GetBstr();
 }
 
@@ -116,7 +121,7 @@ bool CZentrobalt::InitInstance()
         LogDeviceDatabaseProblem();
         return Fail(IDS_ERROR_NO_ZBT);
     }
-    g_projectData.m_coreVersion = ResultText(*g_IZbt, "Version");
+    g_projectData.m_coreVersion = ResultText(*g_IZbt, "Version", m_logger);
     if (g_projectData.m_coreVersion != "?")
         g_projectData.m_coreVersion = TrimCoreVersion(g_projectData.m_coreVersion);
     // The core loads its database while this program opens its own and builds
@@ -136,15 +141,15 @@ bool CZentrobalt::InitInstance()
         // A module the core could not create is the core's only other failure.
         const std::string reason =
             hr == E_FAIL ? "a calculation module could not be created" : zb::DatabaseFailureReason(hr);
-        m_logger.Error("%s[%d] g_IZbt->UpdateDatabase(): 0x%08x: %s", "CZentrobalt.cpp", __LINE__,
-                       static_cast<unsigned>(hr), reason.c_str());
+        m_logger.Error("%s[%d] g_IZbt->UpdateDatabase(): 0x%08x: %s%s", "CZentrobalt.cpp", __LINE__,
+                       static_cast<unsigned>(hr), reason.c_str(), zb::CallLimitNote(*g_IZbt, hr).c_str());
         // The start-up ends before the databases: what was opened meanwhile goes.
         m_mainFrame.reset();
         m_deviceDatabase.Close();
         g_substanceDb.Close();
         return Fail(IDS_ERROR_NO_ZBTC_DB);
     }
-    g_projectData.m_deviceDbVersion = ResultText(*g_IZbt, "DbVersion");
+    g_projectData.m_deviceDbVersion = ResultText(*g_IZbt, "DbVersion", m_logger);
     if (!substanceOpen)
         return Fail(IDS_ERROR_NO_SUBSTANCE_DB);
     if (!deviceOpen)

@@ -4,11 +4,25 @@
 
 namespace zb {
 
+namespace {
+
+// A look reads one small file: a second apart it costs nothing, and the
+// process's times are counted in ticks of 10 ms, so looks closer than that
+// see nothing new.
+constexpr std::chrono::milliseconds kLongestLookInterval{1'000};
+constexpr std::chrono::milliseconds kShortestLookInterval{10};
+
+}  // namespace
+
 WorkingDeadline::WorkingDeadline(pid_t pid, std::chrono::milliseconds idle, std::chrono::milliseconds bound)
-    : m_activity(pid), m_idle(idle), m_bound(std::max(bound, idle)), m_stretchStart(std::chrono::steady_clock::now())
+    : m_activity(pid),
+      m_idle(idle),
+      m_bound(std::max(bound, idle)),
+      m_lookInterval(std::clamp(idle / 10, kShortestLookInterval, kLongestLookInterval)),
+      m_lastWork(std::chrono::steady_clock::now())
 {
-    m_end = m_stretchStart + m_bound;
-    m_current = m_stretchStart + m_idle;
+    m_end = m_lastWork + m_bound;
+    m_current = std::min(m_lastWork + m_lookInterval, m_lastWork + m_idle);
 }
 
 bool WorkingDeadline::MoveOn()
@@ -16,15 +30,14 @@ bool WorkingDeadline::MoveOn()
     const auto now = std::chrono::steady_clock::now();
     if (m_reached != Limit::None || now < m_current)
         return m_reached == Limit::None;
-    // Only the last stretch is shorter than `idle`: cut by the bound.
-    if (!m_activity.WorkedSinceLastLook() && now - m_stretchStart >= m_idle) {
+    if (m_activity.WorkedSinceLastLook())
+        m_lastWork = now;
+    if (now - m_lastWork >= m_idle)
         m_reached = Limit::Idle;
-    } else if (now >= m_end) {
+    else if (now >= m_end)
         m_reached = Limit::Bound;
-    } else {
-        m_stretchStart = now;
-        m_current = std::min(now + m_idle, m_end);
-    }
+    else
+        m_current = std::min({now + m_lookInterval, m_lastWork + m_idle, m_end});
     return m_reached == Limit::None;
 }
 

@@ -8,6 +8,7 @@
 #include "core/RecordingMessageBoxService.h"
 #include "core/server/CoreRegistration.h"
 #include "physical/PhysicalGlobals.h"
+#include "platform/com/Guid.h"
 #include "platform/paths/ProgramPaths.h"
 #include "platform/registry/Registry.h"
 #include "support/ChildProcess.h"
@@ -279,6 +280,54 @@ TEST_F(StartUpTest, TheRealProgramEndsWithAFailureStatusAndLeavesNoCore)
     EXPECT_NE(run.errorOutput.find("Zentrobalt: Error: The core-module is not initialized."), std::string::npos)
         << run.errorOutput;
     EXPECT_EQ(CoreProcesses(), 0);
+}
+
+// A core that stops answering during the start-up is cut at the call time
+// limit, and the log names the call that reached it and the limit: at the
+// first call (the core's version), or in its database load, held by a module
+// file that never opens.
+TEST_F(StartUpTest, TheRealProgramLogsTheLimitThatCutACoreThatStoppedAnswering)
+{
+    const auto classes = zb::RegistryHive::ClassesRoot;
+    const std::string serverKey = "CLSID\\" + zb::GuidToString(CLSID_CoZentrobalt_Core) + "\\LocalServer32";
+    const std::string moduleKey = std::string(kSplitTubeClassKey) + "\\InprocServer32";
+    const std::string core = (zb::test::BinDir() / "zentrobalt-core").string();
+    const std::string module = zb::Registry::QueryString(classes, moduleKey, "").value_or("");
+    const fs::path fifo = zb::test::MakeTempDir("held") / "module.so";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        std::string server;  // the core's registered command line
+        std::string module;  // the split-tube module's registered file
+        const char* logged;
+    } cases[] = {
+        {"stopped at the first call", (zb::test::BinDir() / "zb_stopping_relay").string() + " " + core, module,
+         "] GetResultVariable('Version') FAILED 0x8001011F (the server did no work for 1 s)\n"},
+        {"held in its database load", core, fifo.string(),
+         "] g_IZbt->UpdateDatabase(): 0x8001011f: failure 0x8001011f (the server did no work for 1 s)\n"},
+    };
+    ASSERT_TRUE(zb::Registry::SetString(zb::RegistryHive::CurrentUser, "Software\\Zentrobalt\\LocalServer",
+                                        "CallTimeoutSeconds", "1"));
+    qputenv("ZENTROBALT_CONSOLE_BOXES", "1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(zb::Registry::SetString(classes, serverKey, "", c.server));
+        ASSERT_TRUE(zb::Registry::SetString(classes, moduleKey, "", c.module));
+        for (const auto& entry : fs::directory_iterator(zb::StateDirectory()))
+            if (entry.path().extension() == ".log")
+                fs::remove(entry.path());
+        const zb::test::ProgramRun run = zb::test::RunProgram({(zb::test::BinDir() / "zentrobalt").string()});
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.errorOutput.find("Zentrobalt: Error: Unable to open the coredatabase."), std::string::npos)
+            << run.errorOutput;
+        const std::string log = ProgramLog();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_TRUE(zb::test::WaitUntil([] { return CoreProcesses() == 0; })) << CoreProcesses() << " cores left";
+    }
+    qunsetenv("ZENTROBALT_CONSOLE_BOXES");
+    zb::Registry::DeleteValue(zb::RegistryHive::CurrentUser, "Software\\Zentrobalt\\LocalServer", "CallTimeoutSeconds");
+    zb::Registry::SetString(classes, moduleKey, "", module);
+    RegisterCoreServer(core);
 }
 
 // A start-up held by a file: the core loads a module whose registered file

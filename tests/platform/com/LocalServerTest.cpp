@@ -10,8 +10,10 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
+#include <thread>
 
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComRuntime.h"
@@ -56,6 +58,33 @@ bool WaitForExit(pid_t pid, std::chrono::milliseconds timeout)
     ::waitpid(pid, nullptr, 0);
     return true;
 }
+
+// Runs `wait` and stops the process `after` from its start; answers how long
+// after the stop the wait ended.
+std::chrono::milliseconds WaitedAfterStop(pid_t pid, std::chrono::milliseconds after, const std::function<void()>& wait)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point stopped;
+    std::thread stopper([&] {
+        std::this_thread::sleep_until(start + after);
+        stopped = std::chrono::steady_clock::now();
+        ::kill(pid, SIGSTOP);
+    });
+    wait();
+    const auto ended = std::chrono::steady_clock::now();
+    stopper.join();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(ended - stopped);
+}
+
+// A server that works and then stops, and the time limit of the wait on it:
+// it is stopped half a second into the second limit, so that a wait that
+// looks at it only once a limit would end about 1.8 limits after the stop.
+constexpr std::chrono::milliseconds kStoppedServerLimit = 3s;
+constexpr std::chrono::milliseconds kStopAt = kStoppedServerLimit + 500ms;
+// The limit after the last work, less one look (a tenth of the limit) ...
+constexpr std::chrono::milliseconds kEarliestCut = kStoppedServerLimit - kStoppedServerLimit / 10;
+// ... or plus one look and room for a busy machine.
+constexpr std::chrono::milliseconds kLatestCut = kStoppedServerLimit + kStoppedServerLimit / 10 + 1s;
 
 class LocalServer : public ::testing::Test {
 protected:
@@ -394,6 +423,34 @@ TEST_F(LocalServer, ServerThatLoopsIsGivenUpAtTheCallBound)
     echo.Reset();
     EXPECT_TRUE(ProcessIsGone(pid));
     EXPECT_EQ(ExitRecord(), "");
+}
+
+// A call is cut the time limit after the server's last work, not up to a
+// whole limit later.
+TEST_F(LocalServer, ServerThatStopsWhileWorkingIsCutTheCallTimeLimitAfterItsLastWork)
+{
+    auto echo = Create();
+    ASSERT_TRUE(echo);
+    Proxy(echo).Channel().SetCallTimeout(kStoppedServerLimit);
+
+    const auto waited =
+        WaitedAfterStop(ServerPid(echo), kStopAt, [&] { EXPECT_EQ(echo->Work(600'000), RPC_E_TIMEOUT); });
+    EXPECT_EQ(Proxy(echo).LimitReached(), "the server did no work for 3 s");
+    EXPECT_GE(waited, kEarliestCut);
+    EXPECT_LT(waited, kLatestCut);
+}
+
+// A server that stops while it ends is killed the grace after its last work.
+TEST_F(LocalServer, ServerThatStopsWhileEndingIsKilledTheGraceAfterItsLastWork)
+{
+    zb::LocalServerProcess server;
+    ASSERT_TRUE(server.Start(ServerProgram() + " --busy-exit 600000"));
+    const pid_t pid = server.ProcessId();
+
+    const auto waited = WaitedAfterStop(pid, kStopAt, [&] { server.Stop(kStoppedServerLimit); });
+    EXPECT_TRUE(ProcessIsGone(pid));
+    EXPECT_GE(waited, kEarliestCut);
+    EXPECT_LT(waited, kLatestCut);
 }
 
 // A stopped server reads nothing: a request larger than the socket buffer

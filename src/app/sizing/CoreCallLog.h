@@ -1,0 +1,19 @@
+#pragma once
+// The log line of a failed core call, alike for the start-up and the sizing
+// run: the call, its HRESULT and the time limit that cut it, if one did.
+#include "common/logging/TraceLogger.h"
+#include "core/contract/IZentrobalt_Core.h"
+
+#include <string>
+
+namespace zb {
+
+// The time limit that cut a failed call on the core object, for a log line:
+// " (the server did no work for 30 s)", with the blank; empty when none did.
+std::string CallLimitNote(IZentrobalt_Core& core, HRESULT hr);
+
+// Logs "FILE[LINE] CALL FAILED 0xHRESULT" and the limit that cut the call.
+void LogFailedCoreCall(TraceLogger& logger, const char* file, int line, const std::string& call, IZentrobalt_Core& core,
+                       HRESULT hr);
+
+}  // namespace zb
