@@ -357,25 +357,32 @@ TEST_F(ProjectDocumentTest, AFailedSaveLeavesTheLastGoodFile)
 }
 
 // A save killed mid-write leaves its hidden full copy beside the project;
-// the next save of that project removes it, and nothing of other files.
+// the next save of that project removes it, and nothing of other files: not
+// the user's backup nor other tools' temporary files of the same pattern.
 TEST_F(ProjectDocumentTest, ASaveRemovesWhatAKilledSaveOfTheProjectLeft)
 {
     const CProjectData project = SampleProject();
-    const std::vector<std::string> stale = {".a.zbt.Xy12Zq", ".a.zbt.000000"};
-    const std::vector<std::string> kept = {".b.zbt.Xy12Zq", ".a.zbt.Xy12Z", ".a.zbt.Xy12Zq7", ".a.zbt.Xy-2Zq",
-                                           "a.zbt.Xy12Zq"};
+    const std::vector<std::string> stale = {".a.zbt.zentrobalt-Xy12Zq", ".a.zbt.zentrobalt-000000"};
+    const std::vector<std::string> kept = {".b.zbt.zentrobalt-Xy12Zq",
+                                           ".a.zbt.zentrobalt-Xy12Z",
+                                           ".a.zbt.zentrobalt-Xy12Zq7",
+                                           ".a.zbt.zentrobalt-Xy-2Zq",
+                                           "a.zbt.zentrobalt-Xy12Zq",
+                                           ".a.zbt.backup",
+                                           ".a.zbt.abc123",
+                                           ".a.zbt.Xy12Zq"};
     for (const std::string& name : stale)
         WriteFile(File(name), "a full copy");
     for (const std::string& name : kept)
         WriteFile(File(name), "someone else's");
-    fs::create_directory(File(".a.zbt.Folder"));
+    fs::create_directory(File(".a.zbt.zentrobalt-Folder"));
 
     ASSERT_TRUE(project.SaveXml(File("a.zbt")));
     for (const std::string& name : stale)
         EXPECT_FALSE(fs::exists(File(name))) << name;
     for (const std::string& name : kept)
         EXPECT_EQ(zb::test::ReadWholeFile(File(name)), "someone else's") << name;
-    EXPECT_TRUE(fs::is_directory(File(".a.zbt.Folder")));
+    EXPECT_TRUE(fs::is_directory(File(".a.zbt.zentrobalt-Folder")));
 }
 
 // A valid document around the given pieces.

@@ -6,6 +6,7 @@
 #include "common/text/TextIds.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/RegularFile.h"
+#include "platform/paths/ProgramPaths.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/text/Cp1252.h"
 #include "platform/ui/MessageBoxService.h"
@@ -291,7 +292,7 @@ bool CProjectData::SaveXml(const std::filesystem::path& path) const
         AppendTable(result, "pressuredrop", selected->m_pressureDropTable, selected->m_pressureDropGraph);
     }
 
-    return zb::WriteSharedFileAtomically(path, XmlTreeText(*root));
+    return zb::WriteSharedFileAtomically(path, XmlTreeText(*root), zb::LockDirectory());
 }
 
 bool CProjectData::LoadXml(const std::filesystem::path& path, const zb::TextService& texts)

@@ -81,7 +81,7 @@ CMainFrame::CMainFrame(zb::TextService texts, CDeviceDatabase& database, OnDeman
             return std::string();
         const QString path =
             QFileInfo(*chosen).suffix().isEmpty() ? *chosen + "." + QString::fromStdString(suffix) : *chosen;
-        if (QFileInfo::exists(path)) {
+        if (zb::NameIsTaken(path)) {
             const std::string question = ReplaceFileQuestion(QFileInfo(path).fileName()).toStdString();
             if (zb::CurrentMessageBoxService().Show(question, AppTitle(m_texts).toStdString(),
                                                     MB_YESNO | MB_ICONEXCLAMATION) != IDYES)

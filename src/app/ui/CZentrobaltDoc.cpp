@@ -195,7 +195,7 @@ bool CZentrobaltDoc::DoSave(const QString& pathGiven, bool replace)
         path = *chosen;
         if (!path.endsWith(QLatin1String(kExtension), Qt::CaseInsensitive))
             path += QLatin1String(kExtension);
-        if (replace && QFileInfo::exists(path)) {
+        if (replace && zb::NameIsTaken(path)) {
             const std::string question = ReplaceFileQuestion(QFileInfo(path).fileName()).toStdString();
             if (Ask(m_texts, question, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
                 return false;

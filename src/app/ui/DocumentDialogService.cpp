@@ -1,6 +1,7 @@
 #include "app/ui/DocumentDialogService.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -35,6 +36,12 @@ bool QtDocumentDialogService::PrintSetup(QWidget* owner, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, owner);
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool NameIsTaken(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.exists() || file.isSymLink();
 }
 
 DocumentDialogService& CurrentDocumentDialogService()

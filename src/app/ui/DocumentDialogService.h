@@ -32,6 +32,11 @@ public:
     bool PrintSetup(QWidget* owner, QPrinter& printer) override;
 };
 
+// Whether a save to the path replaces something, so that the user is asked
+// first: anything of that name, a symbolic link that names nothing included
+// (the save would create the file it names).
+bool NameIsTaken(const QString& path);
+
 // The service in use: the one last installed, else the Qt dialogs.
 DocumentDialogService& CurrentDocumentDialogService();
 

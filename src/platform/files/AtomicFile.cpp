@@ -41,14 +41,37 @@ void SyncDirectory(const std::filesystem::path& folder)
         ::fsync(fd.Get());
 }
 
+std::filesystem::path FolderOf(const std::filesystem::path& path)
+{
+    const std::filesystem::path folder = path.parent_path();
+    return folder.empty() ? "." : folder;
+}
+
+// A link in a folder that everyone may write to and only owners may clean
+// (sticky, like /tmp) may have been put there by another user to point
+// anywhere: as the kernel's protected_symlinks would, it is followed only
+// when it is the user's own or the folder owner's.
+bool MayFollowLink(const std::filesystem::path& folder, uid_t linkOwner)
+{
+    struct stat info { };
+    if (::stat(folder.c_str(), &info) != 0)
+        return false;
+    const bool shared = (info.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !shared || linkOwner == ::geteuid() || linkOwner == info.st_uid;
+}
+
 // The file a chain of symbolic links ends at (the path itself when it is no
-// link); a dangling link names the file to create.
-std::filesystem::path FinalTarget(std::filesystem::path path)
+// link); a dangling link names the file to create. Nothing when a link of
+// the chain may not be followed.
+std::optional<std::filesystem::path> FinalTarget(std::filesystem::path path)
 {
     for (int hops = 0; hops < 40; ++hops) {
-        std::error_code error;
-        if (!std::filesystem::is_symlink(path, error))
+        struct stat link { };
+        if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
             return path;
+        if (!MayFollowLink(FolderOf(path), link.st_uid))
+            return std::nullopt;
+        std::error_code error;
         const std::filesystem::path target = std::filesystem::read_symlink(path, error);
         if (error)
             return path;
@@ -85,16 +108,12 @@ bool RewriteInPlace(const std::filesystem::path& path, std::string_view contents
     return ::close(fd.Release()) == 0 && ok;
 }
 
-std::filesystem::path FolderOf(const std::filesystem::path& path)
-{
-    const std::filesystem::path folder = path.parent_path();
-    return folder.empty() ? "." : folder;
-}
-
-// The temporary files of a write are named ".NAME.XXXXXX" beside the file.
+// The temporary files of a write are named ".NAME.zentrobalt-XXXXXX" beside
+// the file: the mark keeps the tidy-up off other tools' files and the user's
+// own ".NAME.backup".
 std::string TemporaryPrefix(const std::filesystem::path& path)
 {
-    return "." + path.filename().string() + ".";
+    return "." + path.filename().string() + ".zentrobalt-";
 }
 
 bool IsTemporaryName(const std::string& name, const std::string& prefix)
@@ -132,11 +151,8 @@ bool ReplaceByRename(const std::filesystem::path& path, std::string_view content
     return true;
 }
 
-}  // namespace
-
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents, HardLinks hardLinks)
+bool WriteTarget(const std::filesystem::path& target, std::string_view contents, HardLinks hardLinks)
 {
-    const std::filesystem::path target = FinalTarget(path);
     struct stat existing { };
     if (::stat(target.c_str(), &existing) != 0)
         return ReplaceByRename(target, contents, 0666 & ~CurrentUmask());
@@ -145,38 +161,11 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
     return ReplaceByRename(target, contents, existing.st_mode & 07777);
 }
 
-bool WriteSharedFileAtomically(const std::filesystem::path& path, std::string_view contents)
+void RemoveStaleTemporaryFilesOf(const std::filesystem::path& target)
 {
-    // Other saves take milliseconds; a folder locked for longer is left alone.
-    constexpr std::chrono::seconds kLockTimeout{5};
-    std::optional<FileLock> folderLock;
-    try {
-        folderLock.emplace(FileLock::OnFolder(FolderOf(FinalTarget(path))));
-    } catch (const std::system_error&) {
-    }
-    if (folderLock && folderLock->TryLockFor(kLockTimeout))
-        RemoveStaleTemporaryFiles(path);
-    return WriteFileAtomically(path, contents);
-}
-
-std::string TemporaryFileProblem(const std::filesystem::path& path)
-{
-    const std::filesystem::path target = FinalTarget(path);
-    std::string temp;
-    const UniqueFd fd = MakeTemporaryFile(target, temp);
-    if (fd.Get() < 0)
-        return FolderOf(target).string() + ": " + std::strerror(errno);
-    ::unlink(temp.c_str());
-    return {};
-}
-
-void RemoveStaleTemporaryFiles(const std::filesystem::path& path)
-{
-    const std::filesystem::path target = FinalTarget(path);
-    const std::filesystem::path folder = FolderOf(target);
     const std::string prefix = TemporaryPrefix(target);
     std::error_code error;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+    for (std::filesystem::directory_iterator entry(FolderOf(target), error), end; !error && entry != end;
          entry.increment(error)) {
         struct stat info { };
         const std::filesystem::path& file = entry->path();
@@ -184,6 +173,60 @@ void RemoveStaleTemporaryFiles(const std::filesystem::path& path)
             S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
             ::unlink(file.c_str());
     }
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents, HardLinks hardLinks)
+{
+    const std::optional<std::filesystem::path> target = FinalTarget(path);
+    return target && WriteTarget(*target, contents, hardLinks);
+}
+
+bool WriteSharedFileAtomically(const std::filesystem::path& path, std::string_view contents,
+                               const std::filesystem::path& lockFolder)
+{
+    const std::optional<std::filesystem::path> target = FinalTarget(path);
+    if (!target)
+        return false;
+    // Other saves take milliseconds; a lock held for longer is left alone.
+    constexpr std::chrono::seconds kLockTimeout{5};
+    std::optional<FileLock> saveLock;
+    try {
+        if (const std::filesystem::path lockFile = SaveLockFile(lockFolder, FolderOf(*target)); !lockFile.empty())
+            saveLock.emplace(lockFile);
+    } catch (const std::system_error&) {
+    }
+    if (saveLock && saveLock->TryLockFor(kLockTimeout))
+        RemoveStaleTemporaryFilesOf(*target);
+    return WriteTarget(*target, contents, HardLinks::Keep);
+}
+
+std::filesystem::path SaveLockFile(const std::filesystem::path& lockFolder, const std::filesystem::path& folder)
+{
+    struct stat info { };
+    if (lockFolder.empty() || ::stat(folder.c_str(), &info) != 0)
+        return {};
+    return lockFolder / (std::to_string(info.st_dev) + "-" + std::to_string(info.st_ino) + ".lock");
+}
+
+std::string TemporaryFileProblem(const std::filesystem::path& path)
+{
+    const std::optional<std::filesystem::path> target = FinalTarget(path);
+    if (!target)
+        return FolderOf(path).string() + ": " + std::strerror(EACCES);
+    std::string temp;
+    const UniqueFd fd = MakeTemporaryFile(*target, temp);
+    if (fd.Get() < 0)
+        return FolderOf(*target).string() + ": " + std::strerror(errno);
+    ::unlink(temp.c_str());
+    return {};
+}
+
+void RemoveStaleTemporaryFiles(const std::filesystem::path& path)
+{
+    if (const std::optional<std::filesystem::path> target = FinalTarget(path))
+        RemoveStaleTemporaryFilesOf(*target);
 }
 
 }  // namespace zb

@@ -31,18 +31,6 @@ FileLock::FileLock(const std::filesystem::path& lockFilePath) : m_path(lockFileP
         ThrowErrno(("cannot open lock file " + m_path.string()).c_str());
 }
 
-FileLock FileLock::OnFolder(const std::filesystem::path& folder)
-{
-    int fd;
-    do {
-        // flock needs no write access, so a folder opened for reading will do.
-        fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        ThrowErrno(("cannot open folder " + folder.string()).c_str());
-    return FileLock(folder, fd);
-}
-
 FileLock::~FileLock()
 {
     Close();

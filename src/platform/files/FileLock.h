@@ -4,7 +4,6 @@
 // process, and the kernel drops the lock when the holding process dies.
 #include <chrono>
 #include <filesystem>
-#include <utility>
 
 namespace zb {
 
@@ -13,8 +12,6 @@ public:
     // Opens (creating it with mode 0600 if missing) the lock file; throws
     // std::system_error when the file cannot be opened.
     explicit FileLock(const std::filesystem::path& lockFilePath);
-    // A lock on a folder itself, with no lock file; throws as above.
-    static FileLock OnFolder(const std::filesystem::path& folder);
     ~FileLock();
 
     FileLock(const FileLock&) = delete;
@@ -35,7 +32,6 @@ public:
     const std::filesystem::path& Path() const { return m_path; }
 
 private:
-    FileLock(std::filesystem::path path, int fd) : m_path(std::move(path)), m_fd(fd) { }
     bool TryLockOnce();
     void Close() noexcept;
 

@@ -42,6 +42,7 @@ bool IsOwnFolder(const std::filesystem::path& path, struct stat& status)
     return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid();
 }
 constexpr std::string_view kOwnRuntimeFolderPrefix = "zentrobalt-runtime-";
+constexpr std::string_view kLockFolder = "zentrobalt-locks";
 // A socket address holds the path and its terminating zero.
 constexpr size_t kLongestSocketPath = sizeof(sockaddr_un{}.sun_path) - 1;
 
@@ -99,6 +100,14 @@ bool IsPrivateFolder(const std::filesystem::path& folder)
 {
     struct stat status { };
     return IsOwnFolder(folder, status) && (status.st_mode & 077) == 0;
+}
+
+// $XDG_RUNTIME_DIR when it names a private folder; empty otherwise. Another
+// user who may write into the session's folder could listen or lock there first.
+std::filesystem::path PrivateSessionFolder()
+{
+    const char* value = std::getenv("XDG_RUNTIME_DIR");
+    return value && *value == '/' && IsPrivateFolder(value) ? std::filesystem::path(value) : std::filesystem::path();
 }
 
 std::filesystem::path OwnRuntimeFolderIn(const std::filesystem::path& parent)
@@ -188,10 +197,19 @@ std::filesystem::path TempDirectory()
 
 std::filesystem::path RuntimeDirectory()
 {
-    // Another user who may write into the session's folder could listen there first.
-    if (const char* value = std::getenv("XDG_RUNTIME_DIR"); value && *value == '/' && IsPrivateFolder(value))
-        return value;
+    if (std::filesystem::path session = PrivateSessionFolder(); !session.empty())
+        return session;
     return MakePrivateFolder(OwnRuntimeFolderIn(TempDirectory()));
+}
+
+std::filesystem::path LockDirectory()
+{
+    if (const std::filesystem::path session = PrivateSessionFolder(); !session.empty())
+        return MakePrivateFolder(session / kLockFolder);
+    const std::filesystem::path cache = XdgDirectory("XDG_CACHE_HOME", ".cache") / kAppFolder;
+    std::error_code error;
+    std::filesystem::create_directories(cache, error);
+    return error ? std::filesystem::path() : MakePrivateFolder(cache / "locks");
 }
 
 std::filesystem::path SocketDirectory(size_t nameLength)

@@ -48,6 +48,14 @@ std::filesystem::path TempDirectory();
 // neither serves.
 std::filesystem::path RuntimeDirectory();
 
+// A private folder for this user's lock files, where no other user may open
+// one and so hold it: "zentrobalt-locks" in $XDG_RUNTIME_DIR when that names
+// a private folder, else "locks" in $XDG_CACHE_HOME/zentrobalt (by default
+// ~/.cache/zentrobalt). Made with mode 0700 when missing; empty when it
+// cannot be made or is not private (a real folder of this user that nobody
+// else may enter).
+std::filesystem::path LockDirectory();
+
 // The folder for a socket whose name has `nameLength` bytes, so that the
 // whole path fits a socket address: RuntimeDirectory() when it does, else the
 // user's own folder in TempDirectory() or, when that is too long as well, in

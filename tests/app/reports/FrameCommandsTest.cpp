@@ -73,6 +73,14 @@ TEST(FrameCommandsTest, ToolbarAndMenuCommandsMakeTheReport)
         EXPECT_EQ(RunCommand({"cat", (folder / "sized.pdf").string()}).output, "earlier");
         boxes.shown.clear();
         std::filesystem::remove(folder / "sized.pdf");
+        // So is a link that names nothing: the export would make the file it names.
+        std::filesystem::create_symlink("elsewhere.pdf", folder / "sized.pdf");
+        frame.OnCommand(ID_TOOLBAR_PDF);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, "sized.pdf already exists.\nDo you want to replace it?");
+        EXPECT_FALSE(std::filesystem::exists(folder / "elsewhere.pdf"));
+        boxes.shown.clear();
+        std::filesystem::remove(folder / "sized.pdf");
         frame.OnCommand(ID_TOOLBAR_PDF);
         EXPECT_EQ(RunCommand({"qpdf", "--check", (folder / "sized.pdf").string()}).exitCode, 0);
         EXPECT_THAT(RunCommand({"pdfinfo", (folder / "sized.pdf").string()}).output,

@@ -33,6 +33,7 @@
 #include "support/ChildProcess.h"
 #include "support/FileContents.h"
 #include "support/MailRecorder.h"
+#include "support/OtherUser.h"
 #include "support/SizingRequest.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitUntil.h"
@@ -534,6 +535,53 @@ TEST_F(WholeRoadTest, AFailedSaveSaysSoAndStaysModified)
     ASSERT_EQ(m_boxes.texts.size(), 1u);
     EXPECT_EQ(m_boxes.texts[0], "Unable to save data.");
     EXPECT_TRUE(m_frame->Document()->IsModified());
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// A link that names nothing is a name taken too: the save would make the
+// file it names, so Save As asks first.
+TEST_F(WholeRoadTest, SaveAsAsksBeforeTakingTheNameOfALinkThatNamesNothing)
+{
+    m_frame->Document()->SetModifiedFlag(true);
+    const fs::path folder = zb::test::MakeTempDir("doc");
+    fs::create_symlink("elsewhere.zbt", folder / "water.zbt");
+    m_dialogs.path = QString::fromStdString((folder / "water").string());
+    m_boxes.answer = IDNO;
+    EXPECT_FALSE(m_frame->Document()->FileSaveAs());
+    EXPECT_EQ(m_boxes.texts, std::vector<std::string>{"water.zbt already exists.\nDo you want to replace it?"});
+    EXPECT_FALSE(fs::exists(folder / "elsewhere.zbt"));
+    EXPECT_TRUE(m_frame->Document()->IsModified());
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// Another user's link in a folder like /tmp may point at a file of yours or
+// at a name in your folder: after Yes the save fails and writes nothing.
+TEST_F(WholeRoadTest, SaveAsOverAnotherUsersLinkInASharedFolderFails)
+{
+    if (const std::string problem = zb::test::OtherUserProblem(); !problem.empty())
+        GTEST_SKIP() << problem;
+    m_frame->Document()->SetModifiedFlag(true);
+    const fs::path mine = zb::test::MakeTempDir("mine");
+    std::ofstream(mine / "yours.zbt") << "yours";
+    const fs::path shared = zb::test::MakeSharedTempDir(fs::perms(01777));
+    m_dialogs.path = QString::fromStdString((shared / "trap").string());
+    m_boxes.answer = IDYES;
+    for (const char* target : {"yours.zbt", "new.zbt"}) {
+        SCOPED_TRACE(target);
+        ASSERT_EQ(
+            zb::test::OtherUserProcess({"ln", "-sf", (mine / target).string(), (shared / "trap.zbt").string()}).Wait(),
+            0);
+        m_boxes.texts.clear();
+        EXPECT_FALSE(m_frame->Document()->FileSaveAs());
+        EXPECT_EQ(
+            m_boxes.texts,
+            (std::vector<std::string>{"trap.zbt already exists.\nDo you want to replace it?", "Unable to save data."}));
+        EXPECT_EQ(zb::test::ReadWholeFile(mine / "yours.zbt"), "yours");
+        EXPECT_FALSE(fs::exists(mine / "new.zbt"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(mine), {}), 1);
+        EXPECT_EQ(std::distance(fs::directory_iterator(shared), {}), 1);
+        EXPECT_TRUE(m_frame->Document()->IsModified());
+    }
     m_frame->Document()->SetModifiedFlag(false);
 }
 

@@ -169,6 +169,45 @@ TEST(ProgramPathsTest, RuntimeFolderThatIsNotPrivateGivesWayToTheUsersOwn)
     }
 }
 
+// A lock file that another user may open, that user may hold: the lock
+// folder is the user's private one, the session's when that is private, else
+// one in the cache; one that is not private is not taken.
+TEST(ProgramPathsTest, LockFolderIsPrivateToTheUser)
+{
+    using std::filesystem::perms;
+    const auto session = zb::test::MakeTempDir("session");
+    const auto cache = zb::test::MakeTempDir("cache");
+    const auto inCache = cache / "zentrobalt" / "locks";
+    ScopedEnvironmentVariable cacheHome("XDG_CACHE_HOME", cache.string());
+    const struct {
+        std::optional<std::string> runtime;
+        perms sessionMode;
+        std::filesystem::path expected;
+    } cases[] = {
+        {session.string(), perms(0700), session / "zentrobalt-locks"},
+        {session.string(), perms(0755), inCache},
+        {std::nullopt, perms(0700), inCache},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.runtime.value_or("no session folder") + " " + std::to_string(static_cast<int>(c.sessionMode)));
+        std::filesystem::permissions(session, c.sessionMode);
+        ScopedEnvironmentVariable runtime("XDG_RUNTIME_DIR", c.runtime);
+        EXPECT_EQ(zb::LockDirectory(), c.expected);
+        struct stat info { };
+        ASSERT_EQ(::lstat(c.expected.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_uid, ::getuid());
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+    }
+
+    ScopedEnvironmentVariable runtime("XDG_RUNTIME_DIR", std::nullopt);
+    std::filesystem::permissions(inCache, perms(0777));
+    EXPECT_TRUE(zb::LockDirectory().empty());
+    std::filesystem::remove(inCache);
+    std::filesystem::create_directory_symlink(session / "zentrobalt-locks", inCache);
+    EXPECT_TRUE(zb::LockDirectory().empty());
+}
+
 // A socket's path holds at most 107 bytes; its folder is the runtime folder
 // while the whole path fits.
 TEST(ProgramPathsTest, SocketFolderIsTheRuntimeFolderWhileThePathFits)

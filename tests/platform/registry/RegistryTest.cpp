@@ -414,22 +414,28 @@ TEST_F(RegistryTest, AWriteRemovesTheTemporaryFilesOfAKilledWriter)
     ASSERT_TRUE(Registry::SetString(kUser, "K", "v", "1"));
     const auto file = Registry::HiveFile(kUser);
     const std::string hive = file.filename().string();
-    const std::vector<std::string> stale = {"." + hive + ".aB3xYz", "." + hive + ".000000"};
-    // Not temporary files of this hive: other names, another hive's, a folder.
-    const std::vector<std::string> others = {"." + hive + ".lock", "." + hive + ".aB3xYz7", hive + ".aB3xYz",
-                                             ".HKEY_LOCAL_MACHINE.hive.aB3xYz", "notes.txt"};
+    const std::vector<std::string> stale = {"." + hive + ".zentrobalt-aB3xYz", "." + hive + ".zentrobalt-000000"};
+    // Not temporary files of this hive: other names, another hive's, other
+    // tools' and the user's, a folder.
+    const std::vector<std::string> others = {"." + hive + ".lock",
+                                             "." + hive + ".zentrobalt-aB3xYz7",
+                                             hive + ".zentrobalt-aB3xYz",
+                                             ".HKEY_LOCAL_MACHINE.hive.zentrobalt-aB3xYz",
+                                             "." + hive + ".aB3xYz",
+                                             "." + hive + ".backup",
+                                             "notes.txt"};
     for (const auto& name : stale)
         std::ofstream(m_folder / name) << "ZENTROBALT-REGISTRY 1\nK\tcut";
     for (const auto& name : others)
         std::ofstream(m_folder / name) << "kept";
-    std::filesystem::create_directory(m_folder / ("." + hive + ".Folder"));
+    std::filesystem::create_directory(m_folder / ("." + hive + ".zentrobalt-Folder"));
 
     ASSERT_TRUE(Registry::SetString(kUser, "K", "v", "2"));
     for (const auto& name : stale)
         EXPECT_FALSE(std::filesystem::exists(m_folder / name)) << name;
     for (const auto& name : others)
         EXPECT_EQ(zb::test::ReadWholeFile(m_folder / name), "kept") << name;
-    EXPECT_TRUE(std::filesystem::is_directory(m_folder / ("." + hive + ".Folder")));
+    EXPECT_TRUE(std::filesystem::is_directory(m_folder / ("." + hive + ".zentrobalt-Folder")));
 }
 
 TEST_F(RegistryTest, WithoutOverrideTheHivesLiveInTheConfigFolder)
