@@ -94,7 +94,8 @@ mode_t CurrentUmask()
 
 bool RewriteInPlace(const std::filesystem::path& path, std::string_view contents, off_t oldSize)
 {
-    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    // The path is the end of its links: a link put there since is not followed.
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
     if (fd.Get() < 0)
         return false;
     // Reserving the space first keeps a full disk from leaving half a file.
