@@ -585,6 +585,20 @@ TEST_F(CoreServerProcessTest, AMissingDatabaseEndsTheStartWithItsMessage)
         CoCreateInstance(CLSID_CoZentrobalt_Core, nullptr, CLSCTX_LOCAL_SERVER, IID_IZentrobalt_Core, core.PutVoid())));
 }
 
+TEST_F(CoreServerProcessTest, ADatabaseTooDeepForTheMainThreadsStackEndsTheStartWithItsMessage)
+{
+    Registry::DeleteValue(RegistryHive::LocalMachine, "SOFTWARE\\TALVEN\\Zentrobalt-Core", "Path");
+    const auto folder = zb::test::DeepTableDatabaseCopy("ZBTDB.mdb", "ZBTDB.udl");
+    const auto program = folder / "zentrobalt-core";
+    std::filesystem::copy_file(CoreProgram(), program);
+
+    const zb::test::ProgramRun run = RunProgram({program.string()});
+    EXPECT_EQ(run.exitCode, 255);
+    // SQLite's structure check refused it.
+    EXPECT_NE(run.errorOutput.find("Could not open the Database!\nError: 80030109\n"), std::string::npos)
+        << run.errorOutput;
+}
+
 TEST_F(CoreServerProcessTest, AHostileDatabaseIsRefusedWithItsMessageAndLeavesNothingBehind)
 {
     Registry::DeleteValue(RegistryHive::LocalMachine, "SOFTWARE\\TALVEN\\Zentrobalt-Core", "Path");

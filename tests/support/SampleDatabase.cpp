@@ -1,6 +1,7 @@
 #include "support/SampleDatabase.h"
 
 #include "support/ChildProcess.h"
+#include "support/CraftedDatabase.h"
 #include "support/TestEnvironment.h"
 
 #include "common/devicedb/CDeviceDatabase.h"
@@ -65,6 +66,14 @@ std::filesystem::path ChangedDatabaseCopy(const std::string& database, const std
     std::ofstream(folder / dataLink) << "[oledb]\n; Everything after this line is an OLE DB initstring\n"
                                      << "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" << file.filename().string()
                                      << ";Mode=Read\n";
+    return folder;
+}
+
+std::filesystem::path DeepTableDatabaseCopy(const std::string& database, const std::string& dataLink)
+{
+    const std::filesystem::path folder = ChangedDatabaseCopy(
+        database, dataLink, {"PRAGMA page_size = 512", "VACUUM", "CREATE TABLE Deep (Id INTEGER PRIMARY KEY)"});
+    DeepenTable(folder / database, "Deep", 50'000);
     return folder;
 }
 

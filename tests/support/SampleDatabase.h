@@ -30,6 +30,11 @@ private:
 std::filesystem::path ChangedDatabaseCopy(const std::string& database, const std::string& dataLink,
                                           const std::vector<std::string>& statements);
 
+// As ChangedDatabaseCopy, the database on the smallest pages with a table
+// whose b-tree is 50,000 pages deep, as in a crafted file (see DeepenTable):
+// deeper than SQLite's structure check could walk on an 8 MB stack.
+std::filesystem::path DeepTableDatabaseCopy(const std::string& database, const std::string& dataLink);
+
 // Changes an attacker would make to a database file the program reads: the
 // table replaced by a view (with the table's columns) that never ends or that
 // yields millions of rows, a trigger on it, a virtual table beside it.

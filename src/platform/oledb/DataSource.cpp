@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/oledb/DataLink.h"
+#include "platform/oledb/RunWithStack.h"
 #include "platform/oledb/SchemaCheck.h"
 #include "platform/oledb/SqliteError.h"
 #include "platform/oledb/SqliteStatement.h"
@@ -31,6 +32,19 @@ constexpr struct {
     {SQLITE_LIMIT_EXPR_DEPTH, 100},     {SQLITE_LIMIT_COMPOUND_SELECT, 16}, {SQLITE_LIMIT_VDBE_OP, 100'000},
     {SQLITE_LIMIT_ATTACHED, 0},         {SQLITE_LIMIT_WORKER_THREADS, 0},
 };
+
+// SQLite's structure check walks each b-tree by recursion, a level of stack
+// for each page on the way down, and a crafted file can chain all its pages
+// into one way down. At four times the 256 bytes a level that Debian's SQLite
+// 3.40 takes, a file of at most 1,024 of the smallest pages (512 KiB) needs
+// 1 MiB and is checked on the caller's stack; a larger one on a stack of its
+// own, sized for the deepest tree under the size bound (131,072 levels, where
+// the main thread's 8 MB hold some 32,000).
+constexpr int64_t kSmallestPageBytes = 512;
+constexpr int64_t kStackBytesPerLevel = 1024;
+constexpr int64_t kLevelsOnAnyStack = 1024;
+constexpr size_t kStructureCheckStackBytes =
+    DataSource::kMaxFileBytes / kSmallestPageBytes * kStackBytesPerLevel + 8 * 1024 * 1024;
 
 // The column of a schema row that holds its CREATE text, in the statement by
 // which SQLite reads the schema ("SELECT * FROM sqlite_schema").
@@ -62,17 +76,15 @@ HRESULT CheckFailure(int code)
 }
 
 // The size of the file that SQLite has open, taken before anything of it is
-// read: every later read is bounded by it.
-HRESULT CheckFileSize(sqlite3* connection)
+// read: every later read is bounded by it. -1 when it cannot be had.
+sqlite3_int64 FileBytes(sqlite3* connection)
 {
     sqlite3_file* file = nullptr;
     sqlite3_int64 bytes = -1;
     if (sqlite3_file_control(connection, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
         file->pMethods)
         file->pMethods->xFileSize(file, &bytes);
-    if (bytes < 0)
-        return E_FAIL;
-    return bytes > DataSource::kMaxFileBytes ? STG_E_DOCFILETOOLARGE : S_OK;
+    return bytes;
 }
 
 // What is left of the schema's bounds while SQLite reads it.
@@ -116,7 +128,7 @@ HRESULT ReadSchema(sqlite3* connection)
 
 // SQLite's own structure check, which reads every page of the file once and
 // stops at the first fault: a file it reports anything for is refused.
-HRESULT CheckStructure(sqlite3* connection)
+HRESULT RunStructureCheck(sqlite3* connection)
 {
     const StatementStepLimit limit(connection);
     sqlite3_stmt* raw = nullptr;
@@ -130,14 +142,29 @@ HRESULT CheckStructure(sqlite3* connection)
     return answer && std::string_view(answer) == "ok" ? S_OK : STG_E_DOCFILECORRUPT;
 }
 
+// The structure check on a stack that no tree of the file can overflow; a
+// file whose check would need a stack that cannot be had is refused. A thread
+// costs more than the check of a small file.
+HRESULT CheckStructure(sqlite3* connection, sqlite3_int64 fileBytes)
+{
+    if (fileBytes / kSmallestPageBytes <= kLevelsOnAnyStack)
+        return RunStructureCheck(connection);
+    HRESULT result = E_OUTOFMEMORY;
+    RunWithStack(kStructureCheckStackBytes, [&] { result = RunStructureCheck(connection); });
+    return result;
+}
+
 // A file that is not a database opens without complaint; the first read of
 // its schema tells. Only its schema is read before the structure check, and
 // one that holds more than plain tables is refused before it too: the check
 // computes generated columns, which that refusal keeps out.
 HRESULT CheckIsDatabase(sqlite3* connection)
 {
-    if (const HRESULT hr = CheckFileSize(connection); FAILED(hr))
-        return hr;
+    const sqlite3_int64 fileBytes = FileBytes(connection);
+    if (fileBytes < 0)
+        return E_FAIL;
+    if (fileBytes > DataSource::kMaxFileBytes)
+        return STG_E_DOCFILETOOLARGE;
     if (const HRESULT hr = ReadSchema(connection); FAILED(hr))
         return hr;
     {
@@ -145,7 +172,7 @@ HRESULT CheckIsDatabase(sqlite3* connection)
         if (!HoldsOnlyPlainTables(connection))
             return STG_E_INVALIDHEADER;
     }
-    return CheckStructure(connection);
+    return CheckStructure(connection, fileBytes);
 }
 
 // The file as a read-only, immutable URI: SQLite then neither writes a

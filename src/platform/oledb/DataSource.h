@@ -8,10 +8,12 @@
 // schema holds anything but plain tables and indexes, and one that SQLite's
 // structure check finds fault with are refused before any table is read, and
 // every statement on it runs within bounds of steps, memory and size (see
-// DataSource.cpp and StatementStepLimit), so that a hostile file can at most
-// be refused, and the work it causes is bounded by its size. A relative
-// "Data Source" is taken relative to a base folder: the data-link file's
-// folder, or the folder the caller names.
+// DataSource.cpp and StatementStepLimit); the structure check, which walks
+// the file's trees by recursion, has a stack for the deepest tree a file
+// under the bound can hold. So a hostile file can at most be refused, and
+// the work it causes is bounded by its size. A relative "Data Source" is
+// taken relative to a base folder: the data-link file's folder, or the
+// folder the caller names.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

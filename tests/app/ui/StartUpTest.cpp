@@ -79,14 +79,20 @@ std::string ForeignUnitsFolder(const char* udlText)
     return folder;
 }
 
+// A folder holding a changed database, with the build's other files copied
+// beside it.
+std::string FolderWith(const fs::path& folder, std::initializer_list<const char*> others)
+{
+    for (const char* file : others)
+        fs::copy_file(zb::test::BinDir() / file, folder / file);
+    return folder.string() + "/";
+}
+
 // The databases' folder with one of the two changed as an attacker would.
 std::string HostileFolder(const char* database, const char* dataLink, const std::vector<std::string>& statements,
                           std::initializer_list<const char*> others)
 {
-    const fs::path folder = zb::test::ChangedDatabaseCopy(database, dataLink, statements);
-    for (const char* file : others)
-        fs::copy_file(zb::test::BinDir() / file, folder / file);
-    return folder.string() + "/";
+    return FolderWith(zb::test::ChangedDatabaseCopy(database, dataLink, statements), others);
 }
 
 // The databases' folder with one of the two whose table's pages are shared
@@ -97,6 +103,13 @@ std::string SharedLeavesFolder(const char* database, const char* dataLink, const
     const std::string folder = HostileFolder(database, dataLink, {}, others);
     zb::test::ShareTheFirstChild(folder + database, table);
     return folder;
+}
+
+// The databases' folder with one of the two holding a table whose b-tree is
+// deeper than SQLite's structure check could walk on the main thread's stack.
+std::string DeepTableFolder(const char* database, const char* dataLink, std::initializer_list<const char*> others)
+{
+    return FolderWith(zb::test::DeepTableDatabaseCopy(database, dataLink), others);
 }
 
 class StartUpTest : public ::testing::Test {
@@ -154,6 +167,12 @@ TEST_F(StartUpTest, FailuresShowTheirMessageAndOpenNothingAfterThem)
                      "Unable to open the physical database.\nZentrobalt will quit."});
     cases.push_back({"device table pages shared as in a crafted file", false, false,
                      SharedLeavesFolder("ZBTDB.mdb", "ZBTDB.udl", "ZBT_DEVICE_DATA", {"Units.mdb", "UNITS.udl"}),
+                     "Unable to open the program database.\nZentrobalt will quit."});
+    cases.push_back({"unit table deeper than the main thread's stack could check", false, false,
+                     DeepTableFolder("Units.mdb", "UNITS.udl", {"ZBTDB.mdb", "ZBTDB.udl"}),
+                     "Unable to open the physical database.\nZentrobalt will quit."});
+    cases.push_back({"device table deeper than the main thread's stack could check", false, false,
+                     DeepTableFolder("ZBTDB.mdb", "ZBTDB.udl", {"Units.mdb", "UNITS.udl"}),
                      "Unable to open the program database.\nZentrobalt will quit."});
     for (const zb::test::DatabaseEdit& edit : zb::test::HostileEdits("Key_MDB_Factor_UTemperature"))
         cases.push_back({"unit database with " + edit.name, false, false,
@@ -265,6 +284,40 @@ TEST_F(StartUpTest, TheRealProgramLogsWhyADatabaseIsRefused)
             << run.errorOutput;
         const std::string log = ProgramLog();
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    }
+    qunsetenv("ZENTROBALT_CONSOLE_BOXES");
+    EXPECT_EQ(CoreProcesses(), 0);
+}
+
+// The real program beside its databases, as installed, where one of them
+// holds a table too deep for the main thread's stack: the file is refused,
+// also when tried again without its data link, and the log says why.
+TEST_F(StartUpTest, TheRealProgramLogsWhyADatabaseTooDeepForItsStackIsRefused)
+{
+    const struct {
+        const char* database;
+        const char* dataLink;
+        std::initializer_list<const char*> others;
+        const char* message;
+    } cases[] = {
+        {"Units.mdb", "UNITS.udl", {"ZBTDB.mdb", "ZBTDB.udl", "zentrobalt"}, "Unable to open the physical database."},
+        {"ZBTDB.mdb", "ZBTDB.udl", {"Units.mdb", "UNITS.udl", "zentrobalt"}, "Unable to open the program database."},
+    };
+    qputenv("ZENTROBALT_CONSOLE_BOXES", "1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.database);
+        const std::string folder = DeepTableFolder(c.database, c.dataLink, c.others);
+        for (const auto& entry : fs::directory_iterator(zb::StateDirectory()))
+            if (entry.path().extension() == ".log")
+                fs::remove(entry.path());
+        const zb::test::ProgramRun run = zb::test::RunProgram({folder + "zentrobalt"});
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.errorOutput.find(std::string("Zentrobalt: Error: ") + c.message), std::string::npos)
+            << run.errorOutput;
+        const std::string log = ProgramLog();
+        EXPECT_NE(log.find(std::string(c.database) + " not opened: 0x80030109: SQLite's structure check refused it"),
+                  std::string::npos)
+            << log;
     }
     qunsetenv("ZENTROBALT_CONSOLE_BOXES");
     EXPECT_EQ(CoreProcesses(), 0);

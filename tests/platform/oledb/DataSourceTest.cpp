@@ -260,12 +260,21 @@ TEST_F(DataSourceTest, AFileThatWouldCauseWorkBeyondItsSizeIsRefusedBeforeItsTab
         sqlite3_finalize(statement);
         sqlite3_close(db);
     };
+    // As a crafted file of the bound's size on the smallest pages: one table
+    // whose b-tree takes all the pages but the schema's, a level each.
+    const auto deepest = [](const std::filesystem::path& file) {
+        test::CreateDatabase(file, "PRAGMA page_size = 512; CREATE TABLE deep (id INTEGER PRIMARY KEY)");
+        const auto pages = std::filesystem::file_size(file) / 512;
+        test::DeepenTable(file, "deep", static_cast<uint32_t>(DataSource::kMaxFileBytes / 512 - pages));
+        ASSERT_EQ(std::filesystem::file_size(file), DataSource::kMaxFileBytes);
+    };
     const struct {
         const char* name;
         std::function<void(const std::filesystem::path&)> make;
         HRESULT expected;
     } cases[] = {
         {"leaves shared by every child of an interior page", sharedLeaf, STG_E_DOCFILECORRUPT},
+        {"a table as deep as the file's pages under the size bound", deepest, STG_E_DOCFILECORRUPT},
         {"a file one byte larger than the bound", sized(DataSource::kMaxFileBytes + 1), STG_E_DOCFILETOOLARGE},
         {"a file of the bound's size", sized(DataSource::kMaxFileBytes), S_OK},
         {"a table of more columns than the bound", script(WideTable(501)), STG_E_DOCFILECORRUPT},
