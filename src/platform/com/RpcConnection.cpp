@@ -46,14 +46,20 @@ public:
     }
 
     // The time left once the extension had its say on a passed deadline;
-    // none left (zero or less): the wait is over.
+    // none left (zero or less): the wait is over. A later deadline that has
+    // passed too by the time it is looked at (the thread was not run in
+    // between) goes back to the extension: only it ends an extended wait.
     std::chrono::microseconds Left()
     {
-        if (m_extend && m_deadline <= std::chrono::steady_clock::now()) {
-            if (const auto later = m_extend())
-                m_deadline = *later;
+        auto now = std::chrono::steady_clock::now();
+        while (m_extend && m_deadline <= now) {
+            const auto later = m_extend();
+            if (!later)
+                break;
+            m_deadline = *later;
+            now = std::chrono::steady_clock::now();
         }
-        return std::chrono::duration_cast<std::chrono::microseconds>(m_deadline - std::chrono::steady_clock::now());
+        return std::chrono::duration_cast<std::chrono::microseconds>(m_deadline - now);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -85,6 +86,34 @@ TEST_F(RpcConnectionTest, AFrameCutByTheTimeLimitClosesTheConnection)
     zb::RpcMessage received;
     EXPECT_EQ(receiver.Receive(received, 50ms), Status::TimedOut);
     EXPECT_FALSE(receiver.IsOpen());
+}
+
+// Only the extension ends an extended wait: a later deadline that has passed
+// by the time the wait looks at it (its thread was not run meanwhile) is put
+// back to the extension, which then tells why the wait ends.
+TEST_F(RpcConnectionTest, AnExtendedWaitEndsOnlyWhenTheExtensionSaysSo)
+{
+    int asked = 0;
+    const zb::RpcConnection::Extension extend = [&asked]() -> std::optional<std::chrono::steady_clock::time_point> {
+        if (++asked >= 3)
+            return std::nullopt;  // for good, as a deadline's end is
+        return std::chrono::steady_clock::now() - 1ms;
+    };
+    zb::RpcMessage none;
+    for (const bool send : {false, true}) {
+        SCOPED_TRACE(send ? "send" : "receive");
+        asked = 0;
+        if (send) {
+            // A full socket keeps the send waiting.
+            const int size = 4096;
+            ASSERT_EQ(::setsockopt(receiver.Descriptor(), SOL_SOCKET, SO_SNDBUF, &size, sizeof size), 0);
+            const std::vector<Variant> values(100'000, Variant::Bstr("Qmax"));
+            EXPECT_EQ(receiver.Send(Call(1, values), 0ms, extend), Status::TimedOut);
+        } else {
+            EXPECT_EQ(receiver.Receive(none, 0ms, -1, extend), Status::TimedOut);
+        }
+        EXPECT_GE(asked, 3);
+    }
 }
 
 }  // namespace
