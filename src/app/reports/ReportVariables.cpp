@@ -186,7 +186,8 @@ void SetReportVariables(CReport& report, const CProjectData& project, const Mete
             flowReference = language.Text(IDS_VOLUME_REF_OPERATIONAL);
     }
     report.SetVariable("FLOW_REF", flowReference);
-    report.SetVariable("FLOW_RANGE", number(result.m_minValidFlow) + " ... " + number(result.m_maxValidFlow));
+    report.SetVariable("FLOW_RANGE",
+                       number(result.m_minValidFlow) + " ... " + number(ShownMaxValidFlow(result, project)));
     report.SetVariable("PD_UNI", fluid.pressure.unitname);
     report.SetVariable("VEL_UNI", project.m_velocityUnit);
     report.SetVariable("CALC_PROG_VERSION", project.m_programVersion);

@@ -4,6 +4,7 @@
 #include "common/text/TextIds.h"
 #include "platform/text/Placeholder.h"
 
+#include <algorithm>
 #include <cfloat>
 
 namespace {
@@ -17,20 +18,20 @@ const CurveTab kTabs[] = {
     {ERROR_GRAPH, &MeterResult::m_errorTable, &MeterResult::m_errorGraph, 0, IDS_TAB_ERROR, IDS_COL_ERROR},
 };
 
-// The first flow whose pressure drop reaches the inlet pressure. The drops
-// are in the user's pressure unit and the inlet pressure is internal (bar
-// absolute): both are compared in bar. DBL_MAX when there is none.
-double InletPressureLimit(const DataTable& pressureDrops, const UnitValue& inletPressure)
+// The first column of the pressure-drop table whose drop reaches the inlet
+// pressure, or -1. The drops are in the user's pressure unit and the inlet
+// pressure is internal (bar absolute): both are compared in bar.
+std::int32_t InletPressureColumn(const DataTable& pressureDrops, const UnitValue& inletPressure)
 {
     const double barPerUnit = inletPressure.conversionfactor;
     const double inletBar = inletPressure.normvalue;
     if (!(barPerUnit > 0.0) || !(inletBar > 0.0) || pressureDrops.RowCount() < 2)
-        return DBL_MAX;
+        return -1;
     for (std::int32_t column = 0; column < pressureDrops.ColumnCount(); ++column) {
         if (pressureDrops.Cell(1, column) * barPerUnit >= inletBar)
-            return pressureDrops.Cell(0, column);
+            return column;
     }
-    return DBL_MAX;
+    return -1;
 }
 
 }  // namespace
@@ -61,8 +62,19 @@ std::string ValueHeading(const CurveTab& curve, const CProjectData& project, con
 
 FlowLimits ResultFlowLimits(const MeterResult& result, const CProjectData& project)
 {
-    return {result.m_chokedFlowLimit, result.m_maxVelocityLimit,
-            InletPressureLimit(result.m_pressureDropTable, project.m_substance.pressure)};
+    const DataTable& drops = result.m_pressureDropTable;
+    const std::int32_t column = InletPressureColumn(drops, project.m_substance.pressure);
+    return {result.m_chokedFlowLimit, result.m_maxVelocityLimit, column < 0 ? DBL_MAX : drops.Cell(0, column)};
+}
+
+double ShownMaxValidFlow(const MeterResult& result, const CProjectData& project)
+{
+    const DataTable& drops = result.m_pressureDropTable;
+    const std::int32_t column = InletPressureColumn(drops, project.m_substance.pressure);
+    if (column < 0)
+        return result.m_maxValidFlow;
+    // As the core lowers a gas's end to the flow before its first limited one.
+    return std::min(result.m_maxValidFlow, drops.Cell(0, std::max(column - 1, 0)));
 }
 
 GraphRequest MeterGraphRequest(const MeterResult& result, const CProjectData& project, std::int32_t type,

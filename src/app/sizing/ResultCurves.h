@@ -35,6 +35,11 @@ std::string ValueHeading(const CurveTab& curve, const CProjectData& project, con
 // table whose drop reaches the operating point's absolute pressure.
 FlowLimits ResultFlowLimits(const MeterResult& result, const CProjectData& project);
 
+// The upper end of the result's flow range wherever the program shows it:
+// the core's, lowered to the last flow before the inlet-pressure limit, where
+// the result's rows and curves end. The result itself keeps the core's.
+double ShownMaxValidFlow(const MeterResult& result, const CProjectData& project);
+
 // The request for a graph of the result: the project's units, flow and medium,
 // the result's limits and meter name; kind, mode, table and texts from the caller.
 GraphRequest MeterGraphRequest(const MeterResult& result, const CProjectData& project, std::int32_t type,

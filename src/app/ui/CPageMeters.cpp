@@ -277,10 +277,10 @@ void CPageMeters::FillResultList()
         auto* item = new QTreeWidgetItem(m_resultList);
         item->setText(0, Utf8(result.m_meter));
         item->setData(0, Qt::UserRole, static_cast<int>(i));
-        item->setText(
-            1,
-            Utf8(RangeText(DoubleToText(result.m_minValidFlow, separator),
-                           DoubleToText(result.m_maxValidFlow, separator), g_projectData.m_maxFlow.unitname)));
+        item->setText(1,
+                      Utf8(RangeText(DoubleToText(result.m_minValidFlow, separator),
+                                     DoubleToText(ShownMaxValidFlow(result, g_projectData), separator),
+                                     g_projectData.m_maxFlow.unitname)));
         if (static_cast<int32_t>(i) == g_projectData.m_selectedResult)
             selected = item;
     }

@@ -1209,6 +1209,59 @@ TEST_F(WholeRoadTest, LiquidPressureDropsShownEndBeforeTheInletPressure)
     m_frame->Document()->SetModifiedFlag(false);
 }
 
+// Water at 0 bar gauge (1.013 bar absolute), 7000 kg/h. The flow range of a
+// meter whose drops reach the inlet pressure ends where its rows end, in the
+// results list and in the report printed, exported and mailed; one whose
+// drops stay below ends at the maximum flow. The project keeps the core's end.
+TEST_F(WholeRoadTest, ALiquidsFlowRangeEndsWhereItsRowsEnd)
+{
+    SizeWater("0", "7000");
+    const auto listedRange = [this](int index) {
+        const CResultListCtrl* list = m_meters->ResultList();
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            if (list->ItemData(row) == index)
+                return list->topLevelItem(row)->text(1).toStdString();
+        return std::string();
+    };
+    const auto reaches = [](const MeterResult& result) {
+        return ResultFlowLimits(result, g_projectData).inletPressure != DBL_MAX;
+    };
+    const int below = ClickRow([&reaches](const MeterResult& result) { return !reaches(result); });
+    ASSERT_GE(below, 0);
+    const std::string belowMinimum =
+        DoubleToText(g_projectData.m_meterResults[static_cast<size_t>(below)].m_minValidFlow);
+    EXPECT_EQ(listedRange(below), belowMinimum + " ... 7000.0 kg/h");
+
+    const int index = ClickRow([](const MeterResult& result) { return result.m_meter == "TM Split 15 316L"; });
+    ASSERT_GE(index, 0);
+    const MeterResult& result = g_projectData.m_meterResults[static_cast<size_t>(index)];
+    ASSERT_TRUE(reaches(result));
+    EXPECT_EQ(result.m_maxValidFlow, 7000.0);
+    m_meters->Tabs()->setCurrentIndex(0);
+    ChooseMode(2);
+    QTest::mouseClick(m_meters->DataButton(), Qt::LeftButton);
+    QTableWidget* grid = m_meters->Grid();
+    ASSERT_GT(grid->rowCount(), 1);
+    const std::string rowsEnd = grid->item(grid->rowCount() - 1, 0)->text().toStdString();
+    EXPECT_EQ(rowsEnd, "5608.0");
+    const std::string range = DoubleToText(result.m_minValidFlow) + " ... " + rowsEnd + " kg/h";
+    EXPECT_EQ(listedRange(index), range);
+
+    const auto runner = CChooseGraphs::SetRunner(PressOk);
+    const ModalDialogCloser dialogCloser;
+    const ReportOutputs outputs(*m_frame, m_dialogs);
+    for (const int command : {ID_TOOLBAR_PRINT, ID_TOOLBAR_PDF, ID_TOOLBAR_EMAIL})
+        QTest::mouseClick(m_frame->ToolBar()->widgetForAction(m_frame->ToolBar()->Action(command)), Qt::LeftButton);
+    CChooseGraphs::SetRunner(runner);
+    EXPECT_TRUE(m_boxes.texts.empty()) << m_boxes.texts.front();
+    for (const fs::path& pdf : {outputs.printed, outputs.exported, outputs.MailAttachment("Zentrobalt.pdf")})
+        EXPECT_NE(PdfText(pdf).find(": " + range), std::string::npos) << pdf;
+    EXPECT_NE(zb::test::MailtoBody(zb::test::RecordedArguments(outputs.mail)).find(range + " "), std::string::npos);
+    const std::string saved = zb::test::ReadWholeFile(outputs.MailAttachment("Zentrobalt.zbt"));
+    EXPECT_NE(saved.find("maxflow=\"7000.000000\""), std::string::npos);
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
 // After New the data page shows, and the project holds, what a fresh start
 // shows: nothing of the gas project before.
 TEST_F(WholeRoadTest, NewAfterAGasProjectShowsAndHoldsWhatAFreshStartDoes)
