@@ -483,6 +483,46 @@ TEST_F(CoreServerProcessTest, ManyHeldInputsTravelWithinTheCallTimeLimit)
     EXPECT_EQ(value, Variant::Int(1));
 }
 
+// The call that sends a full batch of held calls answers the batch's failure,
+// as it would have had it been sent alone: the time limit that cut a stopped
+// server, the death of a killed one. Only then are later calls disconnected.
+TEST_F(CoreServerProcessTest, TheCallThatSendsAFailedHeldBatchAnswersItsFailure)
+{
+    const struct {
+        const char* name;
+        int signal;
+        bool clearSends;  // ClearResults sends the batch, else a set does
+        HRESULT expected;
+        const char* limit;
+    } cases[] = {
+        {"stopped, a set sends", SIGSTOP, false, RPC_E_TIMEOUT, "the server did no work for 300 ms"},
+        {"stopped, a clear sends", SIGSTOP, true, RPC_E_TIMEOUT, "the server did no work for 300 ms"},
+        {"killed, a set sends", SIGKILL, false, RPC_E_SERVER_DIED, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComPtr<IZentrobalt_Core> core = CreateLoadedServerCore();
+        ASSERT_TRUE(core);
+        auto& proxy = *static_cast<zb::ZentrobaltCoreProxy*>(core.Get());
+        proxy.Channel().SetCallTimeout(300ms);
+        Variant value;
+        ASSERT_EQ(core->ClearResults(value), S_OK);  // held: the batch has begun
+        const pid_t server = ServerOf(core);
+        ASSERT_EQ(::kill(server, c.signal), 0);
+        if (c.signal == SIGKILL)
+            ASSERT_TRUE(zb::test::WaitUntilProcessEnds(server));
+        for (size_t held = 1; held < zb::kMaxBatchCalls; ++held) {
+            value = Variant::R8(static_cast<double>(held));
+            ASSERT_EQ(core->SetInputVariable("Qmax", value), S_OK) << held;
+        }
+        value = Variant::R8(1.0);
+        EXPECT_EQ(c.clearSends ? core->ClearResults(value) : core->SetInputVariable("Qmax", value), c.expected);
+        EXPECT_EQ(proxy.LimitReached(), c.limit);
+        EXPECT_EQ(core->SetInputVariable("Qmax", value), RPC_E_DISCONNECTED);
+        EXPECT_TRUE(zb::test::WaitUntilProcessEnds(server));
+    }
+}
+
 // Inputs held when the server dies are answered at once: the run that would
 // carry them, and every later call, fail (the server is asked whether it is
 // there once for each batch, not for each held input).

@@ -1,9 +1,20 @@
 #include "app/sizing/CoreCallLog.h"
 
 #include "platform/com/ComPtr.h"
+#include "platform/com/LocalServerActivation.h"
 #include "platform/com/RpcProxy.h"
 
 namespace zb {
+
+namespace {
+
+// A reason as a log line appends it: " (reason)", or nothing.
+std::string Note(const std::string& reason)
+{
+    return reason.empty() ? std::string() : " (" + reason + ")";
+}
+
+}  // namespace
 
 std::string CallLimitNote(IZentrobalt_Core& core, HRESULT hr)
 {
@@ -12,8 +23,12 @@ std::string CallLimitNote(IZentrobalt_Core& core, HRESULT hr)
     ComPtr<IRpcCallLimit> limit;
     if (FAILED(core.QueryInterface(IID_IRpcCallLimit, limit.PutVoid())))
         return {};
-    const std::string reached = limit->LimitReached();
-    return reached.empty() ? std::string() : " (" + reached + ")";
+    return Note(limit->LimitReached());
+}
+
+std::string CreationFailureNote()
+{
+    return Note(LocalServerFailureReason());
 }
 
 void LogFailedCoreCall(TraceLogger& logger, const char* file, int line, const std::string& call, IZentrobalt_Core& core,

@@ -43,10 +43,8 @@ HRESULT ZentrobaltCoreProxy::Call(int32_t dispid, std::vector<Variant> in, Varia
 HRESULT ZentrobaltCoreProxy::SendWithHeld(BatchedCall call, Variant& var, std::vector<Variant>& block)
 {
     m_posted = {};  // the channel drops its reply
-    if (!m_held.HasRoomFor(BatchedCallSize(call))) {
-        if (const HRESULT hr = SendHeld(); FAILED(hr))
-            return hr;
-    }
+    if (const HRESULT hr = MakeRoomFor(BatchedCallSize(call)); FAILED(hr))
+        return hr;
     // Only a run's batch brings more than the call's own answer.
     if (m_held.Empty() && call.dispid != DISPID_CalculateRaw) {
         std::vector<Variant> out;
@@ -60,11 +58,14 @@ HRESULT ZentrobaltCoreProxy::SendWithHeld(BatchedCall call, Variant& var, std::v
     return SendBatch(std::move(calls), var, block);
 }
 
+HRESULT ZentrobaltCoreProxy::MakeRoomFor(size_t bytes)
+{
+    return m_held.HasRoomFor(bytes) ? S_OK : SendHeld();
+}
+
 bool ZentrobaltCoreProxy::CanHold(size_t bytes)
 {
     if (!m_batches)
-        return false;
-    if (!m_held.HasRoomFor(bytes) && FAILED(SendHeld()))
         return false;
     // The server is asked once for each batch whether it is there: a call
     // held for a server that has gone would be answered S_OK.
@@ -187,6 +188,8 @@ HRESULT ZentrobaltCoreProxy::SetInputVariable(const std::string& szVar, Variant&
 {
     m_block.DropBlock();  // the results are read with the inputs in force
     const size_t bytes = BatchedCallSize({DISPID_SetInputVariable, {Variant::Bstr(szVar)}}) + RpcValueSize(var);
+    if (const HRESULT hr = MakeRoomFor(bytes); FAILED(hr))
+        return hr;
     if (CanHold(bytes) && m_held.HoldSet(szVar, var))
         return S_OK;
     const Variant value = var;
@@ -248,7 +251,10 @@ HRESULT ZentrobaltCoreProxy::GetActiveCalculationsCount(Variant& var)
 HRESULT ZentrobaltCoreProxy::ClearResults(Variant& var)
 {
     m_block.Forget();
-    if (!CanHold(BatchedCallSize({DISPID_ClearResults, {var}})))
+    const size_t bytes = BatchedCallSize({DISPID_ClearResults, {var}});
+    if (const HRESULT hr = MakeRoomFor(bytes); FAILED(hr))
+        return hr;
+    if (!CanHold(bytes))
         return Call(DISPID_ClearResults, {}, var);
     m_held.HoldClear(var);
     return S_OK;

@@ -61,9 +61,13 @@ private:
     // Sends the held calls and then this one, in one batch when they fit;
     // `block` takes what a batch reply holds after the calls' answers.
     HRESULT SendWithHeld(BatchedCall call, Variant& var, std::vector<Variant>& block);
-    // True when a call of `bytes` may be held: the server takes batches, the
-    // call fits a batch (the held ones are sent first when it does not fit
-    // beside them), and the server was there when the batch began.
+    // Sends the held calls when a call of `bytes` does not fit beside them in
+    // a batch. Their failure to reach the server is the failure of the call
+    // that sent them, as it would have been had that call gone alone.
+    HRESULT MakeRoomFor(size_t bytes);
+    // True, once MakeRoomFor has made room, when a call of `bytes` may be
+    // held: the server takes batches, the call fits a batch, and the server
+    // was there when the batch began.
     bool CanHold(size_t bytes);
     // Sends the calls in one message and answers the last one's HRESULT and
     // VARIANT; `block` takes what the reply holds after the calls' answers.

@@ -96,6 +96,14 @@ RunningServers& Servers()
     return servers;
 }
 
+// Why this thread's last creation failed, as COM keeps a thread's error
+// information: the caller's log names it beside the HRESULT.
+std::string& FailureReason()
+{
+    thread_local std::string reason;
+    return reason;
+}
+
 std::optional<std::string> ServerCommandLine(const CLSID& clsid)
 {
     const std::string key = "CLSID\\" + GuidToString(clsid) + "\\LocalServer32";
@@ -120,8 +128,10 @@ HRESULT LaunchServer(const CLSID& clsid, std::shared_ptr<RpcClientConnection>& c
         if (const HRESULT hr = StartServer(clsid, started); FAILED(hr))
             return hr;
     }
-    if (FAILED(started->WaitForClass(clsid)))
+    if (FAILED(started->WaitForClass(clsid))) {
+        FailureReason() = started->StartFailure();
         return CO_E_SERVER_EXEC_FAILURE;  // dropping `started` ends the program
+    }
     connection = std::move(started);
     Servers().Add(connection);
     return S_OK;
@@ -146,8 +156,14 @@ void KillLocalServers()
     Servers().KillAll();
 }
 
+std::string LocalServerFailureReason()
+{
+    return FailureReason();
+}
+
 HRESULT CreateLocalServerInstance(const CLSID& clsid, const IID& iid, void** object)
 {
+    FailureReason().clear();
     uint32_t objectId = 0;
     auto connection = Servers().Find(clsid);
     HRESULT hr = E_FAIL;
@@ -163,8 +179,10 @@ HRESULT CreateLocalServerInstance(const CLSID& clsid, const IID& iid, void** obj
             return launched;
         hr = connection->CreateInstance(clsid, iid, objectId);
     }
-    if (FAILED(hr))
+    if (FAILED(hr)) {
+        FailureReason() = connection->CallLimitReached();
         return hr;
+    }
     auto channel = std::make_unique<RpcChannel>(connection, objectId);
     const ProxyFactory factory = FindProxyFactory(iid);
     // Without a proxy the remote object cannot be used: dropping the channel releases it.

@@ -42,10 +42,13 @@ std::chrono::milliseconds TimeLeft(const WorkingDeadline& deadline)
     return std::max(left, std::chrono::milliseconds(0));
 }
 
-// Moves a wait on the server on while the server works.
-RpcConnection::Extension WhileWorking(WorkingDeadline& deadline)
+// Moves a wait on the server on while the server works. An answer that has
+// come on the socket is its work, however late the wait looks at it.
+RpcConnection::Extension WhileWorking(WorkingDeadline& deadline, int socket)
 {
-    return [&deadline]() -> std::optional<std::chrono::steady_clock::time_point> {
+    return [&deadline, socket]() -> std::optional<std::chrono::steady_clock::time_point> {
+        if (Signals(socket, POLLIN))
+            deadline.NoteWork();
         if (!deadline.MoveOn())
             return std::nullopt;
         return deadline.Current();
@@ -57,6 +60,19 @@ std::string DurationText(std::chrono::milliseconds duration)
     if (duration.count() % 1000 == 0)
         return std::to_string(duration.count() / 1000) + " s";
     return std::to_string(duration.count()) + " ms";
+}
+
+// Why a start failed: the start limit ran out (the process still there), the
+// server ended first, or it sent something other than its class.
+std::string StartFailureText(Status status, std::chrono::milliseconds limit)
+{
+    switch (status) {
+    case Status::TimedOut:
+        return "the server did not register its class within the start limit of " + DurationText(limit) +
+            "; it was still running";
+    case Status::Malformed: return "the server sent something other than its class";
+    default: return "the server ended before it registered its class";
+    }
 }
 
 std::string LimitText(const WorkingDeadline& deadline)
@@ -114,11 +130,31 @@ HRESULT RpcClientConnection::Launch(std::string_view commandLine, const CLSID& c
     return S_OK;
 }
 
-HRESULT RpcClientConnection::WaitForClass(const CLSID& clsid)
+HRESULT RpcClientConnection::WaitForClass(const CLSID& clsid, std::chrono::milliseconds limit)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_started + kStartTimeout -
-                                                                            std::chrono::steady_clock::now());
-    return SUCCEEDED(WaitForClass(clsid, left)) ? S_OK : CO_E_SERVER_EXEC_FAILURE;
+    const std::lock_guard lock(m_mutex);
+    const auto deadline = m_started + limit;
+    while (std::find(m_classes.begin(), m_classes.end(), clsid) == m_classes.end()) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        RpcMessage message;
+        // The process may end while a program it started still holds the
+        // socket open: its end is watched as well as the socket.
+        Status status =
+            left.count() > 0 ? m_connection.Receive(message, left, m_process.ProcessDescriptor()) : Status::TimedOut;
+        if (status == Status::Ok && message.kind == RpcMessageKind::ClassRegistered) {
+            NoteClass(message);
+            continue;
+        }
+        if (status == Status::Ok)
+            status = Status::Malformed;
+        else if (status == Status::Woken || Signals(m_process.ProcessDescriptor(), POLLIN))
+            status = Status::Closed;  // the process has ended
+        m_startFailure = StartFailureText(status, limit);
+        Fail(status);
+        return CO_E_SERVER_EXEC_FAILURE;
+    }
+    return S_OK;
 }
 
 RpcClientConnection::~RpcClientConnection()
@@ -132,27 +168,6 @@ void RpcClientConnection::NoteClass(const RpcMessage& message)
     if (message.kind == RpcMessageKind::ClassRegistered &&
         std::find(m_classes.begin(), m_classes.end(), message.classId) == m_classes.end())
         m_classes.push_back(message.classId);
-}
-
-HRESULT RpcClientConnection::WaitForClass(const CLSID& clsid, std::chrono::milliseconds timeout)
-{
-    const std::lock_guard lock(m_mutex);
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::find(m_classes.begin(), m_classes.end(), clsid) == m_classes.end()) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        RpcMessage message;
-        // The process may end while a program it started still holds the
-        // socket open: its end is watched as well as the socket.
-        const Status status =
-            left.count() > 0 ? m_connection.Receive(message, left, m_process.ProcessDescriptor()) : Status::TimedOut;
-        if (status == Status::Woken)
-            return Fail(Status::Closed);
-        if (status != Status::Ok || message.kind != RpcMessageKind::ClassRegistered)
-            return Fail(status == Status::Ok ? Status::Malformed : status);
-        NoteClass(message);
-    }
-    return S_OK;
 }
 
 HRESULT RpcClientConnection::Fail(Status status)
@@ -193,7 +208,8 @@ HRESULT RpcClientConnection::SendRequest(const RpcMessage& request, WorkingDeadl
 {
     if (m_failed || !m_connection.IsOpen())
         return RPC_E_DISCONNECTED;
-    if (const Status status = m_connection.Send(request, TimeLeft(deadline), WhileWorking(deadline));
+    if (const Status status =
+            m_connection.Send(request, TimeLeft(deadline), WhileWorking(deadline, m_connection.Descriptor()));
         status != Status::Ok)
         return status == Status::Malformed ? E_INVALIDARG : Fail(status, deadline);  // too large to send: nothing sent
     ++m_requestsSent;
@@ -204,7 +220,8 @@ HRESULT RpcClientConnection::ReceiveReply(RpcMessage& reply, WorkingDeadline& de
                                           std::optional<uint32_t> objectId)
 {
     for (;;) {
-        const Status status = m_connection.Receive(reply, TimeLeft(deadline), -1, WhileWorking(deadline));
+        const Status status =
+            m_connection.Receive(reply, TimeLeft(deadline), -1, WhileWorking(deadline, m_connection.Descriptor()));
         if (status != Status::Ok)
             return Fail(status, deadline);
         if (reply.kind == RpcMessageKind::Reply)
@@ -342,6 +359,12 @@ void RpcClientConnection::SetCallTimeout(std::chrono::milliseconds timeout, std:
     const std::lock_guard lock(m_mutex);
     m_callTimeout = timeout;
     m_callBound = bound;
+}
+
+std::string RpcClientConnection::StartFailure() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_startFailure;
 }
 
 std::string RpcClientConnection::CallLimitReached() const

@@ -73,9 +73,13 @@ public:
     HRESULT Collect(uint64_t ticket, std::vector<Variant>& out);
     void ReleaseObject(uint32_t objectId);
     // S_OK once the server has registered the class; CO_E_SERVER_EXEC_FAILURE
-    // when it ends first or takes longer than the start time limit (counted
-    // from its start).
-    HRESULT WaitForClass(const CLSID& clsid);
+    // when it ends first or takes longer than `limit` (counted from its
+    // start), and StartFailure() tells which.
+    HRESULT WaitForClass(const CLSID& clsid, std::chrono::milliseconds limit = kStartTimeout);
+    // Why the wait for the class failed, in words for a log ("the server did
+    // not register its class within the start limit of 120 s; it was still
+    // running"); empty when it did not.
+    std::string StartFailure() const;
 
     // False once a call failed, the server hung up or its process ended.
     bool IsAlive() const;
@@ -90,7 +94,6 @@ public:
     pid_t ServerProcessId() const;
 
 private:
-    HRESULT WaitForClass(const CLSID& clsid, std::chrono::milliseconds timeout);
     // The limits of a call starting now.
     WorkingDeadline CallDeadline() const;
     HRESULT Exchange(const RpcMessage& request, RpcMessage& reply, WorkingDeadline deadline);
@@ -113,6 +116,7 @@ private:
     std::chrono::milliseconds m_callTimeout = kDefaultCallTimeout;
     std::chrono::milliseconds m_callBound = kCallBound;
     std::string m_limitReached;
+    std::string m_startFailure;
     std::chrono::steady_clock::time_point m_started;
     bool m_failed = false;
     bool m_releasing = false;  // a release is waiting for its answer

@@ -30,6 +30,10 @@ bool WorkingDeadline::MoveOn()
     const auto now = std::chrono::steady_clock::now();
     if (m_reached != Limit::None || now < m_current)
         return m_reached == Limit::None;
+    // A look later than planned: the waiting thread was not run, or its
+    // caller was still at its own work. That time was not watched, and on a
+    // busy machine it says nothing of the process: it is not counted idle.
+    m_lastWork += now - m_current;
     if (m_activity.WorkedSinceLastLook())
         m_lastWork = now;
     if (now - m_lastWork >= m_idle)
@@ -39,6 +43,12 @@ bool WorkingDeadline::MoveOn()
     else
         m_current = std::min({now + m_lookInterval, m_lastWork + m_idle, m_end});
     return m_reached == Limit::None;
+}
+
+void WorkingDeadline::NoteWork()
+{
+    if (m_reached == Limit::None)
+        m_lastWork = std::chrono::steady_clock::now();
 }
 
 }  // namespace zb

@@ -4,7 +4,9 @@
 // at the `bound`, whichever is first. A local server's answer and its end are
 // waited for this way: a slow server on a loaded machine is waited for, a
 // silent one is cut `idle` after its last work (plus at most one look's
-// interval), and one that loops is ended at the bound.
+// interval), and one that loops is ended at the bound. Only watched time
+// counts: a look that comes late (the waiting thread was not run) does not
+// count its lateness as idle time.
 #include <sys/types.h>
 
 #include <chrono>
@@ -35,6 +37,9 @@ public:
     // `idle` has passed since work was last seen, or at the bound. True and no
     // change while Current() is still ahead.
     bool MoveOn();
+    // Work seen otherwise than by a look, such as an answer of the process's
+    // that has come: the idle time counts from now. No change once ended.
+    void NoteWork();
 
     // Why MoveOn answered false.
     Limit Reached() const { return m_reached; }

@@ -337,26 +337,35 @@ TEST_F(StartUpTest, TheRealProgramEndsWithAFailureStatusAndLeavesNoCore)
 
 // A core that stops answering during the start-up is cut at the call time
 // limit, and the log names the call that reached it and the limit: at the
-// first call (the core's version), or in its database load, held by a module
-// file that never opens.
-TEST_F(StartUpTest, TheRealProgramLogsTheLimitThatCutACoreThatStoppedAnswering)
+// creation of its object, at the first call (the core's version), or in its
+// database load, held by a module file that never opens. One that ends
+// before it registers its class is logged so.
+TEST_F(StartUpTest, TheRealProgramLogsWhyTheCoreFailedDuringTheStartUp)
 {
     const auto classes = zb::RegistryHive::ClassesRoot;
     const std::string serverKey = "CLSID\\" + zb::GuidToString(CLSID_CoZentrobalt_Core) + "\\LocalServer32";
     const std::string moduleKey = std::string(kSplitTubeClassKey) + "\\InprocServer32";
     const std::string core = (zb::test::BinDir() / "zentrobalt-core").string();
     const std::string module = zb::Registry::QueryString(classes, moduleKey, "").value_or("");
+    const std::string relay = (zb::test::BinDir() / "zb_stopping_relay").string();
     const fs::path fifo = zb::test::MakeTempDir("held") / "module.so";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const char* const kNoCore = "The core-module is not initialized.";
+    const char* const kNoDatabase = "Unable to open the coredatabase.";
     const struct {
         const char* name;
         std::string server;  // the core's registered command line
         std::string module;  // the split-tube module's registered file
+        const char* message;
         const char* logged;
     } cases[] = {
-        {"stopped at the first call", (zb::test::BinDir() / "zb_stopping_relay").string() + " " + core, module,
+        {"ended before it registers", "/bin/false", module, kNoCore,
+         "] CoCreateInstance(IID_IZentrobalt_Core): 0x80080005 (the server ended before it registered its class)\n"},
+        {"stopped at the creation", relay + " --at-creation " + core, module, kNoCore,
+         "] CoCreateInstance(IID_IZentrobalt_Core): 0x8001011f (the server did no work for 1 s)\n"},
+        {"stopped at the first call", relay + " " + core, module, kNoDatabase,
          "] GetResultVariable('Version') FAILED 0x8001011F (the server did no work for 1 s)\n"},
-        {"held in its database load", core, fifo.string(),
+        {"held in its database load", core, fifo.string(), kNoDatabase,
          "] g_IZbt->UpdateDatabase(): 0x8001011f: failure 0x8001011f (the server did no work for 1 s)\n"},
     };
     ASSERT_TRUE(zb::Registry::SetString(zb::RegistryHive::CurrentUser, "Software\\Zentrobalt\\LocalServer",
@@ -371,7 +380,7 @@ TEST_F(StartUpTest, TheRealProgramLogsTheLimitThatCutACoreThatStoppedAnswering)
                 fs::remove(entry.path());
         const zb::test::ProgramRun run = zb::test::RunProgram({(zb::test::BinDir() / "zentrobalt").string()});
         EXPECT_NE(run.exitCode, 0);
-        EXPECT_NE(run.errorOutput.find("Zentrobalt: Error: Unable to open the coredatabase."), std::string::npos)
+        EXPECT_NE(run.errorOutput.find(std::string("Zentrobalt: Error: ") + c.message), std::string::npos)
             << run.errorOutput;
         const std::string log = ProgramLog();
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;

@@ -557,9 +557,40 @@ TEST_F(LocalServer, ServerEndingBeforeItRegistersFailsAtOnce)
     const auto start = std::chrono::steady_clock::now();
     Create(CO_E_SERVER_EXEC_FAILURE);
     EXPECT_LT(std::chrono::steady_clock::now() - start, zb::RpcClientConnection::kStartTimeout);
+    EXPECT_EQ(zb::LocalServerFailureReason(), "the server ended before it registered its class");
     const pid_t sleeper = std::stoi(zb::test::ReadWholeFile(holder));
     EXPECT_FALSE(ProcessIsGone(sleeper));  // the socket was still open
     ::kill(sleeper, SIGKILL);
+}
+
+// A failed start tells whether the start limit ran out, naming it, while the
+// server was still there (waiting or stopped), or whether the server ended.
+TEST_F(LocalServer, AFailedStartTellsTheLimitThatRanOutOrThatTheServerEnded)
+{
+    const std::string ranOut = "the server did not register its class within the start limit of 500 ms; "
+                               "it was still running";
+    // The limit runs out only for a server that never registers; one that
+    // ends is given all the time a busy machine may need to end it.
+    const struct {
+        const char* name;
+        const char* script;
+        std::chrono::milliseconds limit;
+        std::string failure;
+    } cases[] = {
+        {"waiting", "exec sleep 600\n", 500ms, ranOut},
+        {"stopped", "kill -STOP $$\n", 500ms, ranOut},
+        {"ended", "exit 3\n", zb::test::kStateDeadline, "the server ended before it registered its class"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<zb::RpcClientConnection> connection;
+        ASSERT_EQ(zb::RpcClientConnection::Start(ServerScript(c.script), connection), S_OK);
+        EXPECT_EQ(connection->WaitForClass(CLSID_TestEcho, c.limit), CO_E_SERVER_EXEC_FAILURE);
+        EXPECT_EQ(connection->StartFailure(), c.failure);
+        const pid_t pid = connection->ServerProcessId();
+        connection.reset();
+        EXPECT_TRUE(ProcessIsGone(pid));
+    }
 }
 
 // Frames a broken client might send; each must end the connection and the server.
