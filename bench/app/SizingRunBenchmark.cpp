@@ -24,7 +24,8 @@ zb::ComPtr<IZentrobalt_Core> StartServerCore(benchmark::State& state)
 {
     zb::bench::PrepareCore();
     zb::ComPtr<IZentrobalt_Core> core;
-    if (FAILED(CreateCoreObject(core)))
+    TraceLogger silent;
+    if (FAILED(CreateCoreObject(core, silent)))
         state.SkipWithError("the core server does not start");
     return core;
 }

@@ -100,6 +100,24 @@ std::optional<std::string> GraphText(IZentrobalt_Core& core, int32_t index, cons
     return value.GetBstr();
 }
 
+// A sizing run whose log goes to a file of its own, for its log lines.
+struct LoggedRun {
+    // The log as written so far; it is closed.
+    std::string Text()
+    {
+        log.Close();
+        return zb::test::ReadWholeFile(file);
+    }
+
+    const std::filesystem::path file = zb::test::MakeTempDir("log") / "run.log";
+    TraceLog log;
+    TraceLogger logger = [this] {
+        log.Open(file.c_str(), LEVEL_TRACE);
+        return log.CreateLogger("CPageMeters", LEVEL_PARENT);
+    }();
+    CSizingRun run{ApplicationTexts(), logger};
+};
+
 class SizingThroughCoreServerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -323,11 +341,8 @@ TEST_F(SizingThroughCoreServerTest, AKilledCoreGivesOneBoxAndTheNextRunStartsANe
 // the limit, and the user is told as for a core that died.
 TEST_F(SizingThroughCoreServerTest, AStoppedCoreIsCutAtTheCallTimeLimitWhichTheLogNames)
 {
-    const std::filesystem::path logFile = zb::test::MakeTempDir("log") / "run.log";
-    TraceLog log;
-    log.Open(logFile.c_str(), LEVEL_TRACE);
-    TraceLogger logger = log.CreateLogger("CPageMeters", LEVEL_PARENT);
-    CSizingRun run(ApplicationTexts(), logger);
+    LoggedRun logged;
+    CSizingRun& run = logged.run;
     const std::vector<std::string> materials = {zb::test::AllMaterialNames().front()};
     CProjectData project = zb::test::WaterSizingProject();
     ASSERT_TRUE(run.Calculate(project, m_core, materials, 300, 200));
@@ -342,9 +357,25 @@ TEST_F(SizingThroughCoreServerTest, AStoppedCoreIsCutAtTheCallTimeLimitWhichTheL
     EXPECT_EQ(m_boxes.boxes[0].text, "The core-module is not initialized.");
     EXPECT_FALSE(m_core);
     EXPECT_TRUE(zb::test::WaitUntilProcessEnds(server));
-    log.Close();
-    const std::string text = zb::test::ReadWholeFile(logFile);
+    const std::string text = logged.Text();
     EXPECT_NE(text.find("] CalculateRaw FAILED 0x8001011F (the server did no work for 1 s)\n"), std::string::npos)
+        << text;
+}
+
+// A run that must start a new core and cannot logs why, as the start-up does.
+TEST_F(SizingThroughCoreServerTest, ACoreThatCannotBeStartedForARunIsLoggedWithWhy)
+{
+    LoggedRun logged;
+    RegisterCoreServer("/bin/false");
+    CProjectData project = zb::test::WaterSizingProject();
+    EXPECT_FALSE(logged.run.Calculate(project, m_core, {zb::test::AllMaterialNames().front()}, 300, 200));
+    RegisterCoreServer((zb::test::BinDir() / "zentrobalt-core").string());
+    ASSERT_EQ(m_boxes.boxes.size(), 1u);
+    EXPECT_EQ(m_boxes.boxes[0].text, "The core-module is not initialized.");
+    const std::string text = logged.Text();
+    EXPECT_NE(text.find("] CoCreateInstance(IID_IZentrobalt_Core): 0x80080005 (the server ended before it registered "
+                        "its class)\n"),
+              std::string::npos)
         << text;
 }
 

@@ -61,7 +61,7 @@ TEST(SingleInstanceReceiver, AnswersTheCheck)
         }
     });
     poll.start(20);
-    QTimer::singleShot(zb::test::kStateDeadline, [] { QCoreApplication::exit(1); });
+    QTimer::singleShot(zb::test::kStateDeadline, &window, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(0, QCoreApplication::exec());
     app.SetMainWindow(nullptr);
 }

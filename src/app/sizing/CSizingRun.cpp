@@ -94,7 +94,9 @@ ImageSize ImageSizeForGraph(std::int32_t width, std::int32_t height)
 CSizingRun::CSizingRun(zb::TextService texts, TraceLogger& logger, CoreFactory createCore)
     : m_texts(std::move(texts)),
       m_logger(logger),
-      m_createCore(createCore ? std::move(createCore) : CoreFactory(CreateCoreObject))
+      m_createCore(createCore ? std::move(createCore) : CoreFactory([&logger](zb::ComPtr<IZentrobalt_Core>& core) {
+          return CreateCoreObject(core, logger);
+      }))
 { }
 
 void CSizingRun::Warn(unsigned messageId, const std::string& name) const

@@ -26,9 +26,10 @@ std::string CallLimitNote(IZentrobalt_Core& core, HRESULT hr)
     return Note(limit->LimitReached());
 }
 
-std::string CreationFailureNote()
+void LogFailedCoreCreation(TraceLogger& logger, const char* file, int line, HRESULT hr)
 {
-    return Note(LocalServerFailureReason());
+    logger.Error("%s[%d] CoCreateInstance(IID_IZentrobalt_Core): 0x%08x%s", file, line, static_cast<unsigned>(hr),
+                 Note(LocalServerFailureReason()).c_str());
 }
 
 void LogFailedCoreCall(TraceLogger& logger, const char* file, int line, const std::string& call, IZentrobalt_Core& core,

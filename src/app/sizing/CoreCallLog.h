@@ -13,10 +13,10 @@ namespace zb {
 // " (the server did no work for 30 s)", with the blank; empty when none did.
 std::string CallLimitNote(IZentrobalt_Core& core, HRESULT hr);
 
-// Why this thread's last creation of the core in its server failed, for a
-// log line: the start limit that ran out and what was seen of the server, or
-// the call time limit that cut the creation, as " (...)"; empty when unknown.
-std::string CreationFailureNote();
+// Logs "FILE[LINE] CoCreateInstance(IID_IZentrobalt_Core): 0xHRESULT" and why
+// this thread's creation of the core failed: the start limit that ran out and
+// what was seen of the server, or the call time limit that cut the creation.
+void LogFailedCoreCreation(TraceLogger& logger, const char* file, int line, HRESULT hr);
 
 // Logs "FILE[LINE] CALL FAILED 0xHRESULT" and the limit that cut the call.
 void LogFailedCoreCall(TraceLogger& logger, const char* file, int line, const std::string& call, IZentrobalt_Core& core,

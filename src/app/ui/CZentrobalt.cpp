@@ -116,8 +116,7 @@ bool CZentrobalt::InitInstance()
         CoCreateInstance(CLSID_CoZentrobalt_Core, nullptr, CLSCTX_LOCAL_SERVER, IID_IZentrobalt_Core, g_IZbt.PutVoid());
     if (FAILED(hr) || !g_IZbt) {
         g_IZbt = nullptr;
-        m_logger.Error("%s[%d] CoCreateInstance(IID_IZentrobalt_Core): 0x%08x%s", "CZentrobalt.cpp", __LINE__,
-                       static_cast<unsigned>(hr), zb::CreationFailureNote().c_str());
+        zb::LogFailedCoreCreation(m_logger, "CZentrobalt.cpp", __LINE__, hr);
         LogDeviceDatabaseProblem();
         return Fail(IDS_ERROR_NO_ZBT);
     }

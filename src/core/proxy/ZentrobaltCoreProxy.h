@@ -8,7 +8,8 @@
 // (HeldInputs) and travel, in their order, with the next call that needs the
 // core's answer (CallBatch.h); any other call sends them first, so everything
 // reads as if each call had gone at once. A batch is bounded: held calls that
-// would outgrow it go first, in a batch of their own. A server that does not
+// would outgrow it go first, in a batch of their own, and the call that sends
+// them answers their failure to reach the server. A server that does not
 // know batches takes the held calls one by one, and is sent no batch again.
 // A sizing run's reply brings the first block of its results, and reads of
 // the variables the main program takes from every result are answered from

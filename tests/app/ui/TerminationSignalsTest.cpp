@@ -19,8 +19,10 @@ TEST(TerminationSignalsTest, EndTheEventLoopCleanly)
     for (const int signal : {SIGTERM, SIGHUP}) {
         const TerminationSignals termination;
         QTimer::singleShot(0, [signal] { std::raise(signal); });
-        // A loop that the signal did not end fails the test instead of hanging it.
-        QTimer::singleShot(zb::test::kStateDeadline, [] { QCoreApplication::exit(7); });
+        // A loop that the signal did not end fails the test instead of hanging
+        // it. The guard ends with its loop: one left over would end whatever
+        // loop (a later test's dialog) runs when it fires, and every loop after.
+        QTimer::singleShot(zb::test::kStateDeadline, &termination, [] { QCoreApplication::exit(7); });
         EXPECT_EQ(QCoreApplication::exec(), 0) << signal;
     }
 }
