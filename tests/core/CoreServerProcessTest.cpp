@@ -509,8 +509,9 @@ TEST_F(CoreServerProcessTest, TheCallThatSendsAFailedHeldBatchAnswersItsFailure)
         ASSERT_EQ(core->ClearResults(value), S_OK);  // held: the batch has begun
         const pid_t server = ServerOf(core);
         ASSERT_EQ(::kill(server, c.signal), 0);
-        if (c.signal == SIGKILL)
+        if (c.signal == SIGKILL) {
             ASSERT_TRUE(zb::test::WaitUntilProcessEnds(server));
+        }
         for (size_t held = 1; held < zb::kMaxBatchCalls; ++held) {
             value = Variant::R8(static_cast<double>(held));
             ASSERT_EQ(core->SetInputVariable("Qmax", value), S_OK) << held;
