@@ -29,8 +29,9 @@ QString InstanceChannel::NameFor(const std::string& identificationTitle)
     hash.addData(QByteArray::fromStdString(identificationTitle));
     const QString name = QStringLiteral("zentrobalt-instance-") + QString::fromLatin1(hash.result().toHex().left(32));
     // Never a bare name: Qt would put it into the shared temporary folder,
-    // where anyone could take it first.
-    const std::filesystem::path folder = SocketDirectory(static_cast<size_t>(name.size()));
+    // where anyone could take it first. Qt's local sockets refuse a path of
+    // the kernel's longest length, so the name is given one byte more.
+    const std::filesystem::path folder = SocketDirectory(static_cast<size_t>(name.size()) + 1);
     return folder.empty() ? QString() : QString::fromStdString(folder.string()) + '/' + name;
 }
 

@@ -189,12 +189,13 @@ TEST_F(InstalledProgramTest, FilesLieWhereTheDesktopExpectsThemAndRegisterTheDoc
 // with the program's desktop entry: the install brought its caches up to date.
 TEST_F(InstalledProgramTest, ASavedProjectOpensWithTheProgramFromTheFileManager)
 {
-    const fs::path home = zb::test::MakeTempDir("home");
+    // xdg-mime splits its data folders at blanks, and the prefix holds one:
+    // the home's path holds none.
+    const fs::path home = zb::test::MakeTempDirInTmp();
     const fs::path project = home / "Sizing.zbt";
     fs::copy_file(zb::test::SourceDir() / "tests/app/data/handwritten.zbt", project);
     ScopedEnvironmentVariable homeDir{"HOME", home.string()};
     ScopedEnvironmentVariable config{"XDG_CONFIG_HOME", (home / "config").string()};
-    // xdg-mime splits its data folders at blanks, and the prefix holds one.
     fs::create_directory_symlink(Prefix() / "share", home / "share");
     ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", (home / "share").string()};
     ScopedEnvironmentVariable dataDirs{"XDG_DATA_DIRS", "/usr/share"};

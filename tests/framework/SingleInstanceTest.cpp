@@ -105,6 +105,9 @@ TEST(SingleInstance, FindsTheRunningInstanceAndBringsItForward)
     } cases[] = {
         {"the session's runtime folder", privateFolder(), zb::test::MakeTempDir("tmp")},
         {"long runtime and temporary folders", zb::test::MakeLongTempDir(150), zb::test::MakeLongTempDir(150)},
+        // A channel's name has 52 characters: here its path would be 107 bytes.
+        {"a runtime folder that leaves the kernel's longest path", zb::test::MakeLongTempDir(107 - 1 - 52),
+         zb::test::MakeTempDir("tmp")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,10 +2,12 @@
 # Runs a command on the current X display under the openbox window manager
 # (configured by openbox-rc.xml beside this script) and answers the
 # command's exit status. openbox tells through its start-up
-# command when it manages the screen; the command starts only then.
+# command when it manages the screen; the command starts only then. openbox
+# splits that command at blanks outside quotes, as a shell would, and a
+# temporary folder's path may hold one.
 set -u
 ready=$(mktemp -d)
-openbox --sm-disable --config-file "$(dirname "$0")/openbox-rc.xml" --startup "touch $ready/managing" &
+openbox --sm-disable --config-file "$(dirname "$0")/openbox-rc.xml" --startup "touch '$ready/managing'" &
 manager=$!
 while [ ! -e "$ready/managing" ]; do
   if ! kill -0 "$manager" 2>/dev/null; then

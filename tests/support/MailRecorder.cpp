@@ -2,6 +2,7 @@
 
 #include "platform/mapi/CMailSession.h"
 #include "support/FileContents.h"
+#include "support/TestEnvironment.h"
 
 #include <cctype>
 #include <fstream>
@@ -28,26 +29,25 @@ std::string CopyAttachedFiles(const std::filesystem::path& into)
         "done\n";
 }
 
-// A script in the folder that runs the recording line, copies the attached
-// files into folder/attached and exits with the code.
-std::filesystem::path WriteRecordingScript(const std::filesystem::path& folder, const char* name,
-                                           const std::string& record, int exitCode)
+// A script that runs the recording line, copies the attached files into
+// folder/attached and exits with the code.
+void WriteRecordingScript(const std::filesystem::path& script, const std::filesystem::path& folder,
+                          const std::string& record, int exitCode)
 {
     std::filesystem::create_directories(folder);
-    const std::filesystem::path script = folder / name;
     std::ofstream(script) << "#!/bin/sh\n"
                           << record << "\n"
                           << CopyAttachedFiles(folder / "attached") << "exit " << exitCode << "\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-    return script;
 }
 
 }  // namespace
 
 std::filesystem::path WriteRecordingLauncher(const std::filesystem::path& folder, int exitCode)
 {
-    return WriteRecordingScript(folder, "xdg-email", "printf '%s\\0' \"$@\" > '" + (folder / "argv").string() + "'",
-                                exitCode);
+    const std::filesystem::path script = folder / "xdg-email";
+    WriteRecordingScript(script, folder, "printf '%s\\0' \"$@\" > '" + (folder / "argv").string() + "'", exitCode);
+    return script;
 }
 
 std::vector<std::string> RecordedArguments(const std::filesystem::path& folder)
@@ -76,10 +76,12 @@ std::string PercentDecoded(std::string_view text)
     return decoded;
 }
 
+// xdg-email splits $MAILER at blanks: the mailer's own path holds none.
 std::filesystem::path WriteRecordingMailer(const std::filesystem::path& folder, int exitCode)
 {
-    return WriteRecordingScript(folder, "mailer", "printf '%s' \"$1\" > '" + (folder / "mailto").string() + "'",
-                                exitCode);
+    const std::filesystem::path script = MakeTempDirInTmp() / "mailer";
+    WriteRecordingScript(script, folder, "printf '%s' \"$1\" > '" + (folder / "mailto").string() + "'", exitCode);
+    return script;
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ uid_t OtherUid()
 
 std::filesystem::path MakeSharedTempDir(std::filesystem::perms mode)
 {
-    std::filesystem::permissions(ScratchDir(), std::filesystem::perms(0711));
-    const std::filesystem::path folder = MakeTempDir("shared");
+    // Not in the scratch tree: a private TMPDIR (0700) would bar the way.
+    const std::filesystem::path folder = MakeTempDirInTmp();
     std::filesystem::permissions(folder, mode);
     return folder;
 }

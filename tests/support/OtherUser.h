@@ -16,8 +16,8 @@ std::string OtherUserProblem();
 // A uid with no account, also taken as its gid.
 uid_t OtherUid();
 
-// A new folder in the scratch tree with the given mode (01777: shared like
-// /tmp) that other users can reach: the scratch tree's root lets them pass.
+// A new folder with the given mode (01777: shared like /tmp) that other users
+// can reach: it is made in /tmp, whose path they can pass.
 std::filesystem::path MakeSharedTempDir(std::filesystem::perms mode);
 
 // A program run as the other user, without groups; its standard input and

@@ -1,5 +1,6 @@
 #include "support/QtTestSupport.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -11,8 +12,10 @@ namespace zb::test {
 
 void PrepareQtPlatform()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The platform of the user's own session (QT_QPA_PLATFORM, DISPLAY) would
+    // put the tests' windows on the user's screen.
+    const QByteArray platform = qgetenv("ZB_TEST_QT_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
         ::chmod(runtime, 0700);
 }

@@ -6,8 +6,9 @@ class QImage;
 
 namespace zb::test {
 
-// The offscreen platform unless one is given from outside (the Xvfb runs give
-// xcb), and a private runtime folder, as Qt wants it (the scratch one is 0755).
+// The offscreen platform unless the test entry names another in
+// ZB_TEST_QT_PLATFORM (the Xvfb runs give xcb), and a private runtime folder,
+// as Qt wants it (the scratch one is 0755).
 void PrepareQtPlatform();
 
 // Saves a picture of a window as NAME.png into $ZB_SCREENSHOT_DIR when that

@@ -1,7 +1,8 @@
 #pragma once
 // Every test process runs in a private scratch tree: the registry, the XDG
-// folders and the temporary folder all point into it, so no test touches the
-// user's files and tests can run in parallel.
+// folders, the home and the temporary folder all point into it, so no test
+// touches the user's files and tests can run in parallel. It also runs in
+// English, whatever language the user's locale asks for.
 #include <cstddef>
 #include <filesystem>
 #include <string_view>
@@ -14,15 +15,21 @@ const std::filesystem::path& ScratchDir();
 // A new empty folder inside the scratch tree.
 std::filesystem::path MakeTempDir(std::string_view prefix = "t");
 
-// A new empty folder inside the scratch tree, mode 0700, whose path has
-// `length` characters, or as few above that as a long scratch tree allows.
+// A new empty folder of this process's in /tmp itself, removed at exit: its
+// path is short and other users can reach it, whatever TMPDIR the user has.
+std::filesystem::path MakeTempDirInTmp();
+
+// A new empty folder, mode 0700, whose path has `length` characters, or as
+// few above that as /tmp allows: inside the scratch tree where that is short
+// enough, else in /tmp.
 std::filesystem::path MakeLongTempDir(size_t length);
 
 // The source tree and the build's program folder (programs, modules, databases).
 std::filesystem::path SourceDir();
 std::filesystem::path BinDir();
 
-// Points ZENTROBALT_REGISTRY_DIR, XDG_* and TMPDIR into a fresh scratch tree.
+// Points ZENTROBALT_REGISTRY_DIR, HOME, XDG_* and TMPDIR into a fresh
+// scratch tree and sets an English locale.
 void SetUpScratchEnvironment();
 void RemoveScratchEnvironment();
 

@@ -304,6 +304,7 @@ void CSelectSubstanceDlg::FillList()
         m_searchText = m_fluidName;
         m_list->setCurrentItem(item);
         m_list->scrollToItem(item);
+        ReadFluidRowValues();  // the page's values belong to the fluid typed there, not to this one
     } else if (byName) {
         m_fluidName = m_searchText;
         m_formula.clear();
@@ -383,15 +384,20 @@ void CSelectSubstanceDlg::OnClickSubstanceList()
     m_searchText = item->text(0).toStdString();
     m_fluidName = m_searchText;
     m_formula = item->text(1).toStdString();
+    ReadFluidRowValues();
+    Calculate();
+}
+
+void CSelectSubstanceDlg::ReadFluidRowValues()
+{
     double rosh = 0.0;
     double molecularWeight = 0.0;
-    if (m_lookup.QueryFluidRow(m_searchText, rosh, molecularWeight)) {
-        m_ratioOfHeatsText = NumberText(m_texts, rosh);
-        m_molecularWeightText = NumberText(m_texts, molecularWeight);
-        m_ratioOfHeatsField->setText(Q(m_ratioOfHeatsText));
-        m_molecularWeightField->setText(Q(m_molecularWeightText));
-    }
-    Calculate();
+    if (!m_lookup.QueryFluidRow(m_searchText, rosh, molecularWeight))
+        return;
+    m_ratioOfHeatsText = NumberText(m_texts, rosh);
+    m_molecularWeightText = NumberText(m_texts, molecularWeight);
+    m_ratioOfHeatsField->setText(Q(m_ratioOfHeatsText));
+    m_molecularWeightField->setText(Q(m_molecularWeightText));
 }
 
 void CSelectSubstanceDlg::OnCalculate()

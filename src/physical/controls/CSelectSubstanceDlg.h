@@ -82,6 +82,8 @@ private:
     template <class Widget> Widget* Place(Widget* widget, int controlId, int x, int y, int width, int height);
     bool FillUnitList(QComboBox* list, bool temperature, int32_t selectedId);
     void FillList();
+    // The ratio of specific heats and the molecular weight of the fluid named by the search text.
+    void ReadFluidRowValues();
     // The class library's data exchange: values into the fields, or the
     // fields' texts into the values (false, after a message, when a number
     // field does not hold a number).

@@ -111,8 +111,11 @@ protected:
 // browser with no terminal: the command says so before it starts anything.
 TEST_F(MailCommandTest, WithoutAMailProgramTheCommandSaysSo)
 {
-    const fs::path config = m_folder / "config";
-    const fs::path data = m_folder / "data";
+    // xdg-email splits its folders, $BROWSER and an Exec line at blanks: the
+    // desktop's folders and programs lie where no blank is.
+    const fs::path programs = zb::test::MakeTempDirInTmp();
+    const fs::path config = programs / "config";
+    const fs::path data = programs / "data";
     fs::create_directories(config);
     fs::create_directories(data / "applications");
     ScopedEnvironmentVariable launcher(CMailSession::kLauncherVariable, std::nullopt);
@@ -123,10 +126,10 @@ TEST_F(MailCommandTest, WithoutAMailProgramTheCommandSaysSo)
     ScopedEnvironmentVariable configDirs("XDG_CONFIG_DIRS", config.string());
     ScopedEnvironmentVariable dataHome("XDG_DATA_HOME", data.string());
     ScopedEnvironmentVariable dataDirs("XDG_DATA_DIRS", data.string());
-    ScopedEnvironmentVariable browser("BROWSER", (m_folder / "browser").string());
+    ScopedEnvironmentVariable browser("BROWSER", (programs / "browser").string());
     // xdg-open asks the desktop's handler only on a display; it is never opened.
     ScopedEnvironmentVariable display("DISPLAY", ":2147483647");
-    WriteScript(m_folder / "browser", "touch '" + (m_folder / "browser-started").string() + "'\n");
+    WriteScript(programs / "browser", "touch '" + (m_folder / "browser-started").string() + "'\n");
 
     const std::string list = "[Default Applications]\nx-scheme-handler/mailto=mailer.desktop\n";
     const struct {
@@ -145,7 +148,7 @@ TEST_F(MailCommandTest, WithoutAMailProgramTheCommandSaysSo)
     }
 
     // A handler set up while the program runs: its desktop file's program gets the message.
-    const fs::path recorder = m_folder / "handler";
+    const fs::path recorder = programs / "handler";
     WriteScript(recorder, "printf '%s' \"$1\" > '" + (m_folder / "mailto").string() + "'\n");
     std::ofstream(data / "applications/mailer.desktop")
         << "[Desktop Entry]\nType=Application\nName=Mailer\nExec=" << recorder.string()

@@ -6,6 +6,7 @@
 #include "app/ui/CPageSettings.h"
 #include "core/RecordingMessageBoxService.h"
 #include "framework/ApplicationTexts.h"
+#include "physical/PhysicalGlobals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,6 +35,14 @@ protected:
         g_appSettings.m_language = "en";
         TestApp().SetLanguage("en");
         m_page.OnPageEnter();
+    }
+
+    // The next test starts without a stored choice and with the labels as stored.
+    void TearDown() override
+    {
+        fs::remove(CAppSettings::DefaultFile());
+        g_appSettings.SetDefaults();
+        g_substanceDb.SetPlainUnitLabels(g_appSettings.m_convertUnitLabels ? 1 : 0);
     }
 
     void ChooseLanguage(int index)

@@ -42,12 +42,12 @@ protected:
 
     void SetUp() override { ASSERT_TRUE(RegisterCoreServer((zb::test::BinDir() / "zentrobalt-core").string())); }
 
+    // The end releases the printer, and with it the file a test printed into.
     void TearDown() override
     {
         TestApp().ExitInstance();
         TestApp().SetCommandLine({});
         TestApp().SetPrinterSelector({});
-        TestApp().Printer().setOutputFileName({});
     }
 
     // Runs the start-up with these arguments; whether the window came up.

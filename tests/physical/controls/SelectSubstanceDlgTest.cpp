@@ -136,6 +136,41 @@ TEST(SelectSubstanceDlgTest, ClickingARowLooksItUp)
     ExpectNumber(28.96, 0.05, d.dialog.MolecularWeightText());
 }
 
+// A preselected fluid hands back its own ratio of specific heats and
+// molecular weight, not the ones the page had for the fluid before.
+TEST(SelectSubstanceDlgTest, APreselectedFluidBringsItsOwnGasValues)
+{
+    const struct {
+        const char* search;
+        const char* column;
+        double pageRatio, pageWeight;
+        const char* ratio;
+        const char* weight;
+        bool preselected;
+    } cases[] = {
+        {"Air", "Medium", 1.0, 0.0, "1.4", "28.9586", true},
+        {"CO2", "Chem_Formel", 1.4, 28.9586, "1.289", "44.01", true},
+        {"xenon", "Medium", 1.4, 28.9586, "1.4", "28.9586", false},  // nothing preselected: the page's stay
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.search);
+        Dialog d(RealUnitsDatabase());
+        d.dialog.SetValues(c.column, c.search, 2, 20.0, kCelsius, 0.5, kBar, kGauge, 0.0, c.pageRatio, c.pageWeight,
+                           1.0);
+        d.dialog.OnInitDialog();
+        EXPECT_EQ(c.preselected, d.List()->currentItem() != nullptr);
+        EXPECT_EQ(c.ratio, Text(d[1013]));
+        EXPECT_EQ(c.weight, Text(d[1066]));
+        if (!c.preselected)
+            continue;
+        EXPECT_EQ("Calculation successful", d.Status());
+        d.dialog.OnOK();
+        ASSERT_EQ(QDialog::Accepted, d.dialog.result());
+        EXPECT_EQ(c.ratio, d.dialog.RatioOfHeatsText());
+        EXPECT_EQ(c.weight, d.dialog.MolecularWeightText());
+    }
+}
+
 TEST(SelectSubstanceDlgTest, StatusMessagesOfTheLookup)
 {
     const std::string folder = zb::test::MakeUnitsDatabase();

@@ -92,7 +92,8 @@ protected:
     {
         CoInitialize();
         zb::test::RegisterTestEchoProxy();
-        m_exitFile = zb::test::MakeTempDir("server") / "exit";
+        // A registered command line splits its arguments at blanks: the path holds none.
+        m_exitFile = zb::test::MakeTempDirInTmp() / "exit";
         RegisterServer(ServerProgram() + " --exit-file " + m_exitFile.string());
     }
     void TearDown() override
@@ -553,7 +554,7 @@ TEST_F(LocalServer, ServerSlowToRegisterIsWaitedFor)
 TEST_F(LocalServer, ServerEndingBeforeItRegistersFailsAtOnce)
 {
     const std::filesystem::path holder = zb::test::MakeTempDir("holder") / "pid";
-    RegisterServer(ServerScript("sleep 600 &\necho $! > " + holder.string() + "\nexit 3\n"));
+    RegisterServer(ServerScript("sleep 600 &\necho $! > '" + holder.string() + "'\nexit 3\n"));
     const auto start = std::chrono::steady_clock::now();
     Create(CO_E_SERVER_EXEC_FAILURE);
     EXPECT_LT(std::chrono::steady_clock::now() - start, zb::RpcClientConnection::kStartTimeout);

@@ -217,10 +217,13 @@ TEST(ProgramPathsTest, SocketFolderIsTheRuntimeFolderWhileThePathFits)
     const auto runtimeFolder = zb::test::MakeLongTempDir(kFolder);
     const auto longerFolder = zb::test::MakeLongTempDir(kFolder + 1);
     if (longerFolder.native().size() != kFolder + 1)
-        GTEST_SKIP() << "the scratch folder is too long for a runtime folder that fits";
-    const auto tmp = zb::test::MakeTempDir("tmp");
+        GTEST_SKIP() << "even a folder in /tmp is too long for a runtime folder that fits";
+    // The user's own folder in a TMPDIR whose path leaves room for the socket.
+    const auto tmp = zb::test::MakeTempDirInTmp();
     ScopedEnvironmentVariable tmpdir("TMPDIR", tmp.string());
     const auto own = tmp / ("zentrobalt-runtime-" + std::to_string(::getuid()));
+    if (own.native().size() + 1 + kName > 107)
+        GTEST_SKIP() << "a folder in /tmp is too long for a socket in the user's own folder: " << own;
     {
         ScopedEnvironmentVariable runtime("XDG_RUNTIME_DIR", runtimeFolder.string());
         EXPECT_EQ(zb::SocketDirectory(kName), runtimeFolder);
