@@ -28,7 +28,7 @@ struct FuzzEnvironment {
         setenv("ZENTROBALT_REGISTRY_DIR", folder.c_str(), 1);
         // Without a runtime folder Qt would make one in the temporary folder and leave it.
         setenv("XDG_RUNTIME_DIR", folder.c_str(), 0);
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);  // never the session's display
         static int argc = 1;
         static char name[] = "fuzz_reporttemplate";
         static char* argv[] = {name, nullptr};
