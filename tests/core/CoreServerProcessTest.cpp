@@ -12,6 +12,7 @@
 #include "core/server/CoreRegistration.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComRuntime.h"
+#include "platform/com/LocalServerProcess.h"
 #include "platform/com/RpcClientConnection.h"
 #include "platform/registry/Registry.h"
 #include "support/FileContents.h"
@@ -677,7 +678,10 @@ TEST_F(CoreServerProcessTest, RegisteringAndUnregisteringLeavesTheRegistryAsItWa
     const std::string before = zb::test::DumpHive(RegistryHive::ClassesRoot);
 
     ASSERT_EQ(RunProgram({CoreProgram(), "/xRegServerx"}).exitCode, 0);
-    EXPECT_EQ(Registry::QueryString(RegistryHive::ClassesRoot, kClassKey + "\\LocalServer32", ""), CoreProgram());
+    // The command line starts the core, its path quoted where it holds a blank.
+    const std::string commandLine =
+        Registry::QueryString(RegistryHive::ClassesRoot, kClassKey + "\\LocalServer32", "").value_or("");
+    EXPECT_EQ(zb::LocalServerProcess::SplitCommandLine(commandLine), std::vector<std::string>{CoreProgram()});
     ASSERT_EQ(RunProgram({CoreProgram(), "something", "unregserver"}).exitCode, 0);
     EXPECT_EQ(zb::test::DumpHive(RegistryHive::ClassesRoot), before);
 }

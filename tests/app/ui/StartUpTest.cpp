@@ -347,7 +347,11 @@ TEST_F(StartUpTest, TheRealProgramLogsWhyTheCoreFailedDuringTheStartUp)
     const std::string moduleKey = std::string(kSplitTubeClassKey) + "\\InprocServer32";
     const std::string core = (zb::test::BinDir() / "zentrobalt-core").string();
     const std::string module = zb::Registry::QueryString(classes, moduleKey, "").value_or("");
-    const std::string relay = (zb::test::BinDir() / "zb_stopping_relay").string();
+    // The relay's command line splits its arguments at blanks: it names the
+    // core through a link whose path holds none.
+    const std::string relay = "\"" + (zb::test::BinDir() / "zb_stopping_relay").string() + "\"";
+    const fs::path coreLink = zb::test::MakeTempDirInTmp() / "zentrobalt-core";
+    fs::create_symlink(core, coreLink);
     const fs::path fifo = zb::test::MakeTempDir("held") / "module.so";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const char* const kNoCore = "The core-module is not initialized.";
@@ -361,9 +365,9 @@ TEST_F(StartUpTest, TheRealProgramLogsWhyTheCoreFailedDuringTheStartUp)
     } cases[] = {
         {"ended before it registers", "/bin/false", module, kNoCore,
          "] CoCreateInstance(IID_IZentrobalt_Core): 0x80080005 (the server ended before it registered its class)\n"},
-        {"stopped at the creation", relay + " --at-creation " + core, module, kNoCore,
+        {"stopped at the creation", relay + " --at-creation " + coreLink.string(), module, kNoCore,
          "] CoCreateInstance(IID_IZentrobalt_Core): 0x8001011f (the server did no work for 1 s)\n"},
-        {"stopped at the first call", relay + " " + core, module, kNoDatabase,
+        {"stopped at the first call", relay + " " + coreLink.string(), module, kNoDatabase,
          "] GetResultVariable('Version') FAILED 0x8001011F (the server did no work for 1 s)\n"},
         {"held in its database load", core, fifo.string(), kNoDatabase,
          "] g_IZbt->UpdateDatabase(): 0x8001011f: failure 0x8001011f (the server did no work for 1 s)\n"},

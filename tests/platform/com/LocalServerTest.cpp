@@ -41,6 +41,12 @@ std::string ServerProgram()
     return (zb::test::BinDir() / "zb_com_testserver").string();
 }
 
+// The test server's command line: its path quoted, as a clone's path may hold a blank.
+std::string ServerCommandLine(const std::string& arguments)
+{
+    return "\"" + ServerProgram() + "\" " + arguments;
+}
+
 bool ProcessIsGone(pid_t pid)
 {
     return ::kill(pid, 0) != 0 && errno == ESRCH;
@@ -94,7 +100,7 @@ protected:
         zb::test::RegisterTestEchoProxy();
         // A registered command line splits its arguments at blanks: the path holds none.
         m_exitFile = zb::test::MakeTempDirInTmp() / "exit";
-        RegisterServer(ServerProgram() + " --exit-file " + m_exitFile.string());
+        RegisterServer(ServerCommandLine("--exit-file " + m_exitFile.string()));
     }
     void TearDown() override
     {
@@ -259,7 +265,7 @@ TEST_F(LocalServer, CreationAfterTheServerEndedStartsANewServerAtOnce)
 // a creation without it answers.
 TEST_F(LocalServer, ServerStartedAheadServesTheNextCreation)
 {
-    const std::string program = ServerProgram() + " --exit-file " + m_exitFile.string();
+    const std::string program = ServerCommandLine("--exit-file " + m_exitFile.string());
     struct Case {
         const char* what;
         std::string commandLine;  // registered for the start ahead
@@ -268,7 +274,7 @@ TEST_F(LocalServer, ServerStartedAheadServesTheNextCreation)
     };
     const Case cases[] = {
         {"started ahead", program, true, S_OK},
-        {"ends before registering", ServerProgram() + " --fail-start", false, CO_E_SERVER_EXEC_FAILURE},
+        {"ends before registering", ServerCommandLine("--fail-start"), false, CO_E_SERVER_EXEC_FAILURE},
         {"missing program", "/nonexistent/zb_com_testserver", false, CO_E_SERVER_EXEC_FAILURE},
     };
     for (const auto& c : cases) {
@@ -346,8 +352,8 @@ TEST_F(LocalServer, ServerSlowToEndIsNotKilledWhileItWorks)
     };
     for (const Case& c : cases) {
         std::filesystem::remove(m_exitFile);
-        RegisterServer(ServerProgram() + " --exit-file " + m_exitFile.string() + " " + c.option + " " +
-                       std::to_string(c.busy.count()));
+        RegisterServer(ServerCommandLine("--exit-file " + m_exitFile.string() + " " + c.option + " " +
+                                         std::to_string(c.busy.count())));
         auto echo = Create();
         ASSERT_TRUE(echo) << c.option;
         echo.Reset();
@@ -445,7 +451,7 @@ TEST_F(LocalServer, ServerThatStopsWhileWorkingIsCutTheCallTimeLimitAfterItsLast
 TEST_F(LocalServer, ServerThatStopsWhileEndingIsKilledTheGraceAfterItsLastWork)
 {
     zb::LocalServerProcess server;
-    ASSERT_TRUE(server.Start(ServerProgram() + " --busy-exit 600000"));
+    ASSERT_TRUE(server.Start(ServerCommandLine("--busy-exit 600000")));
     const pid_t pid = server.ProcessId();
 
     const auto waited = WaitedAfterStop(pid, kStopAt, [&] { server.Stop(kStoppedServerLimit); });
@@ -517,7 +523,7 @@ TEST_F(LocalServer, ServerThatCannotStartIsReported)
     const Case cases[] = {
         {"missing program", "/nonexistent/zb_com_testserver", CO_E_SERVER_EXEC_FAILURE},
         {"not executable", (zb::test::SourceDir() / "CMakeLists.txt").string(), CO_E_SERVER_EXEC_FAILURE},
-        {"ends before registering", program + " --fail-start", CO_E_SERVER_EXEC_FAILURE},
+        {"ends before registering", ServerCommandLine("--fail-start"), CO_E_SERVER_EXEC_FAILURE},
         {"unclosed quote", "\"" + program, CO_E_SERVER_EXEC_FAILURE},
         {"quoted path with arguments", "\"" + program + "\" --exit-file " + m_exitFile.string(), S_OK},
     };
@@ -542,7 +548,7 @@ std::string ServerScript(const std::string& body)
 TEST_F(LocalServer, ServerSlowToRegisterIsWaitedFor)
 {
     RegisterServer(
-        ServerScript("sleep 12\nexec " + ServerProgram() + " --exit-file " + m_exitFile.string() + " \"$@\"\n"));
+        ServerScript("sleep 12\nexec '" + ServerProgram() + "' --exit-file " + m_exitFile.string() + " \"$@\"\n"));
     auto echo = Create();
     ASSERT_TRUE(echo);
     int32_t sum = 0;
@@ -623,7 +629,7 @@ TEST_F(LocalServer, MalformedFrameEndsTheConnection)
     for (const auto& c : cases) {
         std::filesystem::remove(m_exitFile);
         zb::LocalServerProcess server;
-        ASSERT_TRUE(server.Start(ServerProgram() + " --exit-file " + m_exitFile.string())) << c.name;
+        ASSERT_TRUE(server.Start(ServerCommandLine("--exit-file " + m_exitFile.string()))) << c.name;
         zb::RpcConnection connection(server.TakeSocket());
         zb::RpcMessage announcement;
         ASSERT_EQ(connection.Receive(announcement, zb::test::kStateDeadline), zb::RpcConnection::Status::Ok) << c.name;
@@ -673,7 +679,7 @@ TEST(LocalServerArguments, CommandLineSplitsIntoProgramAndWords)
     };
     const Case cases[] = {
         {program, {program}},
-        {program + " -a  b", {program, "-a", "b"}},
+        {"/opt/server -a  b", {"/opt/server", "-a", "b"}},
         {"\"" + program + "\" -a", {program, "-a"}},
         {"\"/opt/my apps/server\"", {"/opt/my apps/server"}},
         {"  /bin/server\t-x ", {"/bin/server", "-x"}},
