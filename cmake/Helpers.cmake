@@ -62,6 +62,17 @@ endfunction()
 # build hundreds of process starts. PER_TEST keeps one process per test for a
 # program whose tests change process-wide state (the application's language,
 # the registered modules) on purpose.
+# Runs the test program as `count` CTest entries PREFIX0, PREFIX1, ...: each
+# a gtest shard of the tests that the gtest filter selects.
+function(zb_add_test_shards prefix program count filter timeout)
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE ${last})
+    add_test(NAME ${prefix}${index} COMMAND ${program})
+    set_tests_properties(${prefix}${index} PROPERTIES TIMEOUT ${timeout}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${index};GTEST_FILTER=${filter}")
+  endforeach()
+endfunction()
+
 set(ZB_TEST_SHARDS 0 CACHE STRING "Run each test program as this many CTest shards (0: one entry per test)")
 function(zb_add_test_suite name)
   cmake_parse_arguments(ARG "PER_TEST" "FILTER" "LIBS" ${ARGN})
@@ -87,12 +98,7 @@ function(zb_add_test_suite name)
   # The limits only end a hung test: on a busy machine a sound test may wait
   # for a state as long as the tests' own deadline (two minutes) and more.
   if(ZB_TEST_SHARDS GREATER 0 AND NOT ARG_PER_TEST)
-    math(EXPR last "${ZB_TEST_SHARDS} - 1")
-    foreach(index RANGE ${last})
-      add_test(NAME ${name}_shard${index} COMMAND ${name})
-      set_tests_properties(${name}_shard${index} PROPERTIES TIMEOUT 900
-        ENVIRONMENT "GTEST_TOTAL_SHARDS=${ZB_TEST_SHARDS};GTEST_SHARD_INDEX=${index};GTEST_FILTER=${filter}")
-    endforeach()
+    zb_add_test_shards(${name}_shard ${name} ${ZB_TEST_SHARDS} ${filter} 900)
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 300 TEST_FILTER ${filter} PROPERTIES TIMEOUT 600)
   endif()
