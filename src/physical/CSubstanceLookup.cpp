@@ -32,6 +32,9 @@ constexpr const char* kValidityQuery =
     "SELECT Key_MDB_MinMaxValues_ZBT.*, Mas_MDB_Medium.Description FROM Key_MDB_MinMaxValues_ZBT INNER JOIN "
     "Mas_MDB_Medium ON Key_MDB_MinMaxValues_ZBT.FK_Medium = Mas_MDB_Medium.ID WHERE "
     "(Mas_MDB_Medium.Description=?)";
+// The master row of the medium whose ranges and table the lookup uses, so the
+// formula, ROSH and MW belong to the fluid whose density it computes.
+constexpr const char* kMasterRowQuery = "SELECT * FROM Key_MDB_Master WHERE (FK_Medium=?) ORDER BY ID";
 
 std::string Quote(std::string_view name)
 {
@@ -208,6 +211,13 @@ SubstanceLookupResult CSubstanceLookup::Calculate(const SubstanceLookupInput& in
         status.stringIds = {IDS_ERROR_NO_SUBSTANCE_FOUND};
         return result;
     }
+    // A fluid without its own ratio of heats and molecular weight would take
+    // the page's, which belong to another fluid.
+    if (!ReadMasterRow(ranges.GetInt("FK_Medium"), result)) {
+        status.stringIds = {IDS_ERROR_NO_SUBSTANCE_FOUND};
+        return result;
+    }
+    result.fluidName = CutText(ranges.GetString("Description"));
     result.stateBits = SubstanceStateOfAggregate(ranges.GetInt("FK_Aggregate"));
 
     const struct {
@@ -330,6 +340,21 @@ double CSubstanceLookup::BoilingPressure(const std::string& table, double concen
     double pressure = 0.0;
     FirstValue(sql, {lowConcentration, highConcentration, lowTemperature, highTemperature}, "druck", pressure);
     return pressure;
+}
+
+bool CSubstanceLookup::ReadMasterRow(int32_t medium, SubstanceLookupResult& result)
+{
+    CDynamicRecordSetOleDb records;
+    if (const HRESULT hr = records.Open(m_session, kMasterRowQuery, {int64_t{medium}}); FAILED(hr)) {
+        LogOpenFailure(kMasterRowQuery, hr);
+        return false;
+    }
+    if (!records.MoveNext())
+        return false;
+    result.formula = CutText(records.GetString("Chem_Formel"));
+    result.rosh = GetColumnDouble(&records, "ROSH");
+    result.molecularWeight = GetColumnDouble(&records, "MW");
+    return true;
 }
 
 bool CSubstanceLookup::FirstValue(const std::string& sql, const std::vector<zb::DbValue>& parameters,

@@ -59,6 +59,11 @@ struct SubstanceLookupResult {
     double density = 0.0;  // kg/m3
     double viscosity = 0.0;  // mPa.s
     double compressibility = 0.0;
+    // The found fluid's own row (with stateBits): its name, formula, ratio of
+    // specific heats and molecular weight, whatever the list offered.
+    std::string fluidName, formula;
+    double rosh = 0.0;
+    double molecularWeight = 0.0;
     // The three result fields, with the input's decimal separator; empty
     // until the lookup ran.
     std::string densityText, viscosityText, compressibilityText;
@@ -125,6 +130,8 @@ public:
 private:
     // The largest boiling pressure of the liquid table's rows around the point.
     double BoilingPressure(const std::string& table, double concentration, double temperature);
+    // The found fluid's row of Key_MDB_Master into the result; false when it has none.
+    bool ReadMasterRow(int32_t medium, SubstanceLookupResult& result);
     double FindGridValue(const std::string& table, const std::string& column, double x, bool lower);
     // The first row's value of column from a query; false when the query fails.
     bool FirstValue(const std::string& sql, const std::vector<zb::DbValue>& parameters, const std::string& column,

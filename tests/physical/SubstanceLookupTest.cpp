@@ -220,6 +220,52 @@ TEST_F(SubstanceLookupTest, FluidListAndFluidRowBindTheirValues)
     EXPECT_FALSE(lookup.QueryFluidRow("Ghost' OR 'a'='a", rosh, mw));
 }
 
+// The found fluid's formula, ratio of heats and molecular weight come from
+// the master row of the medium whose ranges and table the lookup used; a
+// medium without one is not offered, as its gas values would be the page's.
+TEST(SubstanceLookupFluidRowTest, TheFoundFluidBringsTheRowOfItsOwnMedium)
+{
+    CSubstanceDatabase database;
+    ASSERT_EQ(database.Open(zb::test::MakeUnitsDatabase(
+                  "INSERT INTO Mas_MDB_Medium VALUES (20, 'Twin'), (21, 'Twin'), (22, 'Orphan');"
+                  "INSERT INTO Key_MDB_Master VALUES (20, 20, 1, 2, 'T1', 1.1, 11.0, 1),"
+                  " (21, 21, 2, 2, 'T2', 1.2, 12.0, 1);"
+                  "INSERT INTO Key_MDB_MinMaxValues_ZBT VALUES (20, 21, 2, 1, 10, 0, 0, -10, 90, 'T gas \"quoted\"'),"
+                  " (22, 22, 2, 1, 10, 0, 0, -10, 90, 'T gas \"quoted\"');")),
+              S_OK);
+    CSubstanceLookup lookup(database.GetSession());
+    SubstanceLookupInput input;
+    input.temperatureText = "20";
+    input.pressureText = "2";
+    input.temperatureUnit = kCelsius;
+    input.pressureUnit = kBar;
+    input.pressureReference = kAbsolute;
+
+    const struct {
+        const char* fluid;
+        const char* status;
+        const char* formula;
+        double rosh, molecularWeight;
+    } cases[] = {
+        {"Test gas", "Calculation successful", "Tg", 1.4, 28.5},
+        {"Testwasser", "Calculation successful", "H2O", 1.0, 18.0},
+        {"Twin", "Calculation successful", "T2", 1.2, 12.0},
+        {"Orphan", "Unable to find desired fluid.", "", 0.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fluid);
+        input.fluidName = c.fluid;
+        input.concentration = 20.0;
+        const SubstanceLookupResult result = lookup.Calculate(input);
+        EXPECT_EQ(StatusText(result.status), c.status);
+        EXPECT_EQ(result.stateBits != 0, *c.formula != '\0');
+        EXPECT_EQ(result.fluidName, *c.formula ? c.fluid : "");
+        EXPECT_EQ(result.formula, c.formula);
+        EXPECT_EQ(result.rosh, c.rosh);
+        EXPECT_EQ(result.molecularWeight, c.molecularWeight);
+    }
+}
+
 TEST(LookupStatusTextTest, FillsOnlyTheKnownPlaceholders)
 {
     SubstanceLookupStatus status;

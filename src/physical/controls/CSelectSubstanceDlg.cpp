@@ -392,8 +392,12 @@ void CSelectSubstanceDlg::ReadFluidRowValues()
 {
     double rosh = 0.0;
     double molecularWeight = 0.0;
-    if (!m_lookup.QueryFluidRow(m_searchText, rosh, molecularWeight))
-        return;
+    if (m_lookup.QueryFluidRow(m_searchText, rosh, molecularWeight))
+        ShowFluidRowValues(rosh, molecularWeight);
+}
+
+void CSelectSubstanceDlg::ShowFluidRowValues(double rosh, double molecularWeight)
+{
     m_ratioOfHeatsText = NumberText(m_texts, rosh);
     m_molecularWeightText = NumberText(m_texts, molecularWeight);
     m_ratioOfHeatsField->setText(Q(m_ratioOfHeatsText));
@@ -434,13 +438,21 @@ void CSelectSubstanceDlg::Calculate()
     input.fluidName = m_searchText;
     const SubstanceLookupResult result = m_lookup.Calculate(input);
     if (result.stateBits != 0)
-        m_stateBits = result.stateBits;
+        TakeFoundFluid(result);
     if (!result.densityText.empty())
         SetResultTexts(NumberText(m_texts, result.density), NumberText(m_texts, result.viscosity),
                        NumberText(m_texts, result.compressibility));
     ShowStatus(result.status);
     m_warningIcon->setVisible(result.status.warningIcon);
     m_acceptButton->setEnabled(result.status.acceptEnabled);
+}
+
+void CSelectSubstanceDlg::TakeFoundFluid(const SubstanceLookupResult& result)
+{
+    m_stateBits = result.stateBits;
+    m_fluidName = result.fluidName;
+    m_formula = result.formula;
+    ShowFluidRowValues(result.rosh, result.molecularWeight);
 }
 
 void CSelectSubstanceDlg::OnOK()

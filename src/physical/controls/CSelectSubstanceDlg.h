@@ -84,6 +84,10 @@ private:
     void FillList();
     // The ratio of specific heats and the molecular weight of the fluid named by the search text.
     void ReadFluidRowValues();
+    void ShowFluidRowValues(double rosh, double molecularWeight);
+    // The name, formula, ratio of heats and molecular weight of the fluid a
+    // lookup found, which may lie outside the list (another language or state).
+    void TakeFoundFluid(const SubstanceLookupResult& result);
     // The class library's data exchange: values into the fields, or the
     // fields' texts into the values (false, after a message, when a number
     // field does not hold a number).

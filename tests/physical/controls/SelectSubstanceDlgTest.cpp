@@ -171,6 +171,45 @@ TEST(SelectSubstanceDlgTest, APreselectedFluidBringsItsOwnGasValues)
     }
 }
 
+// A name that no listed row starts with (another language or state) is
+// still found by the lookup: the fluid comes with its own formula, ratio of
+// specific heats and molecular weight, not with the page's.
+TEST(SelectSubstanceDlgTest, AFluidFoundOutsideTheListBringsItsOwnValues)
+{
+    const struct {
+        const char* language;
+        const char* search;
+        int32_t pageState;
+        double pageRatio, pageWeight;
+        const char* formula;
+        const char* ratio;
+        const char* weight;
+    } cases[] = {
+        {"en", "Kohlendioxid", 2, 1.4, 28.9586, "CO2", "1.289", "44.01"},
+        {"en", "Wasserstoff", 2, 1.4, 28.9586, "H2", "1.405", "2.016"},
+        {"en", "Air", 1, 1.0, 18.015, "N2+O2", "1.4", "28.9586"},  // a gas typed on a liquid page
+        {"de", "Carbon dioxide", 2, 1.4, 28.9586, "CO2", "1,289", "44,01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.search);
+        const LanguageScope scope(c.language);
+        Dialog d(RealUnitsDatabase());
+        d.dialog.SetValues("Medium", c.search, c.pageState, 20.0, kCelsius, 0.5, kBar, kGauge, 100.0, c.pageRatio,
+                           c.pageWeight, 1.0);
+        d.dialog.OnInitDialog();
+        ASSERT_EQ(nullptr, d.List()->currentItem());
+        EXPECT_EQ(c.ratio, Text(d[1013]));
+        EXPECT_EQ(c.weight, Text(d[1066]));
+        d.dialog.OnOK();
+        ASSERT_EQ(QDialog::Accepted, d.dialog.result()) << d.Status();
+        EXPECT_EQ(c.search, d.dialog.FluidName());
+        EXPECT_EQ(c.formula, d.dialog.Formula());
+        EXPECT_EQ(2, d.dialog.StateBits());
+        EXPECT_EQ(c.ratio, d.dialog.RatioOfHeatsText());
+        EXPECT_EQ(c.weight, d.dialog.MolecularWeightText());
+    }
+}
+
 TEST(SelectSubstanceDlgTest, StatusMessagesOfTheLookup)
 {
     const std::string folder = zb::test::MakeUnitsDatabase();
