@@ -78,7 +78,8 @@ std::filesystem::path MakeLongTempDir(size_t length)
 {
     constexpr size_t kLongestName = 200;
     std::filesystem::path dir = MakeTempDir("long");
-    if (dir.native().size() >= length)
+    // One character short leaves no room for "/" and a name.
+    if (dir.native().size() + 1 >= length)
         dir = MakeTempDirInTmp();
     while (dir.native().size() < length) {
         const size_t rest = length - dir.native().size() - 1;  // after the next '/'
@@ -103,7 +104,9 @@ std::filesystem::path BinDir()
 
 void SetUpScratchEnvironment()
 {
-    g_scratch = MakeScratchRoot(std::filesystem::temp_directory_path());
+    // The programs name folders by their resolved paths: a TMPDIR that is a
+    // link would otherwise give the tests other paths than the programs.
+    g_scratch = MakeScratchRoot(std::filesystem::canonical(std::filesystem::temp_directory_path()));
     g_owner = ::getpid();
     SetEnv("ZENTROBALT_REGISTRY_DIR", g_scratch / "registry");
     SetEnv("HOME", g_scratch / "home");

@@ -216,6 +216,7 @@ TEST(ProgramPathsTest, SocketFolderIsTheRuntimeFolderWhileThePathFits)
     constexpr size_t kFolder = 107 - 1 - kName;
     const auto runtimeFolder = zb::test::MakeLongTempDir(kFolder);
     const auto longerFolder = zb::test::MakeLongTempDir(kFolder + 1);
+    ASSERT_EQ(runtimeFolder.native().size(), kFolder) << runtimeFolder;
     if (longerFolder.native().size() != kFolder + 1)
         GTEST_SKIP() << "even a folder in /tmp is too long for a runtime folder that fits";
     // The user's own folder in a TMPDIR whose path leaves room for the socket.
