@@ -110,14 +110,13 @@ protected:
                                              const fs::path& registry = zb::test::MakeTempDir("registry"))
     {
         const fs::path home = zb::test::MakeTempDir("home");
-        fs::create_directories(home / "runtime");
-        fs::permissions(home / "runtime", fs::perms::owner_all);
+        const fs::path runtimeDir = zb::test::MakeRuntimeDir(home / "runtime");
         ScopedEnvironmentVariable homeDir{"HOME", home.string()};
         ScopedEnvironmentVariable printServer{"CUPS_SERVER", (home / "no-print-server").string()};
         ScopedEnvironmentVariable registryDir{"ZENTROBALT_REGISTRY_DIR", registry.string()};
         ScopedEnvironmentVariable config{"XDG_CONFIG_HOME", (home / "config").string()};
         ScopedEnvironmentVariable state{"XDG_STATE_HOME", (home / "state").string()};
-        ScopedEnvironmentVariable runtime{"XDG_RUNTIME_DIR", (home / "runtime").string()};
+        ScopedEnvironmentVariable runtime{"XDG_RUNTIME_DIR", runtimeDir.string()};
         ScopedEnvironmentVariable platform{"QT_QPA_PLATFORM", "offscreen"};
         ScopedEnvironmentVariable boxes{"ZENTROBALT_CONSOLE_BOXES", "1"};
         return zb::test::RunProgram(arguments);

@@ -6,6 +6,7 @@
 #include "platform/ScopedEnvironmentVariable.h"
 #include "platform/paths/ProgramPaths.h"
 #include "support/FileContents.h"
+#include "support/ScopedUsersFolderInTmp.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitUntil.h"
 
@@ -93,6 +94,7 @@ uint64_t StartReceiver(QProcess& receiver, QByteArray& output)
 // long folders the channel still fits.
 TEST(SingleInstance, FindsTheRunningInstanceAndBringsItForward)
 {
+    const zb::test::ScopedUsersFolderInTmp usersFolder;  // the long folders lead there
     const auto privateFolder = [] {
         const auto folder = zb::test::MakeTempDir("runtime");
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
@@ -184,6 +186,7 @@ TEST(SingleInstance, ChannelStaysWithTheInstanceThatListens)
 // never into a folder that others may enter.
 TEST(SingleInstance, ChannelWithoutRuntimeFolderIsInTheUsersPrivateFolder)
 {
+    const zb::test::ScopedUsersFolderInTmp usersFolder;  // where TMPDIR is long
     const auto tmp = zb::test::MakeTempDir("tmp");
     zb::test::ScopedEnvironmentVariable tmpdir("TMPDIR", tmp.string());
     zb::test::ScopedEnvironmentVariable runtime("XDG_RUNTIME_DIR", std::nullopt);

@@ -92,6 +92,18 @@ std::filesystem::path MakeLongTempDir(size_t length)
     return dir;
 }
 
+std::filesystem::path MakeRuntimeDir(const std::filesystem::path& preferred)
+{
+    // The instance channel's 52-character name, its '/' and the byte Qt keeps
+    // within the kernel's 107.
+    constexpr size_t kLongestRuntimeDir = 107 - 1 - 52 - 1;
+    const std::filesystem::path dir =
+        preferred.native().size() <= kLongestRuntimeDir ? preferred : MakeTempDirInTmp() / "runtime";
+    std::filesystem::create_directories(dir);
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+    return dir;
+}
+
 std::filesystem::path SourceDir()
 {
     return ZB_SOURCE_DIR;
@@ -114,9 +126,8 @@ void SetUpScratchEnvironment()
     SetEnv("XDG_DATA_HOME", g_scratch / "data");
     SetEnv("XDG_STATE_HOME", g_scratch / "state");
     SetEnv("XDG_CACHE_HOME", g_scratch / "cache");
-    SetEnv("XDG_RUNTIME_DIR", g_scratch / "runtime");
-    // As a session's: a folder that others may enter is not taken for sockets.
-    std::filesystem::permissions(g_scratch / "runtime", std::filesystem::perms::owner_all);
+    // As a session's: private, as a folder that others may enter is not taken for sockets.
+    SetEnv("XDG_RUNTIME_DIR", MakeRuntimeDir(g_scratch / "runtime"));
     SetEnv("TMPDIR", g_scratch / "tmp");
     UseEnglishLocale();
 }

@@ -24,6 +24,11 @@ std::filesystem::path MakeTempDirInTmp();
 // enough, else in /tmp.
 std::filesystem::path MakeLongTempDir(size_t length);
 
+// A new private (0700) folder for a session's sockets: `preferred` while the
+// program's sockets fit in it, else one in /tmp, so that however long TMPDIR
+// is, the program never falls back to its own folder in /tmp itself.
+std::filesystem::path MakeRuntimeDir(const std::filesystem::path& preferred);
+
 // The source tree and the build's program folder (programs, modules, databases).
 std::filesystem::path SourceDir();
 std::filesystem::path BinDir();

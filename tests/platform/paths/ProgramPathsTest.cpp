@@ -1,5 +1,6 @@
 #include "platform/paths/ProgramPaths.h"
 #include "../ScopedEnvironmentVariable.h"
+#include "support/ScopedUsersFolderInTmp.h"
 #include "support/TestEnvironment.h"
 
 #include <gmock/gmock.h>
@@ -237,13 +238,14 @@ TEST(ProgramPathsTest, SocketFolderIsTheRuntimeFolderWhileThePathFits)
 // socket goes into the user's own folder in /tmp, made as private as the others.
 TEST(ProgramPathsTest, SocketFolderOutOfLongFoldersIsTheUsersOwnInTmp)
 {
+    const zb::test::ScopedUsersFolderInTmp usersFolder;
     ScopedEnvironmentVariable tmpdir("TMPDIR", zb::test::MakeLongTempDir(150).string());
     for (const std::optional<std::string>& runtimeFolder :
          {std::optional<std::string>(zb::test::MakeLongTempDir(150).string()), std::optional<std::string>()}) {
         SCOPED_TRACE(runtimeFolder.value_or("no runtime folder"));
         ScopedEnvironmentVariable runtime("XDG_RUNTIME_DIR", runtimeFolder);
         const auto folder = zb::SocketDirectory(52);
-        EXPECT_EQ(folder, std::filesystem::path("/tmp") / ("zentrobalt-runtime-" + std::to_string(::getuid())));
+        EXPECT_EQ(folder, usersFolder.Path());
         struct stat info { };
         ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
         EXPECT_TRUE(S_ISDIR(info.st_mode));
