@@ -107,13 +107,14 @@ endfunction()
 # A fuzz target from every .cpp in the current folder, defining
 # LLVMFuzzerTestOneInput. With clang and ZB_LIBFUZZER it is a libFuzzer binary;
 # otherwise a replayer that runs files and folders given on its command line.
-# Either way CTest replays the committed seed corpus (folder corpus/).
+# Either way CTest replays the committed seed corpus (folder corpus/), and
+# the program keeps its home and XDG folders in its own scratch folder.
 function(zb_add_fuzz_target name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(target fuzz_${name})
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} zb_fuzz_environment)
   if(ZB_LIBFUZZER)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   else()

@@ -1,20 +1,17 @@
 // Feeds arbitrary bytes as a stream of call frames (the main outside input of
 // the core) through the stub into a core object whose device database is the
 // sample database beside this program, with every calculation module
-// registered in a private registry. Each input starts from cleared inputs
+// registered in the scratch registry. Each input starts from cleared inputs
 // and results, so a finding replays on its own.
 //
 // UpdateDatabase is answered without running: it reloads the whole database
 // and would only slow the search; the database is loaded once at start.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "../support/ModuleRegistration.h"
 #include "common/devicedb/CDeviceDatabase.h"
@@ -39,10 +36,6 @@ class LoadedCore {
 public:
     LoadedCore()
     {
-        char folder[] = "/tmp/fuzz_corestub.XXXXXX";
-        if (!::mkdtemp(folder))
-            Fail("no temporary folder");
-        ::setenv("ZENTROBALT_REGISTRY_DIR", folder, 1);
         zb::fuzz::RegisterModules(zb::ProgramDirectory());
         CoInitialize();
         if (FAILED(g_deviceDatabase.Connect()))
@@ -53,7 +46,6 @@ public:
         Variant unused;
         if (m_core->UpdateDatabase(unused) != S_OK)
             Fail("the sample database does not load");
-        std::filesystem::remove_all(folder);
     }
 
     IZentrobalt_Core& Core() { return *m_core; }

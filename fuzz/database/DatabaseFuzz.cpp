@@ -10,7 +10,6 @@
 // file's bytes, each a 32-bit offset (taken modulo the file size), a 16-bit
 // length and that many bytes.
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -53,14 +52,11 @@ public:
     int Show(std::string_view, std::string_view, unsigned) override { return IDOK; }
 };
 
-// The shipped databases, modules registered in a private registry, COM ready.
+// The shipped databases, modules registered in the scratch registry, COM ready.
 class Setting {
 public:
     Setting()
     {
-        const fs::path registry = zb::fuzz::Scratch() / "registry";
-        fs::create_directories(registry);
-        ::setenv("ZENTROBALT_REGISTRY_DIR", registry.c_str(), 1);
         zb::fuzz::RegisterModules(zb::ProgramDirectory());
         for (const char* file : {"ZBTDB.mdb", "Units.mdb"}) {
             std::ifstream in(fs::path(zb::ProgramDirectory()) / file, std::ios::binary);

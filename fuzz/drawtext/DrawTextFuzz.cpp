@@ -6,8 +6,6 @@
 #include <string_view>
 
 #include <QGuiApplication>
-
-#include "../support/ScratchFolder.h"
 #include <QImage>
 
 #include "platform/gdi/DeviceContext.h"
@@ -27,7 +25,6 @@ void EnsureApplication()
     static char* argv[] = {name, nullptr};
     if (!QGuiApplication::instance()) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        zb::fuzz::KeepQtRuntimeFolderInScratch();
         new QGuiApplication(argc, argv);
         // Registered after Qt's own statics, so it runs before they go.
         std::atexit([] { delete QGuiApplication::instance(); });

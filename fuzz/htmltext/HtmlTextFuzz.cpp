@@ -8,31 +8,21 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 struct FuzzEnvironment {
     FuzzEnvironment()
     {
-        folder = std::filesystem::temp_directory_path() / ("zb-fuzz-html-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
-        setenv("ZENTROBALT_REGISTRY_DIR", folder.c_str(), 1);
-        // Without a runtime folder Qt would make one in the temporary folder and leave it.
-        setenv("XDG_RUNTIME_DIR", folder.c_str(), 0);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);  // never the session's display
         static int argc = 1;
         static char name[] = "fuzz_htmltext";
         static char* argv[] = {name, nullptr};
         application = std::make_unique<QGuiApplication>(argc, argv);
     }
-    ~FuzzEnvironment() { std::filesystem::remove_all(folder); }
 
-    std::filesystem::path folder;
     std::unique_ptr<QGuiApplication> application;
 };
 

@@ -7,8 +7,6 @@
 
 #include <QGuiApplication>
 
-#include "../support/ScratchFolder.h"
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -42,7 +40,6 @@ void EnsureApplication()
     if (QCoreApplication::instance())
         return;
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    zb::fuzz::KeepQtRuntimeFolderInScratch();
     static int argc = 1;
     static char name[] = "fuzz_renderimage";
     static char* argv[] = {name, nullptr};

@@ -15,19 +15,14 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
+
+#include "../support/ScratchFolder.h"
 
 namespace {
 
 struct FuzzEnvironment {
     FuzzEnvironment()
     {
-        folder = std::filesystem::temp_directory_path() / ("zb-fuzz-report-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
-        setenv("ZENTROBALT_REGISTRY_DIR", folder.c_str(), 1);
-        // Without a runtime folder Qt would make one in the temporary folder and leave it.
-        setenv("XDG_RUNTIME_DIR", folder.c_str(), 0);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);  // never the session's display
         static int argc = 1;
         static char name[] = "fuzz_reporttemplate";
@@ -39,9 +34,7 @@ struct FuzzEnvironment {
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "BMP");
     }
-    ~FuzzEnvironment() { std::filesystem::remove_all(folder); }
 
-    std::filesystem::path folder;
     std::unique_ptr<QGuiApplication> application;
     QByteArray resource;
 };
@@ -57,7 +50,7 @@ FuzzEnvironment& Environment()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzEnvironment& environment = Environment();
-    const std::filesystem::path path = environment.folder / "report.xml";
+    const std::filesystem::path path = zb::fuzz::Scratch() / "report.xml";
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     CReport report;

@@ -40,10 +40,4 @@ inline const std::filesystem::path& Scratch()
     return folder.Path();
 }
 
-// Without a runtime folder Qt makes one in the temporary folder and leaves it.
-inline void KeepQtRuntimeFolderInScratch()
-{
-    ::setenv("XDG_RUNTIME_DIR", Scratch().c_str(), 0);
-}
-
 }  // namespace zb::fuzz
