@@ -53,15 +53,6 @@ function(zb_add_dependencies_with_modules target)
   endforeach()
 endfunction()
 
-# One GoogleTest executable from every .cpp below the current folder, except
-# below a child folder that makes a test program of its own (test folders
-# mirror src/, so a subsystem's program can sit inside its layer's). Each test
-# process runs with its own temporary registry and XDG folders (see tests/support).
-# With ZB_TEST_SHARDS at 0 CTest lists every test on its own (one process each);
-# a number N runs the program as N shards instead, which spares a sanitizer
-# build hundreds of process starts. PER_TEST keeps one process per test for a
-# program whose tests change process-wide state (the application's language,
-# the registered modules) on purpose.
 # Runs the test program as `count` CTest entries PREFIX0, PREFIX1, ...: each
 # a gtest shard of the tests that the gtest filter selects.
 function(zb_add_test_shards prefix program count filter timeout)
@@ -73,9 +64,33 @@ function(zb_add_test_shards prefix program count filter timeout)
   endforeach()
 endfunction()
 
+# Sets `variable` to the gtest filter `filter` with the named tests left out.
+function(zb_gtest_filter_without variable filter)
+  list(JOIN ARGN ":" left_out)
+  if(NOT left_out)
+    set(${variable} ${filter} PARENT_SCOPE)
+  elseif(filter MATCHES "-")
+    set(${variable} "${filter}:${left_out}" PARENT_SCOPE)
+  else()
+    set(${variable} "${filter}-${left_out}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# One GoogleTest executable from every .cpp below the current folder, except
+# below a child folder that makes a test program of its own (test folders
+# mirror src/, so a subsystem's program can sit inside its layer's). Each test
+# process runs with its own temporary registry and XDG folders (see tests/support).
+# With ZB_TEST_SHARDS at 0 CTest lists every test on its own (one process each);
+# a number N runs the program as N shards instead, which spares a sanitizer
+# build hundreds of process starts. PER_TEST keeps one process per test for a
+# program whose tests change process-wide state (the application's language,
+# the registered modules) on purpose.
+# ALONE names tests (Suite.Test) that take as long as many others together:
+# each runs in a CTest entry of its own, named as the test, and in no other,
+# so that gtest's round robin cannot heap them into one shard.
 set(ZB_TEST_SHARDS 0 CACHE STRING "Run each test program as this many CTest shards (0: one entry per test)")
 function(zb_add_test_suite name)
-  cmake_parse_arguments(ARG "PER_TEST" "FILTER" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "PER_TEST" "FILTER" "LIBS;ALONE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB_RECURSE child_lists ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
   foreach(child_list IN LISTS child_lists)
@@ -95,8 +110,13 @@ function(zb_add_test_suite name)
   if(ARG_FILTER)
     set(filter ${ARG_FILTER})
   endif()
+  zb_gtest_filter_without(filter ${filter} ${ARG_ALONE})
   # The limits only end a hung test: on a busy machine a sound test may wait
   # for a state as long as the tests' own deadline (two minutes) and more.
+  foreach(test IN LISTS ARG_ALONE)
+    add_test(NAME ${test} COMMAND ${name} --gtest_filter=${test})
+    set_tests_properties(${test} PROPERTIES TIMEOUT 900)
+  endforeach()
   if(ZB_TEST_SHARDS GREATER 0 AND NOT ARG_PER_TEST)
     zb_add_test_shards(${name}_shard ${name} ${ZB_TEST_SHARDS} ${filter} 900)
   else()

@@ -3,9 +3,11 @@
 #include "platform/mapi/CMailSession.h"
 #include "support/FileContents.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitUntil.h"
 
 #include <cctype>
 #include <fstream>
+#include <sstream>
 #include <string_view>
 
 namespace zb::test {
@@ -29,16 +31,32 @@ std::string CopyAttachedFiles(const std::filesystem::path& into)
         "done\n";
 }
 
-// A script that runs the recording line, copies the attached files into
-// folder/attached and exits with the code.
+// A script that copies the attached files into folder/attached, writes what
+// the printf arguments `record` give to folder/name (under another name,
+// renamed, so that a reader never finds it half written) and exits with the
+// code.
 void WriteRecordingScript(const std::filesystem::path& script, const std::filesystem::path& folder,
-                          const std::string& record, int exitCode)
+                          const std::string& name, const std::string& record, int exitCode)
 {
     std::filesystem::create_directories(folder);
+    const std::string partial = (folder / (name + ".partial")).string();
     std::ofstream(script) << "#!/bin/sh\n"
-                          << record << "\n"
-                          << CopyAttachedFiles(folder / "attached") << "exit " << exitCode << "\n";
+                          << CopyAttachedFiles(folder / "attached") << "printf " << record << " > '" << partial
+                          << "'\nmv '" << partial << "' '" << (folder / name).string() << "'\nexit " << exitCode
+                          << "\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+}
+
+// Waits for the record folder/name, and reads and removes it; nothing when
+// none comes.
+std::optional<std::string> TakeRecord(const std::filesystem::path& folder, const std::string& name)
+{
+    const std::filesystem::path record = folder / name;
+    if (!WaitUntil([&record] { return std::filesystem::exists(record); }))
+        return std::nullopt;
+    std::string text = ReadWholeFile(record);
+    std::filesystem::remove(record);
+    return text;
 }
 
 }  // namespace
@@ -46,13 +64,13 @@ void WriteRecordingScript(const std::filesystem::path& script, const std::filesy
 std::filesystem::path WriteRecordingLauncher(const std::filesystem::path& folder, int exitCode)
 {
     const std::filesystem::path script = folder / "xdg-email";
-    WriteRecordingScript(script, folder, "printf '%s\\0' \"$@\" > '" + (folder / "argv").string() + "'", exitCode);
+    WriteRecordingScript(script, folder, "argv", "'%s\\0' \"$@\"", exitCode);
     return script;
 }
 
-std::vector<std::string> RecordedArguments(const std::filesystem::path& folder)
+std::vector<std::string> TakeRecordedArguments(const std::filesystem::path& folder)
 {
-    std::ifstream in(folder / "argv", std::ios::binary);
+    std::istringstream in(TakeRecord(folder, "argv").value_or(std::string()));
     std::vector<std::string> arguments;
     for (std::string argument; std::getline(in, argument, '\0');)
         arguments.push_back(argument);
@@ -80,7 +98,7 @@ std::string PercentDecoded(std::string_view text)
 std::filesystem::path WriteRecordingMailer(const std::filesystem::path& folder, int exitCode)
 {
     const std::filesystem::path script = MakeTempDirInTmp() / "mailer";
-    WriteRecordingScript(script, folder, "printf '%s' \"$1\" > '" + (folder / "mailto").string() + "'", exitCode);
+    WriteRecordingScript(script, folder, "mailto", "'%s' \"$1\"", exitCode);
     return script;
 }
 
@@ -96,11 +114,12 @@ std::vector<std::string> RecordedMailto::Values(const std::string& name) const
     return values;
 }
 
-std::optional<RecordedMailto> ReadRecordedMailto(const std::filesystem::path& folder)
+std::optional<RecordedMailto> TakeRecordedMailto(const std::filesystem::path& folder)
 {
-    if (!std::filesystem::exists(folder / "mailto"))
+    auto uri = TakeRecord(folder, "mailto");
+    if (!uri)
         return std::nullopt;
-    return ParseMailto(zb::test::ReadWholeFile(folder / "mailto"));
+    return ParseMailto(std::move(*uri));
 }
 
 std::optional<RecordedMailto> ParseMailto(std::string uri)

@@ -1,8 +1,10 @@
 #pragma once
 // Stand-ins for the user's mail program that record what they were handed:
 // a launcher in place of xdg-email, and a mail program that the real
-// xdg-email starts. Both copy the attached files as they find them at their
-// start.
+// xdg-email starts. Both first copy the attached files as they find them,
+// then write their record whole: a record that is there is complete, and the
+// copies are made. The program may count a message handed over while its
+// launcher still runs, so a test waits for the record.
 #include "platform/ScopedEnvironmentVariable.h"
 
 #include <filesystem>
@@ -13,11 +15,13 @@
 
 namespace zb::test {
 
-// A launcher script that records its arguments (NUL-separated, in
-// folder/argv), copies each file that its mailto URI attaches into folder/attached/ and exits
-// with the given code.
+// A launcher script that copies each file that its mailto URI attaches into
+// folder/attached/, records its arguments (NUL-separated, in folder/argv)
+// and exits with the given code.
 std::filesystem::path WriteRecordingLauncher(const std::filesystem::path& folder, int exitCode);
-std::vector<std::string> RecordedArguments(const std::filesystem::path& folder);
+// Waits for the launcher's record, reads it and removes it, so that the next
+// send leaves a new one; empty when none comes before the tests' deadline.
+std::vector<std::string> TakeRecordedArguments(const std::filesystem::path& folder);
 
 // What the real xdg-email handed to the mail program: the mailto URI as one
 // argument, and its parts decoded (line breaks as they arrive, CR LF).
@@ -27,7 +31,9 @@ struct RecordedMailto {
     std::vector<std::pair<std::string, std::string>> fields;  // in order
     std::vector<std::string> Values(const std::string& name) const;
 };
-std::optional<RecordedMailto> ReadRecordedMailto(const std::filesystem::path& folder);
+// Waits for the mail program's record (folder/mailto), reads it and removes
+// it; nothing when none comes before the tests' deadline.
+std::optional<RecordedMailto> TakeRecordedMailto(const std::filesystem::path& folder);
 // The same parts of a mailto URI as the session hands it to its launcher.
 std::optional<RecordedMailto> ParseMailto(std::string uri);
 // The body of the mailto URI among a launcher's arguments (its last), line

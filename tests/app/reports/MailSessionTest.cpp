@@ -4,6 +4,7 @@
 #include "platform/mapi/CMailSession.h"
 #include "support/FileContents.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitUntil.h"
 
 #include <gmock/gmock.h>
 
@@ -11,10 +12,10 @@
 
 using testing::ElementsAre;
 using zb::test::FolderEntries;
-using zb::test::ReadRecordedMailto;
 using zb::test::RealXdgEmail;
-using zb::test::RecordedArguments;
 using zb::test::ScopedVariable;
+using zb::test::TakeRecordedArguments;
+using zb::test::TakeRecordedMailto;
 using zb::test::WriteRecordingLauncher;
 
 namespace {
@@ -93,7 +94,7 @@ TEST(MailSessionTest, ArgumentsReachTheLauncherByteForByte)
     message.m_attachmentTitles = {"Zentrobalt.pdf"};
     ASSERT_TRUE(session.Send(message, false, true));
     EXPECT_EQ(session.GetLastError(), SUCCESS_SUCCESS);
-    const auto arguments = RecordedArguments(folder);
+    const auto arguments = TakeRecordedArguments(folder);
     ASSERT_EQ(arguments.size(), 2u);
     EXPECT_EQ(arguments[0], "--utf8");
     EXPECT_THAT(
@@ -130,6 +131,8 @@ TEST(MailSessionTest, RefusedRecipientsAndFailingLauncher)
     const auto failing = zb::test::MakeTempDir("failing");
     ScopedVariable other(CMailSession::kLauncherVariable, WriteRecordingLauncher(failing, 4).string());
     CMailSession failingSession;
+    // A launcher slowed past the wait would count as handed over.
+    failingSession.SetWaitTime(zb::test::kStateDeadline);
     CMailMessage plain;
     EXPECT_FALSE(failingSession.Send(plain, false, true));
     EXPECT_EQ(failingSession.GetLastError(), MAPI_E_FAILURE);
@@ -179,7 +182,6 @@ TEST(RealXdgEmailTest, MailProgramGetsSubjectBodyAttachmentsAndOnlyRealAddresses
          "Insert recipient here"},
     };
     for (const Case& c : cases) {
-        std::filesystem::remove(folder / "mailto");
         RealXdgEmail xdgEmail(folder, 0);
         CMailSession session;
         ASSERT_EQ(session.GetLauncher(), "/usr/bin/xdg-email");
@@ -190,7 +192,7 @@ TEST(RealXdgEmailTest, MailProgramGetsSubjectBodyAttachmentsAndOnlyRealAddresses
         message.m_attachmentPaths = {attachment.string()};
         ASSERT_TRUE(session.Send(message, false, true)) << c.subject;
 
-        const auto mailto = ReadRecordedMailto(folder);
+        const auto mailto = TakeRecordedMailto(folder);
         ASSERT_TRUE(mailto) << c.subject;
         EXPECT_EQ(mailto->to, "");
         EXPECT_THAT(mailto->Values("subject"), ElementsAre(c.subject));
@@ -211,7 +213,7 @@ TEST(RealXdgEmailTest, MailProgramGetsSubjectBodyAttachmentsAndOnlyRealAddresses
     message.AddRecipients("Insert recipient here; Jane <jane@example.com>", CMailMessage::kTo);
     message.AddRecipients("cc@example.com; nobody", CMailMessage::kCc);
     ASSERT_TRUE(session.Send(message, false, true));
-    const auto mailto = ReadRecordedMailto(folder);
+    const auto mailto = TakeRecordedMailto(folder);
     ASSERT_TRUE(mailto);
     EXPECT_EQ(mailto->to, "jane@example.com");
     EXPECT_THAT(mailto->Values("cc"), ElementsAre("cc@example.com"));
@@ -233,7 +235,7 @@ TEST(RealXdgEmailTest, AttachmentsInAFolderWithBackslashesReachTheMailProgram)
     RealXdgEmail xdgEmail(folder, 0);
     CMailSession session;
     ASSERT_TRUE(session.Send(message, false, true));
-    const auto mailto = ReadRecordedMailto(folder);
+    const auto mailto = TakeRecordedMailto(folder);
     ASSERT_TRUE(mailto);
     EXPECT_THAT(mailto->Values("attach"),
                 ElementsAre((attachments / names[0]).string(), (attachments / names[1]).string()));
@@ -258,7 +260,7 @@ TEST(RealXdgEmailTest, AttachmentsThatDoNotFitFailTheSend)
     message.m_attachmentPaths.assign(60, (deep / "Zentrobalt.pdf").string());
     EXPECT_FALSE(session.Send(message, false, true));
     EXPECT_EQ(session.GetLastError(), MAPI_E_TOO_MANY_FILES);
-    EXPECT_FALSE(ReadRecordedMailto(folder));
+    EXPECT_FALSE(std::filesystem::exists(folder / "mailto"));
 }
 
 TEST(RealXdgEmailTest, BodyTooLongForOneArgumentIsCutAtALineEnd)
@@ -279,7 +281,7 @@ TEST(RealXdgEmailTest, BodyTooLongForOneArgumentIsCutAtALineEnd)
         message.m_body = text;
         ASSERT_TRUE(session.Send(message, false, true));
         EXPECT_EQ(session.GetLastError(), SUCCESS_SUCCESS);
-        const auto mailto = ReadRecordedMailto(folder);
+        const auto mailto = TakeRecordedMailto(folder);
         ASSERT_TRUE(mailto);
         EXPECT_LT(mailto->uri.size(), 128u * 1024);
         ASSERT_EQ(mailto->Values("body").size(), 1u);
@@ -299,10 +301,12 @@ TEST(RealXdgEmailTest, EmptyMessageReachesTheMailProgramAndItsFailureFailsTheSen
     for (const int exitCode : {0, 1}) {
         RealXdgEmail xdgEmail(folder, exitCode);
         CMailSession session;
+        // A launcher slowed past the wait would count as handed over.
+        session.SetWaitTime(zb::test::kStateDeadline);
         CMailMessage message;
         EXPECT_EQ(session.Send(message, false, true), exitCode == 0);
         EXPECT_EQ(session.GetLastError(), exitCode == 0 ? SUCCESS_SUCCESS : MAPI_E_FAILURE);
-        const auto mailto = ReadRecordedMailto(folder);
+        const auto mailto = TakeRecordedMailto(folder);
         ASSERT_TRUE(mailto);
         EXPECT_EQ(mailto->uri, "mailto:");
     }

@@ -11,6 +11,7 @@
 #include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 #include "support/TextExpectations.h"
+#include "support/WaitUntil.h"
 
 #include <gmock/gmock.h>
 
@@ -365,7 +366,7 @@ TEST_F(EmailCommandTest, MessageCarriesDataBodyAndBothAttachments)
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
 
     const std::string data = kWaterData;
-    const auto arguments = RecordedArguments(launcherFolder);
+    const auto arguments = TakeRecordedArguments(launcherFolder);
     ASSERT_EQ(arguments.size(), 2u);
     EXPECT_EQ(arguments[0], "--utf8");
     const auto mailto = ParseMailto(arguments[1]);
@@ -416,7 +417,7 @@ TEST_F(EmailCommandTest, RealXdgEmailOpensTheMailProgramInEachLanguage)
         Commands().OnSendEmail();
         ASSERT_TRUE(boxes.shown.empty()) << code << ": " << boxes.shown.front().text;
 
-        const auto mailto = ReadRecordedMailto(launcherFolder);
+        const auto mailto = TakeRecordedMailto(launcherFolder);
         ASSERT_TRUE(mailto) << code;
         EXPECT_EQ(mailto->to, "") << code;
         EXPECT_THAT(mailto->Values("subject"), testing::ElementsAre(database.GetString(10, code, "en")));
@@ -443,7 +444,7 @@ TEST_F(EmailCommandTest, WithoutBodyTemplateTheDatabaseTextLeadsTheData)
     ASSERT_GE(database.Connect(BinDir().string() + "/"), 0);
     services.database = &database;
     Commands().OnSendEmail();
-    const auto arguments = RecordedArguments(launcherFolder);
+    const auto arguments = TakeRecordedArguments(launcherFolder);
     const std::string fallback = database.GetString(11, "en", "en");
     const auto marker = fallback.find("<ZBT_DATA>");
     EXPECT_EQ(MailtoBody(arguments),
@@ -457,6 +458,8 @@ TEST_F(EmailCommandTest, FailuresRemoveTheAttachments)
     {
         ScopedVariable launcher(CMailSession::kLauncherVariable, WriteRecordingLauncher(launcherFolder, 4).string());
         commands.reset();
+        // A launcher slowed past the wait would count as handed over.
+        Commands().MailSession().SetWaitTime(kStateDeadline);
         Commands().OnSendEmail();
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].text, "Errors occured during the sending of the email.\nCannot send the message.");
@@ -486,7 +489,7 @@ TEST_F(EmailCommandTest, LegacyBodyTemplateAndNoMailWithoutAReport)
     const auto programFolder = FolderEntries(BinDir());
     Commands().OnSendEmail();
     // Without the database there is no subject, and none is passed.
-    const auto arguments = RecordedArguments(launcherFolder);
+    const auto arguments = TakeRecordedArguments(launcherFolder);
     EXPECT_THAT(arguments, testing::ElementsAre("--utf8", testing::StartsWith("mailto:?body=")));
     EXPECT_EQ(MailtoBody(arguments),
               "Gr\xC3\xBC\xC3\x9F"
@@ -496,7 +499,6 @@ TEST_F(EmailCommandTest, LegacyBodyTemplateAndNoMailWithoutAReport)
     Commands().RemoveTempFiles();
 
     // A template that does not load: its message, and no mail.
-    fs::remove(launcherFolder / "argv");
     const auto tempBefore = FolderEntries(zb::TempDirectory());
     services.resources = [](int number) { return number == 143 ? QByteArray("no report") : QByteArray(); };
     commands.reset();

@@ -15,6 +15,7 @@
 #include "support/FileContents.h"
 #include "support/MailRecorder.h"
 #include "support/TestEnvironment.h"
+#include "support/WaitUntil.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -34,10 +35,10 @@ using zb::test::ScopedEnvironmentVariable;
 
 constexpr const char* kSendFailed = "Errors occured during the sending of the email.\nCannot send the message.";
 
-// Runs the event loop until the condition holds or a generous deadline passes.
+// Runs the event loop until the condition holds or the tests' deadline passes.
 bool WaitFor(const std::function<bool()>& condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + zb::test::kStateDeadline;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
@@ -149,14 +150,17 @@ TEST_F(MailCommandTest, WithoutAMailProgramTheCommandSaysSo)
 
     // A handler set up while the program runs: its desktop file's program gets the message.
     const fs::path recorder = programs / "handler";
-    WriteScript(recorder, "printf '%s' \"$1\" > '" + (m_folder / "mailto").string() + "'\n");
+    // Written under another name and renamed: a record that is there is whole.
+    WriteScript(recorder,
+                "printf '%s' \"$1\" > '" + (m_folder / "mailto.partial").string() + "'\nmv '" +
+                    (m_folder / "mailto.partial").string() + "' '" + (m_folder / "mailto").string() + "'\n");
     std::ofstream(data / "applications/mailer.desktop")
         << "[Desktop Entry]\nType=Application\nName=Mailer\nExec=" << recorder.string()
         << " %u\nMimeType=x-scheme-handler/mailto;\n";
     std::ofstream(config / "mimeapps.list") << list;
     SendEmail();
     EXPECT_TRUE(m_boxes.boxes.empty()) << BoxTexts().front();
-    const auto mailto = zb::test::ReadRecordedMailto(m_folder);
+    const auto mailto = zb::test::TakeRecordedMailto(m_folder);
     ASSERT_TRUE(mailto);
     EXPECT_EQ(mailto->Values("attach").size(), 2u);
     EXPECT_FALSE(fs::exists(m_folder / "browser-started"));
@@ -224,12 +228,12 @@ TEST_F(MailCommandTest, AttachmentsReachTheMailProgramAndOutliveTheProgram)
     zb::test::RealXdgEmail xdgEmail(m_folder, 0);
     SendEmail();
     EXPECT_TRUE(m_boxes.boxes.empty()) << BoxTexts().front();
+    const auto mailto = zb::test::TakeRecordedMailto(m_folder);
+    ASSERT_TRUE(mailto);
     EXPECT_THAT(Names(m_folder / "attached"), ElementsAre("Zentrobalt.pdf", "Zentrobalt.zbt"));
     EXPECT_EQ(
         zb::test::RunProgram({"/usr/bin/qpdf", "--check", (m_folder / "attached/Zentrobalt.pdf").string()}).exitCode,
         0);
-    const auto mailto = zb::test::ReadRecordedMailto(m_folder);
-    ASSERT_TRUE(mailto);
     const auto attached = mailto->Values("attach");
     ASSERT_EQ(attached.size(), 2u);
 

@@ -122,7 +122,8 @@ private:
 
 // While it lives, the report commands write where a test reads: the printer
 // into a file, the PDF to the path that the save dialog answers, and mail to
-// a launcher that records it at once, with copies of its attachments.
+// a launcher that records it with copies of its attachments: the record is
+// whole once it is there, and it may come after the command has returned.
 class ReportOutputs {
 public:
     ReportOutputs(CMainFrame& frame, FakeDialogs& dialogs)
@@ -854,7 +855,13 @@ TEST_F(WholeRoadTest, UnleftEntriesReachTheCommandsThatReadTheProject)
         m_boxes.texts.clear();
         run(c.command);
         EXPECT_TRUE(m_boxes.texts.empty()) << m_boxes.texts.front();
-        EXPECT_NE(c.output().find(tag), std::string::npos);
+        // The mail program may get the message after the command has returned.
+        std::string output;
+        EXPECT_TRUE(zb::test::WaitUntil([&] {
+            output = c.output();
+            return !output.empty();
+        }));
+        EXPECT_NE(output.find(tag), std::string::npos);
     }
     CChooseGraphs::SetRunner(runner);
 
@@ -930,7 +937,11 @@ TEST_F(WholeRoadTest, ChooseGraphsEscapeEndsTheCommandAndEnterCarriesItOn)
         EXPECT_TRUE(pressed);
         EXPECT_FALSE(stayedOpen);
         EXPECT_TRUE(m_boxes.texts.empty()) << m_boxes.texts.front();
-        EXPECT_EQ(c.done(), c.key != Qt::Key_Escape);
+        // The mail program may get the message after the command has returned.
+        if (c.key == Qt::Key_Escape)
+            EXPECT_FALSE(c.done());
+        else
+            EXPECT_TRUE(zb::test::WaitUntil(c.done));
     }
     m_frame->Document()->SetModifiedFlag(false);
 }
@@ -1254,9 +1265,11 @@ TEST_F(WholeRoadTest, ALiquidsFlowRangeEndsWhereItsRowsEnd)
         QTest::mouseClick(m_frame->ToolBar()->widgetForAction(m_frame->ToolBar()->Action(command)), Qt::LeftButton);
     CChooseGraphs::SetRunner(runner);
     EXPECT_TRUE(m_boxes.texts.empty()) << m_boxes.texts.front();
+    // Waits for the mail program, which may get the message after the command has returned.
+    const auto mailed = zb::test::TakeRecordedArguments(outputs.mail);
     for (const fs::path& pdf : {outputs.printed, outputs.exported, outputs.MailAttachment("Zentrobalt.pdf")})
         EXPECT_NE(PdfText(pdf).find(": " + range), std::string::npos) << pdf;
-    EXPECT_NE(zb::test::MailtoBody(zb::test::RecordedArguments(outputs.mail)).find(range + " "), std::string::npos);
+    EXPECT_NE(zb::test::MailtoBody(mailed).find(range + " "), std::string::npos);
     const std::string saved = zb::test::ReadWholeFile(outputs.MailAttachment("Zentrobalt.zbt"));
     EXPECT_NE(saved.find("maxflow=\"7000.000000\""), std::string::npos);
     m_frame->Document()->SetModifiedFlag(false);

@@ -47,13 +47,15 @@ TEST(WorkingDeadline, OnlyWatchedTimeCountsAsIdle)
     constexpr auto kIdle = 200ms;
     zb::WorkingDeadline deadline(child.Pid(), kIdle, 60s);
     std::this_thread::sleep_for(5 * kIdle);  // no look meanwhile
-    EXPECT_TRUE(deadline.MoveOn());
 
-    const auto watched = std::chrono::steady_clock::now();
+    // Of the time before the first look only its planned interval, a tenth
+    // of the limit, counts as watched: the rest of the limit follows that look.
+    const auto firstLook = std::chrono::steady_clock::now();
+    EXPECT_TRUE(deadline.MoveOn());
     while (deadline.MoveOn())
         std::this_thread::sleep_until(deadline.Current());
     EXPECT_EQ(deadline.Reached(), zb::WorkingDeadline::Limit::Idle);
-    EXPECT_GE(std::chrono::steady_clock::now() - watched, kIdle - kIdle / 10);
+    EXPECT_GE(std::chrono::steady_clock::now() - firstLook, kIdle - kIdle / 10);
 }
 
 }  // namespace
