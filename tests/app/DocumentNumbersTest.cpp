@@ -44,4 +44,24 @@ TEST(DocumentNumbersTest, WrittenAsPrintfAndReadAsAtofAndAtoiWithoutOverflow)
         EXPECT_EQ(ParseDocumentInt(c.text), c.expected) << (c.text ? c.text : "(null)");
 }
 
+// A value that six decimals would change is written with the digits it
+// needs; one that they keep is written as before.
+TEST(DocumentNumbersTest, ExactValuesReadBackAsTheyWere)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {1000.0, "1000.000000"},    {998.2, "998.200000"},      {0.0000015, "0.0000015"},
+        {0.00000036, "0.00000036"}, {0.45359237, "0.45359237"}, {9.80665e-05, "0.0000980665"},
+        {-0.0000004, "-0.0000004"}, {0.0, "0.000000"},          {1.0 / 3.0, "0.3333333333333333"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = FormatExactDocumentDouble(c.value);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(ParseDocumentDouble(text.c_str()), c.value) << text;
+    }
+    EXPECT_EQ(ParseDocumentDouble(FormatExactDocumentDouble(DBL_MIN).c_str()), DBL_MIN);
+}
+
 }  // namespace

@@ -27,6 +27,12 @@ void SetDouble(XMLElement* element, const char* name, double value)
     element->SetAttribute(name, FormatDocumentDouble(value).c_str());
 }
 
+// A number the user entered or a unit's conversion: read back exactly.
+void SetExactDouble(XMLElement* element, const char* name, double value)
+{
+    element->SetAttribute(name, FormatExactDocumentDouble(value).c_str());
+}
+
 void SetInt(XMLElement* element, const char* name, std::int32_t value)
 {
     element->SetAttribute(name, FormatDocumentInt(value).c_str());
@@ -210,13 +216,13 @@ void CProjectData::WriteValueElement(XMLElement* element, const char* name, cons
     while (const tinyxml2::XMLAttribute* attribute = element->FirstAttribute())
         element->DeleteAttribute(attribute->Name());
     element->SetName(name);
-    SetDouble(element, "value", value.value);
+    SetExactDouble(element, "value", value.value);
     SetDouble(element, "normvalue", value.normvalue);
     element->SetAttribute("unitname", value.unitname.c_str());
     SetInt(element, "unitindex", value.unitindex);
     SetInt(element, "conversionflags", value.conversionflags);
-    SetDouble(element, "conversionfactor", value.conversionfactor);
-    SetDouble(element, "conversionoffset", value.conversionoffset);
+    SetExactDouble(element, "conversionfactor", value.conversionfactor);
+    SetExactDouble(element, "conversionoffset", value.conversionoffset);
 }
 
 bool CProjectData::ReadValueElement(const XMLElement* element, UnitValue& value)
@@ -252,10 +258,10 @@ bool CProjectData::SaveXml(const std::filesystem::path& path) const
     SetInt(substance, "aggregate", m_substance.aggregate);
     substance->SetAttribute("name", m_substance.name.c_str());
     substance->SetAttribute("formula", m_substance.formula.c_str());
-    SetDouble(substance, "concentration", m_substance.concentration);
-    SetDouble(substance, "compressibilityfactor", m_substance.compressibilityfactor);
-    SetDouble(substance, "rosh", m_substance.rosh);
-    SetDouble(substance, "molecularweight", m_substance.molecularweight);
+    SetExactDouble(substance, "concentration", m_substance.concentration);
+    SetExactDouble(substance, "compressibilityfactor", m_substance.compressibilityfactor);
+    SetExactDouble(substance, "rosh", m_substance.rosh);
+    SetExactDouble(substance, "molecularweight", m_substance.molecularweight);
     SetInt(substance, "flowtype", m_maxFlow.flowtype);
     SetInt(substance, "volumereference", m_maxFlow.volumereference);
     XMLElement* scratch = document.NewElement("value");

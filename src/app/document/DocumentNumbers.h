@@ -8,6 +8,10 @@
 #include <string>
 
 std::string FormatDocumentDouble(double value);
+// As FormatDocumentDouble when that reads back as value; else the shortest
+// fixed-point text that does, so that a value entered with more decimals,
+// or a unit's factor, is read back as it was saved.
+std::string FormatExactDocumentDouble(double value);
 std::string FormatDocumentInt(std::int32_t value);
 
 // Leading white space, an optional sign, then the longest decimal number that

@@ -37,6 +37,16 @@ bool CProjectData::InputChanged() const
     return !m_maxFlow.IsEqual(m_lastMaxFlow) || !m_substance.IsEqual(m_lastSubstance);
 }
 
+bool CProjectData::MeterTypeTakesOnlyLiquids() const
+{
+    return m_meterType == 2 || m_meterType == 3;
+}
+
+bool CProjectData::GasForLiquidMeters() const
+{
+    return MeterTypeTakesOnlyLiquids() && (m_substance.aggregate & AGGREGATE_GAS) != 0;
+}
+
 void CProjectData::RegisterUserUnits()
 {
     RegisterUserUnit(m_maxFlow, m_maxFlow.flowtype == FLOWTYPE_MASS ? USERUNIT_MASSFLOW : USERUNIT_VOLUMEFLOW);

@@ -55,6 +55,11 @@ public:
     // True when the fluid or the maximum flow differ (tolerantly) from those of
     // the last run, so the results no longer belong to the inputs.
     bool InputChanged() const;
+    // True for the meter types that take only liquids.
+    bool MeterTypeTakesOnlyLiquids() const;
+    // True when such a meter type meets a gas: the project is then neither
+    // shown as a liquid nor sized.
+    bool GasForLiquidMeters() const;
     // The selected result while it belongs to the inputs: null when none is
     // selected or the inputs changed since the run. Saving and the report
     // commands take only this result.

@@ -41,6 +41,8 @@ std::optional<MeterInputRefusal> CheckInputsForMeters(const CProjectData& projec
 {
     if (project.m_meterType < 1)
         return MeterInputRefusal{IDS_ERROR, texts.Text(IDS_ERROR_NO_PRESELECTION)};
+    if (project.GasForLiquidMeters())
+        return MeterInputRefusal{IDS_ERROR, texts.Text(IDS_ERROR_ONLY_LIQUIDS)};
     const SubstanceData& s = project.m_substance;
     if ((s.aggregate & (AGGREGATE_LIQUID | AGGREGATE_GAS)) == 0)
         return MeterInputRefusal{

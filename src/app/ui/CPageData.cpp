@@ -194,25 +194,34 @@ void CPageData::UpdateVelocityUnit()
 void CPageData::SelectSubstance(const std::string& searchColumn, const std::string& searchText)
 {
     CProcessInput& c = m_processInput;
+    // The working data must hold what the page shows: the flow is kept from it.
+    c.ReadControls();
     c.ConvertValues();
     const SubstanceData& s = c.m_substance;
+    // The dialog offers only the unit tables' rows.
+    const UnitValue temperature = c.TemperatureInTableUnit();
+    const UnitValue pressure = c.PressureInTableUnit();
     CSelectSubstanceDlg dialog(m_texts, this);
-    const int answer = dialog.Select(
-        searchColumn, searchText, s.aggregate, s.temperature.value, s.temperature.unitindex, s.pressure.value,
-        s.pressure.unitindex, s.pressurereference, s.concentration, s.rosh, s.molecularweight, s.compressibilityfactor);
+    const int answer = dialog.Select(searchColumn, searchText, s.aggregate, temperature.value, temperature.unitindex,
+                                     pressure.value, pressure.unitindex, s.pressurereference, s.concentration, s.rosh,
+                                     s.molecularweight, s.compressibilityfactor);
     if (answer != 1)
         return;
-    const char separator = m_texts.DecimalSeparator();
+    if (!c.OffersState(dialog.StateBits())) {
+        zb::CurrentMessageBoxService().Show(m_texts.Text(IDS_ERROR_ONLY_LIQUIDS_GAS_FOUND), m_texts.Caption(IDS_INFO),
+                                            MB_ICONEXCLAMATION);
+        return;
+    }
     const auto setText = [this](int id, const std::string& text) {
         static_cast<QLineEdit*>(Control(id))->setText(QString::fromStdString(text));
     };
+    const auto setNumber = [this](int id, double value) { static_cast<CNumericEdit*>(Control(id))->SetNumber(value); };
     setText(IDC_MEDIUM_NAME, dialog.FluidName());
     setText(IDC_FORMULA, dialog.Formula());
-    c.SelectAggregateState(dialog.StateBits());
-    c.OnAggregateStateChanged(1);
-    setText(IDC_TEMPERATURE, DoubleToText(dialog.Temperature(), separator));
+    c.ApplyStateKeepingFlow(dialog.StateBits());
+    setNumber(IDC_TEMPERATURE, dialog.Temperature());
     c.SelectTemperatureUnit(dialog.TemperatureUnit(), c.m_temperatureUnitList);
-    setText(IDC_PRESSURE, DoubleToText(dialog.Pressure(), separator));
+    setNumber(IDC_PRESSURE, dialog.Pressure());
     c.SelectPressureUnit(dialog.PressureUnit(), c.m_pressureUnitList);
     c.SelectPressureReference(dialog.PressureReference(), c.m_pressureReferenceList);
     setText(IDC_VISCOSITY, dialog.ViscosityText());
@@ -416,8 +425,13 @@ int CPageData::OnPageEnter()
                                             MB_ICONEXCLAMATION);
         return 1;
     }
+    if (g_projectData.GasForLiquidMeters()) {
+        zb::CurrentMessageBoxService().Show(m_texts.Text(IDS_ERROR_ONLY_LIQUIDS), m_texts.Caption(IDS_INFO),
+                                            MB_ICONEXCLAMATION);
+        return 1;
+    }
     CProcessInput& c = m_processInput;
-    if (g_projectData.m_meterType == 2 || g_projectData.m_meterType == 3) {
+    if (g_projectData.MeterTypeTakesOnlyLiquids()) {
         c.m_stateList->clear();
         c.m_stateList->addItem(QString::fromStdString(m_texts.Text(IDS_AGGREGATE_LIQUID)), AGGREGATE_LIQUID);
     } else {

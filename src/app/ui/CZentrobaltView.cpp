@@ -146,6 +146,9 @@ void CZentrobaltView::OnInitialUpdate()
             m_pageData->RestoreStartControls();
         ShowPage(g_projectData.m_meterType > 0 ? static_cast<CPage*>(DataPage())
                                                : static_cast<CPage*>(PreselectionPage()));
+        // A data page that refuses the project leaves the meter type to be chosen.
+        if (!m_currentPage)
+            ShowPage(PreselectionPage());
         NotifyCurrentPage(true);
         return;
     }

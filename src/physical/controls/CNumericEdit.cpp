@@ -1,5 +1,7 @@
 #include "physical/controls/CNumericEdit.h"
 
+#include "common/numbertext/NumberText.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -37,6 +39,20 @@ char CNumericEdit::DecimalSeparator() const
     if (m_decimalSeparator)
         return *m_decimalSeparator;
     return m_texts.DecimalSeparator();
+}
+
+void CNumericEdit::SetNumber(double value)
+{
+    m_heldNumber = value;
+    m_heldText = QString::fromStdString(DoubleToText(value, DecimalSeparator()));
+    setText(m_heldText);
+}
+
+std::optional<double> CNumericEdit::HeldNumber() const
+{
+    if (m_heldText.isEmpty() || text() != m_heldText)
+        return std::nullopt;
+    return m_heldNumber;
 }
 
 NumericFilterOptions CNumericEdit::FilterOptions() const

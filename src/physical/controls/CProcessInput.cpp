@@ -85,15 +85,56 @@ bool Contains(const char* column, const char* letter)
     return std::strstr(column, letter) != nullptr;
 }
 
-QString NumberText(const zb::TextService& texts, double value)
+// None for a field that holds no number: empty, or only a sign or a separator.
+// A number the program wrote is read as it was, not as its rounded text.
+std::optional<double> FieldNumber(const zb::TextService& texts, const CNumericEdit* field)
 {
-    return QString::fromStdString(DoubleToText(value, texts.DecimalSeparator()));
+    if (const std::optional<double> held = field->HeldNumber())
+        return held;
+    return LeadingNumber(field->text().toStdString(), texts.DecimalSeparator());
 }
 
-// None for a field that holds no number: empty, or only a sign or a separator.
-std::optional<double> FieldNumber(const zb::TextService& texts, const QLineEdit* field)
+void SetNumber(CNumericEdit* field, double value)
 {
-    return LeadingNumber(field->text().toStdString(), texts.DecimalSeparator());
+    if (field)
+        field->SetNumber(value);
+}
+
+// The conversion of the unit that a list of that category shows; factor 0
+// when it shows none.
+UnitValue ShownUnit(const QComboBox* list, int32_t category, CSubstanceDatabase& database, const CUserUnits& users)
+{
+    UnitValue unit;
+    if (!list || list->currentIndex() < 0)
+        return unit;
+    const int32_t item = CProcessInput::SelectedItemData(list);
+    switch (category) {
+    case USERUNIT_VOLUMEFLOW:
+    case USERUNIT_MASSFLOW: ResolveUnit<CFactorUFlowRateAccessor>(item, unit, {category}, database, users); break;
+    case USERUNIT_TEMPERATURE: ResolveUnit<CFactorUTemperatureAccessor>(item, unit, {category}, database, users); break;
+    case USERUNIT_PRESSURE: ResolveUnit<CFactorUPressureAccessor>(item, unit, {category}, database, users); break;
+    case USERUNIT_DENSITY: ResolveUnit<CFactorUDensityAccessor>(item, unit, {category}, database, users); break;
+    case USERUNIT_VISCOSITY: ResolveUnit<CFactorUViscosityAccessor>(item, unit, {category}, database, users); break;
+    default: break;
+    }
+    return unit;
+}
+
+// The value in its own unit when that is an offered row of the unit table,
+// else converted into the row fallbackId.
+template <class Accessor>
+UnitValue InTableUnit(const UnitValue& value, int32_t fallbackId, CSubstanceDatabase& database)
+{
+    Accessor row;
+    if (value.unitindex > 0 && ReadUnitById(database.GetSession(), value.unitindex, row))
+        return value;
+    if (!ReadUnitById(database.GetSession(), fallbackId, row))
+        return value;
+    UnitValue converted;
+    ApplyUnitRow(row, database, converted);
+    converted.normvalue = UnitValue::ToNormValue(value, nullptr);
+    converted.value = UnitValue::FromNormValue(converted, nullptr);
+    return converted;
 }
 
 void SetVisible(QWidget* widget, bool visible)
@@ -119,7 +160,7 @@ void SetText(QLineEdit* field, const QString& text)
 CProcessInput::CProcessInput(zb::TextService texts) : CProcessInput(std::move(texts), g_substanceDb, g_userUnits)
 { }
 
-CProcessInput::CProcessInput(zb::TextService texts, CSubstanceDatabase& database, const CUserUnits& userUnits)
+CProcessInput::CProcessInput(zb::TextService texts, CSubstanceDatabase& database, CUserUnits& userUnits)
     : m_database(database), m_userUnits(userUnits), m_texts(std::move(texts))
 { }
 
@@ -404,7 +445,7 @@ void CProcessInput::LoadStandardMedium(int32_t state)
          {Number{m_temperatureField, 20.0}, Number{m_pressureField, water ? 1.0 : 1.013},
           Number{m_densityField, water ? 1.0 : 1.293}, Number{m_viscosityField, water ? 1.0 : 0.0181},
           Number{m_compressibilityField, 1.0}, Number{m_ratioOfHeatsField, 1.0}, Number{m_molecularWeightField, 1.0}})
-        SetText(number.field, NumberText(m_texts, number.value));
+        SetNumber(number.field, number.value);
     SelectTemperatureUnit(kCelsius, m_temperatureUnitList);
     SelectPressureUnit(kBar, m_pressureUnitList);
     SelectPressureReference(water ? PRESSURE_GAUGE : PRESSURE_ABSOLUTE, m_pressureReferenceList);
@@ -636,10 +677,12 @@ void CProcessInput::ConvertValues()
 
 int CProcessInput::WriteControls()
 {
+    // The operating density, for a viscosity that must change its unit.
+    ConvertToInternal();
     // Copies: the state and flow-type changes read nothing, but keep the
     // working data apart from the controls they rebuild.
-    const SubstanceData s = m_substance;
-    const FlowValue flow = m_maxFlow;
+    SubstanceData s = m_substance;
+    FlowValue flow = m_maxFlow;
 
     SelectAggregateState(s.aggregate);
     OnAggregateStateChanged(0);
@@ -648,9 +691,9 @@ int CProcessInput::WriteControls()
 
     SetText(m_nameField, QString::fromStdString(s.name));
     SetText(m_formulaField, QString::fromStdString(s.formula));
-    SetText(m_compressibilityField, NumberText(m_texts, s.compressibilityfactor));
-    SetText(m_ratioOfHeatsField, NumberText(m_texts, s.rosh));
-    SetText(m_molecularWeightField, NumberText(m_texts, s.molecularweight));
+    SetNumber(m_compressibilityField, s.compressibilityfactor);
+    SetNumber(m_ratioOfHeatsField, s.rosh);
+    SetNumber(m_molecularWeightField, s.molecularweight);
 
     // A field shows the value 0 only when that 0 was entered: as the
     // temperature and the pressure keep, or as a field that holds a number.
@@ -658,7 +701,7 @@ int CProcessInput::WriteControls()
     const struct {
         CNumericEdit* field;
         QComboBox* unitList;
-        const UnitValue* value;
+        UnitValue* value;
         bool entered;
         int32_t category;
         QComboBox* referenceList;
@@ -676,22 +719,79 @@ int CProcessInput::WriteControls()
          flow.flowtype == FLOWTYPE_MASS ? USERUNIT_MASSFLOW : USERUNIT_VOLUMEFLOW, nullptr, 0},
     };
     for (const auto& entry : values) {
-        const UnitValue& v = *entry.value;
-        SetText(entry.field, v.value != 0.0 || entry.entered ? NumberText(m_texts, v.value) : QString());
-        if (v.unitindex != 0) {
-            SelectByItemData(entry.unitList, v.unitindex);
-        } else {
-            const int32_t index =
-                m_userUnits.Find(v.unitname, entry.category, v.conversionfactor, v.conversionoffset, v.conversionflags);
-            if (index >= 0)
-                SelectByItemData(entry.unitList, UserUnitItemData(index));
-        }
+        UnitValue& v = *entry.value;
+        ShowUnitOf(entry.unitList, v, entry.category);
+        if (v.value != 0.0 || entry.entered)
+            SetNumber(entry.field, v.value);
+        else
+            SetText(entry.field, QString());
         if (entry.referenceList)
             SelectByItemData(entry.referenceList, entry.reference);
     }
     SelectVolumeReference(flow.volumereference);
     ConvertValues();
     return 1;
+}
+
+bool CProcessInput::SelectUserUnit(QComboBox* list, const UnitValue& value, int32_t category)
+{
+    const int32_t index = m_userUnits.AddFromValue(value.unitname, category, value.conversionfactor,
+                                                   value.conversionoffset, value.conversionflags);
+    if (index < 0)
+        return false;
+    AddUserUnits();
+    return SelectByItemData(list, UserUnitItemData(index)) >= 0;
+}
+
+void CProcessInput::ShowUnitOf(QComboBox* list, UnitValue& value, int32_t category)
+{
+    if (!list)
+        return;
+    // A table row that the list does not offer (another edition's, or
+    // another state's volume unit) is converted, not made a user unit.
+    if (value.unitindex > 0 ? SelectByItemData(list, value.unitindex) >= 0 : SelectUserUnit(list, value, category))
+        return;
+    UnitValue shown = ShownUnit(list, category, m_database, m_userUnits);
+    if (shown.conversionfactor == 0.0 || (value.conversionfactor == 0.0 && value.conversionoffset == 0.0))
+        return;
+    shown.normvalue = UnitValue::ToNormValue(value, &m_operatingDensity);
+    shown.value = UnitValue::FromNormValue(shown, &m_operatingDensity);
+    value = shown;
+}
+
+bool CProcessInput::OffersState(int32_t state) const
+{
+    return m_stateList && m_stateList->findData(QVariant(static_cast<int>(state))) >= 0;
+}
+
+void CProcessInput::ApplyStateKeepingFlow(int32_t state)
+{
+    if (!m_stateList || state == SelectedState())
+        return;
+    FlowValue flow = m_maxFlow;
+    const bool flowEntered = m_maxFlowField && FieldNumber(m_texts, m_maxFlowField);
+    const bool volume = flow.flowtype == FLOWTYPE_VOLUME;
+    // A liquid's volume is one at the process's conditions, as a gas's
+    // operating volume: a standard volume becomes that first.
+    if (volume && (SelectedState() & AGGREGATE_GAS) != 0 && flow.volumereference == REFERENCE_STANDARD &&
+        m_operatingDensity > 0.0)
+        flow.value *= m_standardDensity / m_operatingDensity;
+    SelectAggregateState(state);
+    OnAggregateStateChanged(0);
+    ShowUnitOf(m_flowUnitList, flow, volume ? USERUNIT_VOLUMEFLOW : USERUNIT_MASSFLOW);
+    if (flowEntered)
+        SetNumber(m_maxFlowField, flow.value);
+    SelectVolumeReference(volume ? REFERENCE_OPERATING : flow.volumereference);
+}
+
+UnitValue CProcessInput::TemperatureInTableUnit() const
+{
+    return InTableUnit<CFactorUTemperatureAccessor>(m_substance.temperature, kCelsius, m_database);
+}
+
+UnitValue CProcessInput::PressureInTableUnit() const
+{
+    return InTableUnit<CFactorUPressureAccessor>(m_substance.pressure, kBar, m_database);
 }
 
 int CProcessInput::Update(int flag)

@@ -32,7 +32,7 @@ class CProcessInput : public ProcessInputValues {
 public:
     // The database and the user-units list default to the program's globals.
     explicit CProcessInput(zb::TextService texts);
-    CProcessInput(zb::TextService texts, CSubstanceDatabase& database, const CUserUnits& userUnits);
+    CProcessInput(zb::TextService texts, CSubstanceDatabase& database, CUserUnits& userUnits);
     ~CProcessInput() override;
 
     CProcessInput(const CProcessInput&) = delete;
@@ -66,6 +66,20 @@ public:
     int SelectViscosityUnit(int32_t itemData, QComboBox* list);
 
     int OnAggregateStateChanged(int readAndConvert);
+    // Whether the state list offers that state.
+    bool OffersState(int32_t state) const;
+    // Selects and applies a state chosen outside the state list, keeping
+    // the maximum flow: its number, flow type, unit and volume reference stay
+    // where the new state offers them; a volume unit it does not offer gives
+    // way to its default unit, with the same volume converted into it. The
+    // working data must hold what the controls show. Nothing happens when
+    // the state is the one selected.
+    void ApplyStateKeepingFlow(int32_t state);
+    // The temperature and the pressure as the unit tables' lists can show
+    // them: in their own unit when it is an offered row, else converted
+    // into degrees Celsius or bar.
+    UnitValue TemperatureInTableUnit() const;
+    UnitValue PressureInTableUnit() const;
     int OnFlowTypeChanged(int readAndConvert);
     void AddUserUnits();
     void RemoveUserUnits();
@@ -136,8 +150,14 @@ private:
     void LoadStandardMedium(int32_t state);
     void ReadUnits();
     void ReadAndConvert();
+    // Selects the user unit of value in list, adding it to the user units
+    // when new; false when it is no usable unit.
+    bool SelectUserUnit(QComboBox* list, const UnitValue& value, int32_t category);
+    // Selects value's unit in its list, or else converts value into the
+    // unit the list shows, so that its number is never read in another unit.
+    void ShowUnitOf(QComboBox* list, UnitValue& value, int32_t category);
 
     CSubstanceDatabase& m_database;
-    const CUserUnits& m_userUnits;
+    CUserUnits& m_userUnits;
     zb::TextService m_texts;
 };

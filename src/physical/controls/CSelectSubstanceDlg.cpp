@@ -324,9 +324,9 @@ void CSelectSubstanceDlg::FillList()
 
 void CSelectSubstanceDlg::ValuesToControls()
 {
-    m_concentrationField->setText(Q(NumberText(m_texts, m_concentration)));
-    m_pressureField->setText(Q(NumberText(m_texts, m_pressure)));
-    m_temperatureField->setText(Q(NumberText(m_texts, m_temperature)));
+    m_concentrationField->SetNumber(m_concentration);
+    m_pressureField->SetNumber(m_pressure);
+    m_temperatureField->SetNumber(m_temperature);
     SetResultTexts(m_densityText, m_viscosityText, m_compressibilityText);
     m_ratioOfHeatsField->setText(Q(m_ratioOfHeatsText));
     m_molecularWeightField->setText(Q(m_molecularWeightText));
@@ -344,8 +344,10 @@ bool CSelectSubstanceDlg::ControlsToValues()
         {m_temperatureField, &m_temperature},
     };
     for (const auto& number : numbers) {
-        double value = 0.0;
-        if (!ParseWholeNumber(number.field->text().toStdString(), separator, value)) {
+        // A value handed in and left alone is taken as it came, not as its rounded text.
+        const std::optional<double> held = number.field->HeldNumber();
+        double value = held.value_or(0.0);
+        if (!held && !ParseWholeNumber(number.field->text().toStdString(), separator, value)) {
             ShowEnterNumber(m_texts, m_texts.Text(IDS_APP_NAME));
             number.field->setFocus();
             number.field->selectAll();

@@ -1001,9 +1001,38 @@ void Retype(CPageData& page, int field, const char* text)
 }
 
 // The controls of "Select fluid/gas" and the unit ID of bar.
-constexpr int kDialogTemperature = 1004, kDialogPressure = 1006, kDialogPressureUnit = 1007,
-              kDialogPressureReference = 1015, kDialogStatus = 1046, kDialogAccept = 1;
+constexpr int kDialogTemperature = 1004, kDialogTemperatureUnit = 1005, kDialogPressure = 1006,
+              kDialogPressureUnit = 1007, kDialogPressureReference = 1015, kDialogStatus = 1046, kDialogAccept = 1;
 constexpr int32_t kBar = 2;
+
+// Types the text into a number field of "Select fluid/gas" in place of its own.
+void TypeInDialog(CSelectSubstanceDlg& dialog, int id, const char* text)
+{
+    auto* field = static_cast<QLineEdit*>(dialog.Control(id));
+    field->selectAll();
+    QTest::keyClicks(field, QString::fromLatin1(text));
+}
+
+// Clicks "?" beside the name and, once "Select fluid/gas" is up, lets
+// change() work on it and presses "Accept values", which must close it.
+void AcceptSelectFluid(CPageData& page, const std::function<void(CSelectSubstanceDlg&)>& change)
+{
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&answer, &change] {
+        auto* dialog = qobject_cast<CSelectSubstanceDlg*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        answer.stop();
+        change(*dialog);
+        QTest::mouseClick(static_cast<QPushButton*>(dialog->Control(kDialogAccept)), Qt::LeftButton);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "refused: " << static_cast<QLabel*>(dialog->Control(kDialogStatus))->text().toStdString();
+            dialog->reject();
+        }
+    });
+    answer.start(10);
+    QTest::mouseClick(static_cast<QPushButton*>(page.Control(datapage::IDC_SEARCH_NAME)), Qt::LeftButton);
+}
 
 // Chooses air in "Select fluid/gas" at 20 degrees C and 10 bar gauge, and
 // types its molecular weight and ratio of specific heats and 500 kg/h.
@@ -1011,32 +1040,15 @@ void SelectAir(CPageData& page)
 {
     Choose(page, datapage::IDC_AGGREGATE, AGGREGATE_GAS);
     Type(page, datapage::IDC_MEDIUM_NAME, "Air");
-    // Answers the dialog once it is up.
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&answer] {
-        auto* dialog = qobject_cast<CSelectSubstanceDlg*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        answer.stop();
-        for (const auto& [id, text] : {std::pair{kDialogTemperature, "20"}, {kDialogPressure, "10"}}) {
-            auto* field = static_cast<QLineEdit*>(dialog->Control(id));
-            field->selectAll();
-            QTest::keyClicks(field, QString::fromLatin1(text));
-        }
-        EXPECT_GE(CProcessInput::SelectByItemData(static_cast<QComboBox*>(dialog->Control(kDialogPressureUnit)), kBar),
+    AcceptSelectFluid(page, [](CSelectSubstanceDlg& dialog) {
+        TypeInDialog(dialog, kDialogTemperature, "20");
+        TypeInDialog(dialog, kDialogPressure, "10");
+        EXPECT_GE(CProcessInput::SelectByItemData(static_cast<QComboBox*>(dialog.Control(kDialogPressureUnit)), kBar),
                   0);
-        EXPECT_GE(CProcessInput::SelectByItemData(static_cast<QComboBox*>(dialog->Control(kDialogPressureReference)),
+        EXPECT_GE(CProcessInput::SelectByItemData(static_cast<QComboBox*>(dialog.Control(kDialogPressureReference)),
                                                   PRESSURE_GAUGE),
                   0);
-        QTest::mouseClick(static_cast<QPushButton*>(dialog->Control(kDialogAccept)), Qt::LeftButton);
-        if (dialog->isVisible()) {
-            ADD_FAILURE() << "air refused: "
-                          << static_cast<QLabel*>(dialog->Control(kDialogStatus))->text().toStdString();
-            dialog->reject();
-        }
     });
-    answer.start(10);
-    QTest::mouseClick(static_cast<QPushButton*>(page.Control(datapage::IDC_SEARCH_NAME)), Qt::LeftButton);
     EXPECT_EQ(static_cast<QLineEdit*>(page.Control(datapage::IDC_TEMPERATURE))->text().toStdString(), "20.0");
     // The gas values that the dialog does not look up.
     Type(page, datapage::IDC_MOL_WEIGHT, "28.96");
@@ -1326,6 +1338,245 @@ TEST_F(WholeRoadTest, NewAfterAGasProjectShowsAndHoldsWhatAFreshStartDoes)
     m_dialogs.path = QString::fromStdString(file.string());
     ASSERT_TRUE(m_frame->Document()->FileOpen());
     EXPECT_EQ(g_projectData.m_deviceId, 7);
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// Sets the data page to the fluid at 20 degrees C and 8 bar absolute with the
+// maximum flow in the unit given (and, for a gas's volume flow, "operation").
+void EnterFluidAndFlow(CPageData& page, int32_t state, const char* name, int32_t flowType, int32_t unit,
+                       const char* flow)
+{
+    Choose(page, datapage::IDC_AGGREGATE, state);
+    Type(page, datapage::IDC_MEDIUM_NAME, name);
+    Type(page, datapage::IDC_TEMPERATURE, "20");
+    Choose(page, datapage::IDC_PRESSURE_REF, PRESSURE_ABSOLUTE);
+    Type(page, datapage::IDC_PRESSURE, "8");
+    Choose(page, datapage::IDC_FLOW_TYPE, flowType);
+    if (state == AGGREGATE_GAS && flowType == FLOWTYPE_VOLUME)
+        Choose(page, datapage::IDC_VOLUME_REF, REFERENCE_OPERATING);
+    Choose(page, datapage::IDC_FLOW_UNIT, unit);
+    Type(page, datapage::IDC_FLOW_MAX, flow);
+}
+
+std::string FieldText(CPageData& page, int field)
+{
+    return static_cast<QLineEdit*>(page.Control(field))->text().toStdString();
+}
+
+int32_t ListChoice(CPageData& page, int list)
+{
+    return CProcessInput::SelectedItemData(static_cast<QComboBox*>(page.Control(list)));
+}
+
+// "Accept values" in "Select fluid/gas" (here with another temperature)
+// never changes the maximum flow: its number, unit, flow type and volume
+// reference stay where the state offers them; a volume unit that a new state
+// lacks gives way to that state's default unit, holding the same volume.
+TEST_F(WholeRoadTest, AcceptingSelectFluidKeepsTheMaximumFlow)
+{
+    constexpr int32_t kLbPerHour = 78, kKgPerSecond = 76, kGasCubicMetresPerHour = 7, kUsGallonsPerMinute = 6;
+    const struct {
+        int32_t state;
+        const char* name;
+        int32_t flowType;
+        int32_t unit;
+        const char* flow;
+        int32_t keptState;
+        int32_t keptUnit;
+        double keptFlow;
+        int32_t keptReference;  // of a gas's volume flow, else 0
+    } cases[] = {
+        {AGGREGATE_GAS, "Air", FLOWTYPE_MASS, kLbPerHour, "1000", AGGREGATE_GAS, kLbPerHour, 1000.0, 0},
+        {AGGREGATE_GAS, "Air", FLOWTYPE_VOLUME, kGasCubicMetresPerHour, "1000", AGGREGATE_GAS, kGasCubicMetresPerHour,
+         1000.0, REFERENCE_OPERATING},
+        {AGGREGATE_LIQUID, "Water", FLOWTYPE_MASS, kKgPerSecond, "0.5", AGGREGATE_LIQUID, kKgPerSecond, 0.5, 0},
+        {AGGREGATE_LIQUID, "Water", FLOWTYPE_VOLUME, kUsGallonsPerMinute, "100", AGGREGATE_LIQUID, kUsGallonsPerMinute,
+         100.0, 0},
+        // Air typed on a liquid page turns it gaseous: gases have no US gal/min.
+        {AGGREGATE_LIQUID, "Air", FLOWTYPE_VOLUME, kUsGallonsPerMinute, "100", AGGREGATE_GAS, kGasCubicMetresPerHour,
+         100.0 * 227.12470704 / 1000.0, REFERENCE_OPERATING},
+    };
+    QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
+    CPageData& page = *m_view->DataPage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.flow);
+        m_view->OnShowData();
+        ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+        QCoreApplication::processEvents();  // the page's second "enter"
+        EnterFluidAndFlow(page, c.state, c.name, c.flowType, c.unit, c.flow);
+        AcceptSelectFluid(page, [](CSelectSubstanceDlg& dialog) { TypeInDialog(dialog, kDialogTemperature, "40"); });
+        EXPECT_EQ(ListChoice(page, datapage::IDC_AGGREGATE), c.keptState);
+        EXPECT_EQ(ListChoice(page, datapage::IDC_FLOW_TYPE), c.flowType);
+        EXPECT_EQ(ListChoice(page, datapage::IDC_FLOW_UNIT), c.keptUnit);
+        // The field shows what was typed, or the converted flow with six decimals.
+        EXPECT_NEAR(std::stod(FieldText(page, datapage::IDC_FLOW_MAX)), c.keptFlow, 5e-7);
+        m_view->OnShowPreselection();
+        const FlowValue& flow = g_projectData.m_maxFlow;
+        EXPECT_NEAR(flow.value, c.keptFlow, 1e-9);
+        EXPECT_EQ(flow.unitindex, c.keptUnit);
+        EXPECT_EQ(flow.flowtype, c.flowType);
+        if (c.keptReference)
+            EXPECT_EQ(flow.volumereference, c.keptReference);
+        EXPECT_NEAR(g_projectData.m_substance.temperature.normvalue, 313.0, 1e-9);
+    }
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// A value with more digits than the page shows keeps them through leaving
+// and entering the page, sizing, saving and opening, in either language.
+TEST_F(WholeRoadTest, AValueKeepsItsDigitsWhereverThePageShowsItRounded)
+{
+    static constexpr int32_t kSquareMetresPerSecond = 8;
+    QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
+    CPageData& page = *m_view->DataPage();
+    TypeWater(page);
+    Choose(page, datapage::IDC_DENSITY_UNIT, 29);
+    Type(page, datapage::IDC_DENSITY, "850");
+    Choose(page, datapage::IDC_VISCOSITY_UNIT, kSquareMetresPerSecond);
+    Type(page, datapage::IDC_VISCOSITY, "0.0000015");
+    const auto expectKept = [] {
+        const UnitValue& viscosity = g_projectData.m_substance.viscosity;
+        EXPECT_EQ(viscosity.value, 0.0000015);
+        EXPECT_EQ(viscosity.unitindex, kSquareMetresPerSecond);
+        EXPECT_NEAR(viscosity.normvalue, 1.275, 1e-12);
+    };
+    m_view->OnShowPreselection();
+    expectKept();
+    m_view->OnShowData();
+    EXPECT_EQ(FieldText(page, datapage::IDC_VISCOSITY), "0.000002");
+    ClickCalculateMeters(page);
+    ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_meters));
+    expectKept();
+    m_view->OnShowData();
+    m_view->OnShowPreselection();
+    expectKept();
+
+    m_dialogs.path = QString::fromStdString((zb::test::MakeTempDir("digits") / "digits.zbt").string());
+    ASSERT_TRUE(m_frame->Document()->FileSaveAs());
+    ASSERT_TRUE(m_frame->Document()->FileOpen());
+    m_view->OnShowPreselection();
+    expectKept();
+
+    TestApp().SetLanguage("de");
+    m_view->OnShowData();
+    EXPECT_EQ(FieldText(page, datapage::IDC_VISCOSITY), "0,000002");
+    m_view->OnShowPreselection();
+    TestApp().SetLanguage("en");
+    expectKept();
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// A meter type that takes only liquids is refused for a gas project, which
+// stays as it was; a gas found by "Select fluid/gas" on its liquid page is
+// not taken.
+TEST_F(WholeRoadTest, AMeterTypeForLiquidsOnlyKeepsAGasProject)
+{
+    CPagePreselection& types = *m_view->PreselectionPage();
+    QTest::mouseClick(types.Button(0), Qt::LeftButton);
+    CPageData& page = *m_view->DataPage();
+    EnterFluidAndFlow(page, AGGREGATE_GAS, "Air", FLOWTYPE_VOLUME, 7, "1000");
+    m_view->OnShowPreselection();
+    m_view->OnShowData();
+    QCoreApplication::processEvents();
+    const std::map<int, std::string> gasPage = DataPageState(page);
+    m_view->OnShowPreselection();
+    const SubstanceData gas = g_projectData.m_substance;
+    const FlowValue flow = g_projectData.m_maxFlow;
+    const std::string refusal = ApplicationTexts().Text(IDS_ERROR_ONLY_LIQUIDS);
+
+    m_boxes.texts.clear();
+    QTest::mouseClick(types.Button(1), Qt::LeftButton);
+    EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&types));
+    m_view->OnShowMeters();
+    EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&types));
+    EXPECT_EQ(m_boxes.texts, (std::vector<std::string>{refusal, refusal}));
+    EXPECT_TRUE(g_projectData.m_substance.IsEqual(gas));
+    EXPECT_TRUE(g_projectData.m_maxFlow.IsEqual(flow));
+
+    QTest::mouseClick(types.Button(0), Qt::LeftButton);
+    ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(DataPageState(page), gasPage);
+    m_view->OnShowPreselection();
+    EXPECT_TRUE(g_projectData.m_substance.IsEqual(gas));
+    EXPECT_EQ(g_projectData.m_substance.aggregate, AGGREGATE_GAS);
+
+    // A liquid for these meters, and then air found by its name.
+    m_view->OnShowData();
+    EnterFluidAndFlow(page, AGGREGATE_LIQUID, "Water", FLOWTYPE_MASS, 74, "1000");
+    m_view->OnShowPreselection();
+    QTest::mouseClick(types.Button(1), Qt::LeftButton);
+    ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+    QCoreApplication::processEvents();
+    Type(page, datapage::IDC_MEDIUM_NAME, "Air");
+    const std::map<int, std::string> liquidPage = DataPageState(page);
+    m_boxes.texts.clear();
+    AcceptSelectFluid(page, [](CSelectSubstanceDlg&) {});
+    EXPECT_EQ(m_boxes.texts, std::vector<std::string>{ApplicationTexts().Text(IDS_ERROR_ONLY_LIQUIDS_GAS_FOUND)});
+    EXPECT_EQ(DataPageState(page), liquidPage);
+    m_view->OnShowPreselection();
+    EXPECT_EQ(g_projectData.m_substance.aggregate, AGGREGATE_LIQUID);
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// A project value in a unit that the lists do not offer keeps its meaning:
+// another edition's unit row is converted into the unit shown, a user unit
+// stays one, and "Select fluid/gas" gets the temperature and the pressure
+// converted into units it shows.
+TEST_F(WholeRoadTest, AValueInAUnitTheListsLackKeepsItsMeaning)
+{
+    QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
+    CPageData& page = *m_view->DataPage();
+    EnterFluidAndFlow(page, AGGREGATE_GAS, "Air", FLOWTYPE_MASS, 74, "100");
+    m_view->OnShowPreselection();
+    const auto setUnit = [](UnitValue& value, double number, int32_t index, const char* name, double factor,
+                            double offset) {
+        value.value = number;
+        value.unitindex = index;
+        value.unitname = name;
+        value.conversionfactor = factor;
+        value.conversionoffset = offset;
+    };
+    const fs::path file = zb::test::MakeTempDir("units") / "units.zbt";
+    const auto saveAndOpen = [&] {
+        ASSERT_TRUE(g_projectData.SaveXml(file));
+        m_frame->Document()->SetModifiedFlag(false);
+        m_dialogs.path = QString::fromStdString(file.string());
+        ASSERT_TRUE(m_frame->Document()->FileOpen());
+        ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+        QCoreApplication::processEvents();
+    };
+
+    // Rows of the unit table that the lists leave out: g/h, degrees Reaumur, uPa.s.
+    setUnit(g_projectData.m_maxFlow, 5000000.0, 11, "g/h", 0.001, 0.0);
+    setUnit(g_projectData.m_substance.temperature, 16.0, 5, "°Ré", 1.25, 273.0);
+    setUnit(g_projectData.m_substance.viscosity, 18.1, 9, "µPa.s", 0.001, 0.0);
+    saveAndOpen();
+    m_view->OnShowPreselection();
+    EXPECT_NEAR(g_projectData.m_maxFlow.normvalue, 5000.0, 1e-9);
+    EXPECT_NEAR(g_projectData.m_substance.temperature.normvalue, 293.0, 1e-9);
+    EXPECT_NEAR(g_projectData.m_substance.viscosity.normvalue, 0.0181, 1e-12);
+
+    // User units, as another installation's project brings them.
+    setUnit(g_projectData.m_substance.temperature, 68.0, 0, "* degF", 5.0 / 9.0, 255.22222222222223);
+    setUnit(g_projectData.m_substance.pressure, 50.0, 0, "* kPa(a)", 0.01, 0.0);
+    g_projectData.m_substance.pressurereference = PRESSURE_ABSOLUTE;
+    saveAndOpen();
+    EXPECT_EQ(static_cast<QComboBox*>(page.Control(datapage::IDC_TEMPERATURE_UNIT))->currentText(), "* degF");
+    AcceptSelectFluid(page, [](CSelectSubstanceDlg& dialog) {
+        const auto shown = [&dialog](int field, int list) {
+            return static_cast<QLineEdit*>(dialog.Control(field))->text().toStdString() + " " +
+                static_cast<QComboBox*>(dialog.Control(list))->currentText().toStdString();
+        };
+        EXPECT_EQ(shown(kDialogTemperature, kDialogTemperatureUnit), "20.0 °C");
+        EXPECT_EQ(shown(kDialogPressure, kDialogPressureUnit), "0.5 bar");
+    });
+    m_view->OnShowPreselection();
+    const SubstanceData& air = g_projectData.m_substance;
+    EXPECT_NEAR(air.temperature.normvalue, 293.0, 1e-9);
+    EXPECT_NEAR(air.pressure.normvalue, 0.5, 1e-9);
+    // Air at 20 degrees C and 0.5 bar absolute, in kg/m3.
+    EXPECT_NEAR(air.density.value, 0.59, 0.02);
     m_frame->Document()->SetModifiedFlag(false);
 }
 

@@ -4,7 +4,7 @@
 
 namespace zb::test {
 
-ProcessInputForm::ProcessInputForm(CSubstanceDatabase& database, const CUserUnits& userUnits)
+ProcessInputForm::ProcessInputForm(CSubstanceDatabase& database, CUserUnits& userUnits)
     : input(ApplicationTexts(), database, userUnits)
 {
     CProcessInput& p = input;

@@ -12,7 +12,7 @@
 namespace zb::test {
 
 struct ProcessInputForm {
-    explicit ProcessInputForm(CSubstanceDatabase& database, const CUserUnits& userUnits);
+    explicit ProcessInputForm(CSubstanceDatabase& database, CUserUnits& userUnits);
 
     // The page's dialog initialisation: fills, first selections, state 1.
     void Initialise();

@@ -322,7 +322,7 @@ TEST_F(ProcessInputTest, WritingBackUnitsAndReferences)
     s.temperature.value = 0.0;  // empty field stays empty
     s.density.unitindex = 28;
     s.density.value = 0.9;
-    s.viscosity.unitname = "* nowhere";  // unknown: the selection stays
+    s.viscosity.unitname = "* nowhere";  // unknown: becomes a user unit, not read in another
     s.viscosity.conversionfactor = 2.0;
     FlowValue flow;
     flow.flowtype = FLOWTYPE_MASS;
@@ -335,7 +335,9 @@ TEST_F(ProcessInputTest, WritingBackUnitsAndReferences)
     EXPECT_EQ("3.5", Text(p.m_pressureField));
     EXPECT_EQ("", Text(p.m_temperatureField));
     EXPECT_EQ(28, ProcessInputForm::Selected(p.m_densityUnitList));
-    EXPECT_EQ(3, ProcessInputForm::Selected(p.m_viscosityUnitList));
+    EXPECT_EQ(UserUnitItemData(1), ProcessInputForm::Selected(p.m_viscosityUnitList));
+    EXPECT_EQ(userUnits.GetAt(1).name, "* nowhere");
+    EXPECT_EQ(userUnits.GetAt(1).factor, 2.0);
     EXPECT_EQ("1.0", Text(p.m_compressibilityField));
     EXPECT_EQ("0.0", Text(p.m_molecularWeightField));
 }
