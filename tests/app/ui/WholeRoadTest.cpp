@@ -1415,8 +1415,9 @@ TEST_F(WholeRoadTest, AcceptingSelectFluidKeepsTheMaximumFlow)
         EXPECT_NEAR(flow.value, c.keptFlow, 1e-9);
         EXPECT_EQ(flow.unitindex, c.keptUnit);
         EXPECT_EQ(flow.flowtype, c.flowType);
-        if (c.keptReference)
+        if (c.keptReference) {
             EXPECT_EQ(flow.volumereference, c.keptReference);
+        }
         EXPECT_NEAR(g_projectData.m_substance.temperature.normvalue, 313.0, 1e-9);
     }
     m_frame->Document()->SetModifiedFlag(false);
