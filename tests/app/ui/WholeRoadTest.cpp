@@ -1444,6 +1444,29 @@ TEST_F(NoValidFlowTest, AMeterWithoutValidFlowShowsTheWordsNoRowsAndNoCurves)
     m_frame->Document()->SetModifiedFlag(false);
 }
 
+// A liquid's row is marked when the meter's size suits the maximum flow, but
+// not when the meter has no valid flow: syrup at 300 kg/h suits both small
+// dual bent tubes by size, though neither has a valid flow.
+TEST_F(NoValidFlowTest, AMeterWithoutValidFlowIsNotMarked)
+{
+    Size(Syrup("300"));
+    CResultListCtrl* list = m_meters->ResultList();
+    std::vector<std::string> marked;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = list->topLevelItem(row);
+        list->scrollToItem(item);
+        const QImage shot = list->viewport()->grab().toImage();
+        // Right of the meter's name, in its own column.
+        const QPoint background(list->columnWidth(0) - 2, list->visualItemRect(item).center().y());
+        if (shot.pixel(background) == CResultRowDelegate::kMarked)
+            marked.push_back(item->text(0).toStdString() + "|" + item->text(1).toStdString());
+    }
+    EXPECT_EQ(
+        marked,
+        (std::vector<std::string>{"TM Split 8 316L|13.0 ... 13.0 kg/h", "Tessaline 15 316L|27.0 ... 300.0 kg/h"}));
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
 // The report of a meter without valid flow, printed, exported and mailed, and
 // the mail's sizing data say so in words, without a unit and without a table
 // row, in English and in German; the project saved with it shows it alike
