@@ -32,10 +32,10 @@ def read_texts(path):
         name = entry.get("textid", "")
         if name.startswith(TEXT_PREFIXES):
             texts.append((int(entry.get("id")), name))
-    names = [name for _, name in texts]
-    duplicates = sorted({name for name in names if names.count(name) > 1})
-    if duplicates:
-        raise SystemExit("names given twice: " + ", ".join(duplicates))
+    for what, values in (("names", [name for _, name in texts]), ("numbers", [number for number, _ in texts])):
+        twice = sorted({value for value in values if values.count(value) > 1})
+        if twice:
+            raise SystemExit(f"{what} given twice: " + ", ".join(map(str, twice)))
     return sorted(texts)
 
 

@@ -343,7 +343,7 @@ std::string CReportCommands::SizingDataText(const CReport& report)
     text += v("PRESS_VAL") + " " + v("PRESS_UNI") + " " + v("PRESS_REF") + "\n";
     text += v("DENS_VAL") + " " + v("DENS_UNI") + " " + v("DENS_REF") + "\n";
     text += v("VISC_VAL") + " " + v("VISC_UNI") + "\n";
-    text += v("FLOW_RANGE") + " " + v("FLOW_UNI") + " " + v("FLOW_TYPE") + " " + v("FLOW_REF") + "\n";
+    text += v("FLOW_RANGE_TEXT") + " " + v("FLOW_TYPE") + " " + v("FLOW_REF") + "\n";
     text += v("FLOW_MAX") + " " + v("FLOW_UNI") + "\n";
     return text;
 }

@@ -186,8 +186,9 @@ void SetReportVariables(CReport& report, const CProjectData& project, const Mete
             flowReference = language.Text(IDS_VOLUME_REF_OPERATIONAL);
     }
     report.SetVariable("FLOW_REF", flowReference);
-    report.SetVariable("FLOW_RANGE",
-                       number(result.m_minValidFlow) + " ... " + number(ShownMaxValidFlow(result, project)));
+    report.SetVariable("FLOW_RANGE", FlowRangeText(result, project, {}, language));
+    // The words for no valid flow take no unit after them.
+    report.SetVariable("FLOW_RANGE_TEXT", FlowRangeText(result, project, flow.unitname, language));
     report.SetVariable("PD_UNI", fluid.pressure.unitname);
     report.SetVariable("VEL_UNI", project.m_velocityUnit);
     report.SetVariable("CALC_PROG_VERSION", project.m_programVersion);

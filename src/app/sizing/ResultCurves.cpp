@@ -1,6 +1,8 @@
 #include "app/sizing/ResultCurves.h"
 
+#include "app/document/DocumentNumbers.h"
 #include "common/graph/SimpleGraph.h"
+#include "common/numbertext/NumberText.h"
 #include "common/text/TextIds.h"
 #include "platform/text/Placeholder.h"
 
@@ -34,6 +36,22 @@ std::int32_t InletPressureColumn(const DataTable& pressureDrops, const UnitValue
     return -1;
 }
 
+// The core's limits and the first flow whose drop reaches the inlet pressure.
+FlowLimits CoreAndInletLimits(const MeterResult& result, const CProjectData& project)
+{
+    const DataTable& drops = result.m_pressureDropTable;
+    const std::int32_t column = InletPressureColumn(drops, project.m_substance.pressure);
+    return {result.m_chokedFlowLimit, result.m_maxVelocityLimit, column < 0 ? DBL_MAX : drops.Cell(0, column)};
+}
+
+// A saved project keeps the min and max valid flow with six decimals and the
+// table flows, which the limits are, with every digit: flows that read alike
+// there are one flow.
+bool SameFlow(double a, double b)
+{
+    return a == b || (a != DBL_MAX && b != DBL_MAX && FormatDocumentDouble(a) == FormatDocumentDouble(b));
+}
+
 }  // namespace
 
 const CurveTab* CurveOfTab(int tab)
@@ -62,9 +80,10 @@ std::string ValueHeading(const CurveTab& curve, const CProjectData& project, con
 
 FlowLimits ResultFlowLimits(const MeterResult& result, const CProjectData& project)
 {
-    const DataTable& drops = result.m_pressureDropTable;
-    const std::int32_t column = InletPressureColumn(drops, project.m_substance.pressure);
-    return {result.m_chokedFlowLimit, result.m_maxVelocityLimit, column < 0 ? DBL_MAX : drops.Cell(0, column)};
+    FlowLimits limits = CoreAndInletLimits(result, project);
+    if (!HasValidFlow(result, project))
+        limits.inletPressure = -DBL_MAX;
+    return limits;
 }
 
 double ShownMaxValidFlow(const MeterResult& result, const CProjectData& project)
@@ -75,6 +94,32 @@ double ShownMaxValidFlow(const MeterResult& result, const CProjectData& project)
         return result.m_maxValidFlow;
     // As the core lowers a gas's end to the flow before its first limited one.
     return std::min(result.m_maxValidFlow, drops.Cell(0, std::max(column - 1, 0)));
+}
+
+bool HasValidFlow(const MeterResult& result, const CProjectData& project)
+{
+    const double smallest = result.m_minValidFlow;
+    const FlowLimits limits = CoreAndInletLimits(result, project);
+    const auto before = [smallest](double limit) { return smallest < limit && !SameFlow(smallest, limit); };
+    const double largest = ShownMaxValidFlow(result, project);
+    return before(limits.chokedFlow) && before(limits.maxVelocity) && before(limits.inletPressure) &&
+        (largest >= smallest || SameFlow(largest, smallest));
+}
+
+std::string ResultRangeText(const MeterResult& result, const CProjectData& project, double low, double high,
+                            const std::string& unit, const zb::TextService& texts)
+{
+    if (!HasValidFlow(result, project))
+        return texts.Text(IDS_NO_VALID_FLOW);
+    const char separator = texts.DecimalSeparator();
+    std::string text = DoubleToText(low, separator) + " ... " + DoubleToText(high, separator);
+    return unit.empty() ? text : text + " " + unit;
+}
+
+std::string FlowRangeText(const MeterResult& result, const CProjectData& project, const std::string& unit,
+                          const zb::TextService& texts)
+{
+    return ResultRangeText(result, project, result.m_minValidFlow, ShownMaxValidFlow(result, project), unit, texts);
 }
 
 GraphRequest MeterGraphRequest(const MeterResult& result, const CProjectData& project, std::int32_t type,

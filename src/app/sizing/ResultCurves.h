@@ -32,13 +32,33 @@ std::string ValueHeading(const CurveTab& curve, const CProjectData& project, con
 
 // The flows from which the result's curves have no value: the core's
 // choked-flow and velocity limits, and the first flow of the pressure-drop
-// table whose drop reaches the operating point's absolute pressure.
+// table whose drop reaches the operating point's absolute pressure. For a
+// result without valid flow (HasValidFlow) the inlet-pressure limit, which
+// draws no marker, lies before every flow: no row or curve point is left.
 FlowLimits ResultFlowLimits(const MeterResult& result, const CProjectData& project);
 
 // The upper end of the result's flow range wherever the program shows it:
 // the core's, lowered to the last flow before the inlet-pressure limit, where
 // the result's rows and curves end. The result itself keeps the core's.
 double ShownMaxValidFlow(const MeterResult& result, const CProjectData& project);
+
+// Whether the result has a valid flow: its min valid flow lies before every
+// limit and the shown max valid flow is not below it. A meter whose smallest
+// flow is already too fast, choked or at the inlet pressure has none: the
+// core then gives a range that ends at or below its start. Only what a saved
+// project keeps is read, so an opened project shows its meter alike.
+bool HasValidFlow(const MeterResult& result, const CProjectData& project);
+
+// A range of the result's flows or values as every place shows it: "low ...
+// high", with " unit" when a unit is given, or the words for no valid flow
+// when the result has none.
+std::string ResultRangeText(const MeterResult& result, const CProjectData& project, double low, double high,
+                            const std::string& unit, const zb::TextService& texts);
+
+// The result's flow range, from its min valid flow to ShownMaxValidFlow, as
+// ResultRangeText gives it.
+std::string FlowRangeText(const MeterResult& result, const CProjectData& project, const std::string& unit,
+                          const zb::TextService& texts);
 
 // The request for a graph of the result: the project's units, flow and medium,
 // the result's limits and meter name; kind, mode, table and texts from the caller.

@@ -46,11 +46,6 @@ QString Utf8(const std::string& text)
     return QString::fromStdString(text);
 }
 
-std::string RangeText(const std::string& low, const std::string& high, const std::string& unit)
-{
-    return low + " ... " + high + " " + unit;
-}
-
 TraceLogger PageLogger()
 {
     TraceLog* log = TraceLog::Instance();
@@ -270,17 +265,13 @@ void CPageMeters::FillResultList()
 {
     const QSignalBlocker blocker(m_resultList);
     m_resultList->clear();
-    const char separator = m_texts.DecimalSeparator();
     QTreeWidgetItem* selected = nullptr;
     for (size_t i = 0; i < g_projectData.m_meterResults.size(); ++i) {
         const MeterResult& result = g_projectData.m_meterResults[i];
         auto* item = new QTreeWidgetItem(m_resultList);
         item->setText(0, Utf8(result.m_meter));
         item->setData(0, Qt::UserRole, static_cast<int>(i));
-        item->setText(1,
-                      Utf8(RangeText(DoubleToText(result.m_minValidFlow, separator),
-                                     DoubleToText(ShownMaxValidFlow(result, g_projectData), separator),
-                                     g_projectData.m_maxFlow.unitname)));
+        item->setText(1, Utf8(FlowRangeText(result, g_projectData, g_projectData.m_maxFlow.unitname, m_texts)));
         if (static_cast<int32_t>(i) == g_projectData.m_selectedResult)
             selected = item;
     }
@@ -374,24 +365,23 @@ void CPageMeters::ShowAccuracy(const MeterResult* result)
     m_detailsList->clear();
     if (!result)
         return;
-    const char separator = m_texts.DecimalSeparator();
     const auto addRow = [this](unsigned keyId, const std::string& value) {
         auto* item = new QTreeWidgetItem(m_detailsList);
         item->setText(0, Utf8(m_texts.Text(keyId)));
         item->setText(1, Utf8(value));
     };
     const FlowLimits limits = ResultFlowLimits(*result, g_projectData);
-    const auto range = [separator, &limits](const DataTable& table, const std::string& unit) {
+    const auto range = [this, result, &limits](const DataTable& table, const std::string& unit) {
         double smallest = 0.0;
         double largest = 0.0;
         GetPositiveRange(table, 1, limits, smallest, largest);
-        return RangeText(DoubleToText(smallest, separator), DoubleToText(largest, separator), unit);
+        return ResultRangeText(*result, g_projectData, smallest, largest, unit, m_texts);
     };
     addRow(IDS_TAB_PRESSUREDROP, range(result->m_pressureDropTable, g_projectData.m_substance.pressure.unitname));
     addRow(IDS_TAB_VELOCITY, range(result->m_velocityTable, g_projectData.m_velocityUnit));
     const bool gas = (g_projectData.m_substance.aggregate & AGGREGATE_GAS) != 0;
     const double baseError = BaseError(m_database.GetSession(), result->m_dbId, gas);
-    addRow(IDS_DETAILS_ACCURACY, DoubleToText(baseError, separator) + " % ");
+    addRow(IDS_DETAILS_ACCURACY, DoubleToText(baseError, m_texts.DecimalSeparator()) + " % ");
 }
 
 void CPageMeters::SelectVariantOfResult(int row)

@@ -2,7 +2,7 @@
 // The result list of the meters page: one row per meter result, whose item
 // data (Qt::UserRole) is the index of its result in the project. Rows whose
 // nominal flow suits the maximum flow are painted in the marking colours (for
-// liquids only), by CResultRowDelegate.
+// liquids only, and meters with a valid flow), by CResultRowDelegate.
 #include <QTreeWidget>
 
 class CDeviceDatabase;

@@ -1,6 +1,7 @@
 #include "app/ui/CResultRowDelegate.h"
 
 #include "app/model/CProjectData.h"
+#include "app/sizing/ResultCurves.h"
 #include "app/sizing/ResultMarking.h"
 #include "common/devicedb/CDeviceDatabase.h"
 
@@ -18,7 +19,8 @@ bool CResultRowDelegate::IsMarked(int resultIndex) const
     const MeterResult& result = g_projectData.m_meterResults[static_cast<size_t>(resultIndex)];
     const bool marked =
         IsMarkedRow(NominalFlow(m_database.GetSession(), result.m_dbId), g_projectData.m_maxFlow.normvalue);
-    return marked && (g_projectData.m_substance.aggregate & AGGREGATE_GAS) == 0;
+    // A meter without valid flow suits no flow, whatever its size.
+    return marked && (g_projectData.m_substance.aggregate & AGGREGATE_GAS) == 0 && HasValidFlow(result, g_projectData);
 }
 
 void CResultRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

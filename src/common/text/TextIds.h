@@ -98,6 +98,7 @@ inline constexpr unsigned IDS_ZBT_CALCULATE_ERROR = 198;
 inline constexpr unsigned IDS_ERROR_NO_PRESELECTION = 199;
 inline constexpr unsigned IDS_ERROR_NO_AGGREGATE = 200;
 inline constexpr unsigned IDS_PDF_FILE_FILTER = 201;
+inline constexpr unsigned IDS_NO_VALID_FLOW = 202;
 inline constexpr unsigned IDS_ERROR_ONLY_LIQUIDS = 210;
 inline constexpr unsigned IDS_ERROR_ONLY_LIQUIDS_GAS_FOUND = 211;
 inline constexpr unsigned AFX_IDS_APP_TITLE = 57344;

@@ -1,6 +1,7 @@
 // The report's variables from the project, the selected meter and the graph list.
 #include "ReportFixtures.h"
 
+#include "app/reports/CReportCommands.h"
 #include "app/reports/ReportVariables.h"
 #include "common/graph/SimpleGraph.h"
 #include "framework/ApplicationTexts.h"
@@ -51,6 +52,7 @@ TEST(ReportVariablesTest, WaterProjectFillsEveryTextOfTheReport)
     EXPECT_EQ(v["FLOW_MAX"], "1000.0");
     EXPECT_EQ(v["FLOW_REF"], "");
     EXPECT_EQ(v["FLOW_RANGE"], "50.0 ... 1450.0");
+    EXPECT_EQ(v["FLOW_RANGE_TEXT"], "50.0 ... 1450.0 kg/h");
     EXPECT_EQ(v["PD_UNI"], "bar");
     EXPECT_EQ(v["VEL_UNI"], "m/s");
     EXPECT_EQ(v["CALC_CORE_VERSION"], "1.0.0.2");
@@ -179,6 +181,26 @@ TEST(ReportVariablesTest, TableRowsEndBeforeTheFlowLimits)
     }
 }
 
+// A meter too fast already at its smallest flow: the core's range ends
+// before it starts. The range reads as words without a unit, in either
+// language, and no table has a row.
+TEST(ReportVariablesTest, AMeterWithoutValidFlowHasWordsForItsRangeAndNoRows)
+{
+    CProjectData project = WaterProject();
+    MeterResult& result = project.m_meterResults[0];
+    result.m_maxValidFlow = 0.0;
+    result.m_maxVelocityLimit = 100.0;
+    const std::pair<zb::TextService, const char*> languages[] = {{English(), "no valid flow"},
+                                                                 {German(), "kein g\xC3\xBCltiger Durchfluss"}};
+    for (const auto& [language, words] : languages) {
+        const Filled v(project, CReportCommands::DefaultGraphs(), language);
+        EXPECT_EQ(v["FLOW_RANGE"], words);
+        EXPECT_EQ(v["FLOW_RANGE_TEXT"], words);
+        for (const char* table : {"DataTable0.x", "DataTable1.x", "DataTable2.x"})
+            EXPECT_EQ(v.report.GetRowCount(table), 0) << words << " " << table;
+    }
+}
+
 TEST(ReportVariablesTest, GraphModeOutsideItsRangeCountsAsDefault)
 {
     CProjectData project = WaterProject();
@@ -214,6 +236,7 @@ TEST(ReportVariablesTest, GermanUsesItsCaptionsAndDecimalComma)
     EXPECT_EQ(v["DENS_VAL"], "998,2");
     EXPECT_EQ(v["SUB_NAME"], "Water (NaCl) 99,99 %");
     EXPECT_EQ(v["FLOW_TYPE"], "Massedurchfluss");
+    EXPECT_EQ(v["FLOW_RANGE_TEXT"], "50,0 ... 1450,0 kg/h");
     EXPECT_EQ(v["GRAPH0_VALUE_CAPTION"], "Fehler %");
     EXPECT_EQ(v["GRAPH1_VALUE_CAPTION"], "Geschw.\n[m/s]");
     EXPECT_EQ(v["DataTable0.y.1"], "0,500");

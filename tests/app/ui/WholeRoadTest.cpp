@@ -34,8 +34,10 @@
 #include "support/FileContents.h"
 #include "support/MailRecorder.h"
 #include "support/OtherUser.h"
+#include "support/QtTestSupport.h"
 #include "support/SizingRequest.h"
 #include "support/TestEnvironment.h"
+#include "support/TextExpectations.h"
 #include "support/WaitUntil.h"
 
 #include <QAction>
@@ -149,6 +151,11 @@ public:
     fs::path MailAttachment(const char* name) const { return mail / "attached" / name; }
 };
 
+std::string PdfText(const fs::path& pdf)
+{
+    return fs::exists(pdf) ? zb::test::RunCommand({"pdftotext", pdf.string(), "-"}).output : std::string();
+}
+
 // The "Choose graphs" dialog answered with OK, the graphs unchanged.
 int PressOk(CChooseGraphs& dialog)
 {
@@ -213,8 +220,14 @@ protected:
     // Chooses the first meter type, types water and presses "all".
     void SizeWater(const char* pressure = "1", const char* maxFlow = "1000")
     {
+        SizeFluid([pressure, maxFlow](CPageData& page) { TypeWater(page, pressure, maxFlow); });
+    }
+
+    // Chooses the first meter type, enters a fluid and presses "all".
+    void SizeFluid(const std::function<void(CPageData&)>& enter)
+    {
         QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
-        TypeWater(*m_view->DataPage(), pressure, maxFlow);
+        enter(*m_view->DataPage());
         QTest::mouseClick(static_cast<QPushButton*>(m_view->DataPage()->Control(datapage::IDC_CALCULATE_METERES)),
                           Qt::LeftButton);
         ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_meters));
@@ -222,6 +235,31 @@ protected:
         QTest::mouseClick(m_meters->AllButton(), Qt::LeftButton);
         ASSERT_FALSE(g_projectData.m_meterResults.empty());
         m_boxes.texts.clear();
+    }
+
+    // What the report commands wrote: the text of the printed, exported and
+    // mailed PDF, and the mail's body.
+    struct ReportTexts {
+        std::vector<std::string> pdfs;
+        std::string mailBody;
+    };
+
+    // Prints, exports and mails the selected meter's report into the outputs.
+    ReportTexts PrintExportAndMail(const ReportOutputs& outputs)
+    {
+        const auto runner = CChooseGraphs::SetRunner(PressOk);
+        const ModalDialogCloser dialogCloser;
+        for (const int command : {ID_TOOLBAR_PRINT, ID_TOOLBAR_PDF, ID_TOOLBAR_EMAIL})
+            QTest::mouseClick(m_frame->ToolBar()->widgetForAction(m_frame->ToolBar()->Action(command)), Qt::LeftButton);
+        CChooseGraphs::SetRunner(runner);
+        EXPECT_TRUE(m_boxes.texts.empty()) << m_boxes.texts.front();
+        // Waits for the mail program, which may get the message after the command has returned.
+        const auto mailed = zb::test::TakeRecordedArguments(outputs.mail);
+        ReportTexts texts;
+        for (const fs::path& pdf : {outputs.printed, outputs.exported, outputs.MailAttachment("Zentrobalt.pdf")})
+            texts.pdfs.push_back(PdfText(pdf));
+        texts.mailBody = zb::test::MailtoBody(mailed);
+        return texts;
     }
 
     // Clicks the first row whose result passes the test; its result index.
@@ -796,11 +834,6 @@ TEST_F(WholeRoadTest, ReportCommandsRefuseAResultSizedForOtherInputs)
     m_frame->Document()->SetModifiedFlag(false);
 }
 
-std::string PdfText(const fs::path& pdf)
-{
-    return fs::exists(pdf) ? zb::test::RunCommand({"pdftotext", pdf.string(), "-"}).output : std::string();
-}
-
 // What the user types into the data page reaches every command that reads
 // the project while the field still has the focus, as leaving the page
 // would take it: a changed flow makes the sized meter one for other inputs,
@@ -1270,20 +1303,229 @@ TEST_F(WholeRoadTest, ALiquidsFlowRangeEndsWhereItsRowsEnd)
     const std::string range = DoubleToText(result.m_minValidFlow) + " ... " + rowsEnd + " kg/h";
     EXPECT_EQ(listedRange(index), range);
 
-    const auto runner = CChooseGraphs::SetRunner(PressOk);
-    const ModalDialogCloser dialogCloser;
     const ReportOutputs outputs(*m_frame, m_dialogs);
-    for (const int command : {ID_TOOLBAR_PRINT, ID_TOOLBAR_PDF, ID_TOOLBAR_EMAIL})
-        QTest::mouseClick(m_frame->ToolBar()->widgetForAction(m_frame->ToolBar()->Action(command)), Qt::LeftButton);
-    CChooseGraphs::SetRunner(runner);
-    EXPECT_TRUE(m_boxes.texts.empty()) << m_boxes.texts.front();
-    // Waits for the mail program, which may get the message after the command has returned.
-    const auto mailed = zb::test::TakeRecordedArguments(outputs.mail);
-    for (const fs::path& pdf : {outputs.printed, outputs.exported, outputs.MailAttachment("Zentrobalt.pdf")})
-        EXPECT_NE(PdfText(pdf).find(": " + range), std::string::npos) << pdf;
-    EXPECT_NE(zb::test::MailtoBody(mailed).find(range + " "), std::string::npos);
+    const ReportTexts reports = PrintExportAndMail(outputs);
+    for (const std::string& text : reports.pdfs)
+        EXPECT_NE(text.find(": " + range), std::string::npos) << text;
+    EXPECT_NE(reports.mailBody.find(range + " "), std::string::npos);
     const std::string saved = zb::test::ReadWholeFile(outputs.MailAttachment("Zentrobalt.zbt"));
     EXPECT_NE(saved.find("maxflow=\"7000.000000\""), std::string::npos);
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// A fluid as the user enters it, by mass flow in kg/h and its density in kg/m3.
+struct TypedFluid {
+    int32_t state;
+    const char* name;
+    const char* temperature;
+    int32_t pressureReference;
+    const char* pressure;
+    int32_t densityReference;
+    const char* density;
+    const char* viscosity;
+    const char* maxFlow;
+    const char* ratioOfHeats = "";  // a gas's
+    const char* molecularWeight = "";
+};
+
+// A gas at 20 degrees C, its density at standard conditions, and 100 kg/h.
+TypedFluid Gas(const char* name, int32_t pressureReference, const char* pressure, const char* density,
+               const char* viscosity, const char* ratioOfHeats, const char* molecularWeight)
+{
+    return {AGGREGATE_GAS, name,      "20",  pressureReference, pressure,       REFERENCE_STANDARD,
+            density,       viscosity, "100", ratioOfHeats,      molecularWeight};
+}
+
+// Hydrogen at 0.5 bar gauge: at its smallest flow every meter runs it faster
+// than it may.
+const TypedFluid kHydrogen = Gas("Hydrogen", PRESSURE_GAUGE, "0.5", "0.125085", "0.00888", "1.405", "2.016");
+// Carbon dioxide at 0.25 bar absolute: choked in the small split tube
+// already at its smallest flow.
+const TypedFluid kCarbonDioxide = Gas("Carbon dioxide", PRESSURE_ABSOLUTE, "0.25", "1.977", "0.0147", "1.3", "44");
+
+// Syrup, 1,300 kg/m3 and 5,000 mPa s at 30 degrees C and 1 bar gauge: the
+// drop at the smallest flow of a dual bent tube is more than the inlet
+// pressure; in the small split tube only its second flow's is.
+TypedFluid Syrup(const char* maxFlow)
+{
+    return {AGGREGATE_LIQUID, "Syrup", "30", PRESSURE_GAUGE, "1", REFERENCE_OPERATING, "1300", "5000", maxFlow};
+}
+
+void EnterFluid(CPageData& page, const TypedFluid& fluid)
+{
+    Choose(page, datapage::IDC_AGGREGATE, fluid.state);  // picking the state resets the fluid
+    const std::pair<int, int32_t> choices[] = {{datapage::IDC_PRESSURE_REF, fluid.pressureReference},
+                                               {datapage::IDC_DENSITY_UNIT, 29},
+                                               {datapage::IDC_DENSITY_REF, fluid.densityReference},
+                                               {datapage::IDC_FLOW_TYPE, FLOWTYPE_MASS},
+                                               {datapage::IDC_FLOW_UNIT, 74}};
+    for (const auto& [list, itemData] : choices)
+        Choose(page, list, itemData);
+    const std::pair<int, const char*> fields[] = {
+        {datapage::IDC_MEDIUM_NAME, fluid.name},         {datapage::IDC_TEMPERATURE, fluid.temperature},
+        {datapage::IDC_PRESSURE, fluid.pressure},        {datapage::IDC_DENSITY, fluid.density},
+        {datapage::IDC_VISCOSITY, fluid.viscosity},      {datapage::IDC_FLOW_MAX, fluid.maxFlow},
+        {datapage::IDC_RATIO_HEATS, fluid.ratioOfHeats}, {datapage::IDC_MOL_WEIGHT, fluid.molecularWeight}};
+    for (const auto& [field, text] : fields)
+        if (*text)
+            Type(page, field, text);
+}
+
+class NoValidFlowTest : public WholeRoadTest {
+protected:
+    void Size(const TypedFluid& fluid)
+    {
+        SizeFluid([&fluid](CPageData& page) { EnterFluid(page, fluid); });
+    }
+
+    // The range column of the meter's row; empty when it is not listed.
+    std::string ListedRange(const std::string& meter) const
+    {
+        const CResultListCtrl* list = m_meters->ResultList();
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            if (list->topLevelItem(row)->text(0).toStdString() == meter)
+                return list->topLevelItem(row)->text(1).toStdString();
+        return {};
+    }
+
+    // The "Pressure drop" and "Velocity" rows of the details list.
+    std::vector<std::string> DetailRanges() const
+    {
+        std::vector<std::string> ranges;
+        for (int row = 0; row < 2 && row < m_meters->DetailsList()->topLevelItemCount(); ++row)
+            ranges.push_back(m_meters->DetailsList()->topLevelItem(row)->text(1).toStdString());
+        return ranges;
+    }
+
+    // Each tab shows no row in the data pane and a graph without a curve:
+    // the graph of the same result with every value blanked.
+    void ExpectNoRowsAndNoCurves(const MeterResult& result)
+    {
+        for (int tab = 0; tab < 3; ++tab) {
+            SCOPED_TRACE(tab);
+            m_meters->Tabs()->setCurrentIndex(tab);
+            QTest::mouseClick(m_meters->GraphButton(), Qt::LeftButton);
+            MeterResult blank = result;
+            DataTable& table = blank.*CurveOfTab(tab)->table;
+            for (int32_t row = 1; row < table.RowCount(); ++row)
+                for (int32_t c = 0; c < table.ColumnCount(); ++c)
+                    table.Cell(row, c) = -DBL_MAX;
+            DrawResultGraph(blank, *CurveOfTab(tab), g_projectData, &TestApp().DeviceDatabase(), "en", '.');
+            ASSERT_NE(m_meters->Graph()->Picture(), nullptr);
+            EXPECT_EQ(m_meters->Graph()->Picture()->ToString(), (blank.*CurveOfTab(tab)->picture).ToString());
+            QTest::mouseClick(m_meters->DataButton(), Qt::LeftButton);
+            EXPECT_EQ(m_meters->Grid()->rowCount(), 0);
+        }
+        QTest::mouseClick(m_meters->GraphButton(), Qt::LeftButton);
+    }
+};
+
+// A meter whose smallest flow is already too fast, choked or at the inlet
+// pressure has no valid flow: the list and the details say so in words, its
+// panes show no row and no curve. A meter whose first flow is valid keeps its
+// range, also where it ends at its start.
+TEST_F(NoValidFlowTest, AMeterWithoutValidFlowShowsTheWordsNoRowsAndNoCurves)
+{
+    const struct {
+        const char* what;
+        TypedFluid fluid;
+        const char* meter;
+        std::vector<std::pair<const char*, const char*>> validRanges;  // other meters of the run
+    } cases[] = {
+        {"too fast", kHydrogen, "TM Split 8 316L", {}},
+        {"choked", kCarbonDioxide, "TM Split 8 316L", {}},
+        {"at the inlet pressure",
+         Syrup("100"),
+         "TM Dual 8 316L",
+         {{"TM Split 8 316L", "13.0 ... 13.0 kg/h"}, {"TM Split 15 316L", "36.0 ... 100.0 kg/h"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Size(c.fluid);
+        EXPECT_EQ(ListedRange(c.meter), "no valid flow");
+        for (const auto& [meter, range] : c.validRanges)
+            EXPECT_EQ(ListedRange(meter), range) << meter;
+
+        const int index = ClickRow([&c](const MeterResult& result) { return result.m_meter == c.meter; });
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(g_projectData.m_selectedResult, index);
+        EXPECT_EQ(DetailRanges(), (std::vector<std::string>{"no valid flow", "no valid flow"}));
+        ExpectNoRowsAndNoCurves(g_projectData.m_meterResults[static_cast<size_t>(index)]);
+        m_view->OnShowPreselection();
+    }
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// A liquid's row is marked when the meter's size suits the maximum flow, but
+// not when the meter has no valid flow: syrup at 300 kg/h suits both small
+// dual bent tubes by size, though neither has a valid flow.
+TEST_F(NoValidFlowTest, AMeterWithoutValidFlowIsNotMarked)
+{
+    Size(Syrup("300"));
+    CResultListCtrl* list = m_meters->ResultList();
+    std::vector<std::string> marked;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = list->topLevelItem(row);
+        list->scrollToItem(item);
+        const QImage shot = list->viewport()->grab().toImage();
+        // Right of the meter's name, in its own column.
+        const QPoint background(list->columnWidth(0) - 2, list->visualItemRect(item).center().y());
+        if (shot.pixel(background) == CResultRowDelegate::kMarked)
+            marked.push_back(item->text(0).toStdString() + "|" + item->text(1).toStdString());
+    }
+    EXPECT_EQ(
+        marked,
+        (std::vector<std::string>{"TM Split 8 316L|13.0 ... 13.0 kg/h", "Tessaline 15 316L|27.0 ... 300.0 kg/h"}));
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// The report of a meter without valid flow, printed, exported and mailed, and
+// the mail's sizing data say so in words, without a unit and without a table
+// row, in English and in German; the project saved with it shows it alike
+// when opened again.
+TEST_F(NoValidFlowTest, ReportsAndTheSavedProjectSayNoValidFlow)
+{
+    Size(kHydrogen);
+    ASSERT_GE(ClickRow([](const MeterResult& result) { return result.m_meter == "TM Split 8 316L"; }), 0);
+    const struct {
+        const char* language;
+        const char* words;
+        const char* flowRange;
+        const char* massFlow;
+    } languages[] = {{"en", "no valid flow", "Flow range", "Mass flow"},
+                     {"de", "kein g\xC3\xBCltiger Durchfluss", "Messbereich", "Massedurchfluss"}};
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.language);
+        TestApp().SetLanguage(l.language);
+        m_meters->FillResultList();
+        EXPECT_EQ(ListedRange("TM Split 8 316L"), l.words);
+        EXPECT_EQ(DetailRanges(), (std::vector<std::string>{l.words, l.words}));
+        zb::test::SaveScreenshot(m_frame->grab().toImage(), std::string("no-valid-flow-") + l.language);
+
+        const ReportOutputs outputs(*m_frame, m_dialogs);
+        const ReportTexts reports = PrintExportAndMail(outputs);
+        for (const std::string& text : reports.pdfs)
+            zb::test::ExpectInOrder(text, {l.flowRange, std::string(": ") + l.words + "\n"});
+        EXPECT_NE(reports.mailBody.find(std::string("\n") + l.words + " " + l.massFlow + " \n"), std::string::npos)
+            << reports.mailBody;
+    }
+    TestApp().SetLanguage("en");
+    CReport report;
+    SetReportVariables(report, g_projectData, *g_projectData.ValidSelectedResult(), CReportCommands::DefaultGraphs(),
+                       ApplicationTexts());
+    for (const char* table : {"DataTable0.x", "DataTable1.x", "DataTable2.x"})
+        EXPECT_EQ(report.GetRowCount(table), 0) << table;
+
+    m_dialogs.path = QString::fromStdString((zb::test::MakeTempDir("novalid") / "hydrogen.zbt").string());
+    ASSERT_TRUE(m_frame->Document()->FileSaveAs());
+    m_view->OnShowPreselection();
+    ASSERT_TRUE(m_frame->Document()->FileOpen());
+    m_view->OnShowMeters();
+    ASSERT_EQ(m_meters->ResultList()->topLevelItemCount(), 1);
+    EXPECT_EQ(ListedRange("TM Split 8 316L"), "no valid flow");
+    ASSERT_NE(g_projectData.ValidSelectedResult(), nullptr);
+    EXPECT_EQ(DetailRanges(), (std::vector<std::string>{"no valid flow", "no valid flow"}));
+    ExpectNoRowsAndNoCurves(*g_projectData.ValidSelectedResult());
     m_frame->Document()->SetModifiedFlag(false);
 }
 
