@@ -1035,7 +1035,8 @@ void Retype(CPageData& page, int field, const char* text)
 
 // The controls of "Select fluid/gas" and the unit ID of bar.
 constexpr int kDialogTemperature = 1004, kDialogTemperatureUnit = 1005, kDialogPressure = 1006,
-              kDialogPressureUnit = 1007, kDialogPressureReference = 1015, kDialogStatus = 1046, kDialogAccept = 1;
+              kDialogPressureUnit = 1007, kDialogPressureReference = 1015, kDialogStatus = 1046, kDialogAccept = 1,
+              kDialogCancel = 2;
 constexpr int32_t kBar = 2;
 
 // Types the text into a number field of "Select fluid/gas" in place of its own.
@@ -1047,17 +1048,18 @@ void TypeInDialog(CSelectSubstanceDlg& dialog, int id, const char* text)
 }
 
 // Clicks "?" beside the name and, once "Select fluid/gas" is up, lets
-// change() work on it and presses "Accept values", which must close it.
-void AcceptSelectFluid(CPageData& page, const std::function<void(CSelectSubstanceDlg&)>& change)
+// change() work on it and presses "Accept values", which must close it, or
+// "Cancel".
+void AnswerSelectFluid(CPageData& page, const std::function<void(CSelectSubstanceDlg&)>& change, int button)
 {
     QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&answer, &change] {
+    QObject::connect(&answer, &QTimer::timeout, [&answer, &change, button] {
         auto* dialog = qobject_cast<CSelectSubstanceDlg*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         answer.stop();
         change(*dialog);
-        QTest::mouseClick(static_cast<QPushButton*>(dialog->Control(kDialogAccept)), Qt::LeftButton);
+        QTest::mouseClick(static_cast<QPushButton*>(dialog->Control(button)), Qt::LeftButton);
         if (dialog->isVisible()) {
             ADD_FAILURE() << "refused: " << static_cast<QLabel*>(dialog->Control(kDialogStatus))->text().toStdString();
             dialog->reject();
@@ -1065,6 +1067,11 @@ void AcceptSelectFluid(CPageData& page, const std::function<void(CSelectSubstanc
     });
     answer.start(10);
     QTest::mouseClick(static_cast<QPushButton*>(page.Control(datapage::IDC_SEARCH_NAME)), Qt::LeftButton);
+}
+
+void AcceptSelectFluid(CPageData& page, const std::function<void(CSelectSubstanceDlg&)>& change)
+{
+    AnswerSelectFluid(page, change, kDialogAccept);
 }
 
 // Chooses air in "Select fluid/gas" at 20 degrees C and 10 bar gauge, and
@@ -1820,6 +1827,118 @@ TEST_F(WholeRoadTest, AValueInAUnitTheListsLackKeepsItsMeaning)
     EXPECT_NEAR(air.pressure.normvalue, 0.5, 1e-9);
     // Air at 20 degrees C and 0.5 bar absolute, in kg/m3.
     EXPECT_NEAR(air.density.value, 0.59, 0.02);
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// A gas entered in units other than the defaults (68 degrees F, 100 psi
+// gauge, 0.0000151 m2/s, 1000 m3/h "operation") keeps every number, unit and
+// reference on every way through the page, and the sizing takes them.
+TEST_F(WholeRoadTest, AGasInOtherUnitsKeepsEveryInputOnEveryWayThroughThePage)
+{
+    constexpr int32_t kFahrenheit = 3, kPsi = 6, kKgPerM3 = 29, kSquareMetresPerSecond = 8, kGasM3PerHour = 7;
+    CPagePreselection& types = *m_view->PreselectionPage();
+    QTest::mouseClick(types.Button(0), Qt::LeftButton);
+    CPageData& page = *m_view->DataPage();
+    QCoreApplication::processEvents();
+    Choose(page, datapage::IDC_AGGREGATE, AGGREGATE_GAS);
+    const struct {
+        int list;
+        int32_t itemData;
+    } choices[] = {
+        {datapage::IDC_TEMPERATURE_UNIT, kFahrenheit},   {datapage::IDC_PRESSURE_UNIT, kPsi},
+        {datapage::IDC_PRESSURE_REF, PRESSURE_GAUGE},    {datapage::IDC_DENSITY_UNIT, kKgPerM3},
+        {datapage::IDC_DENSITY_REF, REFERENCE_STANDARD}, {datapage::IDC_VISCOSITY_UNIT, kSquareMetresPerSecond},
+        {datapage::IDC_FLOW_TYPE, FLOWTYPE_VOLUME},      {datapage::IDC_VOLUME_REF, REFERENCE_OPERATING},
+        {datapage::IDC_FLOW_UNIT, kGasM3PerHour}};
+    for (const auto& c : choices)
+        Choose(page, c.list, c.itemData);
+    for (const auto& [field, text] : {std::pair{datapage::IDC_MEDIUM_NAME, "Air"},
+                                      {datapage::IDC_TEMPERATURE, "68"},
+                                      {datapage::IDC_PRESSURE, "100"},
+                                      {datapage::IDC_DENSITY, "1.293"},
+                                      {datapage::IDC_VISCOSITY, "0.0000151"},
+                                      {datapage::IDC_MOL_WEIGHT, "28.96"},
+                                      {datapage::IDC_RATIO_HEATS, "1.4"},
+                                      {datapage::IDC_COMP_FACTOR, "1"},
+                                      {datapage::IDC_FLOW_MAX, "1000"}})
+        Type(page, field, text);
+    m_view->OnShowPreselection();
+    const SubstanceData entered = g_projectData.m_substance;
+    const FlowValue flow = g_projectData.m_maxFlow;
+    ASSERT_EQ(entered.viscosity.value, 0.0000151);
+    ASSERT_EQ(flow.unitindex, kGasM3PerHour);
+
+    // What "Accept values" keeps; the fluid's density and viscosity are the
+    // lookup's, as it is there for.
+    const auto expectKept = [&](const char* way, bool lookedUp) {
+        SCOPED_TRACE(way);
+        const SubstanceData& s = g_projectData.m_substance;
+        const FlowValue& f = g_projectData.m_maxFlow;
+        for (const auto& [now, then] : {std::pair{&s.temperature, &entered.temperature},
+                                        {&s.pressure, &entered.pressure},
+                                        {static_cast<const UnitValue*>(&f), static_cast<const UnitValue*>(&flow)}}) {
+            EXPECT_EQ(now->value, then->value) << then->unitname;
+            EXPECT_EQ(now->unitindex, then->unitindex) << then->unitname;
+            // A volume flow's mass follows the density, which a lookup replaces.
+            if (!lookedUp || now != &f) {
+                EXPECT_DOUBLE_EQ(now->normvalue, then->normvalue) << then->unitname;
+            }
+        }
+        EXPECT_EQ(s.pressurereference, PRESSURE_GAUGE);
+        EXPECT_EQ(f.flowtype, FLOWTYPE_VOLUME);
+        EXPECT_EQ(f.volumereference, REFERENCE_OPERATING);
+        EXPECT_EQ(s.aggregate, AGGREGATE_GAS);
+        if (lookedUp)
+            return;
+        EXPECT_TRUE(s.IsEqual(entered));
+        EXPECT_EQ(s.viscosity.value, entered.viscosity.value);
+        EXPECT_EQ(s.viscosity.unitindex, kSquareMetresPerSecond);
+        EXPECT_EQ(s.densityreference, REFERENCE_STANDARD);
+    };
+    const auto enterPage = [&] {
+        m_view->OnShowData();
+        ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+        QCoreApplication::processEvents();
+    };
+
+    enterPage();
+    m_view->OnShowPreselection();
+    expectKept("another page and back", false);
+
+    enterPage();
+    AnswerSelectFluid(
+        page, [](CSelectSubstanceDlg&) {}, kDialogCancel);
+    m_view->OnShowPreselection();
+    expectKept("Cancel", false);
+
+    m_boxes.texts.clear();
+    QTest::mouseClick(types.Button(1), Qt::LeftButton);
+    EXPECT_EQ(m_boxes.texts.size(), 1u);
+    QTest::mouseClick(types.Button(0), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    m_view->OnShowPreselection();
+    expectKept("another meter type and back", false);
+
+    m_dialogs.path = QString::fromStdString((zb::test::MakeTempDir("ways") / "ways.zbt").string());
+    ASSERT_TRUE(m_frame->Document()->FileSaveAs());
+    ASSERT_TRUE(m_frame->Document()->FileOpen());
+    QCoreApplication::processEvents();
+    m_view->OnShowPreselection();
+    expectKept("saved and opened", false);
+
+    enterPage();
+    AcceptSelectFluid(page, [](CSelectSubstanceDlg&) {});
+    ClickCalculateMeters(page);
+    ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_meters));
+    expectKept("Accept values, then sizing", true);
+    // The sizing takes 20 degrees C, 100 psi gauge and the operating volume.
+    const SubstanceData& s = g_projectData.m_substance;
+    EXPECT_NEAR(s.temperature.normvalue, 293.0, 1e-9);
+    EXPECT_NEAR(s.pressure.normvalue, 100 * 0.0689475729316836 + 1.013, 1e-9);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(m_meters->AllButton(), Qt::LeftButton);
+    EXPECT_FALSE(g_projectData.m_meterResults.empty());
+    EXPECT_FALSE(g_projectData.InputChanged());
     m_frame->Document()->SetModifiedFlag(false);
 }
 
