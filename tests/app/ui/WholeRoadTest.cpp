@@ -1827,6 +1827,22 @@ TEST_F(WholeRoadTest, AValueInAUnitTheListsLackKeepsItsMeaning)
     EXPECT_NEAR(air.pressure.normvalue, 0.5, 1e-9);
     // Air at 20 degrees C and 0.5 bar absolute, in kg/m3.
     EXPECT_NEAR(air.density.value, 0.59, 0.02);
+
+    // The ends of a double, and a user unit with a long name: shown, refused
+    // before sizing where they are no finite number, saved and opened again.
+    setUnit(g_projectData.m_maxFlow, DBL_MAX, 11, "g/h", DBL_MAX, 0.0);
+    setUnit(g_projectData.m_substance.temperature, -DBL_MAX, 5, "°Ré", 1.25, DBL_MAX);
+    setUnit(g_projectData.m_substance.viscosity, DBL_TRUE_MIN, 9, "µPa.s", DBL_TRUE_MIN, 0.0);
+    setUnit(g_projectData.m_substance.pressure, 1e300, 0, std::string(100000, 'p').c_str(), 1e-300, 0.0);
+    for (int round = 0; round < 2; ++round) {
+        saveAndOpen();
+        m_boxes.texts.clear();
+        ClickCalculateMeters(page);
+        EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+        EXPECT_EQ(m_boxes.texts.size(), 1u);
+        m_view->OnShowPreselection();
+        EXPECT_EQ(g_projectData.m_substance.pressure.value, 1e300);
+    }
     m_frame->Document()->SetModifiedFlag(false);
 }
 
