@@ -3,12 +3,21 @@
 #include <algorithm>
 #include <array>
 
+#include "common/numbertext/FixedFormat.h"
 #include "common/numbertext/NumberText.h"
 
 namespace {
 
 // Unit rows whose label differs between editions of the unit database.
 constexpr std::array<int32_t, 6> kUnitsWithVariantLabels = {1, 2, 7, 27, 29, 74};
+
+// Projects were once saved with internal values of six decimals: such a value
+// is the one the same input gives now, though a small one differs by more
+// than a thousandth (a gas density of 0.000083764 kg/dm3 saved as 0.000084).
+bool IsSameNormValue(double a, double b)
+{
+    return IsAlmostEqual(a, b) || zb::FormatFixed(a, 6) == zb::FormatFixed(b, 6);
+}
 
 }  // namespace
 
@@ -25,7 +34,7 @@ UnitValue& UnitValue::CopyFrom(const UnitValue& source)
 
 bool UnitValue::IsEqual(const UnitValue& other) const
 {
-    if (!IsAlmostEqual(value, other.value) || !IsAlmostEqual(normvalue, other.normvalue))
+    if (!IsAlmostEqual(value, other.value) || !IsSameNormValue(normvalue, other.normvalue))
         return false;
     if (unitindex != other.unitindex)
         return false;

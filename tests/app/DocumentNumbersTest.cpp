@@ -1,4 +1,5 @@
 #include "app/document/DocumentNumbers.h"
+#include "common/numbertext/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,25 @@ TEST(DocumentNumbersTest, ExactValuesReadBackAsTheyWere)
         EXPECT_EQ(ParseDocumentDouble(text.c_str()), c.value) << text;
     }
     EXPECT_EQ(ParseDocumentDouble(FormatExactDocumentDouble(DBL_MIN).c_str()), DBL_MIN);
+}
+
+// An internal value keeps the six decimals that older versions wrote while
+// they read back as it to 15 digits, so that their files keep their bytes;
+// otherwise it is written with the digits it needs.
+TEST(DocumentNumbersTest, InternalValuesReadBackAsTheyWereSized)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {998.2 * 0.001, "0.998200"},  {293.0, "293.000000"},           {0.000083764, "0.000083764"},
+        {0.0000125, "0.0000125"}, {0.000115243, "0.000115243"}, {1.0 / 3.0, "0.3333333333333333"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = FormatInternalDocumentDouble(c.value);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(RoundToShownDigits(ParseDocumentDouble(text.c_str())), RoundToShownDigits(c.value)) << text;
+    }
 }
 
 }  // namespace

@@ -217,7 +217,8 @@ void CProjectData::WriteValueElement(XMLElement* element, const char* name, cons
         element->DeleteAttribute(attribute->Name());
     element->SetName(name);
     SetExactDouble(element, "value", value.value);
-    SetDouble(element, "normvalue", value.normvalue);
+    // The internal value that is sized and compared, to its last digit.
+    element->SetAttribute("normvalue", FormatInternalDocumentDouble(value.normvalue).c_str());
     element->SetAttribute("unitname", value.unitname.c_str());
     SetInt(element, "unitindex", value.unitindex);
     SetInt(element, "conversionflags", value.conversionflags);

@@ -1,6 +1,7 @@
 #include "app/document/DocumentNumbers.h"
 
 #include "common/numbertext/FixedFormat.h"
+#include "common/numbertext/NumberText.h"
 #include "common/numbertext/TextToDouble.h"
 #include "platform/text/LeadingInteger.h"
 
@@ -22,6 +23,14 @@ std::string FormatExactDocumentDouble(double value)
     char buffer[1100];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     return error == std::errc() ? std::string(buffer, end) : text;
+}
+
+std::string FormatInternalDocumentDouble(double value)
+{
+    const std::string text = FormatDocumentDouble(value);
+    if (std::isfinite(value) && RoundToShownDigits(ParseDocumentDouble(text.c_str())) == RoundToShownDigits(value))
+        return text;
+    return FormatExactDocumentDouble(value);
 }
 
 std::string FormatDocumentInt(std::int32_t value)

@@ -39,7 +39,7 @@ std::string FluidName(const SubstanceData& substance, const zb::TextService& lan
         if (name != formula)
             name += ")";
         if (substance.concentration != 100.0)
-            name += " " + DoubleToText(substance.concentration, language.DecimalSeparator()) + " %";
+            name += " " + ShownNumberText(substance.concentration, language.DecimalSeparator()) + " %";
     }
     name = std::string(zb::Trim(name, " "));
     if (name.empty())
@@ -149,7 +149,8 @@ void SetReportVariables(CReport& report, const CProjectData& project, const Mete
                         const GraphList& graphs, const zb::TextService& language)
 {
     const char separator = language.DecimalSeparator();
-    const auto number = [separator](double value) { return DoubleToText(value, separator); };
+    // The process values as the data page shows them.
+    const auto number = [separator](double value) { return ShownNumberText(value, separator); };
     const CommissionData& customer = project.m_commission;
     const SubstanceData& fluid = project.m_substance;
     const FlowValue& flow = project.m_maxFlow;

@@ -2,7 +2,10 @@
 
 #include "common/numbertext/FixedFormat.h"
 
+#include "common/numbertext/TextToDouble.h"
+
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -84,6 +87,34 @@ std::string DoubleToText(double x, char decimalSeparator)
     if (std::isnan(x))
         return "NaN";
     return TrimFixedText(zb::FormatFixed(x, 6), BareSeparator::AppendZero, decimalSeparator);
+}
+
+double RoundToShownDigits(double x)
+{
+    if (!std::isfinite(x))
+        return x;
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14);
+    return TextToDouble(std::string_view(buffer, static_cast<std::size_t>(written.ptr - buffer)));
+}
+
+std::string ShownNumberText(double x, char decimalSeparator)
+{
+    // A field is no place for the digits of a value beyond them (1e-320).
+    constexpr std::size_t kMaxShownDecimals = 20;
+
+    if (!std::isfinite(x) || TextToDouble(DoubleToText(x)) == x)
+        return DoubleToText(x, decimalSeparator);
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, RoundToShownDigits(x), std::chars_format::fixed);
+    std::string text(buffer, written.ec == std::errc() ? written.ptr : buffer);
+    const std::size_t point = text.find('.');
+    if (text.empty() || (point != std::string::npos && text.size() - point - 1 > kMaxShownDecimals))
+        return DoubleToText(x, decimalSeparator);
+    if (point == std::string::npos)
+        text += ".0";
+    zb::ApplyDecimalSeparator(text, decimalSeparator);
+    return text;
 }
 
 double RoundToSignificantDigits(double x, std::int32_t n)

@@ -13,6 +13,17 @@
 // separator (12.0, 12.5, 0.123457, -0.0).
 std::string DoubleToText(double x, char decimalSeparator = '.');
 
+// The double nearest to x written with 15 significant digits, as many as
+// every decimal text of a double keeps: a value converted between units
+// loses its last bits' noise. x itself when not finite.
+double RoundToShownDigits(double x);
+
+// The text of a process value wherever it is shown: DoubleToText when that
+// reads back as x, else x with up to 15 significant digits (0.0000015 stays
+// 0.0000015, not 0.000002) unless that needs more than 20 decimals. Ordinary
+// values look as DoubleToText shows them; the text is the number meant.
+std::string ShownNumberText(double x, char decimalSeparator = '.');
+
 // x rounded to n significant digits, half away from zero; n <= 1 counts as 1.
 // 0.0 for zero, x itself when not finite.
 double RoundToSignificantDigits(double x, std::int32_t n);

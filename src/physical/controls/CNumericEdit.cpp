@@ -43,16 +43,7 @@ char CNumericEdit::DecimalSeparator() const
 
 void CNumericEdit::SetNumber(double value)
 {
-    m_heldNumber = value;
-    m_heldText = QString::fromStdString(DoubleToText(value, DecimalSeparator()));
-    setText(m_heldText);
-}
-
-std::optional<double> CNumericEdit::HeldNumber() const
-{
-    if (m_heldText.isEmpty() || text() != m_heldText)
-        return std::nullopt;
-    return m_heldNumber;
+    setText(QString::fromStdString(ShownNumberText(value, DecimalSeparator())));
 }
 
 NumericFilterOptions CNumericEdit::FilterOptions() const

@@ -5,9 +5,8 @@
 // that is pasted, dropped, middle-clicked in or committed by an input
 // method is taken only when it is wholly a number in that form. Texts set by the program are
 // taken as they are. Tells when it loses the focus, so that a page can
-// recompute what depends on it. A number the program shows through
-// SetNumber is held exactly while the field still shows its text, so that
-// the rounded text never replaces the value.
+// recompute what depends on it. Only the text counts: a number the program
+// shows through SetNumber is written so that its text reads back as it.
 #include <QLineEdit>
 
 class QAction;
@@ -38,11 +37,8 @@ public:
 
     NumericFilterOptions FilterOptions() const;
 
-    // Shows value in the program's number form and holds it.
+    // Shows value as the program shows process values (ShownNumberText).
     void SetNumber(double value);
-    // The held value while the field shows the text SetNumber gave it;
-    // nothing once that text has changed.
-    std::optional<double> HeldNumber() const;
 
     // Puts text that arrives whole in place of the selection when it is
     // wholly a number in the field's form; otherwise beeps and changes nothing.
@@ -71,6 +67,4 @@ private:
     int32_t m_maxLength = 0;
     std::optional<char> m_decimalSeparator;
     zb::TextService m_texts;
-    double m_heldNumber = 0.0;
-    QString m_heldText;
 };

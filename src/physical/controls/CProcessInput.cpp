@@ -86,11 +86,8 @@ bool Contains(const char* column, const char* letter)
 }
 
 // None for a field that holds no number: empty, or only a sign or a separator.
-// A number the program wrote is read as it was, not as its rounded text.
 std::optional<double> FieldNumber(const zb::TextService& texts, const CNumericEdit* field)
 {
-    if (const std::optional<double> held = field->HeldNumber())
-        return held;
     return LeadingNumber(field->text().toStdString(), texts.DecimalSeparator());
 }
 

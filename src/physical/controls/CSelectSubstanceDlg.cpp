@@ -66,9 +66,11 @@ QString Q(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// A number handed in shows as the page shows it, so that accepting it
+// brings back the same number.
 std::string NumberText(const zb::TextService& texts, double value)
 {
-    return DoubleToText(value, texts.DecimalSeparator());
+    return ShownNumberText(value, texts.DecimalSeparator());
 }
 
 void ShowEnterNumber(const zb::TextService& texts, const std::string& caption)
@@ -344,10 +346,8 @@ bool CSelectSubstanceDlg::ControlsToValues()
         {m_temperatureField, &m_temperature},
     };
     for (const auto& number : numbers) {
-        // A value handed in and left alone is taken as it came, not as its rounded text.
-        const std::optional<double> held = number.field->HeldNumber();
-        double value = held.value_or(0.0);
-        if (!held && !ParseWholeNumber(number.field->text().toStdString(), separator, value)) {
+        double value = 0.0;
+        if (!ParseWholeNumber(number.field->text().toStdString(), separator, value)) {
             ShowEnterNumber(m_texts, m_texts.Text(IDS_APP_NAME));
             number.field->setFocus();
             number.field->selectAll();
@@ -442,8 +442,7 @@ void CSelectSubstanceDlg::Calculate()
     if (result.stateBits != 0)
         TakeFoundFluid(result);
     if (!result.densityText.empty())
-        SetResultTexts(NumberText(m_texts, result.density), NumberText(m_texts, result.viscosity),
-                       NumberText(m_texts, result.compressibility));
+        SetResultTexts(result.densityText, result.viscosityText, result.compressibilityText);
     ShowStatus(result.status);
     m_warningIcon->setVisible(result.status.warningIcon);
     m_acceptButton->setEnabled(result.status.acceptEnabled);

@@ -2,6 +2,7 @@
 // core server and both sample databases.
 #include "MainWindowTestSupport.h"
 
+#include "app/document/DocumentNumbers.h"
 #include "app/model/CProjectData.h"
 #include "app/reports/CReportCommands.h"
 #include "app/reports/ReportVariables.h"
@@ -43,6 +44,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -1672,47 +1674,232 @@ TEST_F(WholeRoadTest, AcceptingSelectFluidKeepsTheMaximumFlow)
     m_frame->Document()->SetModifiedFlag(false);
 }
 
-// A value with more digits than the page shows keeps them through leaving
-// and entering the page, sizing, saving and opening, in either language.
-TEST_F(WholeRoadTest, AValueKeepsItsDigitsWhereverThePageShowsItRounded)
+// What a field shows is the number sized: a typed number shows again with
+// all its digits, only the text counts once the user types, pastes or the
+// page starts afresh, and the report prints what the page showed.
+TEST_F(WholeRoadTest, WhatAFieldShowsIsTheNumberSized)
 {
-    static constexpr int32_t kSquareMetresPerSecond = 8;
+    static constexpr int32_t kPascalSecond = 2, kSquareMetresPerSecond = 8, kKgPerSecond = 76;
+    CPageData& page = *m_view->DataPage();
+    const UnitValue& viscosity = g_projectData.m_substance.viscosity;
+    // Water at 850 kg/m3 with its viscosity in m2/s.
+    const auto enterLiquid = [&](const char* kinematicViscosity) {
+        TypeWater(page);
+        Choose(page, datapage::IDC_DENSITY_UNIT, 29);
+        Type(page, datapage::IDC_DENSITY, "850");
+        Choose(page, datapage::IDC_VISCOSITY_UNIT, kSquareMetresPerSecond);
+        Type(page, datapage::IDC_VISCOSITY, kinematicViscosity);
+    };
+    const auto convertedViscosity = [&page] {
+        return static_cast<QLabel*>(page.Control(datapage::IDC_VISCOSITY_CALC))->text().toStdString();
+    };
+    const auto viscosityShown = [&] {
+        m_view->OnShowPreselection();
+        m_view->OnShowData();
+        QCoreApplication::processEvents();
+        return FieldText(page, datapage::IDC_VISCOSITY);
+    };
+    QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
+    enterLiquid("0.0000015");
+    EXPECT_EQ(viscosityShown(), "0.0000015");
+    EXPECT_EQ(convertedViscosity(), "1.275");
+
+    // A fresh page, by New or by another state, holds nothing of the number before.
+    const std::function<void()> freshStarts[] = {
+        [&] {
+            m_boxes.answer = IDNO;
+            ASSERT_TRUE(m_frame->Document()->FileNew());
+            QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
+        },
+        [&] {
+            Choose(page, datapage::IDC_AGGREGATE, AGGREGATE_GAS);
+            Choose(page, datapage::IDC_AGGREGATE, AGGREGATE_LIQUID);
+        },
+    };
+    for (const auto& freshStart : freshStarts) {
+        enterLiquid("0.0000015");
+        EXPECT_EQ(viscosityShown(), "0.0000015");
+        freshStart();
+        enterLiquid("0.000002");
+        EXPECT_EQ(viscosityShown(), "0.000002");
+        EXPECT_EQ(convertedViscosity(), "1.7");
+        EXPECT_EQ(viscosity.value, 0.000002);
+        EXPECT_NEAR(viscosity.normvalue, 1.7, 1e-12);
+    }
+
+    // The number the field shows, typed or pasted over it, is that number.
+    enterLiquid("0.0000015");
+    EXPECT_EQ(viscosityShown(), "0.0000015");
+    Type(page, datapage::IDC_VISCOSITY, "0.0000015");
+    m_view->OnShowPreselection();
+    EXPECT_EQ(viscosity.value, 0.0000015);
+    m_view->OnShowData();
+    QGuiApplication::clipboard()->setText("0.0000025");
+    auto* field = static_cast<QLineEdit*>(page.Control(datapage::IDC_VISCOSITY));
+    field->setFocus();
+    field->selectAll();
+    QTest::keySequence(field, QKeySequence::Paste);
+    EXPECT_EQ(viscosityShown(), "0.0000025");
+    EXPECT_EQ(viscosity.value, 0.0000025);
+
+    // Numbers six decimals would show as 0.0 or round, on the page and in the
+    // report, and a German one.
+    m_boxes.answer = IDNO;
+    ASSERT_TRUE(m_frame->Document()->FileNew());
+    QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
+    enterLiquid("0.0000002");
+    Choose(page, datapage::IDC_FLOW_UNIT, kKgPerSecond);
+    Type(page, datapage::IDC_FLOW_MAX, "0.0000004");
+    EXPECT_EQ(viscosityShown(), "0.0000002");
+    EXPECT_EQ(FieldText(page, datapage::IDC_FLOW_MAX), "0.0000004");
+    m_view->OnShowPreselection();
+    EXPECT_EQ(viscosity.value, 0.0000002);
+    EXPECT_EQ(g_projectData.m_maxFlow.value, 0.0000004);
+    const auto reported = [](const char* language) {
+        TestApp().SetLanguage(language);
+        CReport report;
+        SetReportVariables(report, g_projectData, MeterResult(), CReportCommands::DefaultGraphs(), ApplicationTexts());
+        TestApp().SetLanguage("en");
+        return report.GetVariable("VISC_VAL") + " " + report.GetVariable("FLOW_MAX");
+    };
+    EXPECT_EQ(reported("en"), "0.0000002 0.0000004");
+
+    m_view->OnShowData();
+    Choose(page, datapage::IDC_VISCOSITY_UNIT, kPascalSecond);
+    Type(page, datapage::IDC_VISCOSITY, "0.0000088");
+    EXPECT_EQ(viscosityShown(), "0.0000088");
+    EXPECT_EQ(reported("en"), "0.0000088 0.0000004");
+    m_view->OnShowPreselection();
+    TestApp().SetLanguage("de");
+    m_view->OnShowData();
+    Type(page, datapage::IDC_VISCOSITY, "0,000017642");
+    EXPECT_EQ(viscosityShown(), "0,000017642");
+    EXPECT_EQ(FieldText(page, datapage::IDC_FLOW_MAX), "0,0000004");
+    m_view->OnShowPreselection();
+    TestApp().SetLanguage("en");
+    EXPECT_EQ(viscosity.value, 0.000017642);
+    EXPECT_EQ(reported("de"), "0,000017642 0,0000004");
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// A project value that the field cannot show as it is counts as what the
+// field shows: a density of 1e-320 shows 0.0, one beyond the doubles INF, and
+// both are refused before sizing, as a typed 0 is.
+TEST_F(WholeRoadTest, AValueTheFieldCannotShowIsRefusedAsShown)
+{
     QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
     CPageData& page = *m_view->DataPage();
     TypeWater(page);
-    Choose(page, datapage::IDC_DENSITY_UNIT, 29);
-    Type(page, datapage::IDC_DENSITY, "850");
-    Choose(page, datapage::IDC_VISCOSITY_UNIT, kSquareMetresPerSecond);
-    Type(page, datapage::IDC_VISCOSITY, "0.0000015");
-    const auto expectKept = [] {
-        const UnitValue& viscosity = g_projectData.m_substance.viscosity;
-        EXPECT_EQ(viscosity.value, 0.0000015);
-        EXPECT_EQ(viscosity.unitindex, kSquareMetresPerSecond);
-        EXPECT_NEAR(viscosity.normvalue, 1.275, 1e-12);
-    };
     m_view->OnShowPreselection();
-    expectKept();
-    m_view->OnShowData();
-    EXPECT_EQ(FieldText(page, datapage::IDC_VISCOSITY), "0.000002");
-    ClickCalculateMeters(page);
-    ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_meters));
-    expectKept();
-    m_view->OnShowData();
-    m_view->OnShowPreselection();
-    expectKept();
+    const fs::path file = zb::test::MakeTempDir("unshown") / "unshown.zbt";
+    ASSERT_TRUE(g_projectData.SaveXml(file));
+    const std::string saved = zb::test::ReadWholeFile(file);
+    const std::string density = "<density value=\"998.200000\"";
+    ASSERT_NE(saved.find(density), std::string::npos);
+    for (const auto& [written, shown] : {std::pair{"1e-320", "0.0"}, {"1e999", "INF"}}) {
+        SCOPED_TRACE(written);
+        std::string text = saved;
+        text.replace(text.find(density), density.size(), std::string("<density value=\"") + written + "\"");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        m_frame->Document()->SetModifiedFlag(false);
+        m_dialogs.path = QString::fromStdString(file.string());
+        ASSERT_TRUE(m_frame->Document()->FileOpen());
+        ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(FieldText(page, datapage::IDC_DENSITY), shown);
+        m_boxes.texts.clear();
+        ClickCalculateMeters(page);
+        EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+        EXPECT_EQ(m_boxes.texts, std::vector<std::string>{kIncomplete + "Density must be greater than zero.\n"});
+    }
+    m_frame->Document()->SetModifiedFlag(false);
+}
 
-    m_dialogs.path = QString::fromStdString((zb::test::MakeTempDir("digits") / "digits.zbt").string());
+// A saved project reads back as itself: the internal values that are sized
+// and compared keep their digits, so that it keeps its result when saved at
+// once after opening and sizes as before; so does one that an older version
+// saved with six decimals.
+TEST_F(WholeRoadTest, ASavedProjectKeepsItsResultAndSizesAsBefore)
+{
+    CPageData& page = *m_view->DataPage();
+    // Hydrogen at 20 degrees C and 0 bar gauge: about 0.08376 kg/m3, internally
+    // 0.00008376 kg/dm3, which six decimals change by more than a thousandth.
+    SizeFluid([](CPageData& dataPage) {
+        Choose(dataPage, datapage::IDC_AGGREGATE, AGGREGATE_GAS);
+        Type(dataPage, datapage::IDC_MEDIUM_NAME, "Hydrogen");
+        AcceptSelectFluid(dataPage, [](CSelectSubstanceDlg& dialog) {
+            TypeInDialog(dialog, kDialogTemperature, "20");
+            TypeInDialog(dialog, kDialogPressure, "0");
+            EXPECT_GE(
+                CProcessInput::SelectByItemData(static_cast<QComboBox*>(dialog.Control(kDialogPressureUnit)), kBar), 0);
+            EXPECT_GE(CProcessInput::SelectByItemData(
+                          static_cast<QComboBox*>(dialog.Control(kDialogPressureReference)), PRESSURE_GAUGE),
+                      0);
+        });
+        Type(dataPage, datapage::IDC_FLOW_MAX, "20");
+    });
+    ASSERT_GE(ClickRow([](const MeterResult&) { return true; }), 0);
+    const double density = g_projectData.m_substance.density.normvalue;
+    ASSERT_EQ(FormatDocumentDouble(density), "0.000084");
+    const auto validFlows = [] {
+        std::vector<std::pair<double, double>> flows;
+        for (const MeterResult& result : g_projectData.m_meterResults)
+            flows.emplace_back(result.m_minValidFlow, result.m_maxValidFlow);
+        return flows;
+    };
+    const auto sized = validFlows();
+
+    const fs::path file = zb::test::MakeTempDir("readback") / "hydrogen.zbt";
+    m_dialogs.path = QString::fromStdString(file.string());
+    ASSERT_TRUE(m_frame->Document()->FileSaveAs());
+    const std::string saved = zb::test::ReadWholeFile(file);
+    ASSERT_NE(saved.find("<result"), std::string::npos);
+    // What an older version wrote: every internal value with six decimals.
+    std::string older = saved;
+    const std::string normvalue = "normvalue=\"";
+    for (std::size_t at = older.find(normvalue); at != std::string::npos; at = older.find(normvalue, at + 1)) {
+        const std::size_t begin = at + normvalue.size();
+        const std::size_t end = older.find('"', begin);
+        older.replace(begin, end - begin, FormatDocumentDouble(ParseDocumentDouble(older.c_str() + begin)));
+    }
+    ASSERT_NE(older.find("normvalue=\"0.000084\""), std::string::npos);
+
+    for (const auto& [name, text] : {std::pair{"saved now", saved}, {"saved by an older version", older}}) {
+        SCOPED_TRACE(name);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        m_frame->Document()->SetModifiedFlag(false);
+        ASSERT_TRUE(m_frame->Document()->FileOpen());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(m_frame->Document()->FileSave());
+        EXPECT_NE(zb::test::ReadWholeFile(file).find("<result"), std::string::npos);
+        EXPECT_DOUBLE_EQ(g_projectData.m_substance.density.normvalue, density);
+
+        ClickCalculateMeters(page);
+        ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_meters));
+        QCoreApplication::processEvents();
+        QTest::mouseClick(m_meters->AllButton(), Qt::LeftButton);
+        EXPECT_EQ(validFlows(), sized);
+    }
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// A density typed with more digits than six decimals hold is saved and read
+// back as typed, not 4 % more.
+TEST_F(WholeRoadTest, ATypedDensityReadsBackAsTyped)
+{
+    QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
+    CPageData& page = *m_view->DataPage();
+    EnterFluidAndFlow(page, AGGREGATE_GAS, "Helium", FLOWTYPE_MASS, 74, "100");
+    Choose(page, datapage::IDC_DENSITY_UNIT, 29);
+    Type(page, datapage::IDC_DENSITY, "0.0125");
+    m_view->OnShowPreselection();
+    const double density = g_projectData.m_substance.density.normvalue;
+    const fs::path file = zb::test::MakeTempDir("helium") / "helium.zbt";
+    m_dialogs.path = QString::fromStdString(file.string());
     ASSERT_TRUE(m_frame->Document()->FileSaveAs());
     ASSERT_TRUE(m_frame->Document()->FileOpen());
-    m_view->OnShowPreselection();
-    expectKept();
-
-    TestApp().SetLanguage("de");
-    m_view->OnShowData();
-    EXPECT_EQ(FieldText(page, datapage::IDC_VISCOSITY), "0,000002");
-    m_view->OnShowPreselection();
-    TestApp().SetLanguage("en");
-    expectKept();
+    EXPECT_EQ(g_projectData.m_substance.density.normvalue, density);
+    EXPECT_NEAR(g_projectData.m_substance.density.normvalue, 0.0000125, 1e-18);
     m_frame->Document()->SetModifiedFlag(false);
 }
 

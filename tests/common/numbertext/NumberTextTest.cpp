@@ -65,6 +65,41 @@ struct RoundCase {
     double expected;
 };
 
+// A shown number reads back as the number meant: ordinary values as
+// DoubleToText shows them, a typed number with all its digits, a converted
+// one without the noise of its last bits, and one beyond the field's form
+// as DoubleToText.
+TEST(ShownNumberText, ReadsBackAsTheNumberMeant)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {20.0, "20.0"},
+        {1000.0, "1000.0"},
+        {998.2, "998.2"},
+        {0.0, "0.0"},
+        {0.0000015, "0.0000015"},
+        {0.0000002, "0.0000002"},
+        {-0.0000088, "-0.0000088"},
+        {0.45359237, "0.45359237"},
+        {1e-20, "0.00000000000000000001"},
+        {0.1 + 0.2, "0.3"},
+        {36.0 / 1.8 + 1e-14, "20.0"},
+        {100.0 * 227.12470704 / 1000.0, "22.712470704"},
+        {1.0 / 3.0, "0.333333333333333"},
+        {1e-320, "0.0"},
+        {1.5e-21, "0.0"},
+        {HUGE_VAL, "INF"},
+        {-DBL_MAX, "-INF"},
+        {std::nan(""), "NaN"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShownNumberText(c.value), c.text) << c.value;
+    EXPECT_EQ(ShownNumberText(0.000017642, ','), "0,000017642");
+    EXPECT_EQ(ShownNumberText(998.2, ','), "998,2");
+}
+
 TEST(RoundToSignificantDigits, RoundsHalfAwayFromZeroWithRepeatedPowersOfTen)
 {
     const RoundCase cases[] = {
