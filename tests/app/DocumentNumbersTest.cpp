@@ -74,8 +74,8 @@ TEST(DocumentNumbersTest, InternalValuesReadBackAsTheyWereSized)
         double value;
         const char* text;
     } cases[] = {
-        {998.2 * 0.001, "0.998200"},  {293.0, "293.000000"},           {0.000083764, "0.000083764"},
-        {0.0000125, "0.0000125"}, {0.000115243, "0.000115243"}, {1.0 / 3.0, "0.3333333333333333"},
+        {998.2 * 0.001, "0.998200"}, {293.0, "293.000000"},        {0.000083764, "0.000083764"},
+        {0.0000125, "0.0000125"},    {0.000115243, "0.000115243"}, {1.0 / 3.0, "0.3333333333333333"},
     };
     for (const auto& c : cases) {
         const std::string text = FormatInternalDocumentDouble(c.value);

@@ -1832,8 +1832,8 @@ TEST_F(WholeRoadTest, ASavedProjectKeepsItsResultAndSizesAsBefore)
             TypeInDialog(dialog, kDialogPressure, "0");
             EXPECT_GE(
                 CProcessInput::SelectByItemData(static_cast<QComboBox*>(dialog.Control(kDialogPressureUnit)), kBar), 0);
-            EXPECT_GE(CProcessInput::SelectByItemData(
-                          static_cast<QComboBox*>(dialog.Control(kDialogPressureReference)), PRESSURE_GAUGE),
+            EXPECT_GE(CProcessInput::SelectByItemData(static_cast<QComboBox*>(dialog.Control(kDialogPressureReference)),
+                                                      PRESSURE_GAUGE),
                       0);
         });
         Type(dataPage, datapage::IDC_FLOW_MAX, "20");
