@@ -3,6 +3,8 @@
 #include "common/numbertext/NumberText.h"
 #include "common/numbertext/TextToDouble.h"
 
+#include <cmath>
+
 ProcessInputValues::ProcessInputValues()
 {
     m_substance.Reset();
@@ -80,5 +82,11 @@ double ProcessInputValues::ConvertedDisplayValue(ConvertedDisplay display) const
 
 std::string ConvertedDisplayText(std::string_view fieldText, double value, char decimalSeparator)
 {
-    return LeadingNumber(fieldText, decimalSeparator) ? DoubleToText(value, decimalSeparator) : std::string();
+    if (!LeadingNumber(fieldText, decimalSeparator))
+        return {};
+    // Six decimals would show a small value as 0.0 or with a digit or two.
+    constexpr double kSixDecimalsKeepSixDigits = 0.1;
+    if (std::isfinite(value) && std::fabs(value) < kSixDecimalsKeepSixDigits)
+        return FormatSignificant(value, 6, false, decimalSeparator);
+    return DoubleToText(value, decimalSeparator);
 }

@@ -55,7 +55,8 @@ struct ProcessInputValues {
     double ConvertedDisplayValue(ConvertedDisplay display) const;
 };
 
-// The display's text: empty when its field holds no number, else the number.
+// The display's text: empty when its field holds no number, else the number
+// with six decimals, or six significant digits where those are more.
 std::string ConvertedDisplayText(std::string_view fieldText, double value, char decimalSeparator);
 
 // Resolves the unit chosen in a list into target. itemData >= 0 names a

@@ -138,6 +138,14 @@ TEST(ProcessInputValuesTest, DisplayTexts)
     for (const char* noNumber : {"", "+", "-", ".", "x"})
         EXPECT_EQ("", ConvertedDisplayText(noNumber, v.ConvertedDisplayValue(ConvertedDisplay::Density), '.'));
     EXPECT_EQ("1.5", ConvertedDisplayText(".5", v.ConvertedDisplayValue(ConvertedDisplay::Density), '.'));
+    // A small value keeps six significant digits, never shown as 0.0.
+    for (const auto& [value, text] : {std::pair{0.0000004, "0.0000004"},
+                                      {0.00120474061, "0.00120474"},
+                                      {-0.0123456789, "-0.0123457"},
+                                      {0.1234567, "0.123457"}}) {
+        v.m_convDensity.value = value;
+        EXPECT_EQ(ConvertedDisplayText("1", v.ConvertedDisplayValue(ConvertedDisplay::Density), '.'), text);
+    }
 
     // A gas at 0 K and no pressure: the displays tell INF and NaN, nothing breaks.
     ProcessInputValues gas;

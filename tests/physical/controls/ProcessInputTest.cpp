@@ -90,7 +90,7 @@ TEST_F(ProcessInputTest, StandardAir)
         EXPECT_EQ("", Text(input.m_formulaField));
         EXPECT_EQ(REFERENCE_OPERATING, ProcessInputForm::Selected(input.m_convDensityReferenceList));
         EXPECT_DOUBLE_EQ(0.001293 * 273.0 / 293.0, input.m_operatingDensity);
-        EXPECT_EQ("0" + point + "001205", Text(input.m_convDensityDisplay));
+        EXPECT_EQ("0" + point + "00120474", Text(input.m_convDensityDisplay));
         ProcessInputForm::Choose(input.m_convDensityUnitList, 29);
         input.ReadControls();
         input.ConvertValues();
