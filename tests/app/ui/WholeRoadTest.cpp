@@ -1768,6 +1768,7 @@ TEST_F(WholeRoadTest, WhatAFieldShowsIsTheNumberSized)
     Choose(page, datapage::IDC_VISCOSITY_UNIT, kPascalSecond);
     Type(page, datapage::IDC_VISCOSITY, "0.0000088");
     EXPECT_EQ(viscosityShown(), "0.0000088");
+    zb::test::SaveScreenshot(m_frame->grab().toImage(), "data-page-small-numbers");
     EXPECT_EQ(reported("en"), "0.0000088 0.0000004");
     m_view->OnShowPreselection();
     TestApp().SetLanguage("de");
