@@ -7,6 +7,7 @@
 #include <tinyxml2.h>
 
 #include "common/numbertext/TextToDouble.h"
+#include "physical/UnitValue.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/RegularFile.h"
 #include "platform/paths/ProgramPaths.h"
@@ -76,7 +77,7 @@ int32_t CUserUnits::AddIfMissing(const UserUnit& unit)
         return found;
     if (unit.name.empty())
         return -1;
-    if (unit.factor == 0.0 && unit.offset == 0.0)
+    if (!UnitValue::IsReadableConversion(unit.factor, unit.offset))
         return -1;
     UserUnit added = unit;
     added.name = NormalizeName(unit.name);

@@ -31,7 +31,7 @@ public:
 
     int32_t AddFromValue(std::string_view name, int32_t category, double factor, double offset, int32_t flags);
     // The unit's position, appending it when it is new; -1 for a unit with an
-    // empty name or with factor and offset both 0 (it converts nothing).
+    // empty name or a conversion that cannot be read (UnitValue::IsReadableConversion).
     int32_t AddIfMissing(const UserUnit& unit);
 
     int32_t GetCount() const { return static_cast<int32_t>(m_units.size()); }

@@ -15,6 +15,7 @@
 #include "physical/CFactorUViscosityAccessor.h"
 #include "physical/CSubstanceDatabase.h"
 #include "physical/UnitValue.h"
+#include "physical/UserUnit.h"
 #include "platform/oledb/Command.h"
 #include "platform/oledb/Session.h"
 
@@ -31,6 +32,21 @@ template <class Accessor> constexpr const char* UnitTableWord()
         return "Viscosity";
     else
         return "Flow";
+}
+
+// Calls visit(std::type_identity<Accessor>()) with the accessor of the unit
+// table that holds the units of that user-unit category; nothing for another.
+template <class Visitor> void VisitUnitTableOf(int32_t category, Visitor visit)
+{
+    switch (category) {
+    case USERUNIT_VOLUMEFLOW:
+    case USERUNIT_MASSFLOW: visit(std::type_identity<CFactorUFlowRateAccessor>()); break;
+    case USERUNIT_TEMPERATURE: visit(std::type_identity<CFactorUTemperatureAccessor>()); break;
+    case USERUNIT_PRESSURE: visit(std::type_identity<CFactorUPressureAccessor>()); break;
+    case USERUNIT_DENSITY: visit(std::type_identity<CFactorUDensityAccessor>()); break;
+    case USERUNIT_VISCOSITY: visit(std::type_identity<CFactorUViscosityAccessor>()); break;
+    default: break;
+    }
 }
 
 // Calls visit(row) for every offered row in Order_ID order, up to the end or

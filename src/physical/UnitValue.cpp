@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "common/numbertext/FixedFormat.h"
 #include "common/numbertext/NumberText.h"
@@ -43,10 +44,18 @@ bool UnitValue::IsEqual(const UnitValue& other) const
         return false;
     if (conversionflags != other.conversionflags)
         return false;
-    if (unitname == other.unitname)
-        return true;
+    return unitname == other.unitname || HasVariantLabel();
+}
+
+bool UnitValue::HasVariantLabel() const
+{
     return std::find(kUnitsWithVariantLabels.begin(), kUnitsWithVariantLabels.end(), unitindex) !=
         kUnitsWithVariantLabels.end();
+}
+
+bool UnitValue::IsReadableConversion(double factor, double offset)
+{
+    return std::isfinite(factor) && factor > 0.0 && std::isfinite(offset);
 }
 
 double UnitValue::ToNormValue(UnitValue v, const double* reference)

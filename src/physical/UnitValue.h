@@ -28,6 +28,12 @@ struct UnitValue {
     // may differ when this value's unit index is one of the units that carry
     // another label in some editions (1, 2, 7, 27, 29, 74).
     bool IsEqual(const UnitValue& other) const;
+    // Whether the unit index is one of the rows whose label differs between editions.
+    bool HasVariantLabel() const;
+
+    // A factor that is a finite number above 0 and a finite offset: any other
+    // conversion gives every number the same internal value, or none.
+    static bool IsReadableConversion(double factor, double offset);
 
     // The internal value of v.value; the reference multiplies it only when
     // given and flag bit 0 is set. Nothing is stored.

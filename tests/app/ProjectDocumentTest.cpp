@@ -385,13 +385,14 @@ TEST_F(ProjectDocumentTest, ASaveRemovesWhatAKilledSaveOfTheProjectLeft)
     EXPECT_TRUE(fs::is_directory(File(".a.zbt.zentrobalt-Folder")));
 }
 
-// A valid document around the given pieces.
+// A valid document around the given pieces, its temperature in degrees C.
 std::string Document(const std::string& rootStart, const std::string& result = "",
                      const std::string& comission = "<comission tagno=\"T\">Kunde</comission>",
                      const std::string& device = "<device deviceid=\"5\"/>")
 {
     return rootStart + comission +
-        "<substance aggregate=\"1\" name=\"Wasser\"><temperature value=\"20\" normvalue=\"293\"/></substance>" +
+        "<substance aggregate=\"1\" name=\"Wasser\"><temperature value=\"20\" normvalue=\"293\" unitname=\"°C\" "
+        "unitindex=\"1\" conversionfactor=\"1\" conversionoffset=\"273\"/></substance>" +
         device + "<preselection metertype=\"4\"/>" + result + "</zentrobalt>";
 }
 

@@ -5,7 +5,9 @@
 #include "common/recordset/CDynamicRecordSetOleDb.h"
 #include "physical/CSubstanceDatabase.h"
 #include "physical/CSubstanceLookup.h"
+#include "physical/SavedUnit.h"
 #include "physical/UnitTable.h"
+#include "support/UnitValues.h"
 
 #include <gtest/gtest.h>
 
@@ -295,6 +297,51 @@ TEST_F(RealUnitsDatabaseTest, OrderAndFlagsTheProgramRelyOn)
         CFactorUDensityAccessor row;
         ASSERT_TRUE(ReadUnitById(session, id, row)) << id;
         EXPECT_STREQ(row.Aggregate, "LG") << id;
+    }
+}
+
+// A project file's unit is the one that its label and conversion describe,
+// whichever row its ID names: as older files round conversions to six
+// decimals, and with the plain labels that the setting writes.
+TEST_F(RealUnitsDatabaseTest, ASavedUnitIsTheOneItsLabelAndConversionDescribe)
+{
+    const struct {
+        const char* what;
+        int32_t category;
+        int32_t index;
+        const char* label;
+        double factor, offset;
+        int32_t flags;
+        int32_t resolvedIndex;
+        const char* resolvedLabel;
+        double resolvedFactor;
+    } cases[] = {
+        {"psi at its row, six decimals", USERUNIT_PRESSURE, 6, "psi", 0.068948, 0.0, 0, 6, "psi", 0.068948},
+        {"psi at the row of bar", USERUNIT_PRESSURE, 2, "psi", 0.068948, 0.0, 0, 6, "psi", 0.0689475729316836},
+        {"a plain label at its row", USERUNIT_DENSITY, 31, "lb/ft3", 0.016018, 0.0, 0, 31, "lb/ft3", 0.016018},
+        {"a plain label at another row", USERUNIT_DENSITY, 29, "lb/ft3", 0.016018, 0.0, 0, 31, "lb/ft³",
+         0.016018463373960144},
+        {"another edition's label of kg/h", USERUNIT_MASSFLOW, 74, "kg/hr", 1.0, 0.0, 0, 74, "kg/hr", 1.0},
+        {"a label of another row at a row with variant labels", USERUNIT_MASSFLOW, 74, "t/h", 1000.0, 0.0, 0, 77, "t/h",
+         1000.0},
+        {"cSt at the row of mPa.s", USERUNIT_VISCOSITY, 1, "cSt", 1.0, 0.0, 1, 5, "cSt", 1.0},
+        {"a liquid's volume at a mass row", USERUNIT_VOLUMEFLOW, 74, "m³/h", 1000.0, 0.0, 0, 2, "m³/h", 1000.0},
+        {"no row converts so", USERUNIT_PRESSURE, 6, "psi", 0.07, 0.0, 0, 0, "* psi", 0.07},
+        {"degrees F from 273.15 K", USERUNIT_TEMPERATURE, 3, "°F", 5.0 / 9.0, 255.37222222222223, 0, 0, "* °F",
+         5.0 / 9.0},
+        {"a row this edition lacks", USERUNIT_TEMPERATURE, 99, "°X", 2.0, 0.0, 0, 99, "°X", 2.0},
+        {"a user unit", USERUNIT_PRESSURE, 0, "* psi", 0.07, 0.0, 0, 0, "* psi", 0.07},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UnitValue value = zb::test::MakeUnitValue(12.5, 3.25, c.label, c.index, c.factor, c.offset, c.flags);
+        ResolveSavedUnit(value, c.category, *s_database);
+        EXPECT_EQ(value.unitindex, c.resolvedIndex);
+        EXPECT_EQ(value.unitname, c.resolvedLabel);
+        EXPECT_EQ(value.conversionfactor, c.resolvedFactor);
+        EXPECT_EQ(value.conversionflags, c.flags);
+        EXPECT_EQ(value.value, 12.5);
+        EXPECT_EQ(value.normvalue, 3.25);
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include <cfloat>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -47,7 +49,12 @@ TEST(UserUnitsTest, AddsEachUsableUnitOnce)
         {"leading blanks and tabs", " \t lb/min ", 2, 27.2, 0.0, 0, 5},
         {"empty name", "", 2, 1.0, 0.0, 0, -1},
         {"converts nothing", "x", 2, 0.0, 0.0, 0, -1},
-        {"offset alone converts", "y", 3, 0.0, 5.0, 0, 6},
+        {"an offset alone gives every number one value", "y", 3, 0.0, 5.0, 0, -1},
+        {"negative factor", "z", 2, -1.0, 0.0, 0, -1},
+        {"factor not a number", "z", 2, std::nan(""), 0.0, 0, -1},
+        {"infinite factor", "z", 2, HUGE_VAL, 0.0, 0, -1},
+        {"infinite offset", "z", 3, 1.0, -HUGE_VAL, 0, -1},
+        {"the smallest factor", "tiny", 2, DBL_TRUE_MIN, 0.0, 0, 6},
     };
     for (const auto& c : cases)
         EXPECT_EQ(units.AddFromValue(c.name, c.category, c.factor, c.offset, c.flags), c.position) << c.what;

@@ -4,6 +4,7 @@
 #include "app/document/XmlTreeText.h"
 #include "app/model/CProjectData.h"
 #include "common/text/TextIds.h"
+#include "physical/PhysicalGlobals.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/RegularFile.h"
 #include "platform/paths/ProgramPaths.h"
@@ -109,6 +110,15 @@ void ShowInvalidFileFormat(const zb::TextService& texts)
 {
     zb::CurrentMessageBoxService().Show(texts.Text(IDS_ERROR_BAD_FILE_FORMAT), texts.Text(IDS_ERROR),
                                         MB_OK | MB_ICONERROR);
+}
+
+void ShowUnreadableValues(const zb::TextService& texts, const std::vector<unsigned>& nameIds)
+{
+    std::string names;
+    for (const unsigned id : nameIds)
+        names += texts.Text(id) + "\n";
+    zb::CurrentMessageBoxService().Show(texts.Text(IDS_ERROR_UNREADABLE_UNITS) + "\n\n" + names,
+                                        texts.Caption(IDS_WARNING), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void ReadSubstance(const XMLElement* substance, SubstanceData& data, FlowValue& maxFlow)
@@ -322,8 +332,14 @@ bool CProjectData::LoadXml(const std::filesystem::path& path, const zb::TextServ
     loaded.m_unitsDbVersion = std::move(m_unitsDbVersion);
     *this = std::move(loaded);
 
+    const std::vector<unsigned> unreadable = TakeSavedUnits(g_substanceDb);
     RegisterUserUnits();
+    // A result sized for a value that cannot be read belongs to no inputs.
+    if (!unreadable.empty())
+        ClearResults();
     RememberCalculatedInput();
+    if (!unreadable.empty())
+        ShowUnreadableValues(texts, unreadable);
     return true;
 }
 

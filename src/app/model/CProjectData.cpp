@@ -1,10 +1,32 @@
 #include "app/model/CProjectData.h"
 
+#include "common/text/TextIds.h"
 #include "physical/PhysicalGlobals.h"
+#include "physical/SavedUnit.h"
 
 #include <utility>
 
 CProjectData g_projectData;
+
+namespace {
+
+// A process value of the project as a file holds it.
+struct SavedValue {
+    UnitValue& value;
+    int32_t category;
+    unsigned nameId;
+    bool* entered;  // the temperature's and the pressure's; a number other than 0 is entered for the rest
+};
+
+// A number whose unit's conversion cannot be read; a field left empty holds none.
+bool IsUnreadable(const SavedValue& saved)
+{
+    const UnitValue& v = saved.value;
+    const bool holdsNumber = v.value != 0.0 || (saved.entered && *saved.entered);
+    return holdsNumber && !UnitValue::IsReadableConversion(v.conversionfactor, v.conversionoffset);
+}
+
+}  // namespace
 
 void CProjectData::Reset()
 {
@@ -62,6 +84,32 @@ void CProjectData::RegisterUserUnit(const UnitValue& value, int category)
         return;
     g_userUnits.AddFromValue(value.unitname, category, value.conversionfactor, value.conversionoffset,
                              value.conversionflags);
+}
+
+std::vector<unsigned> CProjectData::TakeSavedUnits(CSubstanceDatabase& database)
+{
+    SubstanceData& s = m_substance;
+    const SavedValue values[] = {
+        {s.temperature, USERUNIT_TEMPERATURE, IDS_VALUE_TEMPERATURE, &s.temperatureEntered},
+        {s.pressure, USERUNIT_PRESSURE, IDS_VALUE_PRESSURE, &s.pressureEntered},
+        {s.density, USERUNIT_DENSITY, IDS_VALUE_DENSITY, nullptr},
+        {s.viscosity, USERUNIT_VISCOSITY, IDS_VALUE_VISCOSITY, nullptr},
+        {m_maxFlow, m_maxFlow.flowtype == FLOWTYPE_MASS ? USERUNIT_MASSFLOW : USERUNIT_VOLUMEFLOW, IDS_VALUE_MAXFLOW,
+         nullptr},
+    };
+    std::vector<unsigned> emptied;
+    for (const SavedValue& saved : values) {
+        if (IsUnreadable(saved)) {
+            // Not read in another unit: left empty, it is refused before sizing.
+            saved.value.Reset();
+            if (saved.entered)
+                *saved.entered = false;
+            emptied.push_back(saved.nameId);
+        } else {
+            ResolveSavedUnit(saved.value, saved.category, database);
+        }
+    }
+    return emptied;
 }
 
 const MeterResult* CProjectData::ValidSelectedResult() const

@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+class CSubstanceDatabase;
+
 namespace tinyxml2 {
 class XMLElement;
 }
@@ -74,7 +76,10 @@ public:
     bool SaveXml(const std::filesystem::path& path) const;
     // Reads the document into a fresh model and takes it over only when the
     // file is good (keeping the version texts); a refused file shows one error
-    // box and leaves this project as it was.
+    // box and leaves this project as it was. Each value takes the unit that its
+    // saved name and conversion describe; values whose conversion cannot be
+    // read are left empty and named in one warning box, and the result is
+    // dropped with them.
     bool LoadXml(const std::filesystem::path& path, const zb::TextService& texts);
 
     // Clears the element, names it and writes the seven attributes of the value.
@@ -101,6 +106,11 @@ public:
 
 private:
     static void RegisterUserUnit(const UnitValue& value, int category);
+    // Gives each process value read from a file the unit that its saved name
+    // and conversion describe (ResolveSavedUnit) and empties each one whose
+    // conversion cannot be read; the text numbers of the emptied values'
+    // names, in the data page's order.
+    std::vector<unsigned> TakeSavedUnits(CSubstanceDatabase& database);
     // The selected result, or null when none is selected.
     const MeterResult* SelectedResult() const;
     // The reading of LoadXml into this (fresh) model; false for a refused file.

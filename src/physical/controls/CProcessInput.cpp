@@ -105,15 +105,9 @@ UnitValue ShownUnit(const QComboBox* list, int32_t category, CSubstanceDatabase&
     if (!list || list->currentIndex() < 0)
         return unit;
     const int32_t item = CProcessInput::SelectedItemData(list);
-    switch (category) {
-    case USERUNIT_VOLUMEFLOW:
-    case USERUNIT_MASSFLOW: ResolveUnit<CFactorUFlowRateAccessor>(item, unit, {category}, database, users); break;
-    case USERUNIT_TEMPERATURE: ResolveUnit<CFactorUTemperatureAccessor>(item, unit, {category}, database, users); break;
-    case USERUNIT_PRESSURE: ResolveUnit<CFactorUPressureAccessor>(item, unit, {category}, database, users); break;
-    case USERUNIT_DENSITY: ResolveUnit<CFactorUDensityAccessor>(item, unit, {category}, database, users); break;
-    case USERUNIT_VISCOSITY: ResolveUnit<CFactorUViscosityAccessor>(item, unit, {category}, database, users); break;
-    default: break;
-    }
+    VisitUnitTableOf(category, [&]<class Accessor>(std::type_identity<Accessor>) {
+        ResolveUnit<Accessor>(item, unit, {category}, database, users);
+    });
     return unit;
 }
 

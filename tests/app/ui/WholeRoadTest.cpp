@@ -7,6 +7,7 @@
 #include "app/reports/CReportCommands.h"
 #include "app/reports/ReportVariables.h"
 #include "app/sizing/CoreInterface.h"
+#include "app/sizing/MeterInputCheck.h"
 #include "app/sizing/ResultCurves.h"
 #include "app/sizing/ResultMarking.h"
 #include "app/ui/CChooseGraphs.h"
@@ -59,12 +60,14 @@
 
 #include <QScreen>
 
+#include <algorithm>
 #include <cfloat>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include <signal.h>
 
@@ -2031,6 +2034,250 @@ TEST_F(WholeRoadTest, AValueInAUnitTheListsLackKeepsItsMeaning)
         m_view->OnShowPreselection();
         EXPECT_EQ(g_projectData.m_substance.pressure.value, 1e300);
     }
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// A project file's element lines: the text with an attribute of the first
+// element of that name set to value, the line of that element, and every
+// line but those of the named elements and of the result.
+std::string WithAttribute(std::string text, const std::string& element, const std::string& attribute,
+                          const std::string& value)
+{
+    const size_t start = text.find("<" + element + " ");
+    const std::string key = " " + attribute + "=\"";
+    const size_t at = text.find(key, start);
+    if (start == std::string::npos || at == std::string::npos || at > text.find('>', start)) {
+        ADD_FAILURE() << "no " << element << " " << attribute;
+        return text;
+    }
+    const size_t begin = at + key.size();
+    text.replace(begin, text.find('"', begin) - begin, value);
+    return text;
+}
+
+std::string ElementLine(const std::string& text, const std::string& element)
+{
+    const size_t start = text.find("<" + element + " ");
+    return start == std::string::npos ? std::string() : text.substr(start, text.find('\n', start) - start);
+}
+
+std::vector<std::string> LinesBeside(const std::string& text, const std::set<std::string>& elements)
+{
+    std::vector<std::string> lines;
+    bool inResult = false;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        inResult = inResult || line.find("<result") != std::string::npos;
+        const bool named = std::any_of(elements.begin(), elements.end(), [&line](const std::string& element) {
+            return line.find("<" + element + " ") != std::string::npos;
+        });
+        if (!inResult && !named)
+            lines.push_back(line);
+        inResult = inResult && line.find("</result>") == std::string::npos;
+    }
+    return lines;
+}
+
+// Writes the text as a project file; its path as the open dialog answers it.
+QString WrittenProject(const fs::path& file, const std::string& text)
+{
+    std::ofstream(file, std::ios::binary) << text;
+    return QString::fromStdString(file.string());
+}
+
+// A value whose unit index names another row than its saved name and
+// conversion (as another edition's file may) is shown, sized and saved again
+// in the unit that its name and conversion describe: that row of the table
+// when there is one, else a user unit; a result sized for it stays.
+TEST_F(WholeRoadTest, AUnitSavedUnderAnotherRowsIndexIsTheOneItsNameAndFactorDescribe)
+{
+    constexpr int32_t kFahrenheit = 3, kLbPerHour = 78;
+    SizeFluid([](CPageData& page) {
+        TypeWater(page, "1", "100");
+        Choose(page, datapage::IDC_FLOW_UNIT, kLbPerHour);
+        Choose(page, datapage::IDC_TEMPERATURE_UNIT, kFahrenheit);
+        Type(page, datapage::IDC_TEMPERATURE, "68");
+    });
+    ASSERT_GE(ClickRow([](const MeterResult&) { return true; }), 0);
+    const fs::path folder = zb::test::MakeTempDir("unit-index");
+    m_dialogs.path = QString::fromStdString((folder / "right.zbt").string());
+    ASSERT_TRUE(m_frame->Document()->FileSaveAs());
+    const std::string right = zb::test::ReadWholeFile(folder / "right.zbt");
+    ASSERT_NE(right.find("<result"), std::string::npos);
+    ASSERT_NE(ElementLine(right, "maxflow").find("unitname=\"lb/h\" unitindex=\"78\""), std::string::npos);
+    ASSERT_NE(ElementLine(right, "temperature").find("unitname=\"°F\" unitindex=\"3\""), std::string::npos);
+
+    CPageData& page = *m_view->DataPage();
+    const struct {
+        const char* what;
+        const char* element;
+        int field;
+        int list;
+        const char* index;  // saved in place of the right one
+        const char* offset;  // saved in place of the row's, or null
+        const char* shownUnit;
+        double shown;
+        double internal;
+        const char* savedUnit;  // as the file is saved again
+    } cases[] = {
+        {"lb/h under the index of kg/h", "maxflow", datapage::IDC_FLOW_MAX, datapage::IDC_FLOW_UNIT, "74", nullptr,
+         "lb/h", 100.0, 45.359237, "unitname=\"lb/h\" unitindex=\"78\""},
+        {"degrees F under the index of degrees C", "temperature", datapage::IDC_TEMPERATURE,
+         datapage::IDC_TEMPERATURE_UNIT, "1", nullptr, "°F", 68.0, 293.0, "unitname=\"°F\" unitindex=\"3\""},
+        // Counted from 273.15 K: no row of the table converts so.
+        {"degrees F from 273.15 K under the index of degrees C", "temperature", datapage::IDC_TEMPERATURE,
+         datapage::IDC_TEMPERATURE_UNIT, "1", "255.37222222222223", "* °F", 68.0, 293.15,
+         "unitname=\"* °F\" unitindex=\"0\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = WithAttribute(right, c.element, "unitindex", c.index);
+        if (c.offset)
+            text = WithAttribute(text, c.element, "conversionoffset", c.offset);
+        const fs::path file = folder / "index.zbt";
+        m_dialogs.path = WrittenProject(file, text);
+        m_boxes.texts.clear();
+        ASSERT_TRUE(m_frame->Document()->FileOpen());
+        EXPECT_TRUE(m_boxes.texts.empty());
+        ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(static_cast<QComboBox*>(page.Control(c.list))->currentText().toStdString(), c.shownUnit);
+        EXPECT_DOUBLE_EQ(std::stod(FieldText(page, c.field)), c.shown);
+
+        ClickCalculateMeters(page);
+        ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_meters));
+        const UnitValue& sized = std::string(c.element) == "maxflow"
+            ? static_cast<const UnitValue&>(g_projectData.m_maxFlow)
+            : g_projectData.m_substance.temperature;
+        EXPECT_NEAR(sized.normvalue, c.internal, 1e-9);
+        ASSERT_TRUE(m_frame->Document()->FileSave());
+        const std::string again = zb::test::ReadWholeFile(file);
+        EXPECT_NE(ElementLine(again, c.element).find(c.savedUnit), std::string::npos) << ElementLine(again, c.element);
+        EXPECT_EQ(LinesBeside(again, {c.element}), LinesBeside(right, {c.element}));
+        if (!c.offset) {
+            EXPECT_NE(g_projectData.ValidSelectedResult(), nullptr);
+            EXPECT_TRUE(again == right) << ElementLine(again, c.element);
+        }
+    }
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// A value whose unit cannot be read (a factor of 0, not a number, infinite,
+// text or negative) is not taken: the file opens with one message naming
+// every such value in the program's language, their fields stay empty and
+// the sizing refuses them whichever way it is reached. Every other value and
+// unit and the customer data stay as the file had them; a result sized for
+// the unreadable value is dropped.
+TEST_F(WholeRoadTest, AValueWhoseUnitCannotBeReadIsNamedOnOpeningAndRefusedBeforeSizing)
+{
+    SizeWater("1", "1000");
+    ASSERT_GE(ClickRow([](const MeterResult&) { return true; }), 0);
+    g_projectData.m_commission.m_customer = "Müller & Co.\r\nHof 1";
+    g_projectData.m_commission.m_tagNo = "FT-7";
+    const fs::path folder = zb::test::MakeTempDir("unreadable");
+    m_dialogs.path = QString::fromStdString((folder / "right.zbt").string());
+    ASSERT_TRUE(m_frame->Document()->FileSaveAs());
+    const std::string right = zb::test::ReadWholeFile(folder / "right.zbt");
+    ASSERT_NE(right.find("<result"), std::string::npos);
+
+    const std::map<std::string, int> fields = {{"temperature", datapage::IDC_TEMPERATURE},
+                                               {"density", datapage::IDC_DENSITY},
+                                               {"maxflow", datapage::IDC_FLOW_MAX}};
+    const std::map<std::string, std::string> messages = {
+        {"en",
+         "The units of these values in the project cannot be read, so the values were not taken. Please enter "
+         "them again:\n\n"},
+        {"de",
+         "Die Einheiten dieser Werte im Projekt können nicht gelesen werden, daher wurden die Werte nicht "
+         "übernommen. Bitte geben Sie sie neu ein:\n\n"}};
+    struct Edit {
+        std::string element, attribute, value;
+    };
+    const struct {
+        const char* what;
+        const char* language;
+        std::vector<Edit> edits;
+        std::string named;  // the values as the message names them
+        std::vector<unsigned> refusals;
+    } cases[] = {
+        {"density factor 0", "en", {{"density", "conversionfactor", "0"}}, "Density\n", {IDS_ERROR_NO_DENSITY}},
+        {"user unit's density factor 0",
+         "en",
+         {{"density", "unitname", "* kg/m3"}, {"density", "unitindex", "0"}, {"density", "conversionfactor", "0"}},
+         "Density\n",
+         {IDS_ERROR_NO_DENSITY}},
+        {"density factor nan", "en", {{"density", "conversionfactor", "nan"}}, "Density\n", {IDS_ERROR_NO_DENSITY}},
+        {"density factor inf", "en", {{"density", "conversionfactor", "inf"}}, "Density\n", {IDS_ERROR_NO_DENSITY}},
+        {"density factor text", "en", {{"density", "conversionfactor", "kg"}}, "Density\n", {IDS_ERROR_NO_DENSITY}},
+        {"density factor negative",
+         "en",
+         {{"density", "conversionfactor", "-0.001"}},
+         "Density\n",
+         {IDS_ERROR_NO_DENSITY}},
+        {"flow factor 0 with an offset",
+         "en",
+         {{"maxflow", "conversionfactor", "0"}, {"maxflow", "conversionoffset", "5"}},
+         "Maximum flow\n",
+         {IDS_ERROR_NO_FLOW}},
+        {"flow factor nan", "en", {{"maxflow", "conversionfactor", "nan"}}, "Maximum flow\n", {IDS_ERROR_NO_FLOW}},
+        {"flow factor inf", "en", {{"maxflow", "conversionfactor", "inf"}}, "Maximum flow\n", {IDS_ERROR_NO_FLOW}},
+        {"flow factor text", "en", {{"maxflow", "conversionfactor", "kg/h"}}, "Maximum flow\n", {IDS_ERROR_NO_FLOW}},
+        {"flow factor negative", "en", {{"maxflow", "conversionfactor", "-1"}}, "Maximum flow\n", {IDS_ERROR_NO_FLOW}},
+        {"temperature factor 0",
+         "en",
+         {{"temperature", "conversionfactor", "0"}},
+         "Temperature\n",
+         {IDS_ERROR_NO_TEMPERATURE}},
+        {"density and flow, in German",
+         "de",
+         {{"density", "conversionfactor", "0"}, {"maxflow", "conversionfactor", "-1"}},
+         "Dichte\nMaximaldurchfluss\n",
+         {IDS_ERROR_NO_FLOW, IDS_ERROR_NO_DENSITY}},
+    };
+    CPageData& page = *m_view->DataPage();
+    int opened = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestApp().SetLanguage(c.language);
+        std::string text = right;
+        std::set<std::string> elements;
+        for (const Edit& edit : c.edits) {
+            text = WithAttribute(text, edit.element, edit.attribute, edit.value);
+            elements.insert(edit.element);
+        }
+        m_dialogs.path = WrittenProject(folder / (std::to_string(++opened) + ".zbt"), text);
+        m_boxes.texts.clear();
+        ASSERT_TRUE(m_frame->Document()->FileOpen());
+        EXPECT_EQ(m_boxes.texts, std::vector<std::string>{messages.at(c.language) + c.named});
+        ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+        QCoreApplication::processEvents();
+        for (const std::string& element : elements)
+            EXPECT_EQ(FieldText(page, fields.at(element)), "") << element;
+        EXPECT_EQ(g_projectData.ValidSelectedResult(), nullptr);
+
+        // Refused as opened, from the data page and from another page.
+        std::string refusal = ApplicationTexts().Text(IDS_ERROR_INCOMPLETE_SUBSTANCE) + "\n\n";
+        for (const unsigned id : c.refusals)
+            refusal += ApplicationTexts().Text(id) + "\n";
+        const std::optional<MeterInputRefusal> asOpened = CheckInputsForMeters(g_projectData, ApplicationTexts());
+        EXPECT_EQ(asOpened ? asOpened->text : std::string(), refusal);
+        m_boxes.texts.clear();
+        ClickCalculateMeters(page);
+        EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+        m_view->OnShowPreselection();
+        m_view->OnShowMeters();
+        EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(m_view->PreselectionPage()));
+        EXPECT_EQ(m_boxes.texts, (std::vector<std::string>{refusal, refusal}));
+
+        const fs::path again = folder / (std::to_string(opened) + "-again.zbt");
+        m_dialogs.path = QString::fromStdString(again.string());
+        ASSERT_TRUE(m_frame->Document()->FileSaveAs());
+        const std::string saved = zb::test::ReadWholeFile(again);
+        EXPECT_EQ(saved.find("<result"), std::string::npos);
+        EXPECT_EQ(LinesBeside(saved, elements), LinesBeside(text, elements));
+        m_view->OnShowData();
+    }
+    TestApp().SetLanguage("en");
     m_frame->Document()->SetModifiedFlag(false);
 }
 
