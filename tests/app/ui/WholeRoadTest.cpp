@@ -2238,6 +2238,8 @@ TEST_F(WholeRoadTest, AValueWhoseUnitCannotBeReadIsNamedOnOpeningAndRefusedBefor
     int opened = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // The page is left before the language changes: its fields read in their own.
+        m_view->OnShowPreselection();
         TestApp().SetLanguage(c.language);
         std::string text = right;
         std::set<std::string> elements;
@@ -2277,6 +2279,7 @@ TEST_F(WholeRoadTest, AValueWhoseUnitCannotBeReadIsNamedOnOpeningAndRefusedBefor
         EXPECT_EQ(LinesBeside(saved, elements), LinesBeside(text, elements));
         m_view->OnShowData();
     }
+    m_view->OnShowPreselection();
     TestApp().SetLanguage("en");
     m_frame->Document()->SetModifiedFlag(false);
 }
