@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 
 #include "common/logging/TraceLog.h"
+#include "common/numbertext/FixedFormat.h"
 #include "common/numbertext/NumberText.h"
 #include "common/numbertext/TextToDouble.h"
 #include "common/physics/StandardConditions.h"
@@ -19,6 +20,13 @@
 namespace {
 
 constexpr size_t kMaxText = 255;
+constexpr int kMaxDecimals = 20;
+
+// A value that equals a limit to six significant digits (a relative
+// difference of at most 5e-6) is at that limit. The gauge offset and a
+// unit's factor leave far smaller differences, and a unit's number with the
+// six decimals the page shows (0.493462 atm for 0.5 bar) less than 1e-6.
+constexpr double kLimitTolerance = 5e-6;
 
 constexpr const char* kFluidListQuery =
     "SELECT Key_MDB_Master.*, Mas_MDB_Medium.Description AS [Medium] FROM (Key_MDB_Master LEFT JOIN "
@@ -53,13 +61,88 @@ std::string CutText(std::string text)
     return text;
 }
 
-// A range check that only applies when the limits are not both 0, and that
-// a value which is not a number never passes.
-bool OutOfRange(double value, double min, double max)
+// Whether the value is at the limit. The difference is relative to the
+// limit's distance from the zero of its scale (degrees Celsius count from
+// -zb::kZeroCelsius), as ratios of Celsius mean nothing.
+bool AtLimit(double value, double limit, double zero)
+{
+    return std::fabs(value - limit) <= kLimitTolerance * std::fabs(limit - zero);
+}
+
+// The limit itself for a value at it, else the value.
+double SnapToLimit(double value, double limit, double zero)
+{
+    return AtLimit(value, limit, zero) ? limit : value;
+}
+
+// The value that the range takes: the limit itself for a value at it, so
+// that nothing a hair outside the fluid's table is looked up. Nothing for a
+// value outside the range or not a number; limits 0 and 0 check nothing.
+std::optional<double> TakeInRange(double value, double min, double max, double zero)
 {
     if (min == 0.0 && max == 0.0)
-        return false;
-    return !(value >= min && value <= max);
+        return value;
+    value = SnapToLimit(SnapToLimit(value, min, zero), max, zero);
+    if (!(value >= min && value <= max))
+        return std::nullopt;
+    return value;
+}
+
+// x rounded to these decimals, half away from zero, as its decimal text
+// reads: the product's rounding takes up the noise of the binary form, so
+// 0.4995 (a hair below it in binary) rounds to 0.500.
+double RoundToDecimals(double x, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = x * scale;
+    return std::fabs(scaled) < 0x1p52 ? std::round(scaled) / scale : x;
+}
+
+// The checked input as shown with these decimals.
+std::string InputText(double input, int decimals)
+{
+    return zb::FormatFixed(RoundToDecimals(input, decimals), decimals);
+}
+
+// Whether two number texts show the same value; "-0.00" shows zero.
+bool ShowSameValue(std::string a, std::string b)
+{
+    for (std::string* text : {&a, &b})
+        if (text->front() == '-' && text->find_first_of("123456789") == std::string::npos)
+            text->erase(0, 1);
+    return a == b;
+}
+
+// The fewest decimals, from the format's on, at which the input shows apart
+// from each limit of another value, within its DBL_DIG significant digits
+// (past them a double holds the noise of its conversion); the format's when
+// those do not tell them apart.
+int InputDecimals(double input, const std::vector<double>& limits, int decimals)
+{
+    const int most = std::isfinite(input) && input != 0.0
+        ? DBL_DIG - 1 - static_cast<int>(std::floor(std::log10(std::fabs(input))))
+        : kMaxDecimals;
+    for (int shown = decimals; shown <= std::min(most, kMaxDecimals); ++shown) {
+        const std::string text = InputText(input, shown);
+        if (std::none_of(limits.begin(), limits.end(), [&](double limit) {
+                return limit != input && ShowSameValue(text, zb::FormatFixed(limit, shown));
+            }))
+            return shown;
+    }
+    return decimals;
+}
+
+// The status's number at index as a placeholder with these decimals shows it
+// (0 for a missing one); the checked input with the decimals it needs.
+std::string PlaceholderNumber(const SubstanceLookupStatus& status, size_t index, int decimals, char separator)
+{
+    const std::vector<double>& numbers = status.numbers;
+    const double number = index < numbers.size() ? numbers[index] : 0.0;
+    const bool input = status.lastNumberIsInput && index + 1 == numbers.size();
+    std::string text = input ? InputText(number, InputDecimals(number, {numbers.begin(), numbers.end() - 1}, decimals))
+                             : zb::FormatFixed(number, decimals);
+    zb::ApplyDecimalSeparator(text, separator);
+    return text;
 }
 
 // The unit row's conversion of a typed value; false when the table cannot be
@@ -121,13 +204,7 @@ std::string FormatLookupStatus(const SubstanceLookupStatus& status,
                 const std::string spec = format.substr(pos + 1, end - pos - 1);
                 const size_t point = spec.find('.');
                 const int precision = point == std::string::npos ? 6 : std::atoi(spec.c_str() + point + 1);
-                const double number = nextNumber < status.numbers.size() ? status.numbers[nextNumber] : 0.0;
-                ++nextNumber;
-                char buffer[512];
-                std::snprintf(buffer, sizeof buffer, "%.*f", std::min(precision, 20), number);
-                if (char* point = std::strchr(buffer, '.'))
-                    *point = decimalSeparator;
-                text += buffer;
+                text += PlaceholderNumber(status, nextNumber++, std::min(precision, kMaxDecimals), decimalSeparator);
                 pos = end;
                 continue;
             }
@@ -220,27 +297,33 @@ SubstanceLookupResult CSubstanceLookup::Calculate(const SubstanceLookupInput& in
     result.fluidName = CutText(ranges.GetString("Description"));
     result.stateBits = SubstanceStateOfAggregate(ranges.GetInt("FK_Aggregate"));
 
+    double concentration = input.concentration;
     const struct {
         const char* minColumn;
         const char* maxColumn;
-        double value;
+        double* value;  // becomes the value taken
+        double zero;  // of the value's scale
         unsigned stringId;
         bool showsInput;
     } checks[] = {
-        {"MinPress", "MaxPress", pressure, IDS_ERROR_PRESSURE_OUT_OF_BOUNDS, true},
-        {"MinCon", "MaxCon", input.concentration, IDS_ERROR_CONCENTRATION_OUT_OF_BOUNDS, false},
-        {"MinTemp", "MaxTemp", temperature, IDS_ERROR_TEMPERATURE_OUT_OF_BOUNDS, true},
+        {"MinPress", "MaxPress", &pressure, 0.0, IDS_ERROR_PRESSURE_OUT_OF_BOUNDS, true},
+        {"MinCon", "MaxCon", &concentration, 0.0, IDS_ERROR_CONCENTRATION_OUT_OF_BOUNDS, false},
+        {"MinTemp", "MaxTemp", &temperature, -zb::kZeroCelsius, IDS_ERROR_TEMPERATURE_OUT_OF_BOUNDS, true},
     };
     for (const auto& check : checks) {
         const double min = GetColumnDouble(&ranges, check.minColumn);
         const double max = GetColumnDouble(&ranges, check.maxColumn);
-        if (OutOfRange(check.value, min, max)) {
+        const std::optional<double> taken = TakeInRange(*check.value, min, max, check.zero);
+        if (!taken) {
             status.stringIds = {check.stringId};
             status.numbers = {min, max};
-            if (check.showsInput)
-                status.numbers.push_back(check.value);
+            if (check.showsInput) {
+                status.numbers.push_back(*check.value);
+                status.lastNumberIsInput = true;
+            }
             return result;
         }
+        *check.value = *taken;
     }
     const double maxPressure = GetColumnDouble(&ranges, "MaxPress");
     const std::string table = CutText(ranges.GetString("Table_Name"));
@@ -248,15 +331,19 @@ SubstanceLookupResult CSubstanceLookup::Calculate(const SubstanceLookupInput& in
 
     // A boiling liquid is outside the liquid's valid region.
     if (result.stateBits & SUBSTANCE_LIQUID) {
-        const double boiling = BoilingPressure(table, input.concentration, temperature);
+        const double boiling = BoilingPressure(table, concentration, temperature);
+        pressure = SnapToLimit(pressure, boiling, 0.0);
         if (!(pressure >= boiling)) {
             status.stringIds = {IDS_ERROR_PRESSURE_OUT_OF_BOUNDS};
             status.numbers = {boiling, maxPressure, pressure};
+            status.lastNumberIsInput = true;
             return result;
         }
     }
+    result.temperatureCelsius = temperature;
+    result.pressureBarAbsolute = pressure;
 
-    const int complete = InterpolateProperties(table, result.stateBits, input.concentration, temperature, pressure,
+    const int complete = InterpolateProperties(table, result.stateBits, concentration, temperature, pressure,
                                                result.density, result.viscosity, result.compressibility);
     // Shown in the number fields, so with the separator the user types.
     result.densityText = DoubleToText(result.density, input.decimalSeparator);
@@ -330,8 +417,14 @@ double CSubstanceLookup::BoilingPressure(const std::string& table, double concen
 {
     const double lowConcentration = FindLowerGridValue(table, "gew_vol", concentration);
     const double highConcentration = FindUpperGridValue(table, "gew_vol", concentration);
-    const double lowTemperature = FindLowerGridValue(table, "temp", temperature);
-    const double highTemperature = FindUpperGridValue(table, "temp", temperature);
+    double lowTemperature = FindLowerGridValue(table, "temp", temperature);
+    double highTemperature = FindUpperGridValue(table, "temp", temperature);
+    // A temperature at a grid row (as 99 degrees C typed in degrees R leaves
+    // it, a hair above) takes that row alone, as it does typed in degrees C.
+    if (AtLimit(temperature, lowTemperature, -zb::kZeroCelsius))
+        highTemperature = lowTemperature;
+    else if (AtLimit(temperature, highTemperature, -zb::kZeroCelsius))
+        lowTemperature = highTemperature;
     // The boiling pressure rises with the temperature and falls with what is
     // dissolved: the largest of the rows around the point bounds it there.
     const std::string sql = "SELECT * FROM " + Quote(table) +

@@ -46,6 +46,9 @@ struct SubstanceLookupInput {
 struct SubstanceLookupStatus {
     std::vector<unsigned> stringIds;
     std::vector<double> numbers;
+    // The last number is the checked input and those before it its limits:
+    // it is shown with the decimals that tell it from them.
+    bool lastNumberIsInput = false;
     std::string word;
     bool warningIcon = true;
     bool acceptEnabled = false;
@@ -54,7 +57,9 @@ struct SubstanceLookupStatus {
 struct SubstanceLookupResult {
     SubstanceLookupStatus status;
     int32_t stateBits = 0;
-    double temperatureCelsius = 0.0;  // the converted operating point, once known
+    // The converted operating point, once known; once taken, a limit
+    // stands for a value at it.
+    double temperatureCelsius = 0.0;
     double pressureBarAbsolute = 0.0;
     double density = 0.0;  // kg/m3
     double viscosity = 0.0;  // mPa.s
@@ -84,9 +89,9 @@ struct GridPoint {
 };
 
 // The text of a status: each message from getString, its "%...f" filled with
-// the next number (at the placeholder's precision, with the given decimal
-// separator), "%s" with the word and "%%" with "%"; other placeholders stay
-// as they are.
+// the next number (at the placeholder's precision, or the decimals that tell
+// a checked input from its limits, with the given decimal separator), "%s"
+// with the word and "%%" with "%"; other placeholders stay as they are.
 std::string FormatLookupStatus(const SubstanceLookupStatus& status,
                                const std::function<std::string(unsigned)>& getString, char decimalSeparator = '.');
 
@@ -97,7 +102,9 @@ public:
     // Validates the inputs, looks the fluid up and interpolates its
     // properties; every failure is told in the status. A liquid's table
     // holds in its pressure column, per row, the least pressure at which that
-    // liquid does not boil: a pressure below it is out of range.
+    // liquid does not boil: a pressure below it is out of range. A value that
+    // equals a limit (or the boiling pressure) to six significant digits is
+    // taken as that limit, however its unit and reference brought it there.
     SubstanceLookupResult Calculate(const SubstanceLookupInput& input);
 
     // 1 when the four corners were found and the point was interpolated;

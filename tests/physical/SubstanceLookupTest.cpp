@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -266,6 +268,149 @@ TEST(SubstanceLookupFluidRowTest, TheFoundFluidBringsTheRowOfItsOwnMedium)
     }
 }
 
+// Air and water of the shipped database, with its own unit rows.
+class SubstanceLookupLimitsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(m_database.Open(zb::test::BinDir().string() + "/"), S_OK); }
+
+    SubstanceLookupResult Calculate(const char* fluid, const char* temperature, int32_t temperatureUnit,
+                                    const char* pressure, int32_t pressureUnit, int32_t reference)
+    {
+        SubstanceLookupInput input;
+        input.fluidName = fluid;
+        input.temperatureText = temperature;
+        input.temperatureUnit = temperatureUnit;
+        input.pressureText = pressure;
+        input.pressureUnit = pressureUnit;
+        input.pressureReference = reference;
+        input.concentration = 100.0;
+        return CSubstanceLookup(m_database.GetSession()).Calculate(input);
+    }
+
+    CSubstanceDatabase m_database;
+};
+
+constexpr int32_t kFahrenheit = 3, kRankine = 4, kPascal = 3, kPsi = 6, kAtmosphere = 8;
+
+// A pressure or temperature at a limit of the fluid's range (or at a
+// liquid's boiling pressure) is taken however it is typed: gauge or
+// absolute, in any unit, with the digits a user types or the page shows.
+// What is handed on is the limit itself, so every form looks up what the
+// limit typed in bar absolute and degrees C does.
+TEST_F(SubstanceLookupLimitsTest, AValueAtALimitIsTakenHoweverItIsTyped)
+{
+    const struct {
+        const char* what;
+        const char* fluid;
+        const char* temperature;
+        int32_t temperatureUnit;
+        int32_t pressureUnit;
+        const char* absolute;  // one pressure typed absolute
+        const char* gauge;  // and gauge
+        double celsius, barAbsolute;  // the point taken
+    } cases[] = {
+        {"air's least pressure", "Air", "20", kCelsius, kBar, "0.5", "-0.513", 20.0, 0.5},
+        {"air's greatest pressure", "Air", "20", kCelsius, kBar, "100", "98.987", 20.0, 100.0},
+        {"air's least pressure in Pa", "Air", "20", kCelsius, kPascal, "50000", "-51300", 20.0, 0.5},
+        {"air's least pressure in atm, as the page shows it", "Air", "20", kCelsius, kAtmosphere, "0.493462",
+         "-0.506292", 20.0, 0.5},
+        {"air's least pressure, within six significant digits", "Air", "20", kCelsius, kBar, "0.4999988", "-0.5130012",
+         20.0, 0.5},
+        {"air's least temperature in degrees F", "Air", "-58", kFahrenheit, kBar, "2", "0.987", -50.0, 2.0},
+        {"air's greatest temperature in K", "Air", "573.15", kKelvin, kBar, "2", "0.987", 300.0, 2.0},
+        {"air's greatest temperature in degrees R", "Air", "1031.67", kRankine, kBar, "2", "0.987", 300.0, 2.0},
+        {"water's least pressure", "Water", "20", kCelsius, kBar, "1", "-0.013", 20.0, 1.0},
+        {"water's greatest pressure", "Water", "20", kCelsius, kBar, "50", "48.987", 20.0, 50.0},
+        {"1 bar in psi as the page shows it", "Water", "20", kCelsius, kPsi, "14.503774", "-0.188549", 20.0, 1.0},
+        {"1 bar in psi to five decimals", "Water", "20", kCelsius, kPsi, "14.50377", "-0.18855", 20.0, 1.0},
+        {"1 bar in psi with every digit", "Water", "20", kCelsius, kPsi, "14.503773773020923", "-0.18854905904927055",
+         20.0, 1.0},
+        {"water's least temperature in degrees R", "Water", "491.67", kRankine, kBar, "2", "0.987", 0.0, 2.0},
+        {"water's greatest temperature in K", "Water", "473.15", kKelvin, kBar, "20", "18.987", 200.0, 20.0},
+        {"water boiling at 100 degrees C", "Water", "100", kCelsius, kBar, "1.01418", "0.00118", 100.0, 1.01418},
+        {"water boiling at 121 degrees C", "Water", "121", kCelsius, kBar, "2.050488", "1.037488", 121.0, 2.050488},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        char celsius[32], bar[32];
+        std::snprintf(celsius, sizeof celsius, "%.17g", c.celsius);
+        std::snprintf(bar, sizeof bar, "%.17g", c.barAbsolute);
+        const SubstanceLookupResult limit = Calculate(c.fluid, celsius, kCelsius, bar, kBar, kAbsolute);
+        ASSERT_EQ(StatusText(limit.status), "Calculation successful");
+        for (const auto& [reference, pressure] : {std::pair{kAbsolute, c.absolute}, {kGauge, c.gauge}}) {
+            SCOPED_TRACE(pressure);
+            const SubstanceLookupResult result =
+                Calculate(c.fluid, c.temperature, c.temperatureUnit, pressure, c.pressureUnit, reference);
+            EXPECT_EQ(StatusText(result.status), "Calculation successful");
+            EXPECT_TRUE(result.status.acceptEnabled);
+            EXPECT_EQ(result.temperatureCelsius, c.celsius);
+            EXPECT_EQ(result.pressureBarAbsolute, c.barAbsolute);
+            EXPECT_EQ(result.density, limit.density);
+            EXPECT_EQ(result.viscosity, limit.viscosity);
+            EXPECT_EQ(result.compressibility, limit.compressibility);
+        }
+    }
+}
+
+// A liquid's boiling pressure is the largest of the grid rows around its
+// temperature. A grid temperature typed in another unit, a hair off the row,
+// is bounded by that row alone, as it is typed in degrees C: 99 degrees C
+// (boiling at 0.98 bar) is not held to the 1.01 bar of 100 degrees C.
+TEST_F(SubstanceLookupLimitsTest, AGridTemperatureInAnotherUnitIsBoundedByItsOwnRow)
+{
+    const SubstanceLookupResult celsius = Calculate("Water", "99", kCelsius, "1", kBar, kAbsolute);
+    ASSERT_EQ(StatusText(celsius.status), "Calculation successful");
+    for (const auto& [temperature, unit] :
+         {std::pair{"669.87", kRankine}, {"210.2", kFahrenheit}, {"372.15", kKelvin}}) {
+        const SubstanceLookupResult result = Calculate("Water", temperature, unit, "-0.013", kBar, kGauge);
+        EXPECT_EQ(StatusText(result.status), "Calculation successful") << temperature;
+        EXPECT_NEAR(result.temperatureCelsius, 99.0, 1e-9) << temperature;
+        EXPECT_NEAR(result.density, celsius.density, 1e-9) << temperature;
+    }
+}
+
+// A value beyond a limit, further than six significant digits, is refused;
+// the message shows it with the decimals that tell it from the limits.
+TEST_F(SubstanceLookupLimitsTest, AValueBeyondALimitIsRefusedWithTheDigitsThatTellItFromTheLimit)
+{
+    const std::string air = "Pressure out of the valid range.\nMin. 0.50 bar abs. to max. 100.00 bar abs. (Input ";
+    const std::string water = "Pressure out of the valid range.\nMin. 1.00 bar abs. to max. 50.00 bar abs. (Input ";
+    const std::string airTemperature = "Temperature out of the valid range.\nMin. -50.00 °C to max. 300.00 °C (Input ";
+    const struct {
+        const char* what;
+        const char* fluid;
+        const char* temperature;
+        int32_t temperatureUnit;
+        const char* pressure;
+        int32_t pressureUnit;
+        int32_t reference;
+        std::string status;
+    } cases[] = {
+        {"air at -0.6 bar gauge", "Air", "20", kCelsius, "-0.6", kBar, kGauge, air + "0.41 bar abs.)"},
+        {"air at 0.4999 bar", "Air", "20", kCelsius, "-0.5131", kBar, kGauge, air + "0.4999 bar abs.)"},
+        {"air at 0.4995 bar", "Air", "20", kCelsius, "0.4995", kBar, kAbsolute, air + "0.4995 bar abs.)"},
+        {"air beyond six significant digits", "Air", "20", kCelsius, "0.499997", kBar, kAbsolute,
+         air + "0.499997 bar abs.)"},
+        {"air above its greatest pressure", "Air", "20", kCelsius, "98.988", kBar, kGauge, air + "100.001 bar abs.)"},
+        {"air below its least pressure in psi", "Air", "20", kCelsius, "7.25", kPsi, kAbsolute,
+         air + "0.4999 bar abs.)"},
+        {"1 bar rounded to 14.5 psi", "Water", "20", kCelsius, "14.5", kPsi, kAbsolute, water + "0.9997 bar abs.)"},
+        {"water below its boiling pressure at 100 degrees C", "Water", "100", kCelsius, "0.0011", kBar, kGauge,
+         "Pressure out of the valid range.\nMin. 1.01 bar abs. to max. 50.00 bar abs. (Input 1.0141 bar abs.)"},
+        {"air below its least temperature in degrees F", "Air", "-58.01", kFahrenheit, "1", kBar, kAbsolute,
+         airTemperature + "-50.01 °C)"},
+        {"air above its greatest temperature", "Air", "300.004", kCelsius, "1", kBar, kAbsolute,
+         airTemperature + "300.004 °C)"},
+    };
+    for (const auto& c : cases) {
+        const SubstanceLookupResult result =
+            Calculate(c.fluid, c.temperature, c.temperatureUnit, c.pressure, c.pressureUnit, c.reference);
+        EXPECT_EQ(StatusText(result.status), c.status) << c.what;
+        EXPECT_FALSE(result.status.acceptEnabled) << c.what;
+        EXPECT_TRUE(result.densityText.empty()) << c.what;
+    }
+}
+
 TEST(LookupStatusTextTest, FillsOnlyTheKnownPlaceholders)
 {
     SubstanceLookupStatus status;
@@ -275,6 +420,36 @@ TEST(LookupStatusTextTest, FillsOnlyTheKnownPlaceholders)
     const auto text = FormatLookupStatus(
         status, [](int32_t id) -> std::string { return id == 1 ? "%0.02f to %.1f %% %s" : "%d %n %"; });
     EXPECT_EQ(text, "1.00 to 2.0 % Flow\n%d %n %");
+}
+
+// A checked input (the last number) gets the decimals that tell it from the
+// limits before it; one equal to a limit, or apart from it only beyond a
+// double's 15 significant digits, keeps the format's.
+TEST(LookupStatusTextTest, TheInputShowsTheDecimalsThatTellItFromItsLimits)
+{
+    const struct {
+        std::vector<double> numbers;
+        char separator;
+        const char* text;
+    } cases[] = {
+        {{0.5, 100.0, 0.413}, '.', "0.50 to 100.00 (0.41)"},
+        {{0.5, 100.0, 0.4995}, '.', "0.50 to 100.00 (0.4995)"},
+        {{0.5, 100.0, 0.4995}, ',', "0,50 to 100,00 (0,4995)"},
+        {{0.5, 100.0, 100.00049}, '.', "0.50 to 100.00 (100.0005)"},
+        {{0.0, 100.0, -0.001}, '.', "0.00 to 100.00 (-0.001)"},
+        {{-273.15, 1000.0, -273.151}, '.', "-273.15 to 1000.00 (-273.151)"},
+        {{-273.15, 1000.0, -273.15}, '.', "-273.15 to 1000.00 (-273.15)"},
+        {{-273.15, 1000.0, std::nextafter(-273.15, -1000.0)}, '.', "-273.15 to 1000.00 (-273.15)"},
+    };
+    for (const auto& c : cases) {
+        SubstanceLookupStatus status;
+        status.stringIds = {1};
+        status.numbers = c.numbers;
+        status.lastNumberIsInput = true;
+        EXPECT_EQ(FormatLookupStatus(
+                      status, [](unsigned) -> std::string { return "%0.02f to %0.02f (%0.02f)"; }, c.separator),
+                  c.text);
+    }
 }
 
 }  // namespace

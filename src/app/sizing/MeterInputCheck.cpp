@@ -31,6 +31,7 @@ std::optional<std::string> TemperatureLine(const SubstanceData& s, const zb::Tex
     SubstanceLookupStatus status;
     status.stringIds = {IDS_ERROR_TEMPERATURE_OUT_OF_BOUNDS};
     status.numbers = {kAbsoluteZeroCelsius, kShownMaxCelsius, celsius};
+    status.lastNumberIsInput = true;
     return FormatLookupStatus(
         status, [&texts](unsigned id) { return texts.Text(id); }, texts.DecimalSeparator());
 }

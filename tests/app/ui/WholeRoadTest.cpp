@@ -1960,6 +1960,66 @@ TEST_F(WholeRoadTest, AMeterTypeForLiquidsOnlyKeepsAGasProject)
     m_frame->Document()->SetModifiedFlag(false);
 }
 
+// Air at -0.513 bar gauge is 0.5 bar absolute, the least pressure of its
+// range: "Select fluid/gas" takes it as it takes 0.5 bar absolute, and the
+// page keeps it as typed. Below that range it is refused, the input shown
+// with the digits that tell it from the limit.
+TEST_F(WholeRoadTest, SelectFluidTakesAirAtItsLeastPressureTypedAsGauge)
+{
+    QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
+    CPageData& page = *m_view->DataPage();
+    QCoreApplication::processEvents();
+    Choose(page, datapage::IDC_AGGREGATE, AGGREGATE_GAS);
+    Type(page, datapage::IDC_MEDIUM_NAME, "Air");
+    Type(page, datapage::IDC_TEMPERATURE, "20");
+    Choose(page, datapage::IDC_PRESSURE_UNIT, kBar);
+    const std::string refusal = "Pressure out of the valid range.\nMin. 0.50 bar abs. to max. 100.00 bar abs. (Input ";
+    const struct {
+        const char* gauge;
+        std::string status;
+    } refused[] = {{"-0.6", refusal + "0.41 bar abs.)"}, {"-0.5131", refusal + "0.4999 bar abs.)"}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.gauge);
+        Choose(page, datapage::IDC_PRESSURE_REF, PRESSURE_GAUGE);
+        Type(page, datapage::IDC_PRESSURE, r.gauge);
+        AnswerSelectFluid(
+            page,
+            [&r](CSelectSubstanceDlg& dialog) {
+                EXPECT_EQ(static_cast<QLabel*>(dialog.Control(kDialogStatus))->text().toStdString(), r.status);
+                EXPECT_FALSE(dialog.Control(kDialogAccept)->isEnabled());
+            },
+            kDialogCancel);
+        EXPECT_EQ(FieldText(page, datapage::IDC_PRESSURE), r.gauge);
+        EXPECT_EQ(FieldText(page, datapage::IDC_DENSITY), "");
+    }
+
+    // The same pressure gauge and absolute: both taken, with the same density.
+    std::vector<std::string> densities;
+    for (const auto& [reference, pressure] : {std::pair{PRESSURE_GAUGE, "-0.513"}, {PRESSURE_ABSOLUTE, "0.5"}}) {
+        SCOPED_TRACE(pressure);
+        Choose(page, datapage::IDC_PRESSURE_REF, reference);
+        Type(page, datapage::IDC_PRESSURE, pressure);
+        m_boxes.texts.clear();
+        AcceptSelectFluid(page, [](CSelectSubstanceDlg& dialog) {
+            EXPECT_EQ(static_cast<QLabel*>(dialog.Control(kDialogStatus))->text().toStdString(),
+                      "Calculation successful");
+        });
+        EXPECT_TRUE(m_boxes.texts.empty());
+        EXPECT_EQ(FieldText(page, datapage::IDC_MEDIUM_NAME), "Air");
+        EXPECT_EQ(FieldText(page, datapage::IDC_PRESSURE), pressure);
+        EXPECT_EQ(ListChoice(page, datapage::IDC_PRESSURE_REF), reference);
+        densities.push_back(FieldText(page, datapage::IDC_DENSITY));
+        m_view->OnShowPreselection();
+        EXPECT_NEAR(g_projectData.m_substance.pressure.normvalue, 0.5, 1e-12);
+        // Air at 20 degrees C and 0.5 bar absolute, in kg/m3.
+        EXPECT_NEAR(g_projectData.m_substance.density.value, 0.594, 0.005);
+        m_view->OnShowData();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(densities[0], densities[1]);
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
 // A project value in a unit that the lists do not offer keeps its meaning:
 // another edition's unit row is converted into the unit shown, a user unit
 // stays one, and "Select fluid/gas" gets the temperature and the pressure
