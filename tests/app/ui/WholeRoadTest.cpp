@@ -1786,6 +1786,24 @@ TEST_F(WholeRoadTest, WhatAFieldShowsIsTheNumberSized)
     m_frame->Document()->SetModifiedFlag(false);
 }
 
+// The printed, exported and mailed report shows a process value as the
+// page shows it, with all its digits.
+TEST_F(WholeRoadTest, TheReportShowsTheNumbersThePageShows)
+{
+    static constexpr int32_t kPascalSecond = 2;
+    SizeFluid([](CPageData& page) {
+        TypeWater(page);
+        Choose(page, datapage::IDC_VISCOSITY_UNIT, kPascalSecond);
+        Type(page, datapage::IDC_VISCOSITY, "0.0010025");
+    });
+    ASSERT_GE(ClickMarkedRow(), 0);
+    const ReportOutputs outputs(*m_frame, m_dialogs);
+    const ReportTexts reports = PrintExportAndMail(outputs);
+    for (const std::string& text : reports.pdfs)
+        zb::test::ExpectInOrder(text, {"Viscosity", "0.0010025"});
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
 // A project value that the field cannot show as it is counts as what the
 // field shows: a density of 1e-320 shows 0.0, one beyond the doubles INF, and
 // both are refused before sizing, as a typed 0 is.
