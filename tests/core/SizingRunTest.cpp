@@ -269,6 +269,21 @@ TEST_F(SizingRunTest, EveryFilterDropsTheDevicesThatFailIt)
              }
          },
          {0, 1, 2}},
+        // 20 degrees C and the flow as a unit's conversion brings them.
+        {"a conversion's hair past a limit passes",
+         [](ApplicationData& a, DatabaseData& d) {
+             a.T = 20.000000000000004;
+             d.pDevices[0].Temp_max = 20.0;
+             d.pDevices[1].Flow_min = a.Qmax * (1.0 + 1e-15);
+         },
+         {0, 1, 2}},
+        {"more than a conversion's hair is past",
+         [](ApplicationData& a, DatabaseData& d) {
+             a.T = 20.000001;
+             d.pDevices[0].Temp_max = 20.0;
+             d.pDevices[1].Flow_min = a.Qmax * (1.0 + 1e-9);
+         },
+         {2}},
         {"NaN flow", [](ApplicationData& a, DatabaseData&) { a.Qmax = a.QmaxTransformed = NaN; }, {}},
         {"infinite flow",
          [](ApplicationData& a, DatabaseData& d) {

@@ -25,16 +25,24 @@ int32_t GetMaterialId(const std::vector<MaterialRecord>& materials, std::string_
 namespace zb {
 namespace {
 
+// A value that a unit's conversion brought a hair past a limit is at that
+// limit: 350 degrees C typed as 1121.67 degrees R arrives as 350.0000000000001.
+double ConversionSlack(double limit)
+{
+    constexpr double kConversionNoise = 1e-12;
+    return kConversionNoise * std::max(1.0, std::fabs(limit));
+}
+
 // The range tests fail for a value or limit that is not finite, so a NaN
 // that slipped through never admits a device.
 bool Below(double value, double limit)
 {
-    return !(std::isfinite(value) && std::isfinite(limit) && value >= limit);
+    return !(std::isfinite(value) && std::isfinite(limit) && value >= limit - ConversionSlack(limit));
 }
 
 bool Above(double value, double limit)
 {
-    return !(std::isfinite(value) && std::isfinite(limit) && value <= limit);
+    return !(std::isfinite(value) && std::isfinite(limit) && value <= limit + ConversionSlack(limit));
 }
 
 bool AnyMatches(const std::vector<std::string>& patterns, std::string_view text)

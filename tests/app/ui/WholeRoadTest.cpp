@@ -1804,6 +1804,29 @@ TEST_F(WholeRoadTest, TheReportShowsTheNumbersThePageShows)
     m_frame->Document()->SetModifiedFlag(false);
 }
 
+// A meter is listed at its temperature limit however the temperature is
+// typed: 350 degrees C in degrees R, F or kelvin lists what it lists in C.
+TEST_F(WholeRoadTest, AMeterAtItsTemperatureLimitIsListedHoweverTheTemperatureIsTyped)
+{
+    static constexpr int32_t kCelsius = 1, kKelvin = 2, kFahrenheit = 3, kRankine = 4;
+    const auto listed = [this](int32_t unit, const char* temperature) {
+        SizeFluid([&](CPageData& page) {
+            TypeWater(page, "50", "1000");
+            Choose(page, datapage::IDC_TEMPERATURE_UNIT, unit);
+            Type(page, datapage::IDC_TEMPERATURE, temperature);
+        });
+        return ListRows();
+    };
+    const std::vector<std::string> inCelsius = listed(kCelsius, "350");
+    ASSERT_FALSE(inCelsius.empty());
+    for (const auto& [unit, temperature] :
+         {std::pair{kKelvin, "623.15"}, {kFahrenheit, "662"}, {kRankine, "1121.67"}}) {
+        SCOPED_TRACE(temperature);
+        EXPECT_EQ(listed(unit, temperature), inCelsius);
+    }
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
 // A project value that the field cannot show as it is counts as what the
 // field shows: a density of 1e-320 shows 0.0, one beyond the doubles INF, and
 // both are refused before sizing, as a typed 0 is.
