@@ -17,6 +17,20 @@ using zb::test::StatusText;
 
 constexpr int32_t kCelsius = 1, kKelvin = 2, kBar = 2, kMegapascal = 5, kGauge = 1, kAbsolute = 2;
 
+SubstanceLookupInput LookupInput(const char* fluid, const char* temperature, int32_t temperatureUnit,
+                                 const char* pressure, int32_t pressureUnit, int32_t reference, double concentration)
+{
+    SubstanceLookupInput input;
+    input.fluidName = fluid;
+    input.temperatureText = temperature;
+    input.temperatureUnit = temperatureUnit;
+    input.pressureText = pressure;
+    input.pressureUnit = pressureUnit;
+    input.pressureReference = reference;
+    input.concentration = concentration;
+    return input;
+}
+
 class SubstanceLookupTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(m_database.Open(zb::test::MakeUnitsDatabase()), S_OK); }
@@ -24,15 +38,7 @@ protected:
     SubstanceLookupInput Input(const char* fluid, const char* temperature, const char* pressure,
                                double concentration = 20.0) const
     {
-        SubstanceLookupInput input;
-        input.fluidName = fluid;
-        input.temperatureText = temperature;
-        input.pressureText = pressure;
-        input.temperatureUnit = kCelsius;
-        input.pressureUnit = kBar;
-        input.pressureReference = kAbsolute;
-        input.concentration = concentration;
-        return input;
+        return LookupInput(fluid, temperature, kCelsius, pressure, kBar, kAbsolute, concentration);
     }
 
     CSubstanceDatabase m_database;
@@ -276,15 +282,8 @@ protected:
     SubstanceLookupResult Calculate(const char* fluid, const char* temperature, int32_t temperatureUnit,
                                     const char* pressure, int32_t pressureUnit, int32_t reference)
     {
-        SubstanceLookupInput input;
-        input.fluidName = fluid;
-        input.temperatureText = temperature;
-        input.temperatureUnit = temperatureUnit;
-        input.pressureText = pressure;
-        input.pressureUnit = pressureUnit;
-        input.pressureReference = reference;
-        input.concentration = 100.0;
-        return CSubstanceLookup(m_database.GetSession()).Calculate(input);
+        return CSubstanceLookup(m_database.GetSession())
+            .Calculate(LookupInput(fluid, temperature, temperatureUnit, pressure, pressureUnit, reference, 100.0));
     }
 
     CSubstanceDatabase m_database;
