@@ -169,7 +169,7 @@ void CReportExporterPdf::ExportText(CReportItem* element)
         return;
     }
     const PrintedFontSize printed = SizeAsPrinted(definition, *font);
-    const double size = ToPoints(1) * printed.em;
+    double size = ToPoints(1) * printed.em;
 
     const std::int32_t pageHeight = element->GetParentPage()->GetHeight();
     const std::int32_t x = textElement->GetX(), y = textElement->GetY();
@@ -186,7 +186,6 @@ void CReportExporterPdf::ExportText(CReportItem* element)
     for (const int i : {0, 1, 2, 3})
         AppendContent(Point(corners[i].x, corners[i].y, pageHeight, "l"));
     AppendContent("W n");
-    AppendContent("/" + font->m_resourceName + " " + FormatNumber(size) + " Tf");
 
     // Lines as printing lays them out: the first baseline one cell ascent
     // below the top, each further line one cell lower; lines that start
@@ -195,13 +194,22 @@ void CReportExporterPdf::ExportText(CReportItem* element)
     const double radians = textElement->GetAngle() * 3.14159265359 / 180.0;
     const std::vector<std::string> lines = TextLines(text, textElement->IsMultiline(), *font, size, boxWidth,
                                                      static_cast<std::size_t>(std::max(height, 0) / printed.cell) + 1);
+    // Shrunk to fit, a single line keeps its baseline; more lines keep their top.
+    double lineScale = 1.0;
+    if (textElement->IsShrinkToFit() && !textElement->IsMultiline()) {
+        const double widest = WidestLineWidth(lines, *font, size);
+        const double fit = widest > boxWidth && boxWidth > 0.0 ? boxWidth / widest : 1.0;
+        size *= fit;
+        lineScale = lines.size() == 1 ? 1.0 : fit;
+    }
+    AppendContent("/" + font->m_resourceName + " " + FormatNumber(size) + " Tf");
     for (size_t index = 0; index < lines.size(); ++index) {
         const std::string& line = lines[index];
         const double free = boxWidth - font->GetTextWidth(line, size);
         const double offset = textElement->GetAlign() == CReportText::RIGHT ? free
             : textElement->GetAlign() == CReportText::CENTER                ? free / 2
                                                                             : 0.0;
-        const double dy = -ToPoints(1) * (printed.ascent + printed.cell * static_cast<double>(index));
+        const double dy = -ToPoints(1) * lineScale * (printed.ascent + printed.cell * static_cast<double>(index));
         AppendContent("BT");
         if (textElement->GetAngle() == 0.0) {
             AppendContent(FormatNumber(PageX(x, true) + offset) + " " + FormatNumber(PageY(y, pageHeight, true) + dy) +

@@ -104,3 +104,11 @@ std::vector<std::string> TextLines(std::string_view text, bool wrap, const CPdfF
     }
     return lines;
 }
+
+double WidestLineWidth(const std::vector<std::string>& lines, const CPdfFont& font, double size)
+{
+    double widest = 0.0;
+    for (const std::string& line : lines)
+        widest = std::max(widest, font.GetTextWidth(line, size));
+    return widest;
+}

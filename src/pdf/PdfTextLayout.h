@@ -28,3 +28,6 @@ PrintedFontSize SizeOfPoints(double points, const CPdfFont& font);
 // a word wider than the line left alone on its own. At most maxLines lines.
 std::vector<std::string> TextLines(std::string_view text, bool wrap, const CPdfFont& font, double size, double width,
                                    std::size_t maxLines);
+
+// The width in points of the widest of the lines at size.
+double WidestLineWidth(const std::vector<std::string>& lines, const CPdfFont& font, double size);

@@ -31,7 +31,7 @@ const char* const kCanonicalTemplate = R"(<report>
     <htmltext sortorder="7" displaycondition="" x="1" y="2" width="600" height="300" fontname="Stdtext">a &lt;b&gt;b&lt;/b&gt; c</htmltext>
     <table sortorder="8" displaycondition="" x="100" y="200" width="400" height="840" rowheight="40" multipage="TRUE" name="DataTable0">
       <column sortorder="0" displaycondition="" x="0" y="0" width="200" name="x" borderthickness="2;1;4;3" bordercolor="#112233" showborderalways="TRUE" cellspacing="6;5;8;7">
-        <text sortorder="0" displaycondition="" x="0" y="0" width="0" height="0" fontname="TableNumber" multiline="FALSE" color="#000000" align="RIGHT" angle="0">$COLUMN_VARIABLE</text>
+        <text sortorder="0" displaycondition="" x="0" y="0" width="0" height="0" fontname="TableNumber" multiline="FALSE" shrinktofit="TRUE" color="#000000" align="RIGHT" angle="0">$COLUMN_VARIABLE</text>
       </column>
       <column sortorder="0" displaycondition="" x="0" y="0" width="200" name="y" borderthickness="0;0;0;0" bordercolor="#000000" showborderalways="FALSE" cellspacing="0;0;0;0">
         <line sortorder="0" displaycondition="" x="0" y="0" x2="10" y2="10" penwidth="1" color="#000000"/>

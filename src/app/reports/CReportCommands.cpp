@@ -2,6 +2,7 @@
 
 #include "app/model/CProjectData.h"
 #include "app/reports/PrinterPrintService.h"
+#include "app/reports/ReportNumberRows.h"
 #include "app/reports/ScopedTempFolder.h"
 #include "app/sizing/ResultCurves.h"
 #include "app/sizing/WaitCursor.h"
@@ -194,6 +195,7 @@ std::unique_ptr<CReport> CReportCommands::BuildReport(GraphList graphs, const zb
     }
     if (graphs.size() <= 1)
         report->RemovePrintPage(1);
+    FitNumberRows(*report);
     return report;
 }
 

@@ -337,6 +337,31 @@ void SimpleGraph::ComputeScales()
     m_yTicks = MakeTicks(m_yMin, m_yMax, yStep);
 }
 
+namespace {
+
+// Six decimals, or for a smaller value as many as show its six significant
+// digits: ticks of a tiny range read as what they are, not as 0.
+int32_t AutoDecimals(double value)
+{
+    constexpr int32_t kMostDecimals = 30;
+    if (value == 0.0 || !std::isfinite(value))
+        return 6;
+    const int32_t wanted = 5 - static_cast<int32_t>(std::floor(std::log10(std::fabs(value))));
+    return std::clamp(wanted, 6, kMostDecimals);
+}
+
+// Every how many ticks a label is drawn, so that labels of this width never
+// run into each other: every one, or every second in two rows (1), or every
+// so many in one row.
+int32_t LabelStride(int32_t widest, int32_t tickDistance)
+{
+    if (tickDistance <= 0 || widest <= 2 * tickDistance)
+        return 1;
+    return (widest + tickDistance - 1) / tickDistance;
+}
+
+}  // namespace
+
 std::string SimpleGraph::FormatAxisNumber(double value, int32_t decimals, int32_t* decimalsOut, char separator)
 {
     if (value < -DBL_MAX)
@@ -350,7 +375,7 @@ std::string SimpleGraph::FormatAxisNumber(double value, int32_t decimals, int32_
         zb::ApplyDecimalSeparator(text, separator);
         return text;
     }
-    std::string text = zb::FormatFixed(value, 6);
+    std::string text = zb::FormatFixed(value, AutoDecimals(value));
     zb::ApplyDecimalSeparator(text, separator);
     while (!text.empty() && text.back() == '0')
         text.pop_back();
@@ -512,8 +537,9 @@ void SimpleGraph::DrawGapLabel(CGraphPicture& picture, GraphTextMeasure& measure
 void SimpleGraph::DrawLabels(CGraphPicture& picture, GraphTextMeasure& measure) const
 {
     picture.AddText(MakeText(m_yCaption, 0, m_top, kAxisFont, 2, 90));
-    picture.AddText(
-        MakeText(m_xCaption, m_right, m_designHeight - Truncate(1.2 * kFontHeights[kAxisFont] + 0.5), kAxisFont, 2));
+    const GraphText xCaption =
+        MakeText(m_xCaption, m_right, m_designHeight - Truncate(1.2 * kFontHeights[kAxisFont] + 0.5), kAxisFont, 2);
+    picture.AddText(xCaption);
     picture.AddText(MakeText(m_title, m_designWidth / 2, 0, kHeaderFont, 6));
 
     const int32_t scaleHeight = kFontHeights[kScaleFont];
@@ -525,15 +551,32 @@ void SimpleGraph::DrawLabels(CGraphPicture& picture, GraphTextMeasure& measure) 
 
     const int32_t xDecimals = TickDecimals(m_xTicks, m_flowDivisor);
     const int32_t tickDistance = m_xTicks.size() >= 2 ? ToX(m_xTicks[1]) - ToX(m_xTicks[0]) : 0;
-    for (size_t i = 0; i < m_xTicks.size(); ++i) {
-        GraphText label =
-            MakeText(FormatAxisNumber(m_xTicks[i] / m_flowDivisor, xDecimals, nullptr, m_decimalSeparator),
-                     ToX(m_xTicks[i]) + 2, m_bottom, kScaleFont, 6);
+    std::vector<GraphText> labels;
+    int32_t widest = 0;
+    for (const double tick : m_xTicks) {
+        labels.push_back(MakeText(FormatAxisNumber(tick / m_flowDivisor, xDecimals, nullptr, m_decimalSeparator),
+                                  ToX(tick) + 2, m_bottom, kScaleFont, 6));
+        widest = std::max(widest, measure.Extent(picture, labels.back()).cx);
+    }
+    const int32_t stride = LabelStride(widest, tickDistance);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        GraphText& label = labels[i];
+        if (stride > 1) {
+            if (i % static_cast<size_t>(stride) == 0)
+                picture.AddText(label);
+            continue;
+        }
         if (i % 2 == 1) {
-            // Crowded labels alternate between two rows.
+            // Crowded labels alternate between two rows; one that would run
+            // into the axis caption there is left out.
             const zb::Size extent = measure.Extent(picture, label);
-            if (extent.cx > tickDistance)
+            if (extent.cx > tickDistance) {
                 label.y += extent.cy;
+                const zb::Size caption = measure.Extent(picture, xCaption);
+                if (label.x + extent.cx / 2 > xCaption.x - caption.cx && label.y + extent.cy > xCaption.y &&
+                    !m_xCaption.empty())
+                    continue;
+            }
         }
         picture.AddText(label);
     }

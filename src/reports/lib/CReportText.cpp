@@ -9,7 +9,9 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -19,6 +21,48 @@ const char* AlignName(std::int32_t align)
     case CReportText::RIGHT: return "RIGHT";
     case CReportText::CENTER: return "CENTER";
     default: return "LEFT";
+    }
+}
+
+// The width of the text's widest line as DrawText lays it out.
+std::int32_t WidestLine(zb::DeviceContext& dc, const std::string& text)
+{
+    zb::Rect measured{0, 0, 0, 0};
+    dc.DrawText(text, measured, zb::DT_CALCRECT | zb::DT_NOPREFIX);
+    return measured.right - measured.left;
+}
+
+// Selects the font, smaller by whole logical units where the text's widest
+// line would pass the width.
+void SelectFontToFit(zb::DeviceContext& dc, zb::LogFont& font, const std::string& text, std::int32_t width)
+{
+    SelectFontIfChanged(dc, font);
+    const std::int32_t widest = WidestLine(dc, text);
+    if (widest <= width || width < 1) {
+        return;
+    }
+    const std::int32_t sign = font.height < 0 ? -1 : 1;
+    std::int32_t height = std::max(1, TruncToInt(std::abs(font.height) * (static_cast<double>(width) / widest)));
+    for (;;) {
+        font.height = sign * height;
+        dc.SelectFont(font);
+        if (height == 1 || WidestLine(dc, text) <= width) {
+            return;
+        }
+        --height;
+    }
+}
+
+// As SelectFontToFit for the box; a single line keeps its baseline, so that
+// it stays in line with the texts beside it.
+void SelectFontToFitBox(zb::DeviceContext& dc, zb::LogFont& font, const std::string& text, zb::Rect& box, bool upright)
+{
+    SelectFontIfChanged(dc, font);
+    const std::int32_t ascent = dc.GetTextMetrics().ascent;
+    SelectFontToFit(dc, font, text, box.right - box.left);
+    if (upright && text.find_first_of("\r\n") == std::string::npos) {
+        const std::int32_t down = box.bottom >= box.top ? 1 : -1;
+        box.top += down * (ascent - dc.GetTextMetrics().ascent);
     }
 }
 
@@ -42,6 +86,9 @@ int CReportText::WriteXml(tinyxml2::XMLElement* node) const
     SetIntAttribute(node, "height", m_height);
     node->SetAttribute("fontname", m_fontName.c_str());
     SetBoolAttribute(node, "multiline", m_multiline);
+    if (m_shrinkToFit) {
+        SetBoolAttribute(node, "shrinktofit", true);
+    }
     SetColorAttribute(node, "color", m_color);
     node->SetAttribute("align", AlignName(m_align));
     SetIntAttribute(node, "angle", TruncToInt(m_angle * 10.0 + 0.5));
@@ -58,6 +105,7 @@ int CReportText::ReadXml(const tinyxml2::XMLElement* node)
     m_height = ReadCoordinateAttribute(node, "height");
     m_fontName = ReadTextAttribute(node, "fontname");
     m_multiline = ReadBoolAttribute(node, "multiline");
+    m_shrinkToFit = ReadBoolAttribute(node, "shrinktofit");
     m_color = ReadColorAttribute(node, "color");
     const std::string align = AsciiToUpper(ReadTextAttribute(node, "align"));
     m_align = align == "RIGHT" ? RIGHT : (align == "CENTER" ? CENTER : LEFT);
@@ -76,6 +124,7 @@ void CReportText::CopyTo(CReportElement* target) const
     }
     text->m_text = m_text;
     text->m_multiline = m_multiline;
+    text->m_shrinkToFit = m_shrinkToFit;
     text->m_align = m_align;
     text->m_angle = m_angle;
     text->m_fontName = m_fontName;
@@ -149,9 +198,16 @@ void CReportText::DrawBody(zb::DeviceContext& dc, const CReport& report, const s
     // The escapement is an angle in the y-up space of MM_LOMETRIC, where it
     // turns clockwise as seen; the device context counts counter-clockwise.
     const std::int32_t escapement = dc.GetViewportExt().cy < 0 ? (3600 - GetEscapement()) % 3600 : GetEscapement();
+    zb::Rect box{ScaleX(GetX(), zoom), ScaleY(GetY(), zoom),
+                 ScaleX(ClampReportValue(std::int64_t{GetX()} + m_width), zoom),
+                 ScaleY(ClampReportValue(std::int64_t{GetY()} + m_height), zoom)};
     zb::LogFont font;
     if (report.SelectFont(&dc, m_fontName, font, escapement, zoom)) {
-        SelectFontIfChanged(dc, font);
+        if (m_shrinkToFit && !m_multiline) {
+            SelectFontToFitBox(dc, font, text, box, m_angle == 0.0);
+        } else {
+            SelectFontIfChanged(dc, font);
+        }
     }
     std::uint32_t format = zb::DT_NOPREFIX | zb::DT_NOCLIP;
     if (m_align == RIGHT) {
@@ -169,9 +225,6 @@ void CReportText::DrawBody(zb::DeviceContext& dc, const CReport& report, const s
     }
     const zb::Region clipRegion = zb::Region::FromPolygon(clip, zb::WINDING);
     dc.SelectClipRgn(&clipRegion);
-    zb::Rect box{ScaleX(GetX(), zoom), ScaleY(GetY(), zoom),
-                 ScaleX(ClampReportValue(std::int64_t{GetX()} + m_width), zoom),
-                 ScaleY(ClampReportValue(std::int64_t{GetY()} + m_height), zoom)};
     dc.SetTextAlign(0);
     dc.SetTextColor(m_color);
     dc.DrawText(text, box, format);

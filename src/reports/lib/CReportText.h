@@ -1,6 +1,8 @@
 #pragma once
 // A box of text filled from the report variables, optionally word-wrapped,
-// aligned and turned about its top-left corner.
+// aligned and turned about its top-left corner. A text that shrinks to fit
+// is drawn in a smaller font where its widest line would pass its box's
+// width, so that no character is lost at the edge.
 #include "reports/lib/CReportBox.h"
 
 #include <array>
@@ -33,6 +35,8 @@ public:
     void SetText(std::string text) { m_text = std::move(text); }
     bool IsMultiline() const { return m_multiline; }
     void SetMultiline(bool multiline) { m_multiline = multiline; }
+    bool IsShrinkToFit() const { return m_shrinkToFit; }
+    void SetShrinkToFit(bool shrink) { m_shrinkToFit = shrink; }
     std::int32_t GetAlign() const { return m_align; }
     void SetAlign(std::int32_t align) { m_align = align; }
     double GetAngle() const { return m_angle; }
@@ -48,6 +52,7 @@ private:
 
     std::string m_text;
     bool m_multiline = false;
+    bool m_shrinkToFit = false;
     std::int32_t m_align = LEFT;
     double m_angle = 0.0;
     std::string m_fontName;

@@ -301,10 +301,11 @@ protected:
         std::string mailBody;
     };
 
-    // Prints, exports and mails the selected meter's report into the outputs.
-    ReportTexts PrintExportAndMail(const ReportOutputs& outputs)
+    // Prints, exports and mails the selected meter's report into the outputs,
+    // the graphs chosen as told.
+    ReportTexts PrintExportAndMail(const ReportOutputs& outputs, const CChooseGraphs::Runner& chooseGraphs = PressOk)
     {
-        const auto runner = CChooseGraphs::SetRunner(PressOk);
+        const auto runner = CChooseGraphs::SetRunner(chooseGraphs);
         const ModalDialogCloser dialogCloser;
         for (const int command : {ID_TOOLBAR_PRINT, ID_TOOLBAR_PDF, ID_TOOLBAR_EMAIL})
             QTest::mouseClick(m_frame->ToolBar()->widgetForAction(m_frame->ToolBar()->Action(command)), Qt::LeftButton);
