@@ -5,6 +5,32 @@
 
 #include <cmath>
 
+namespace {
+
+// The flow rounded to eight significant digits, which drop a conversion's
+// noise, where that keeps a decimal; a larger flow as it is (123456789.123457,
+// not 123456790).
+double FlowWithoutNoise(double flow)
+{
+    constexpr double kEightDigitsKeepADecimal = 1e7;
+    return std::fabs(flow) < kEightDigitsKeepADecimal ? RoundToSignificantDigits(flow, 8) : flow;
+}
+
+// A value converted through offsets holds their rounding, about 1e-15 of
+// them: a value below that is zero (-17.7777777777778 degrees C is 0.0
+// degrees F, not -0.0000000000000511591). offsets: those passed on the way in.
+double WithoutOffsetNoise(double converted, const UnitValue& shown, double offsets)
+{
+    constexpr double kRounding = 1e-14;
+    if (!(shown.conversionfactor > 0.0))
+        return converted;
+    const double scale =
+        (std::fabs(shown.normvalue) + std::fabs(shown.conversionoffset) + offsets) / shown.conversionfactor;
+    return std::fabs(converted) < kRounding * scale ? 0.0 : converted;
+}
+
+}  // namespace
+
 ProcessInputValues::ProcessInputValues()
 {
     m_substance.Reset();
@@ -32,11 +58,16 @@ void ProcessInputValues::ConvertToInternal()
     m_convPressure.normvalue = s.pressure.normvalue;
     if (m_convPressureReference == PRESSURE_GAUGE)
         m_convPressure.normvalue -= zb::kStandardPressure;
-    m_convPressure.value = UnitValue::FromNormValue(m_convPressure, nullptr);
+    const double pressureOffsets = std::fabs(s.pressure.conversionoffset) +
+        (s.pressurereference == PRESSURE_GAUGE ? zb::kStandardPressure : 0.0) +
+        (m_convPressureReference == PRESSURE_GAUGE ? zb::kStandardPressure : 0.0);
+    m_convPressure.value =
+        WithoutOffsetNoise(UnitValue::FromNormValue(m_convPressure, nullptr), m_convPressure, pressureOffsets);
 
     s.temperature.normvalue = UnitValue::ToNormValue(s.temperature, nullptr);
     m_convTemperature.normvalue = s.temperature.normvalue;
-    m_convTemperature.value = UnitValue::FromNormValue(m_convTemperature, nullptr);
+    m_convTemperature.value = WithoutOffsetNoise(UnitValue::FromNormValue(m_convTemperature, nullptr),
+                                                 m_convTemperature, std::fabs(s.temperature.conversionoffset));
 
     m_maxFlow.normvalue = UnitValue::ToNormValue(m_maxFlow, nullptr);
 
@@ -75,7 +106,7 @@ double ProcessInputValues::ConvertedDisplayValue(ConvertedDisplay display) const
     case ConvertedDisplay::Viscosity: return m_convViscosity.value;
     case ConvertedDisplay::Pressure: return m_convPressure.value;
     case ConvertedDisplay::Temperature: return m_convTemperature.value;
-    case ConvertedDisplay::Flow: return RoundToSignificantDigits(m_maxFlow.normvalue, 8);
+    case ConvertedDisplay::Flow: return FlowWithoutNoise(m_maxFlow.normvalue);
     }
     return 0.0;
 }
@@ -84,9 +115,5 @@ std::string ConvertedDisplayText(std::string_view fieldText, double value, char 
 {
     if (!LeadingNumber(fieldText, decimalSeparator))
         return {};
-    // Six decimals would show a small value as 0.0 or with a digit or two.
-    constexpr double kSixDecimalsKeepSixDigits = 0.1;
-    if (std::isfinite(value) && std::fabs(value) < kSixDecimalsKeepSixDigits)
-        return FormatSignificant(value, 6, false, decimalSeparator);
-    return DoubleToText(value, decimalSeparator);
+    return ComputedNumberText(value, decimalSeparator);
 }

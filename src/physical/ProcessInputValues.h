@@ -56,7 +56,7 @@ struct ProcessInputValues {
 };
 
 // The display's text: empty when its field holds no number, else the number
-// with six decimals, or six significant digits where those are more.
+// as ComputedNumberText shows it.
 std::string ConvertedDisplayText(std::string_view fieldText, double value, char decimalSeparator);
 
 // Resolves the unit chosen in a list into target. itemData >= 0 names a

@@ -42,32 +42,65 @@ UnitValue UserUnitOf(const UnitValue& saved)
     return unit;
 }
 
-template <class Accessor> void Resolve(UnitValue& value, CSubstanceDatabase& database)
+// The unit in place of value's, keeping its numbers.
+void TakeUnit(UnitValue& value, UnitValue unit)
+{
+    unit.value = value.value;
+    unit.normvalue = value.normvalue;
+    value = unit;
+}
+
+bool IsReadable(const UnitValue& value)
+{
+    return UnitValue::IsReadableConversion(value.conversionfactor, value.conversionoffset);
+}
+
+template <class Accessor> bool Resolve(UnitValue& value, CSubstanceDatabase& database)
 {
     Accessor row;
-    if (value.unitindex <= 0 || !ReadUnitById(database.GetSession(), value.unitindex, row))
-        return;
-    const UnitValue own = RowUnit(row, database);
-    if (SameConversion(value, own) && (own.HasVariantLabel() || SameLabel(value, own)))
-        return;
-    std::optional<UnitValue> described;
+    const bool indexNamesRow = value.unitindex > 0 && ReadUnitById(database.GetSession(), value.unitindex, row);
+    if (indexNamesRow) {
+        const UnitValue own = RowUnit(row, database);
+        const bool sameConversion = SameConversion(value, own);
+        if (SameLabel(value, own) || (sameConversion && own.HasVariantLabel())) {
+            // Index and label agree: a conversion that says otherwise is damaged.
+            if (!sameConversion)
+                TakeUnit(value, own);
+            return true;
+        }
+    }
+    std::optional<UnitValue> labelled, described;
     const HRESULT hr = ListUnitTable<Accessor>(database.GetSession(), [&](const Accessor& candidate) {
         const UnitValue unit = RowUnit(candidate, database);
-        if (!described && SameConversion(value, unit) && SameLabel(value, unit))
+        if (!SameLabel(value, unit))
+            return;
+        if (!labelled)
+            labelled = unit;
+        if (!described && SameConversion(value, unit))
             described = unit;
     });
     if (FAILED(hr))
-        return;
-    UnitValue resolved = described.value_or(UserUnitOf(value));
-    resolved.value = value.value;
-    resolved.normvalue = value.normvalue;
-    value = resolved;
+        return IsReadable(value);
+    if (described) {
+        TakeUnit(value, *described);
+        return true;
+    }
+    if (!IsReadable(value)) {
+        // The field keeps the unit its label names; its number is not read.
+        TakeUnit(value, labelled.value_or(UnitValue()));
+        return false;
+    }
+    if (indexNamesRow)
+        TakeUnit(value, UserUnitOf(value));
+    return true;
 }
 
 }  // namespace
 
-void ResolveSavedUnit(UnitValue& value, int32_t category, CSubstanceDatabase& database)
+bool ResolveSavedUnit(UnitValue& value, int32_t category, CSubstanceDatabase& database)
 {
-    VisitUnitTableOf(category,
-                     [&]<class Accessor>(std::type_identity<Accessor>) { Resolve<Accessor>(value, database); });
+    bool readable = IsReadable(value);
+    VisitUnitTableOf(
+        category, [&]<class Accessor>(std::type_identity<Accessor>) { readable = Resolve<Accessor>(value, database); });
+    return readable;
 }

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "common/numbertext/FixedFormat.h"
 #include "common/numbertext/NumberText.h"
 
 namespace {
@@ -17,7 +16,7 @@ constexpr std::array<int32_t, 6> kUnitsWithVariantLabels = {1, 2, 7, 27, 29, 74}
 // than a thousandth (a gas density of 0.000083764 kg/dm3 saved as 0.000084).
 bool IsSameNormValue(double a, double b)
 {
-    return IsAlmostEqual(a, b) || zb::FormatFixed(a, 6) == zb::FormatFixed(b, 6);
+    return IsAlmostEqual(a, b) || IsSameSavedNumber(a, b);
 }
 
 }  // namespace

@@ -23,8 +23,9 @@ struct UnitValue {
     // Every number 0 (the factor too) and an empty unit name.
     void Reset();
     UnitValue& CopyFrom(const UnitValue& source);
-    // Doubles within a thousandth (internal values also when alike at six
-    // decimals), integers and names exactly; the unit names
+    // Doubles within a thousandth (internal values also when one is the
+    // other as an older file saved it, IsSameSavedNumber), integers and names
+    // exactly; the unit names
     // may differ when this value's unit index is one of the units that carry
     // another label in some editions (1, 2, 7, 27, 29, 74).
     bool IsEqual(const UnitValue& other) const;

@@ -312,27 +312,63 @@ TEST_F(ProjectDocumentTest, AResultIsSavedOnlyWhileItBelongsToTheInputs)
     }
 }
 
-// A limit saved with six decimals can read back just above the table flow it
-// was: it must be that flow again, or the reloaded walks would show the flow
-// at the limit. A limit between table flows stays as read.
+// A limit is saved with its digits and reads back as itself. One that an
+// older version saved with six decimals can read back just above the table
+// flow it was: it must be that flow again, or the reloaded walks would show
+// the flow at the limit. A limit between table flows stays as read.
 TEST_F(ProjectDocumentTest, ALimitThatWasATableFlowReadsBackAsThatFlow)
 {
     CProjectData project = SampleProject();
     MeterResult& result = project.m_meterResults[static_cast<size_t>(project.m_selectedResult)];
     result.m_pressureDropTable.SetSize(3, 2);
     result.m_pressureDropTable.Cell(0, 0) = 94.3863;
-    result.m_pressureDropTable.Cell(0, 1) = 128.3138736;  // written as 128.313874
-    result.m_pressureDropTable.Cell(0, 2) = 162.4999996;  // written as 162.500000
+    result.m_pressureDropTable.Cell(0, 1) = 128.3138736;  // six decimals: 128.313874
+    result.m_pressureDropTable.Cell(0, 2) = 162.4999996;  // six decimals: 162.500000
     result.m_maxVelocityLimit = 128.3138736;
     result.m_chokedFlowLimit = 140.0000004;
     ASSERT_TRUE(project.SaveXml(File("limits.zbt")));
-    ASSERT_NE(zb::test::ReadWholeFile(File("limits.zbt")).find("maxvelocitylimit=\"128.313874\""), std::string::npos);
+    std::string text = zb::test::ReadWholeFile(File("limits.zbt"));
+    const auto limitsRead = [this](double maxVelocity, double choked) {
+        CProjectData loaded;
+        ASSERT_TRUE(loaded.LoadXml(File("limits.zbt"), ApplicationTexts()));
+        ASSERT_EQ(loaded.m_meterResults.size(), 1u);
+        EXPECT_EQ(loaded.m_meterResults[0].m_maxVelocityLimit, maxVelocity);
+        EXPECT_EQ(loaded.m_meterResults[0].m_chokedFlowLimit, choked);
+    };
+    limitsRead(128.3138736, 140.0000004);
+
+    for (const auto& [now, older] : {std::pair{"maxvelocitylimit=\"128.3138736\"", "maxvelocitylimit=\"128.313874\""},
+                                     {"chokedflowlimit=\"140.0000004\"", "chokedflowlimit=\"140.000000\""}}) {
+        ASSERT_NE(text.find(now), std::string::npos) << now;
+        text.replace(text.find(now), std::strlen(now), older);
+    }
+    WriteFile(File("limits.zbt"), text);
+    limitsRead(128.3138736, 140.0);
+}
+
+// A meter's small flows (kg/s) are saved with their digits and read back as
+// they were, where six decimals made 0.031 kg/h 0.000009 kg/s, 4.5 % more.
+TEST_F(ProjectDocumentTest, SmallFlowsOfAResultReadBackAsTheyWere)
+{
+    CProjectData project = SampleProject();
+    MeterResult& result = project.m_meterResults[static_cast<size_t>(project.m_selectedResult)];
+    result.m_minValidFlow = 0.031 / 3600.0;
+    result.m_maxValidFlow = 0.0000015;
+    result.m_chokedFlowLimit = 0.00000036;
+    result.m_maxVelocityLimit = 1.8 / 3600.0;
+    ASSERT_TRUE(project.SaveXml(File("small.zbt")));
+    EXPECT_NE(zb::test::ReadWholeFile(File("small.zbt")).find("maxflow=\"0.0000015\""), std::string::npos);
 
     CProjectData loaded;
-    ASSERT_TRUE(loaded.LoadXml(File("limits.zbt"), ApplicationTexts()));
+    ASSERT_TRUE(loaded.LoadXml(File("small.zbt"), ApplicationTexts()));
     ASSERT_EQ(loaded.m_meterResults.size(), 1u);
-    EXPECT_EQ(loaded.m_meterResults[0].m_maxVelocityLimit, 128.3138736);
-    EXPECT_EQ(loaded.m_meterResults[0].m_chokedFlowLimit, 140.0);
+    const MeterResult& read = loaded.m_meterResults[0];
+    EXPECT_EQ(read.m_minValidFlow, result.m_minValidFlow);
+    EXPECT_EQ(read.m_maxValidFlow, result.m_maxValidFlow);
+    EXPECT_EQ(read.m_chokedFlowLimit, result.m_chokedFlowLimit);
+    EXPECT_EQ(read.m_maxVelocityLimit, result.m_maxVelocityLimit);
+    ASSERT_TRUE(loaded.SaveXml(File("again.zbt")));
+    EXPECT_EQ(zb::test::ReadWholeFile(File("again.zbt")), zb::test::ReadWholeFile(File("small.zbt")));
 }
 
 TEST_F(ProjectDocumentTest, AFailedSaveLeavesTheLastGoodFile)

@@ -2,6 +2,7 @@
 // over results shaped as the core gives them and as a saved project reads back.
 #include "app/sizing/ResultCurves.h"
 #include "app/sizing/ResultTableThinning.h"
+#include "framework/ApplicationTexts.h"
 #include "support/UnitValues.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,14 @@ const Case kCases[] = {
      2.013,
      {28.660095, 220.0, DBL_MAX, DBL_MAX, {28.6600948, 86.269778151940983}, {0.982493, 2.95774}},
      true},
+    {"small flows in kg/s: only its second flow, alike at six decimals, is choked",
+     2.013,
+     {0.0000086111, 0.0000086111, 0.0000088, 0.0000088, {0.0000086111, 0.0000088, 0.000012}, {0.01, 0.011, 0.02}},
+     true},
+    {"saved by an older version: small smallest flow read below its choked first flow",
+     2.013,
+     {0.000009, 0.000009, 0.0000094, 0.0000094, {0.0000094, 0.0000112, 0.000012}, {0.01, 0.011, 0.02}},
+     false},
 };
 
 TEST(ResultCurvesTest, AMeterHasAValidFlowWhenItsSmallestFlowLiesBeforeEveryLimitAndItsRangeEndsAtOrAfterIt)
@@ -150,6 +159,20 @@ TEST(ResultCurvesTest, RowsAndCurvePointsStartAtTheFirstFlowOnlyWithAValidFlow)
         EXPECT_EQ(limits.chokedFlow, c.shape.chokedFlowLimit);
         EXPECT_EQ(limits.maxVelocity, c.shape.maxVelocityLimit);
     }
+}
+
+// The range shows a meter's flows as they are, however small; an ordinary
+// range as six decimals show it.
+TEST(ResultCurvesTest, TheFlowRangeShowsSmallFlowsWithTheirDigits)
+{
+    const Shape ordinary{0.031, 1.5, DBL_MAX, DBL_MAX, {0.031, 1.5}, {0.01, 0.02}};
+    const Shape inKgPerSecond{0.0000086111111111, 0.0005, DBL_MAX, DBL_MAX, {0.0000086111111111, 0.0005}, {0.01, 0.02}};
+    const Shape tiny{0.00000036, 0.0000015, DBL_MAX, DBL_MAX, {0.00000036, 0.0000015}, {0.01, 0.02}};
+    const CProjectData project = Project(2.013);
+    const zb::TextService texts = ApplicationTexts();
+    EXPECT_EQ(FlowRangeText(Result(ordinary), project, "kg/h", texts), "0.031 ... 1.5 kg/h");
+    EXPECT_EQ(FlowRangeText(Result(inKgPerSecond), project, "kg/s", texts), "0.00000861111 ... 0.0005 kg/s");
+    EXPECT_EQ(FlowRangeText(Result(tiny), project, {}, texts), "0.00000036 ... 0.0000015");
 }
 
 }  // namespace

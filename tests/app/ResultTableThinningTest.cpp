@@ -58,6 +58,8 @@ TEST(ResultTableThinningTest, PicksThePointsOfATable)
         {"one column", ResultTable(1, distinct), 2, 0.0, 20, Flows({0})},
         {"repeated texts are dropped", ResultTable(6, [](int c) { return c < 3 ? 1.0 : 2.0; }), 2, 0.0, 20,
          Flows({0, 3})},
+        {"small values are told apart by their digits", ResultTable(6, [](int c) { return 1e-7 * (1 + c / 3); }), 2,
+         0.0, 20, Flows({0, 3})},
         {"a negative run keeps its first point",
          ResultTable(8, [](int c) { return c >= 2 && c <= 5 ? -1.0 - c : 1.0 + c; }), 2, 0.0, 20,
          Flows({0, 1, 2, 6, 7})},

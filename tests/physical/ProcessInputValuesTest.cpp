@@ -147,6 +147,18 @@ TEST(ProcessInputValuesTest, DisplayTexts)
         EXPECT_EQ(ConvertedDisplayText("1", v.ConvertedDisplayValue(ConvertedDisplay::Density), '.'), text);
     }
 
+    // A flow converted into kg/h keeps six significant digits however small,
+    // and every whole unit however large.
+    for (const auto& [flow, text] : {std::pair{6.80388555e-7, "0.000000680389"},
+                                     {1.23e-10, "0.000000000123"},
+                                     {4e-11, "0.00000000004"},
+                                     {123456789.123457, "123456789.123457"},
+                                     {12345678.9, "12345678.9"},
+                                     {-0.0, "0.0"}}) {
+        v.m_maxFlow.normvalue = flow;
+        EXPECT_EQ(ConvertedDisplayText("1", v.ConvertedDisplayValue(ConvertedDisplay::Flow), '.'), text);
+    }
+
     // A gas at 0 K and no pressure: the displays tell INF and NaN, nothing breaks.
     ProcessInputValues gas;
     gas.m_substance.aggregate = AGGREGATE_GAS;
@@ -162,6 +174,48 @@ TEST(ProcessInputValuesTest, DisplayTexts)
     gas.m_substance.density = MakeUnitValue(0.0);
     gas.ConvertToInternal();
     EXPECT_EQ("NaN", ConvertedDisplayText("0", gas.ConvertedDisplayValue(ConvertedDisplay::Density), '.'));
+}
+
+// A temperature or pressure typed in one unit and shown in another: zero is
+// 0.0, never -0.0 nor the rounding of the offsets passed (-17.7777777777778
+// degrees C is 0.0 degrees F), and a hair beside it keeps its digits.
+TEST(ProcessInputValuesTest, ConvertedTemperatureAndPressureShowZeroUnsigned)
+{
+    const UnitValue celsius = MakeUnitValue(0.0, 0.0, "°C", 1, 1.0, 273.0);
+    const UnitValue fahrenheit = MakeUnitValue(0.0, 0.0, "°F", 3, 0.5555555555555556, 255.22222222222223);
+    const struct {
+        UnitValue typed;
+        UnitValue shown;
+        const char* text;
+        const char* converted;
+    } temperatures[] = {
+        {fahrenheit, celsius, "32", "0.0"},
+        {fahrenheit, celsius, "-459.4", "-273.0"},
+        {fahrenheit, celsius, "32.0000018", "0.000001"},
+        {celsius, fahrenheit, "-17.7777777777778", "0.0"},
+        {celsius, fahrenheit, "-17.7777771", "0.00000122"},
+    };
+    for (const auto& c : temperatures) {
+        ProcessInputValues v;
+        v.m_substance.aggregate = AGGREGATE_LIQUID;
+        v.m_substance.temperature = c.typed;
+        v.m_substance.temperature.value = std::stod(c.text);
+        v.m_convTemperature = c.shown;
+        v.ConvertToInternal();
+        EXPECT_EQ(ConvertedDisplayText(c.text, v.ConvertedDisplayValue(ConvertedDisplay::Temperature), '.'),
+                  c.converted)
+            << c.text;
+    }
+
+    // 1.013 bar absolute typed in psi with 15 digits is 0.0 psi gauge.
+    ProcessInputValues v;
+    v.m_substance.aggregate = AGGREGATE_LIQUID;
+    v.m_substance.pressure = MakeUnitValue(14.6923228320702, 0.0, "psi", 6, 0.0689475729316836);
+    v.m_substance.pressurereference = PRESSURE_ABSOLUTE;
+    v.m_convPressure = MakeUnitValue(0.0, 0.0, "psi", 6, 0.0689475729316836);
+    v.m_convPressureReference = PRESSURE_GAUGE;
+    v.ConvertToInternal();
+    EXPECT_EQ(ConvertedDisplayText("1", v.ConvertedDisplayValue(ConvertedDisplay::Pressure), '.'), "0.0");
 }
 
 TEST(ProcessInputValuesTest, ResolvesUserUnitsByCategory)

@@ -64,6 +64,25 @@ TEST(UnitValueTest, ComparesTolerantlyAndForgivesLabelsOfKnownUnits)
     EXPECT_FALSE(a.IsEqual(b));
 }
 
+// An internal value read from an older file, saved with six decimals, is the
+// one its input gives now; two small internal values are not one for that.
+TEST(UnitValueTest, InternalValuesAreEqualAsAFileKeepsThem)
+{
+    const struct {
+        double saved, now;
+        bool equal;
+    } cases[] = {
+        {0.000084, 0.000083764, true}, {0.0, 0.0000001, true},           {0.0000001, 0.0000002, false},
+        {0.0000002, 0.0000001, false}, {0.0000086111, 0.0000088, false},
+    };
+    for (const auto& c : cases) {
+        const UnitValue a = MakeUnitValue(1.0, c.saved);
+        const UnitValue b = MakeUnitValue(1.0, c.now);
+        EXPECT_EQ(a.IsEqual(b), c.equal) << c.saved << " and " << c.now;
+        EXPECT_EQ(b.IsEqual(a), c.equal) << c.now << " and " << c.saved;
+    }
+}
+
 TEST(SubstanceDataTest, ResetGivesTheDefaultsAndCopiesAreDeep)
 {
     SubstanceData data;

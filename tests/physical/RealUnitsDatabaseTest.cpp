@@ -300,11 +300,15 @@ TEST_F(RealUnitsDatabaseTest, OrderAndFlagsTheProgramRelyOn)
     }
 }
 
-// A project file's unit is the one that its label and conversion describe,
-// whichever row its ID names: as older files round conversions to six
-// decimals, and with the plain labels that the setting writes.
+// A project file's unit is the row that its ID and label name together,
+// whatever the conversion says; else the row that its label and conversion
+// describe, whichever row its ID names: as older files round conversions to
+// six decimals, and with the plain labels that the setting writes. A
+// conversion that cannot be read leaves the number unread, in the unit its
+// label names.
 TEST_F(RealUnitsDatabaseTest, ASavedUnitIsTheOneItsLabelAndConversionDescribe)
 {
+    constexpr double kLbPerHour = 0.45359237, kPsi = 0.0689475729316836;
     const struct {
         const char* what;
         int32_t category;
@@ -314,31 +318,60 @@ TEST_F(RealUnitsDatabaseTest, ASavedUnitIsTheOneItsLabelAndConversionDescribe)
         int32_t flags;
         int32_t resolvedIndex;
         const char* resolvedLabel;
-        double resolvedFactor;
+        double resolvedFactor, resolvedOffset;
+        bool readable;
     } cases[] = {
-        {"psi at its row, six decimals", USERUNIT_PRESSURE, 6, "psi", 0.068948, 0.0, 0, 6, "psi", 0.068948},
-        {"psi at the row of bar", USERUNIT_PRESSURE, 2, "psi", 0.068948, 0.0, 0, 6, "psi", 0.0689475729316836},
-        {"a plain label at its row", USERUNIT_DENSITY, 31, "lb/ft3", 0.016018, 0.0, 0, 31, "lb/ft3", 0.016018},
+        {"psi at its row, six decimals", USERUNIT_PRESSURE, 6, "psi", 0.068948, 0.0, 0, 6, "psi", 0.068948, 0.0, true},
+        {"psi at the row of bar", USERUNIT_PRESSURE, 2, "psi", 0.068948, 0.0, 0, 6, "psi", kPsi, 0.0, true},
+        {"a plain label at its row", USERUNIT_DENSITY, 31, "lb/ft3", 0.016018, 0.0, 0, 31, "lb/ft3", 0.016018, 0.0,
+         true},
         {"a plain label at another row", USERUNIT_DENSITY, 29, "lb/ft3", 0.016018, 0.0, 0, 31, "lb/ft³",
-         0.016018463373960144},
-        {"another edition's label of kg/h", USERUNIT_MASSFLOW, 74, "kg/hr", 1.0, 0.0, 0, 74, "kg/hr", 1.0},
+         0.016018463373960144, 0.0, true},
+        {"another edition's label of kg/h", USERUNIT_MASSFLOW, 74, "kg/hr", 1.0, 0.0, 0, 74, "kg/hr", 1.0, 0.0, true},
         {"a label of another row at a row with variant labels", USERUNIT_MASSFLOW, 74, "t/h", 1000.0, 0.0, 0, 77, "t/h",
-         1000.0},
-        {"cSt at the row of mPa.s", USERUNIT_VISCOSITY, 1, "cSt", 1.0, 0.0, 1, 5, "cSt", 1.0},
-        {"a liquid's volume at a mass row", USERUNIT_VOLUMEFLOW, 74, "m³/h", 1000.0, 0.0, 0, 2, "m³/h", 1000.0},
-        {"no row converts so", USERUNIT_PRESSURE, 6, "psi", 0.07, 0.0, 0, 0, "* psi", 0.07},
-        {"degrees F from 273.15 K", USERUNIT_TEMPERATURE, 3, "°F", 5.0 / 9.0, 255.37222222222223, 0, 0, "* °F",
-         5.0 / 9.0},
-        {"a row this edition lacks", USERUNIT_TEMPERATURE, 99, "°X", 2.0, 0.0, 0, 99, "°X", 2.0},
-        {"a user unit", USERUNIT_PRESSURE, 0, "* psi", 0.07, 0.0, 0, 0, "* psi", 0.07},
+         1000.0, 0.0, true},
+        {"cSt at the row of mPa.s", USERUNIT_VISCOSITY, 1, "cSt", 1.0, 0.0, 1, 5, "cSt", 1.0, 0.0, true},
+        {"a liquid's volume at a mass row", USERUNIT_VOLUMEFLOW, 74, "m³/h", 1000.0, 0.0, 0, 2, "m³/h", 1000.0, 0.0,
+         true},
+        // The ID and the label name the row: the conversion is damaged.
+        {"psi at its row, another factor", USERUNIT_PRESSURE, 6, "psi", 0.07, 0.0, 0, 6, "psi", kPsi, 0.0, true},
+        {"degrees F from 273.15 K at its row", USERUNIT_TEMPERATURE, 3, "°F", 5.0 / 9.0, 255.37222222222223, 0, 3, "°F",
+         0.5555555555555556, 255.22222222222223, true},
+        {"degrees C without its offset", USERUNIT_TEMPERATURE, 1, "°C", 1.0, 0.0, 0, 1, "°C", 1.0, 273.0, true},
+        {"kg/m3 by 1e-308", USERUNIT_DENSITY, 29, "kg/m³", 1e-308, 0.0, 0, 29, "kg/m³", 0.001, 0.0, true},
+        {"kg/m3 by 1e308", USERUNIT_DENSITY, 29, "kg/m3", 1e308, 0.0, 0, 29, "kg/m³", 0.001, 0.0, true},
+        {"lb/h by 0", USERUNIT_MASSFLOW, 78, "lb/h", 0.0, 0.0, 0, 78, "lb/h", kLbPerHour, 0.0, true},
+        {"psi by -1", USERUNIT_PRESSURE, 6, "psi", -1.0, 0.0, 0, 6, "psi", kPsi, 0.0, true},
+        // An ID that names no row: the label and the conversion.
+        {"kg/m3 at an ID without a row", USERUNIT_DENSITY, 9999, "kg/m³", 0.001, 0.0, 0, 29, "kg/m³", 0.001, 0.0, true},
+        {"kg/m3 at ID 0", USERUNIT_DENSITY, 0, "kg/m3", 0.001, 0.0, 0, 29, "kg/m³", 0.001, 0.0, true},
+        {"a row this edition lacks", USERUNIT_TEMPERATURE, 99, "°X", 2.0, 0.0, 0, 99, "°X", 2.0, 0.0, true},
+        {"a user unit", USERUNIT_PRESSURE, 0, "* psi", 0.07, 0.0, 0, 0, "* psi", 0.07, 0.0, true},
+        {"a user unit by 1e308", USERUNIT_DENSITY, 0, "* kg/m3", 1e308, 0.0, 0, 0, "* kg/m3", 1e308, 0.0, true},
+        // ID and label apart: the conversion tells, or makes a user unit.
+        {"degrees F from 273.15 K at the row of degrees C", USERUNIT_TEMPERATURE, 1, "°F", 5.0 / 9.0,
+         255.37222222222223, 0, 0, "* °F", 5.0 / 9.0, 255.37222222222223, true},
+        {"another edition's label of kg/h, another factor", USERUNIT_MASSFLOW, 74, "kg/hr", 2.0, 0.0, 0, 0, "* kg/hr",
+         2.0, 0.0, true},
+        // A conversion that cannot be read, without a row named twice.
+        {"lb/h by 0 at the row of kg/h", USERUNIT_MASSFLOW, 74, "lb/h", 0.0, 0.0, 0, 78, "lb/h", kLbPerHour, 0.0,
+         false},
+        {"kg/m3 by 0 at an ID without a row", USERUNIT_DENSITY, 9999, "kg/m3", 0.0, 0.0, 0, 29, "kg/m³", 0.001, 0.0,
+         false},
+        {"degrees F with an infinite offset at the row of degrees C", USERUNIT_TEMPERATURE, 1, "°F", 5.0 / 9.0,
+         HUGE_VAL, 0, 3, "°F", 0.5555555555555556, 255.22222222222223, false},
+        {"a user unit by 0", USERUNIT_DENSITY, 0, "* kg/m3", 0.0, 0.0, 0, 0, "", 0.0, 0.0, false},
+        {"a label without a row at the row of kg/m3", USERUNIT_DENSITY, 29, "kg/m4", -1.0, 0.0, 0, 0, "", 0.0, 0.0,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         UnitValue value = zb::test::MakeUnitValue(12.5, 3.25, c.label, c.index, c.factor, c.offset, c.flags);
-        ResolveSavedUnit(value, c.category, *s_database);
+        EXPECT_EQ(ResolveSavedUnit(value, c.category, *s_database), c.readable);
         EXPECT_EQ(value.unitindex, c.resolvedIndex);
         EXPECT_EQ(value.unitname, c.resolvedLabel);
         EXPECT_EQ(value.conversionfactor, c.resolvedFactor);
+        EXPECT_EQ(value.conversionoffset, c.resolvedOffset);
         EXPECT_EQ(value.conversionflags, c.flags);
         EXPECT_EQ(value.value, 12.5);
         EXPECT_EQ(value.normvalue, 3.25);

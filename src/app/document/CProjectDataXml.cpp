@@ -3,6 +3,7 @@
 #include "app/document/HexCoding.h"
 #include "app/document/XmlTreeText.h"
 #include "app/model/CProjectData.h"
+#include "common/numbertext/NumberText.h"
 #include "common/text/TextIds.h"
 #include "physical/PhysicalGlobals.h"
 #include "platform/files/AtomicFile.h"
@@ -16,17 +17,13 @@
 #include <tinyxml2.h>
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
 using tinyxml2::XMLElement;
 
 constexpr const char* kVersion = "0.1";
-
-void SetDouble(XMLElement* element, const char* name, double value)
-{
-    element->SetAttribute(name, FormatDocumentDouble(value).c_str());
-}
 
 // A number the user entered or a unit's conversion: read back exactly.
 void SetExactDouble(XMLElement* element, const char* name, double value)
@@ -39,9 +36,18 @@ void SetInt(XMLElement* element, const char* name, std::int32_t value)
     element->SetAttribute(name, FormatDocumentInt(value).c_str());
 }
 
+// A computed value, read back to 15 significant digits however small.
+void SetInternalDouble(XMLElement* element, const char* name, double value)
+{
+    element->SetAttribute(name, FormatInternalDocumentDouble(value).c_str());
+}
+
 void SetLimit(XMLElement* element, const char* name, double value)
 {
-    element->SetAttribute(name, value == DBL_MAX ? "none" : FormatDocumentDouble(value).c_str());
+    if (value == DBL_MAX)
+        element->SetAttribute(name, "none");
+    else
+        SetInternalDouble(element, name, value);
 }
 
 // A missing attribute reads as the empty text.
@@ -112,12 +118,22 @@ void ShowInvalidFileFormat(const zb::TextService& texts)
                                         MB_OK | MB_ICONERROR);
 }
 
-void ShowUnreadableValues(const zb::TextService& texts, const std::vector<unsigned>& nameIds)
+// "Density: 998.2 * kg/m3": the value as the file held it, for entering it again.
+std::string RefusedValueLine(const zb::TextService& texts, const CProjectData::RefusedValue& refused)
 {
-    std::string names;
-    for (const unsigned id : nameIds)
-        names += texts.Text(id) + "\n";
-    zb::CurrentMessageBoxService().Show(texts.Text(IDS_ERROR_UNREADABLE_UNITS) + "\n\n" + names,
+    std::string line =
+        texts.Text(refused.nameId) + ": " + ShownNumberText(refused.found.value, texts.DecimalSeparator());
+    if (!refused.found.unitname.empty())
+        line += " " + refused.found.unitname;
+    return line + "\n";
+}
+
+void ShowUnreadableValues(const zb::TextService& texts, const std::vector<CProjectData::RefusedValue>& values)
+{
+    std::string lines;
+    for (const CProjectData::RefusedValue& refused : values)
+        lines += RefusedValueLine(texts, refused);
+    zb::CurrentMessageBoxService().Show(texts.Text(IDS_ERROR_UNREADABLE_UNITS) + "\n\n" + lines,
                                         texts.Caption(IDS_WARNING), MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -153,22 +169,30 @@ void ReadSubstance(const XMLElement* substance, SubstanceData& data, FlowValue& 
     CProjectData::ReadValueElement(substance->FirstChildElement("maxflow"), maxFlow);
 }
 
-// Limits are saved with six decimals, so a limit that was a table flow reads
-// back within half a unit of the last decimal of it: it takes that flow again,
-// and the table walks cut at the same column as before the save.
+// The first table flow that isSame takes for the limit; none when no flow is.
+std::optional<double> TableFlowOf(double limit, const MeterResult& result, bool (*isSame)(double, double))
+{
+    for (const DataTable* table : {&result.m_pressureDropTable, &result.m_velocityTable, &result.m_errorTable}) {
+        for (std::int32_t column = 0; table->RowCount() > 0 && column < table->ColumnCount(); ++column) {
+            const double flow = table->Cell(0, column);
+            if (isSame(limit, flow))
+                return flow;
+        }
+    }
+    return std::nullopt;
+}
+
+// Limits are saved to 15 significant digits (by older versions with six
+// decimals), so a limit that was a table flow reads back as that flow or
+// within half a unit of the last decimal of it: it takes that flow again, and
+// the table walks cut at the same column as before the save.
 double SnappedToTableFlow(double limit, const MeterResult& result)
 {
     if (limit == DBL_MAX)
         return limit;
-    const std::string limitText = FormatDocumentDouble(limit);
-    for (const DataTable* table : {&result.m_pressureDropTable, &result.m_velocityTable, &result.m_errorTable}) {
-        for (std::int32_t column = 0; table->RowCount() > 0 && column < table->ColumnCount(); ++column) {
-            const double flow = table->Cell(0, column);
-            if (FormatDocumentDouble(flow) == limitText)
-                return flow;
-        }
-    }
-    return limit;
+    if (const std::optional<double> flow = TableFlowOf(limit, result, IsSameToShownDigits))
+        return *flow;
+    return TableFlowOf(limit, result, IsSixDecimalsOf).value_or(limit);
 }
 
 // False when the result is broken (a table without data or graph text, or of
@@ -228,7 +252,7 @@ void CProjectData::WriteValueElement(XMLElement* element, const char* name, cons
     element->SetName(name);
     SetExactDouble(element, "value", value.value);
     // The internal value that is sized and compared, to its last digit.
-    element->SetAttribute("normvalue", FormatInternalDocumentDouble(value.normvalue).c_str());
+    SetInternalDouble(element, "normvalue", value.normvalue);
     element->SetAttribute("unitname", value.unitname.c_str());
     SetInt(element, "unitindex", value.unitindex);
     SetInt(element, "conversionflags", value.conversionflags);
@@ -248,6 +272,22 @@ bool CProjectData::ReadValueElement(const XMLElement* element, UnitValue& value)
     value.conversionfactor = Double(element, "conversionfactor");
     value.conversionoffset = Double(element, "conversionoffset");
     return true;
+}
+
+XMLElement* CProjectData::AppendProcessValue(XMLElement* parent, XMLElement* scratch, const char* name,
+                                             const UnitValue& value, unsigned nameId, const bool* entered) const
+{
+    if (!HoldsNumber(value, entered)) {
+        for (const RefusedValue& refused : m_refusedValues)
+            if (refused.nameId == nameId)
+                return AppendValueElement(parent, scratch, name, refused.found);
+    }
+    XMLElement* element = AppendValueElement(parent, scratch, name, value);
+    // An empty temperature or pressure field stays empty, not 0 °C or 0 bar,
+    // when the file is opened again.
+    if (entered && !*entered)
+        element->SetAttribute("value", "");
+    return element;
 }
 
 bool CProjectData::SaveXml(const std::filesystem::path& path) const
@@ -276,19 +316,15 @@ bool CProjectData::SaveXml(const std::filesystem::path& path) const
     SetInt(substance, "flowtype", m_maxFlow.flowtype);
     SetInt(substance, "volumereference", m_maxFlow.volumereference);
     XMLElement* scratch = document.NewElement("value");
-    // An empty temperature or pressure field stays empty, not 0 °C or 0 bar,
-    // when the file is opened again.
-    XMLElement* temperature = AppendValueElement(substance, scratch, "temperature", m_substance.temperature);
-    if (!m_substance.temperatureEntered)
-        temperature->SetAttribute("value", "");
-    XMLElement* pressure = AppendValueElement(substance, scratch, "pressure", m_substance.pressure);
-    if (!m_substance.pressureEntered)
-        pressure->SetAttribute("value", "");
-    SetInt(pressure, "reference", m_substance.pressurereference);
-    SetInt(AppendValueElement(substance, scratch, "density", m_substance.density), "reference",
-           m_substance.densityreference);
-    AppendValueElement(substance, scratch, "viscosity", m_substance.viscosity);
-    AppendValueElement(substance, scratch, "maxflow", m_maxFlow);
+    AppendProcessValue(substance, scratch, "temperature", m_substance.temperature, IDS_VALUE_TEMPERATURE,
+                       &m_substance.temperatureEntered);
+    SetInt(AppendProcessValue(substance, scratch, "pressure", m_substance.pressure, IDS_VALUE_PRESSURE,
+                              &m_substance.pressureEntered),
+           "reference", m_substance.pressurereference);
+    SetInt(AppendProcessValue(substance, scratch, "density", m_substance.density, IDS_VALUE_DENSITY, nullptr),
+           "reference", m_substance.densityreference);
+    AppendProcessValue(substance, scratch, "viscosity", m_substance.viscosity, IDS_VALUE_VISCOSITY, nullptr);
+    AppendProcessValue(substance, scratch, "maxflow", m_maxFlow, IDS_VALUE_MAXFLOW, nullptr);
     document.DeleteNode(scratch);
 
     SetInt(root->InsertNewChildElement("device"), "deviceid", m_deviceId);
@@ -300,8 +336,8 @@ bool CProjectData::SaveXml(const std::filesystem::path& path) const
         XMLElement* result = root->InsertNewChildElement("result");
         SetInt(result, "dbid", selected->m_dbId);
         result->SetAttribute("meter", selected->m_meter.c_str());
-        SetDouble(result, "maxflow", selected->m_maxValidFlow);
-        SetDouble(result, "minflow", selected->m_minValidFlow);
+        SetInternalDouble(result, "maxflow", selected->m_maxValidFlow);
+        SetInternalDouble(result, "minflow", selected->m_minValidFlow);
         SetLimit(result, "chokedflowlimit", selected->m_chokedFlowLimit);
         SetLimit(result, "maxvelocitylimit", selected->m_maxVelocityLimit);
         AppendTable(result, "error", selected->m_errorTable, selected->m_errorGraph);
@@ -332,14 +368,14 @@ bool CProjectData::LoadXml(const std::filesystem::path& path, const zb::TextServ
     loaded.m_unitsDbVersion = std::move(m_unitsDbVersion);
     *this = std::move(loaded);
 
-    const std::vector<unsigned> unreadable = TakeSavedUnits(g_substanceDb);
+    TakeSavedUnits(g_substanceDb);
     RegisterUserUnits();
     // A result sized for a value that cannot be read belongs to no inputs.
-    if (!unreadable.empty())
+    if (!m_refusedValues.empty())
         ClearResults();
     RememberCalculatedInput();
-    if (!unreadable.empty())
-        ShowUnreadableValues(texts, unreadable);
+    if (!m_refusedValues.empty())
+        ShowUnreadableValues(texts, m_refusedValues);
     return true;
 }
 

@@ -28,7 +28,7 @@ std::string FormatExactDocumentDouble(double value)
 std::string FormatInternalDocumentDouble(double value)
 {
     const std::string text = FormatDocumentDouble(value);
-    if (std::isfinite(value) && RoundToShownDigits(ParseDocumentDouble(text.c_str())) == RoundToShownDigits(value))
+    if (std::isfinite(value) && IsSameToShownDigits(ParseDocumentDouble(text.c_str()), value))
         return text;
     return FormatExactDocumentDouble(value);
 }

@@ -12,9 +12,10 @@ std::string FormatDocumentDouble(double value);
 // fixed-point text that does, so that a value entered with more decimals,
 // or a unit's factor, is read back as it was saved.
 std::string FormatExactDocumentDouble(double value);
-// An internal value, computed from a value and its unit: as FormatDocumentDouble
-// when that reads back as value to 15 significant digits, so that the files
-// of older versions keep their bytes; else as FormatExactDocumentDouble.
+// A computed value (an internal value, a result's flow or limit): as
+// FormatDocumentDouble when that reads back as value to 15 significant
+// digits, so that the files of older versions keep their bytes; else as
+// FormatExactDocumentDouble.
 std::string FormatInternalDocumentDouble(double value);
 std::string FormatDocumentInt(std::int32_t value);
 

@@ -4,6 +4,7 @@
 #include "physical/PhysicalGlobals.h"
 #include "physical/SavedUnit.h"
 
+#include <cmath>
 #include <utility>
 
 CProjectData g_projectData;
@@ -18,12 +19,10 @@ struct SavedValue {
     bool* entered;  // the temperature's and the pressure's; a number other than 0 is entered for the rest
 };
 
-// A number whose unit's conversion cannot be read; a field left empty holds none.
-bool IsUnreadable(const SavedValue& saved)
+// The value's number in its internal unit; not finite when that is none.
+bool HasFiniteInternalValue(const UnitValue& value)
 {
-    const UnitValue& v = saved.value;
-    const bool holdsNumber = v.value != 0.0 || (saved.entered && *saved.entered);
-    return holdsNumber && !UnitValue::IsReadableConversion(v.conversionfactor, v.conversionoffset);
+    return std::isfinite(UnitValue::ToNormValue(value, nullptr));
 }
 
 }  // namespace
@@ -38,6 +37,7 @@ void CProjectData::Reset()
     m_velocityUnit = "m/s";
     ClearResults();
     m_meterType = 0;
+    m_refusedValues.clear();
 }
 
 void CProjectData::ClearResults()
@@ -86,7 +86,12 @@ void CProjectData::RegisterUserUnit(const UnitValue& value, int category)
                              value.conversionflags);
 }
 
-std::vector<unsigned> CProjectData::TakeSavedUnits(CSubstanceDatabase& database)
+bool CProjectData::HoldsNumber(const UnitValue& value, const bool* entered)
+{
+    return entered ? *entered : value.value != 0.0;
+}
+
+void CProjectData::TakeSavedUnits(CSubstanceDatabase& database)
 {
     SubstanceData& s = m_substance;
     const SavedValue values[] = {
@@ -97,19 +102,19 @@ std::vector<unsigned> CProjectData::TakeSavedUnits(CSubstanceDatabase& database)
         {m_maxFlow, m_maxFlow.flowtype == FLOWTYPE_MASS ? USERUNIT_MASSFLOW : USERUNIT_VOLUMEFLOW, IDS_VALUE_MAXFLOW,
          nullptr},
     };
-    std::vector<unsigned> emptied;
+    m_refusedValues.clear();
     for (const SavedValue& saved : values) {
-        if (IsUnreadable(saved)) {
-            // Not read in another unit: left empty, it is refused before sizing.
-            saved.value.Reset();
-            if (saved.entered)
-                *saved.entered = false;
-            emptied.push_back(saved.nameId);
-        } else {
-            ResolveSavedUnit(saved.value, saved.category, database);
-        }
+        const UnitValue found = saved.value;
+        const bool readable = ResolveSavedUnit(saved.value, saved.category, database);
+        if (!HoldsNumber(found, saved.entered) || (readable && HasFiniteInternalValue(saved.value)))
+            continue;
+        // Not read in another unit: left empty in its unit, it is refused before sizing.
+        saved.value.value = 0.0;
+        saved.value.normvalue = 0.0;
+        if (saved.entered)
+            *saved.entered = false;
+        m_refusedValues.push_back({saved.nameId, found});
     }
-    return emptied;
 }
 
 const MeterResult* CProjectData::ValidSelectedResult() const

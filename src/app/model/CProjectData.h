@@ -40,6 +40,13 @@ class XMLElement;
 
 class CProjectData {
 public:
+    // A process value of a file that could not be read in its unit: the text
+    // number of its name and the value as the file held it.
+    struct RefusedValue {
+        unsigned nameId = 0;
+        UnitValue found;
+    };
+
     CProjectData() { Reset(); }
     virtual ~CProjectData() = default;
 
@@ -77,9 +84,11 @@ public:
     // Reads the document into a fresh model and takes it over only when the
     // file is good (keeping the version texts); a refused file shows one error
     // box and leaves this project as it was. Each value takes the unit that its
-    // saved name and conversion describe; values whose conversion cannot be
-    // read are left empty and named in one warning box, and the result is
-    // dropped with them.
+    // saved index, label and conversion name (ResolveSavedUnit); values that
+    // cannot be read in a unit, or only as no finite number, are left empty in
+    // the unit their label names, shown as found in one warning box, and the
+    // result is dropped with them. Until such a field holds a number again, a
+    // save writes the value as it was found.
     bool LoadXml(const std::filesystem::path& path, const zb::TextService& texts);
 
     // Clears the element, names it and writes the seven attributes of the value.
@@ -105,12 +114,22 @@ public:
     FlowValue m_lastMaxFlow;
 
 private:
+    // The values refused when the file was opened, in the data page's order.
+    std::vector<RefusedValue> m_refusedValues;
+
     static void RegisterUserUnit(const UnitValue& value, int category);
-    // Gives each process value read from a file the unit that its saved name
-    // and conversion describe (ResolveSavedUnit) and empties each one whose
-    // conversion cannot be read; the text numbers of the emptied values'
-    // names, in the data page's order.
-    std::vector<unsigned> TakeSavedUnits(CSubstanceDatabase& database);
+    // Whether the value holds a number: for the temperature and the pressure
+    // (entered given) when one was entered, else when it is not 0.
+    static bool HoldsNumber(const UnitValue& value, const bool* entered);
+    // Gives each process value read from a file the unit that its saved
+    // index, label and conversion name, and empties each one that cannot be
+    // read in it or only as no finite number, into m_refusedValues.
+    void TakeSavedUnits(CSubstanceDatabase& database);
+    // Appends the element of a process value; one refused on opening that
+    // holds no number since is written as it was found.
+    tinyxml2::XMLElement* AppendProcessValue(tinyxml2::XMLElement* parent, tinyxml2::XMLElement* scratch,
+                                             const char* name, const UnitValue& value, unsigned nameId,
+                                             const bool* entered) const;
     // The selected result, or null when none is selected.
     const MeterResult* SelectedResult() const;
     // The reading of LoadXml into this (fresh) model; false for a refused file.

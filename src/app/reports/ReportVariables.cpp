@@ -129,20 +129,14 @@ std::int32_t StoredGraphMode(const MeterResult& result, std::int32_t graphKind)
 
 int DecimalsForValue(double value)
 {
+    constexpr int kZeroOrNaN = 6;
     const double a = std::fabs(value);
-    if (a >= 100.0)
-        return 0;
-    if (a >= 10.0)
-        return 1;
-    if (a >= 1.0)
-        return 2;
-    if (a >= 0.1)
-        return 3;
-    if (a >= 0.01)
-        return 4;
-    if (a >= 0.001)
-        return 5;
-    return 6;
+    if (!(a > 0.0))
+        return kZeroOrNaN;
+    int decimals = 0;
+    for (double decade = 100.0; a < decade && decimals < kMaxShownDecimals; decade /= 10.0)
+        ++decimals;
+    return decimals;
 }
 
 void SetReportVariables(CReport& report, const CProjectData& project, const MeterResult& result,

@@ -24,7 +24,8 @@ void SetReportVariables(CReport& report, const CProjectData& project, const Mete
                         const GraphList& graphs, const zb::TextService& language);
 
 // The decimals of a table value by its magnitude: 0 from 100 up, one more for
-// each decade below, 6 below 0.001 and for NaN.
+// each decade below (8 for 0.0000086, three significant digits), at most
+// kMaxShownDecimals; 6 for zero and NaN.
 int DecimalsForValue(double value);
 
 // The graph mode stored for a kind, with anything but 1 and 2 (also a value

@@ -1,6 +1,5 @@
 #include "app/sizing/ResultCurves.h"
 
-#include "app/document/DocumentNumbers.h"
 #include "common/graph/SimpleGraph.h"
 #include "common/numbertext/NumberText.h"
 #include "common/text/TextIds.h"
@@ -44,12 +43,12 @@ FlowLimits CoreAndInletLimits(const MeterResult& result, const CProjectData& pro
     return {result.m_chokedFlowLimit, result.m_maxVelocityLimit, column < 0 ? DBL_MAX : drops.Cell(0, column)};
 }
 
-// A saved project keeps the min and max valid flow with six decimals and the
-// table flows, which the limits are, with every digit: flows that read alike
-// there are one flow.
+// A saved project keeps the min and max valid flow to 15 significant digits
+// (older versions with six decimals) and the table flows, which the limits
+// are, with every digit: flows that read alike there are one flow.
 bool SameFlow(double a, double b)
 {
-    return a == b || (a != DBL_MAX && b != DBL_MAX && FormatDocumentDouble(a) == FormatDocumentDouble(b));
+    return a == b || (a != DBL_MAX && b != DBL_MAX && IsSameSavedNumber(a, b));
 }
 
 }  // namespace
@@ -112,7 +111,7 @@ std::string ResultRangeText(const MeterResult& result, const CProjectData& proje
     if (!HasValidFlow(result, project))
         return texts.Text(IDS_NO_VALID_FLOW);
     const char separator = texts.DecimalSeparator();
-    std::string text = DoubleToText(low, separator) + " ... " + DoubleToText(high, separator);
+    std::string text = ComputedNumberText(low, separator) + " ... " + ComputedNumberText(high, separator);
     return unit.empty() ? text : text + " " + unit;
 }
 

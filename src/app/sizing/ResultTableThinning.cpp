@@ -32,7 +32,7 @@ std::int32_t ColumnsBeforeLimits(const DataTable& table, const FlowLimits& limit
 
 std::string ValueText(double value)
 {
-    return value >= 0.0 ? DoubleToText(value) : std::string();
+    return value >= 0.0 ? ComputedNumberText(value) : std::string();
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 using namespace datapage;
 
 namespace {
@@ -43,9 +45,22 @@ struct RowSpec {
     std::initializer_list<ControlSpec> controls;
 };
 
-QString Utf8(const std::string& text)
+// The customer text keeps this many characters, as its edit on the form did.
+constexpr qsizetype kCustomerLength = 511;
+
+// The text's first characters, no more than a field can use: a field given
+// megabytes converts them for nothing, and an edit lays them out, which for
+// a line without blanks takes minutes.
+QString Beginning(const std::string& text, qsizetype length)
 {
-    return QString::fromStdString(text);
+    // A UTF-16 unit takes at most three bytes; the last three may be a cut character.
+    const auto bytes = std::min<std::size_t>(text.size(), 3 * static_cast<std::size_t>(length) + 3);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(bytes)).left(length);
+}
+
+void ShowText(QLineEdit* edit, const std::string& text)
+{
+    edit->setText(Beginning(text, edit->maxLength()));
 }
 
 }  // namespace
@@ -394,12 +409,14 @@ void CPageData::BuildFlowGroup()
 void CPageData::WriteCustomerControls()
 {
     const CommissionData& c = g_projectData.m_commission;
-    m_customer->setPlainText(Utf8(c.m_customer));
-    m_tagNo->setText(Utf8(c.m_tagNo));
-    m_reference->setText(Utf8(c.m_reference));
-    m_paNo->setText(Utf8(c.m_paNo));
-    m_vkNo->setText(Utf8(c.m_vkNo));
-    m_pos->setText(Utf8(c.m_pos));
+    // Leaving the page keeps the first characters that the edit gives back;
+    // it makes one line break of a file's two (CR LF), so twice as many do.
+    m_customer->setPlainText(Beginning(c.m_customer, 2 * kCustomerLength));
+    ShowText(m_tagNo, c.m_tagNo);
+    ShowText(m_reference, c.m_reference);
+    ShowText(m_paNo, c.m_paNo);
+    ShowText(m_vkNo, c.m_vkNo);
+    ShowText(m_pos, c.m_pos);
 }
 
 void CPageData::ReadCustomerControls()
@@ -408,7 +425,7 @@ void CPageData::ReadCustomerControls()
     // The customer text is limited like its edit on the form. The edit gives
     // its lines back with LF alone; a text from a file with CR LF that reads
     // back the same stays as it is, so that viewing it changes nothing.
-    const std::string shown = m_customer->toPlainText().left(511).toStdString();
+    const std::string shown = m_customer->toPlainText().left(kCustomerLength).toStdString();
     if (shown != zb::ReplaceAll(c.m_customer, "\r\n", "\n"))
         c.m_customer = shown;
     c.m_tagNo = m_tagNo->text().toStdString();

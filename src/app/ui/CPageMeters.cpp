@@ -345,7 +345,7 @@ void CPageMeters::FillGrid(const MeterResult& result)
             const int row = static_cast<int>(i);
             const std::pair<int, double> cells[] = {{0, x[i]}, {1, y[i]}};
             for (const auto& [column, value] : cells) {
-                auto* cell = new QTableWidgetItem(Utf8(DoubleToText(value, separator)));
+                auto* cell = new QTableWidgetItem(Utf8(ComputedNumberText(value, separator)));
                 cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 m_grid->setItem(row, column, cell);
             }

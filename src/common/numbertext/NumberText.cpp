@@ -76,6 +76,39 @@ double RoundToDigits(double x, std::int32_t n)
     return m * factor * sign;
 }
 
+// As many significant digits as every decimal text of a double keeps.
+constexpr int kShownDigits = 15;
+
+// The double nearest to x written with n significant digits (1 to 17); x
+// itself when not finite.
+double NearestWithDigits(double x, int n)
+{
+    if (!std::isfinite(x))
+        return x;
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, n - 1);
+    return TextToDouble(std::string_view(buffer, static_cast<std::size_t>(written.ptr - buffer)));
+}
+
+// A finite x in fixed point with the fewest digits that read back as it, or
+// rounded at kMaxShownDecimals where it needs more; at least one digit after
+// the point (12.0, 0.0000015).
+std::string ShortestFixedText(double x)
+{
+    // Room for the longest fixed form of a double: 309 digits before the
+    // point, or 1074 after it for the smallest subnormal.
+    char buffer[1100];
+    char* const end = buffer + sizeof buffer;
+    std::string text(buffer, std::to_chars(buffer, end, x, std::chars_format::fixed).ptr);
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos)
+        return text + ".0";
+    if (text.size() - point - 1 <= static_cast<std::size_t>(kMaxShownDecimals))
+        return text;
+    text.assign(buffer, std::to_chars(buffer, end, x, std::chars_format::fixed, kMaxShownDecimals).ptr);
+    return TrimFixedText(text, BareSeparator::AppendZero, '.');
+}
+
 }  // namespace
 
 std::string DoubleToText(double x, char decimalSeparator)
@@ -91,30 +124,48 @@ std::string DoubleToText(double x, char decimalSeparator)
 
 double RoundToShownDigits(double x)
 {
-    if (!std::isfinite(x))
-        return x;
-    char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14);
-    return TextToDouble(std::string_view(buffer, static_cast<std::size_t>(written.ptr - buffer)));
+    return NearestWithDigits(x, kShownDigits);
 }
 
 std::string ShownNumberText(double x, char decimalSeparator)
 {
+    if (!std::isfinite(x) || std::fabs(x) >= DBL_MAX || TextToDouble(DoubleToText(x)) == x)
+        return DoubleToText(x, decimalSeparator);
+    std::string text = ShortestFixedText(RoundToShownDigits(x));
     // A field is no place for the digits of a value beyond them (1e-320).
-    constexpr std::size_t kMaxShownDecimals = 20;
-
-    if (!std::isfinite(x) || TextToDouble(DoubleToText(x)) == x)
+    if (TextToDouble(text) == 0.0)
         return DoubleToText(x, decimalSeparator);
-    char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, RoundToShownDigits(x), std::chars_format::fixed);
-    std::string text(buffer, written.ec == std::errc() ? written.ptr : buffer);
-    const std::size_t point = text.find('.');
-    if (text.empty() || (point != std::string::npos && text.size() - point - 1 > kMaxShownDecimals))
-        return DoubleToText(x, decimalSeparator);
-    if (point == std::string::npos)
-        text += ".0";
     zb::ApplyDecimalSeparator(text, decimalSeparator);
     return text;
+}
+
+std::string ComputedNumberText(double x, char decimalSeparator)
+{
+    constexpr double kSixDecimalsKeepSixDigits = 0.1;
+    constexpr int kComputedDigits = 6;
+
+    if (!std::isfinite(x) || std::fabs(x) >= kSixDecimalsKeepSixDigits)
+        return DoubleToText(x, decimalSeparator);
+    std::string text = ShortestFixedText(NearestWithDigits(x, kComputedDigits));
+    if (TextToDouble(text) == 0.0)
+        text = "0.0";
+    zb::ApplyDecimalSeparator(text, decimalSeparator);
+    return text;
+}
+
+bool IsSameSavedNumber(double a, double b)
+{
+    return IsSameToShownDigits(a, b) || IsSixDecimalsOf(a, b) || IsSixDecimalsOf(b, a);
+}
+
+bool IsSameToShownDigits(double a, double b)
+{
+    return RoundToShownDigits(a) == RoundToShownDigits(b);
+}
+
+bool IsSixDecimalsOf(double saved, double value)
+{
+    return std::isfinite(value) && TextToDouble(zb::FormatFixed(value, 6)) == saved;
 }
 
 double RoundToSignificantDigits(double x, std::int32_t n)
@@ -136,6 +187,9 @@ bool IsWithinTolerance(double a, double b, double tolerance)
 
 bool IsAlmostEqual(double a, double b)
 {
+    // An infinite tolerance would take any number as equal to an infinity.
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return a == b;
     const double tolerance = std::fmax(std::fabs(a), std::fabs(b)) / 1000.0;
     return IsWithinTolerance(a, b, tolerance);
 }

@@ -18,17 +18,40 @@ std::string DoubleToText(double x, char decimalSeparator = '.');
 // loses its last bits' noise. x itself when not finite.
 double RoundToShownDigits(double x);
 
+// The most decimals a shown number has: 15 significant digits of a value
+// from 1e-15 up.
+constexpr int kMaxShownDecimals = 29;
+
 // The text of a process value wherever it is shown: DoubleToText when that
 // reads back as x, else x with up to 15 significant digits (0.0000015 stays
-// 0.0000015, not 0.000002) unless that needs more than 20 decimals. Ordinary
-// values look as DoubleToText shows them; the text is the number meant.
+// 0.0000015, not 0.000002) and at most kMaxShownDecimals decimals. Ordinary
+// values look as DoubleToText shows them; the text is the number meant. A
+// value no field can show (1e-320) is shown as DoubleToText shows it (0.0).
 std::string ShownNumberText(double x, char decimalSeparator = '.');
+
+// The text of a computed value (a converted value, a result's flow or curve
+// value): DoubleToText from 0.1 up, where six decimals keep six significant
+// digits; below, six significant digits (0.000000680389, not 0.000001) with
+// at most kMaxShownDecimals decimals. Zero is 0.0, never signed.
+std::string ComputedNumberText(double x, char decimalSeparator = '.');
+
+// True when a and b are one number as a project file keeps it: alike to 15
+// significant digits, or one of them is the other as older versions saved
+// it, with six decimals (0.000009 for 0.0000088, 0.0 for 0.0000001).
+bool IsSameSavedNumber(double a, double b);
+
+// True when a and b are alike to 15 significant digits (RoundToShownDigits).
+bool IsSameToShownDigits(double a, double b);
+
+// True when saved is value written with six decimals and read back.
+bool IsSixDecimalsOf(double saved, double value);
 
 // x rounded to n significant digits, half away from zero; n <= 1 counts as 1.
 // 0.0 for zero, x itself when not finite.
 double RoundToSignificantDigits(double x, std::int32_t n);
 
-// True when a and b differ by at most a thousandth of the larger magnitude.
+// True when a and b differ by at most a thousandth of the larger magnitude;
+// a number that is not finite is equal only to itself (NaN to nothing).
 bool IsAlmostEqual(double a, double b);
 
 // True when |a - b| <= tolerance; a NaN is equal to nothing.

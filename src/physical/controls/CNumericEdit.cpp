@@ -44,6 +44,8 @@ char CNumericEdit::DecimalSeparator() const
 void CNumericEdit::SetNumber(double value)
 {
     setText(QString::fromStdString(ShownNumberText(value, DecimalSeparator())));
+    // A number longer than the field shows its beginning, which tells its size.
+    setCursorPosition(0);
 }
 
 NumericFilterOptions CNumericEdit::FilterOptions() const

@@ -37,7 +37,8 @@ public:
 
     NumericFilterOptions FilterOptions() const;
 
-    // Shows value as the program shows process values (ShownNumberText).
+    // Shows value as the program shows process values (ShownNumberText),
+    // from its first digit.
     void SetNumber(double value);
 
     // Puts text that arrives whole in place of the selection when it is

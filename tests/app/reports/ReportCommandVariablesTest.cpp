@@ -4,6 +4,7 @@
 #include "app/reports/CReportCommands.h"
 #include "app/reports/ReportVariables.h"
 #include "common/graph/SimpleGraph.h"
+#include "common/numbertext/NumberText.h"
 #include "framework/ApplicationTexts.h"
 #include "reports/lib/CReport.h"
 
@@ -220,10 +221,37 @@ TEST(ReportVariablesTest, GraphModeOutsideItsRangeCountsAsDefault)
 
 TEST(ReportVariablesTest, DecimalsByMagnitude)
 {
-    const std::pair<double, int> cases[] = {{100, 0},   {99.9, 1},   {1, 2}, {0.5, 3}, {-0.05, 4},
-                                            {0.001, 5}, {0.0009, 6}, {0, 6}, {NAN, 6}, {-1e9, 0}};
+    const std::pair<double, int> cases[] = {
+        {100, 0}, {99.9, 1}, {1, 2},    {0.5, 3}, {-0.05, 4},  {0.001, 5},  {0.0009, 6}, {0, 6},
+        {NAN, 6}, {-1e9, 0}, {0.01, 4}, {0.1, 3}, {0.0001, 6}, {8.6e-6, 8}, {1e-15, 17}, {1e-40, kMaxShownDecimals}};
     for (const auto& [value, decimals] : cases)
         EXPECT_EQ(DecimalsForValue(value), decimals) << value;
+}
+
+// A meter's small flows in kg/s: the range and the table rows keep their
+// significant digits, where six decimals showed "0.0 ... 0.000002".
+TEST(ReportVariablesTest, SmallFlowsKeepTheirSignificantDigits)
+{
+    CProjectData project = WaterProject();
+    project.m_maxFlow.value = 0.0000012;
+    project.m_maxFlow.unitname = "kg/s";
+    MeterResult& result = project.m_meterResults[0];
+    result.m_minValidFlow = 0.00000036;
+    result.m_maxValidFlow = 0.0000015;
+    for (DataTable* table : {&result.m_errorTable, &result.m_velocityTable, &result.m_pressureDropTable})
+        for (int c = 0; c < table->ColumnCount(); ++c)
+            table->Cell(0, c) = 0.00000036 + 0.00000004 * c;
+    result.m_velocityTable.Cell(1, 0) = 0.0000123;
+    project.RememberCalculatedInput();
+    for (const auto& [language, range, x, velocity] :
+         {std::tuple{English(), "0.00000036 ... 0.0000015", "0.000000360", "0.0000123"},
+          {German(), "0,00000036 ... 0,0000015", "0,000000360", "0,0000123"}}) {
+        const Filled v(project, {1, 3}, language);
+        EXPECT_EQ(v["FLOW_RANGE"], range);
+        EXPECT_EQ(v["FLOW_RANGE_TEXT"], std::string(range) + " kg/s");
+        EXPECT_EQ(v["DataTable0.x.1"], x);
+        EXPECT_EQ(v["DataTable1.y.1"], velocity);
+    }
 }
 
 TEST(ReportVariablesTest, GermanUsesItsCaptionsAndDecimalComma)

@@ -1725,8 +1725,9 @@ TEST_F(WholeRoadTest, AUnitSavedUnderAnotherRowsIndexIsTheOneItsNameAndFactorDes
 }
 
 // A value whose unit cannot be read (a factor of 0, not a number, infinite,
-// text or negative) is not taken: the file opens with one message naming
-// every such value in the program's language, their fields stay empty and
+// text or negative, under an index that names no row) is not taken: the file
+// opens with one message naming every such value with its number in the
+// program's language, their fields stay empty and
 // the sizing refuses them whichever way it is reached. Every other value and
 // unit and the customer data stay as the file had them; a result sized for
 // the unreadable value is dropped.
@@ -1762,38 +1763,70 @@ TEST_F(WholeRoadTest, AValueWhoseUnitCannotBeReadIsNamedOnOpeningAndRefusedBefor
         std::string named;  // the values as the message names them
         std::vector<unsigned> refusals;
     } cases[] = {
-        {"density factor 0", "en", {{"density", "conversionfactor", "0"}}, "Density\n", {IDS_ERROR_NO_DENSITY}},
+        {"density factor 0",
+         "en",
+         {{"density", "conversionfactor", "0"}},
+         "Density: 998.2 kg/m³\n",
+         {IDS_ERROR_NO_DENSITY}},
         {"user unit's density factor 0",
          "en",
          {{"density", "unitname", "* kg/m3"}, {"density", "unitindex", "0"}, {"density", "conversionfactor", "0"}},
-         "Density\n",
+         "Density: 998.2 * kg/m3\n",
          {IDS_ERROR_NO_DENSITY}},
-        {"density factor nan", "en", {{"density", "conversionfactor", "nan"}}, "Density\n", {IDS_ERROR_NO_DENSITY}},
-        {"density factor inf", "en", {{"density", "conversionfactor", "inf"}}, "Density\n", {IDS_ERROR_NO_DENSITY}},
-        {"density factor text", "en", {{"density", "conversionfactor", "kg"}}, "Density\n", {IDS_ERROR_NO_DENSITY}},
+        {"density factor nan",
+         "en",
+         {{"density", "conversionfactor", "nan"}},
+         "Density: 998.2 kg/m³\n",
+         {IDS_ERROR_NO_DENSITY}},
+        {"density factor inf",
+         "en",
+         {{"density", "conversionfactor", "inf"}},
+         "Density: 998.2 kg/m³\n",
+         {IDS_ERROR_NO_DENSITY}},
+        {"density factor text",
+         "en",
+         {{"density", "conversionfactor", "kg"}},
+         "Density: 998.2 kg/m³\n",
+         {IDS_ERROR_NO_DENSITY}},
         {"density factor negative",
          "en",
          {{"density", "conversionfactor", "-0.001"}},
-         "Density\n",
+         "Density: 998.2 kg/m³\n",
          {IDS_ERROR_NO_DENSITY}},
         {"flow factor 0 with an offset",
          "en",
          {{"maxflow", "conversionfactor", "0"}, {"maxflow", "conversionoffset", "5"}},
-         "Maximum flow\n",
+         "Maximum flow: 1000.0 kg/h\n",
          {IDS_ERROR_NO_FLOW}},
-        {"flow factor nan", "en", {{"maxflow", "conversionfactor", "nan"}}, "Maximum flow\n", {IDS_ERROR_NO_FLOW}},
-        {"flow factor inf", "en", {{"maxflow", "conversionfactor", "inf"}}, "Maximum flow\n", {IDS_ERROR_NO_FLOW}},
-        {"flow factor text", "en", {{"maxflow", "conversionfactor", "kg/h"}}, "Maximum flow\n", {IDS_ERROR_NO_FLOW}},
-        {"flow factor negative", "en", {{"maxflow", "conversionfactor", "-1"}}, "Maximum flow\n", {IDS_ERROR_NO_FLOW}},
+        {"flow factor nan",
+         "en",
+         {{"maxflow", "conversionfactor", "nan"}},
+         "Maximum flow: 1000.0 kg/h\n",
+         {IDS_ERROR_NO_FLOW}},
+        {"flow factor inf",
+         "en",
+         {{"maxflow", "conversionfactor", "inf"}},
+         "Maximum flow: 1000.0 kg/h\n",
+         {IDS_ERROR_NO_FLOW}},
+        {"flow factor text",
+         "en",
+         {{"maxflow", "conversionfactor", "kg/h"}},
+         "Maximum flow: 1000.0 kg/h\n",
+         {IDS_ERROR_NO_FLOW}},
+        {"flow factor negative",
+         "en",
+         {{"maxflow", "conversionfactor", "-1"}},
+         "Maximum flow: 1000.0 kg/h\n",
+         {IDS_ERROR_NO_FLOW}},
         {"temperature factor 0",
          "en",
          {{"temperature", "conversionfactor", "0"}},
-         "Temperature\n",
+         "Temperature: 20.0 °C\n",
          {IDS_ERROR_NO_TEMPERATURE}},
         {"density and flow, in German",
          "de",
          {{"density", "conversionfactor", "0"}, {"maxflow", "conversionfactor", "-1"}},
-         "Dichte\nMaximaldurchfluss\n",
+         "Dichte: 998,2 kg/m³\nMaximaldurchfluss: 1000,0 kg/h\n",
          {IDS_ERROR_NO_FLOW, IDS_ERROR_NO_DENSITY}},
     };
     CPageData& page = *m_view->DataPage();
@@ -1806,7 +1839,9 @@ TEST_F(WholeRoadTest, AValueWhoseUnitCannotBeReadIsNamedOnOpeningAndRefusedBefor
         std::string text = right;
         std::set<std::string> elements;
         for (const Edit& edit : c.edits) {
-            text = WithAttribute(text, edit.element, edit.attribute, edit.value);
+            // An index and a label that name one row would give the value its unit.
+            text = WithAttribute(WithAttribute(text, edit.element, "unitindex", "0"), edit.element, edit.attribute,
+                                 edit.value);
             elements.insert(edit.element);
         }
         m_dialogs.path = WrittenProject(folder / (std::to_string(++opened) + ".zbt"), text);

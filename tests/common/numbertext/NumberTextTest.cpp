@@ -1,4 +1,5 @@
 #include "common/numbertext/NumberText.h"
+#include "common/numbertext/TextToDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -84,12 +85,18 @@ TEST(ShownNumberText, ReadsBackAsTheNumberMeant)
         {-0.0000088, "-0.0000088"},
         {0.45359237, "0.45359237"},
         {1e-20, "0.00000000000000000001"},
+        {0.000000405063291139241, "0.000000405063291139241"},
+        {0.0000003333333333333333, "0.000000333333333333333"},
+        {1.23456789012345e-15, "0.00000000000000123456789012345"},
+        {-1e-15, "-0.000000000000001"},
         {0.1 + 0.2, "0.3"},
         {36.0 / 1.8 + 1e-14, "20.0"},
         {100.0 * 227.12470704 / 1000.0, "22.712470704"},
         {1.0 / 3.0, "0.333333333333333"},
         {1e-320, "0.0"},
-        {1.5e-21, "0.0"},
+        {-1e-320, "-0.0"},
+        {1.5e-21, "0.0000000000000000000015"},
+        {1.23456789012345e-20, "0.0000000000000000000123456789"},  // rounded at 29 decimals
         {HUGE_VAL, "INF"},
         {-DBL_MAX, "-INF"},
         {std::nan(""), "NaN"},
@@ -98,6 +105,86 @@ TEST(ShownNumberText, ReadsBackAsTheNumberMeant)
         EXPECT_EQ(ShownNumberText(c.value), c.text) << c.value;
     EXPECT_EQ(ShownNumberText(0.000017642, ','), "0,000017642");
     EXPECT_EQ(ShownNumberText(998.2, ','), "998,2");
+    EXPECT_EQ(ShownNumberText(0.0000003333333333333333, ','), "0,000000333333333333333");
+}
+
+// What a field shows is read back when the page is left and shown again when
+// it is entered: the text reads back as the value to at least 12 significant
+// digits, and the value read back shows the same text, so that no visit
+// changes it.
+TEST(ShownNumberText, ReadsBackAndShowsAgainAsItself)
+{
+    for (const double start : {1.0 / 3.0, 2.0 / 3.0, 0.405063291139241, 0.123456789012345678}) {
+        for (double x = start * 1e3; x > 1e-15; x /= 10.0) {
+            for (const double value : {x, -x}) {
+                const std::string text = ShownNumberText(value);
+                const double readBack = TextToDouble(text);
+                EXPECT_NEAR(readBack, value, std::fabs(value) * 1e-12) << text;
+                EXPECT_EQ(ShownNumberText(readBack), text) << value;
+                EXPECT_EQ(ShownNumberText(value, ','), ShownNumberText(readBack, ',')) << value;
+            }
+        }
+    }
+}
+
+TEST(ComputedNumberText, SixDecimalsFromOneTenthElseSixSignificantDigitsNeverMinusZero)
+{
+    const TextCase cases[] = {
+        {1.5, "1.5"},
+        {998.2, "998.2"},
+        {1234.5679, "1234.5679"},
+        {123456789.123457, "123456789.123457"},
+        {0.1234567, "0.123457"},
+        {0.031, "0.031"},
+        {0.00120474061, "0.00120474"},
+        {-0.0123456789, "-0.0123457"},
+        {0.0000004, "0.0000004"},
+        {6.80388555e-7, "0.000000680389"},
+        {8.611111111111111e-6, "0.00000861111"},
+        {1.23e-10, "0.000000000123"},
+        {4e-11, "0.00000000004"},
+        {1.23456789e-15, "0.00000000000000123457"},
+        {1e-31, "0.0"},
+        {0.0, "0.0"},
+        {-0.0, "0.0"},
+        {-1e-320, "0.0"},
+        {Inf, "INF"},
+        {-DBL_MAX, "-INF"},
+        {NaN, "NaN"},
+    };
+    for (const TextCase& c : cases)
+        EXPECT_EQ(ComputedNumberText(c.value), c.text) << c.value;
+    EXPECT_EQ(ComputedNumberText(6.80388555e-7, ','), "0,000000680389");
+    EXPECT_EQ(ComputedNumberText(-0.0, ','), "0,0");
+    EXPECT_EQ(ComputedNumberText(1234.5679, ','), "1234,5679");
+}
+
+// Numbers in a project file: one saved now reads back to 15 significant
+// digits; one saved by an older version with six decimals is the value it
+// was written from, but two small values are not one for that.
+TEST(IsSameSavedNumber, AlikeToFifteenDigitsOrAsSixDecimalsWroteIt)
+{
+    const struct {
+        double a;
+        double b;
+        bool same;
+    } cases[] = {
+        {1.5, 1.5, true},
+        {1.5, 1.4999999999999998, true},
+        {0.000009, 0.0000088, true},  // an older file's 0.0000088
+        {0.0000088, 0.000009, true},
+        {0.0, 0.0000001, true},
+        {0.000084, 0.000083764, true},
+        {0.0000001, 0.0000002, false},
+        {0.0000088, 0.0000089, false},
+        {0.45359237, 0.453592, true},
+        {0.45359237, 0.4535924, false},
+        {1.0000001, 1.0000004, false},
+        {NaN, NaN, false},
+        {NaN, 0.0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsSameSavedNumber(c.a, c.b), c.same) << c.a << " and " << c.b;
 }
 
 TEST(RoundToSignificantDigits, RoundsHalfAwayFromZeroWithRepeatedPowersOfTen)
@@ -145,7 +232,8 @@ TEST(IsAlmostEqual, ToleratesAThousandthOfTheLargerMagnitude)
         {1000.0, 1001.0, true},  {1001.0, 1000.0, true},   {1000.0, 1000.9, true}, {1000.0, 1001.1, false},
         {1000.0, 1001.5, false}, {-1000.0, -1001.0, true}, {-1.0, 1.0, false},     {0.0, 0.0, true},
         {0.0, -0.0, true},       {0.0, 1e-300, false},     {1e-300, 0.0, false},   {NaN, NaN, false},
-        {NaN, 1.0, false},       {1.0, NaN, false},
+        {NaN, 1.0, false},       {1.0, NaN, false},        {Inf, 1.0, false},      {0.9982, Inf, false},
+        {-Inf, -1e308, false},   {Inf, Inf, true},         {-Inf, Inf, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsAlmostEqual(c.a, c.b), c.equal) << c.a << " and " << c.b;
