@@ -5,6 +5,9 @@
 #include "WholeRoadFixture.h"
 
 #include "common/numbertext/TextToDouble.h"
+#include "support/PdfPageView.h"
+
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -68,11 +71,14 @@ protected:
         return saved;
     }
 
-    // The printed, exported and mailed report and the mail's body each show every text.
+    // The printed, exported and mailed report and the mail's body each show
+    // every text, and the pages as drawn show every word whole.
     void ExpectReported(const std::vector<std::string>& texts)
     {
         const ReportOutputs outputs(*m_frame, m_dialogs);
         const ReportTexts reports = PrintExportAndMail(outputs);
+        for (const fs::path& pdf : {outputs.printed, outputs.exported, outputs.MailAttachment("Zentrobalt.pdf")})
+            EXPECT_THAT(zb::test::WordsNotShownWhole(pdf), testing::IsEmpty()) << pdf.filename();
         for (const std::string& text : texts) {
             for (const std::string& pdf : reports.pdfs)
                 EXPECT_NE(pdf.find(text), std::string::npos) << text << " in\n" << pdf;
