@@ -145,7 +145,8 @@ void SetReportVariables(CReport& report, const CProjectData& project, const Mete
     const char separator = language.DecimalSeparator();
     // The process values as the data page shows them.
     const auto number = [separator](double value) { return ShownNumberText(value, separator); };
-    const CommissionData& customer = project.m_commission;
+    // The customer texts as the data page keeps them.
+    const CommissionData customer = project.m_commission.KeptByTheDataPage();
     const SubstanceData& fluid = project.m_substance;
     const FlowValue& flow = project.m_maxFlow;
 

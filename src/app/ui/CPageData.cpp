@@ -45,8 +45,7 @@ struct RowSpec {
     std::initializer_list<ControlSpec> controls;
 };
 
-// The customer text keeps this many characters, as its edit on the form did.
-constexpr qsizetype kCustomerLength = 511;
+constexpr qsizetype kCustomerLength = CommissionData::kCustomerLength;
 
 // The text's first characters, no more than a field can use: a field given
 // megabytes converts them for nothing, and an edit lays them out, which for
@@ -281,11 +280,11 @@ void CPageData::BuildCustomerGroup()
     m_paNo = new QLineEdit(group);
     m_vkNo = new QLineEdit(group);
     m_pos = new QLineEdit(group);
-    m_tagNo->setMaxLength(70);
-    m_reference->setMaxLength(70);
-    m_paNo->setMaxLength(9);
-    m_vkNo->setMaxLength(9);
-    m_pos->setMaxLength(4);
+    m_tagNo->setMaxLength(CommissionData::kTagNoLength);
+    m_reference->setMaxLength(CommissionData::kReferenceLength);
+    m_paNo->setMaxLength(CommissionData::kPaNoLength);
+    m_vkNo->setMaxLength(CommissionData::kVkNoLength);
+    m_pos->setMaxLength(CommissionData::kPosLength);
     m_pos->setValidator(new QIntValidator(0, 9999, m_pos));
     const struct {
         int labelId;

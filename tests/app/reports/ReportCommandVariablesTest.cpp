@@ -279,4 +279,24 @@ TEST(ReportVariablesTest, CustomerTextsAreNeverExpandedAgain)
     EXPECT_EQ(v.report.ExpandVariables("$TAG_NO $REFERENCE"), "$TAG_NO $METER %s %n");
 }
 
+// A file's megabyte texts reach the report as the data page keeps them.
+TEST(ReportVariablesTest, CustomerTextsAreWhatTheDataPageKeeps)
+{
+    CProjectData project = WaterProject();
+    CommissionData& c = project.m_commission;
+    c.m_customer = "Line\r\n" + std::string(1 << 20, '1');
+    c.m_tagNo = std::string(1 << 20, '7');
+    c.m_reference = std::string(100, 'R');
+    c.m_paNo = "PA 47110815";
+    c.m_vkNo = "VK 8150000";
+    c.m_pos = "12345";
+    const Filled v(project);
+    EXPECT_EQ(v.report.GetVariable("CUSTOMER"), "Line\r\n" + std::string(511 - 5, '1'));
+    EXPECT_EQ(v.report.GetVariable("TAG_NO"), std::string(70, '7'));
+    EXPECT_EQ(v.report.GetVariable("REFERENCE"), std::string(70, 'R'));
+    EXPECT_EQ(v.report.GetVariable("PA_NO"), "PA 471108");
+    EXPECT_EQ(v.report.GetVariable("VK_NO"), "VK 815000");
+    EXPECT_EQ(v.report.GetVariable("POS"), "1234");
+}
+
 }  // namespace
