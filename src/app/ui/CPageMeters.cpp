@@ -340,7 +340,9 @@ void CPageMeters::FillGrid(const MeterResult& result)
             const int row = static_cast<int>(i);
             const std::pair<int, double> cells[] = {{0, x[i]}, {1, y[i]}};
             for (const auto& [column, value] : cells) {
-                auto* cell = new QTableWidgetItem(Utf8(ComputedNumberText(value, separator)));
+                // A point without a value (-DBL_MAX) shows none, as in the report.
+                const std::string text = IsWrittenAsNumber(value) ? ComputedNumberText(value, separator) : "";
+                auto* cell = new QTableWidgetItem(Utf8(text));
                 cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 m_grid->setItem(row, column, cell);
             }

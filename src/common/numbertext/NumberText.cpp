@@ -122,6 +122,11 @@ std::string DoubleToText(double x, char decimalSeparator)
     return TrimFixedText(zb::FormatFixed(x, 6), BareSeparator::AppendZero, decimalSeparator);
 }
 
+bool IsWrittenAsNumber(double x)
+{
+    return std::isfinite(x) && std::fabs(x) < DBL_MAX;
+}
+
 double RoundToShownDigits(double x)
 {
     return NearestWithDigits(x, kShownDigits);
