@@ -134,7 +134,7 @@ double RoundToShownDigits(double x)
 
 std::string ShownNumberText(double x, char decimalSeparator)
 {
-    if (!std::isfinite(x) || std::fabs(x) >= DBL_MAX || TextToDouble(DoubleToText(x)) == x)
+    if (!IsWrittenAsNumber(x) || TextToDouble(DoubleToText(x)) == x)
         return DoubleToText(x, decimalSeparator);
     std::string text = ShortestFixedText(RoundToShownDigits(x));
     // A field is no place for the digits of a value beyond them (1e-320).
