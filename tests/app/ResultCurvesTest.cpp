@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -121,6 +122,22 @@ const Case kCases[] = {
      2.013,
      {0.000009, 0.000009, 0.0000094, 0.0000094, {0.0000094, 0.0000112, 0.000012}, {0.01, 0.011, 0.02}},
      false},
+    {"flows beyond a double in a tiny flow unit: the core marks them",
+     2.013,
+     {-DBL_MAX, -DBL_MAX, DBL_MAX, DBL_MAX, {-DBL_MAX, -DBL_MAX, -DBL_MAX}, {0.470171, 1.30629, 2.3614}},
+     false},
+    {"only its largest flow beyond a double",
+     10.0,
+     {36.0, DBL_MAX, DBL_MAX, DBL_MAX, {36.0, 100.0, 180.72727272727272}, {0.470171, 1.30629, 2.3614}},
+     false},
+    {"largest flow infinite",
+     10.0,
+     {36.0, HUGE_VAL, DBL_MAX, DBL_MAX, {36.0, 100.0, 180.72727272727272}, {0.470171, 1.30629, 2.3614}},
+     false},
+    {"smallest flow not a number",
+     2.013,
+     {NAN, 100.0, DBL_MAX, DBL_MAX, {36.0, 100.0, 180.72727272727272}, {0.470171, 1.30629, 2.3614}},
+     false},
 };
 
 TEST(ResultCurvesTest, AMeterHasAValidFlowWhenItsSmallestFlowLiesBeforeEveryLimitAndItsRangeEndsAtOrAfterIt)
@@ -173,6 +190,35 @@ TEST(ResultCurvesTest, TheFlowRangeShowsSmallFlowsWithTheirDigits)
     EXPECT_EQ(FlowRangeText(Result(ordinary), project, "kg/h", texts), "0.031 ... 1.5 kg/h");
     EXPECT_EQ(FlowRangeText(Result(inKgPerSecond), project, "kg/s", texts), "0.00000861111 ... 0.0005 kg/s");
     EXPECT_EQ(FlowRangeText(Result(tiny), project, {}, texts), "0.00000036 ... 0.0000015");
+}
+
+// A range is shown as numbers only where both its ends are numbers: a meter
+// whose flows no double holds, or a table without a positive value (the
+// details' DBL_MAX ... -DBL_MAX), has the words for no valid flow, never INF.
+TEST(ResultCurvesTest, ARangeThatIsNoNumberShowsTheWordsForNoValidFlow)
+{
+    const zb::TextService texts = ApplicationTexts();
+    const CProjectData project = Project(2.013);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const MeterResult result = Result(c.shape);
+        const std::string range = FlowRangeText(result, project, "myflow", texts);
+        EXPECT_EQ(range == "no valid flow", !HasValidFlow(result, project)) << range;
+        EXPECT_EQ(range.find("INF"), std::string::npos) << range;
+        EXPECT_EQ(range.find("NaN"), std::string::npos) << range;
+    }
+    const MeterResult valid = Result({36.0, 100.0, DBL_MAX, DBL_MAX, {36.0, 100.0}, {0.470171, 1.30629}});
+    const struct {
+        double low, high;
+        const char* shown;
+    } ranges[] = {
+        {0.470171, 1.30629, "0.470171 ... 1.30629 bar"},
+        {DBL_MAX, -DBL_MAX, "no valid flow"},
+        {0.470171, HUGE_VAL, "no valid flow"},
+        {NAN, 1.30629, "no valid flow"},
+    };
+    for (const auto& r : ranges)
+        EXPECT_EQ(ResultRangeText(valid, project, r.low, r.high, "bar", texts), r.shown) << r.low << " " << r.high;
 }
 
 }  // namespace

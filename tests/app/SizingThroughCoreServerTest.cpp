@@ -314,6 +314,36 @@ TEST_F(SizingThroughCoreServerTest, LiquidRowsEndBeforeTheFlowWhoseDropReachesTh
     EXPECT_FALSE(limitOfMeter.empty());  // the catalogue holds meters that reach the inlet pressure
 }
 
+// Water sized at 1000 kg/h with a flow unit of 1e-308 kg/h: every meter's
+// flows in that unit overflow a double and the core marks them. Each meter
+// shows the words for no valid flow in its range and details, no row and no
+// curve point: never INF.
+TEST_F(SizingThroughCoreServerTest, FlowsThatNoDoubleHoldsInTheUsersUnitAreNoValidFlow)
+{
+    CProjectData project = zb::test::WaterSizingProject();
+    project.m_maxFlow.unitname = "myflow";
+    project.m_maxFlow.conversionfactor = 1e-308;
+    ASSERT_TRUE(m_run.Calculate(project, m_core, zb::test::AllMaterialNames(), 300, 200));
+    ASSERT_FALSE(project.m_meterResults.empty());
+    const zb::TextService texts = ApplicationTexts();
+    for (const MeterResult& result : project.m_meterResults) {
+        SCOPED_TRACE(result.m_meter);
+        EXPECT_EQ(result.m_minValidFlow, -DBL_MAX);
+        EXPECT_FALSE(HasValidFlow(result, project));
+        EXPECT_EQ(FlowRangeText(result, project, "myflow", texts), "no valid flow");
+        const FlowLimits limits = ResultFlowLimits(result, project);
+        for (int tab = 0; tab < 3; ++tab) {
+            const DataTable& table = result.*CurveOfTab(tab)->table;
+            double smallest = 0, largest = 0;
+            GetPositiveRange(table, 1, limits, smallest, largest);
+            EXPECT_EQ(ResultRangeText(result, project, smallest, largest, "bar", texts), "no valid flow") << tab;
+            std::vector<double> x, y;
+            ThinTable(2, 1000.0, table, limits, x, y, 20);
+            EXPECT_TRUE(x.empty()) << tab;
+        }
+    }
+}
+
 TEST_F(SizingThroughCoreServerTest, AKilledCoreGivesOneBoxAndTheNextRunStartsANewOne)
 {
     // One material keeps the runs short.

@@ -13,9 +13,11 @@ constexpr double kAbsoluteZeroCelsius = -273.15;
 // core holds each meter to its own rated range, and none is rated near it.
 constexpr double kShownMaxCelsius = 1000.0;
 
+// A subnormal value (a unit's tiny factor underflowed) has lost its digits
+// and is refused like zero.
 bool IsPositive(double value)
 {
-    return std::isfinite(value) && value > 0.0;
+    return std::isnormal(value) && value > 0.0;
 }
 
 // The line that refuses the temperature, or nothing. A field left empty and

@@ -2,8 +2,8 @@
 // The checks of the inputs before the meters page may be entered: a meter
 // type, a state, an entered temperature above absolute zero and positive
 // process values (for a gas also its three gas values). A value that is not
-// a number or is infinite is refused like zero, a temperature like an empty
-// one.
+// a number, is infinite or is too small for a double to keep its digits
+// (subnormal) is refused like zero, a temperature like an empty one.
 #include "app/model/CProjectData.h"
 #include "common/text/TextService.h"
 

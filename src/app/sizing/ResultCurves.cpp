@@ -101,6 +101,9 @@ bool HasValidFlow(const MeterResult& result, const CProjectData& project)
     const FlowLimits limits = CoreAndInletLimits(result, project);
     const auto before = [smallest](double limit) { return smallest < limit && !SameFlow(smallest, limit); };
     const double largest = ShownMaxValidFlow(result, project);
+    // A flow beyond what a double holds in the user's unit is marked -DBL_MAX by the core.
+    if (!IsWrittenAsNumber(smallest) || !IsWrittenAsNumber(largest))
+        return false;
     return before(limits.chokedFlow) && before(limits.maxVelocity) && before(limits.inletPressure) &&
         (largest >= smallest || SameFlow(largest, smallest));
 }
@@ -108,7 +111,7 @@ bool HasValidFlow(const MeterResult& result, const CProjectData& project)
 std::string ResultRangeText(const MeterResult& result, const CProjectData& project, double low, double high,
                             const std::string& unit, const zb::TextService& texts)
 {
-    if (!HasValidFlow(result, project))
+    if (!HasValidFlow(result, project) || !IsWrittenAsNumber(low) || !IsWrittenAsNumber(high))
         return texts.Text(IDS_NO_VALID_FLOW);
     const char separator = texts.DecimalSeparator();
     std::string text = ComputedNumberText(low, separator) + " ... " + ComputedNumberText(high, separator);

@@ -45,13 +45,16 @@ double ShownMaxValidFlow(const MeterResult& result, const CProjectData& project)
 // Whether the result has a valid flow: its min valid flow lies before every
 // limit and the shown max valid flow is not below it. A meter whose smallest
 // flow is already too fast, choked or at the inlet pressure has none: the
-// core then gives a range that ends at or below its start. Only what a saved
-// project keeps is read, so an opened project shows its meter alike.
+// core then gives a range that ends at or below its start. Nor has a meter
+// whose range is no number in the user's unit (a flow unit so small that
+// the meter's flows overflow). Only what a saved project keeps is read, so an
+// opened project shows its meter alike.
 bool HasValidFlow(const MeterResult& result, const CProjectData& project);
 
 // A range of the result's flows or values as every place shows it: "low ...
 // high", with " unit" when a unit is given, or the words for no valid flow
-// when the result has none.
+// when the result has none or an end is no number (a table without a
+// positive value gives DBL_MAX ... -DBL_MAX).
 std::string ResultRangeText(const MeterResult& result, const CProjectData& project, double low, double high,
                             const std::string& unit, const zb::TextService& texts);
 

@@ -3,6 +3,7 @@
 #include "app/model/CProjectData.h"
 #include "app/ui/CZentrobaltView.h"
 #include "app/ui/DataPageControlIds.h"
+#include "app/ui/WholeCharacterValidator.h"
 #include "common/numbertext/NumberText.h"
 #include "common/text/TextIds.h"
 #include "framework/CWinAppEx.h"
@@ -11,6 +12,7 @@
 #include "physical/controls/CSelectSubstanceDlg.h"
 #include "physical/controls/ChoiceChange.h"
 #include "platform/text/ReplaceAll.h"
+#include "platform/text/Utf16Prefix.h"
 #include "platform/ui/MessageBoxService.h"
 
 #include <QComboBox>
@@ -22,8 +24,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-
-#include <algorithm>
 
 using namespace datapage;
 
@@ -47,14 +47,19 @@ struct RowSpec {
 
 constexpr qsizetype kCustomerLength = CommissionData::kCustomerLength;
 
-// The text's first characters, no more than a field can use: a field given
-// megabytes converts them for nothing, and an edit lays them out, which for
-// a line without blanks takes minutes.
+// The text's first characters, no more than a field can use, never half of
+// one: a field given megabytes converts them for nothing, and an edit lays
+// them out, which for a line without blanks takes minutes.
 QString Beginning(const std::string& text, qsizetype length)
 {
-    // A UTF-16 unit takes at most three bytes; the last three may be a cut character.
-    const auto bytes = std::min<std::size_t>(text.size(), 3 * static_cast<std::size_t>(length) + 3);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(bytes)).left(length);
+    return QString::fromStdString(std::string(zb::Utf16Prefix(text, static_cast<std::size_t>(length))));
+}
+
+// A line edit cut at its limit keeps whole characters only.
+void LimitLength(QLineEdit* edit, int length)
+{
+    edit->setMaxLength(length);
+    edit->setValidator(new zb::WholeCharacterValidator(edit));
 }
 
 void ShowText(QLineEdit* edit, const std::string& text)
@@ -280,10 +285,11 @@ void CPageData::BuildCustomerGroup()
     m_paNo = new QLineEdit(group);
     m_vkNo = new QLineEdit(group);
     m_pos = new QLineEdit(group);
-    m_tagNo->setMaxLength(CommissionData::kTagNoLength);
-    m_reference->setMaxLength(CommissionData::kReferenceLength);
-    m_paNo->setMaxLength(CommissionData::kPaNoLength);
-    m_vkNo->setMaxLength(CommissionData::kVkNoLength);
+    LimitLength(m_tagNo, CommissionData::kTagNoLength);
+    LimitLength(m_reference, CommissionData::kReferenceLength);
+    LimitLength(m_paNo, CommissionData::kPaNoLength);
+    LimitLength(m_vkNo, CommissionData::kVkNoLength);
+    // Digits only: its own validator refuses any other character.
     m_pos->setMaxLength(CommissionData::kPosLength);
     m_pos->setValidator(new QIntValidator(0, 9999, m_pos));
     const struct {
@@ -380,8 +386,8 @@ void CPageData::BuildMediumGroup()
         }
         ++row;
     }
-    static_cast<QLineEdit*>(Control(IDC_MEDIUM_NAME))->setMaxLength(63);
-    static_cast<QLineEdit*>(Control(IDC_FORMULA))->setMaxLength(31);
+    LimitLength(static_cast<QLineEdit*>(Control(IDC_MEDIUM_NAME)), 63);
+    LimitLength(static_cast<QLineEdit*>(Control(IDC_FORMULA)), 31);
     auto* converted = new QLabel(QStringLiteral("Converted Values"), group);
     grid->addWidget(Add(converted, IDC_CONVERTED_FRAME), 3, 4, 1, 3);
 }
@@ -424,7 +430,8 @@ void CPageData::ReadCustomerControls()
     // The customer text is limited like its edit on the form. The edit gives
     // its lines back with LF alone; a text from a file with CR LF that reads
     // back the same stays as it is, so that viewing it changes nothing.
-    const std::string shown = m_customer->toPlainText().left(kCustomerLength).toStdString();
+    const std::string shown(
+        zb::Utf16Prefix(m_customer->toPlainText().toStdString(), static_cast<std::size_t>(kCustomerLength)));
     if (shown != zb::ReplaceAll(c.m_customer, "\r\n", "\n"))
         c.m_customer = shown;
     c.m_tagNo = m_tagNo->text().toStdString();

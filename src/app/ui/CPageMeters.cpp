@@ -9,6 +9,7 @@
 #include "app/sizing/ResultTableThinning.h"
 #include "app/ui/CResultListCtrl.h"
 #include "app/ui/CZentrobaltView.h"
+#include "app/ui/DetailsList.h"
 #include "common/devicedb/CDeviceDatabase.h"
 #include "common/graph/CGraphCtrl.h"
 #include "common/logging/TraceLog.h"
@@ -137,14 +138,8 @@ QWidget* CPageMeters::BuildLeftHalf()
     m_resultList->setMinimumWidth(330);
     column->addWidget(m_resultList, 1);
 
-    m_detailsList = new QTreeWidget(half);
+    m_detailsList = new zb::DetailsList(half);
     zb::SetControlId(m_detailsList, 1202);
-    m_detailsList->setColumnCount(2);
-    m_detailsList->setHeaderLabels({QStringLiteral("Key"), QStringLiteral("Value")});
-    m_detailsList->setHeaderHidden(true);
-    m_detailsList->setRootIsDecorated(false);
-    m_detailsList->setColumnWidth(0, 150);
-    m_detailsList->setFixedHeight(80);
     column->addWidget(m_detailsList);
     return half;
 }
@@ -345,7 +340,9 @@ void CPageMeters::FillGrid(const MeterResult& result)
             const int row = static_cast<int>(i);
             const std::pair<int, double> cells[] = {{0, x[i]}, {1, y[i]}};
             for (const auto& [column, value] : cells) {
-                auto* cell = new QTableWidgetItem(Utf8(ComputedNumberText(value, separator)));
+                // A point without a value (-DBL_MAX) shows none, as in the report.
+                const std::string text = IsWrittenAsNumber(value) ? ComputedNumberText(value, separator) : "";
+                auto* cell = new QTableWidgetItem(Utf8(text));
                 cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 m_grid->setItem(row, column, cell);
             }

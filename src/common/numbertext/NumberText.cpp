@@ -122,6 +122,11 @@ std::string DoubleToText(double x, char decimalSeparator)
     return TrimFixedText(zb::FormatFixed(x, 6), BareSeparator::AppendZero, decimalSeparator);
 }
 
+bool IsWrittenAsNumber(double x)
+{
+    return std::isfinite(x) && std::fabs(x) < DBL_MAX;
+}
+
 double RoundToShownDigits(double x)
 {
     return NearestWithDigits(x, kShownDigits);
@@ -129,7 +134,7 @@ double RoundToShownDigits(double x)
 
 std::string ShownNumberText(double x, char decimalSeparator)
 {
-    if (!std::isfinite(x) || std::fabs(x) >= DBL_MAX || TextToDouble(DoubleToText(x)) == x)
+    if (!IsWrittenAsNumber(x) || TextToDouble(DoubleToText(x)) == x)
         return DoubleToText(x, decimalSeparator);
     std::string text = ShortestFixedText(RoundToShownDigits(x));
     // A field is no place for the digits of a value beyond them (1e-320).

@@ -13,6 +13,10 @@
 // separator (12.0, 12.5, 0.123457, -0.0).
 std::string DoubleToText(double x, char decimalSeparator = '.');
 
+// True when DoubleToText writes x as a number: finite and inside +-DBL_MAX,
+// which mark a value that no double holds.
+bool IsWrittenAsNumber(double x);
+
 // The double nearest to x written with 15 significant digits, as many as
 // every decimal text of a double keeps: a value converted between units
 // loses its last bits' noise. x itself when not finite.

@@ -109,6 +109,14 @@ TEST(MeterInputCheckTest, RefusesWhatCannotBeSized)
          kIncomplete + "Density must be greater than zero.\n"},
         {"viscosity infinite", [](CProjectData& p) { p.m_substance.viscosity.normvalue = inf; },
          kIncomplete + "Viscosity must be greater than zero.\n"},
+        {"flow and density in units so small that they underflow",
+         [](CProjectData& p) {
+             p.m_maxFlow.normvalue = 1000.0 * 1e-311;
+             p.m_substance.density.normvalue = std::numeric_limits<double>::denorm_min();
+         },
+         kIncomplete + "Flow must be greater than zero.\nDensity must be greater than zero.\n"},
+        {"the smallest flow a double keeps whole accepted",
+         [](CProjectData& p) { p.m_maxFlow.normvalue = std::numeric_limits<double>::min(); }, ""},
         {"gas lines in order",
          [](CProjectData& p) {
              p.m_substance.aggregate = AGGREGATE_GAS;
