@@ -642,10 +642,10 @@ std::vector<GraphText> SimpleGraph::ArrangeXLabels(const CGraphPicture& picture,
                                    ToX(tick) + 2, m_bottom, kScaleFont, 6);
         const GraphTextBox box = drawnAs.Box(picture, label, measure);
         double shift = 0.0;
-        if (box.right > m_designWidth - gap)
-            shift = m_designWidth - gap - box.right;
-        if (box.left + shift < gap)
-            shift = gap - box.left;
+        if (box.right > m_designWidth)
+            shift = m_designWidth - box.right;
+        if (box.left + shift < 0)
+            shift = -box.left;
         label.x += WholeShift(shift);
         labels.push_back({label, drawnAs.Box(picture, label, measure)});
     }
