@@ -74,12 +74,6 @@ int InkIn(const QImage& image, const PdfWord& word)
     return ink;
 }
 
-bool OnOneLine(const PdfWord& a, const PdfWord& b)
-{
-    const double shared = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
-    return shared > 0.5 * std::min(a.yMax - a.yMin, b.yMax - b.yMin);
-}
-
 bool Overlap(const PdfWord& a, const PdfWord& b)
 {
     constexpr double kTouch = 0.3;  // points: neighbours may touch
@@ -94,6 +88,12 @@ int PageCount(const fs::path& pdf)
 }
 
 }  // namespace
+
+bool OnOneLine(const PdfWord& a, const PdfWord& b)
+{
+    const double shared = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
+    return shared > 0.5 * std::min(a.yMax - a.yMin, b.yMax - b.yMin);
+}
 
 std::vector<PdfWord> PdfPageWords(const fs::path& pdf, int page)
 {

@@ -14,6 +14,9 @@ struct PdfWord {
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
 };
 
+// Whether the words share more than half the height of the lower one.
+bool OnOneLine(const PdfWord& a, const PdfWord& b);
+
 // The words of the page (1-based) in reading order.
 std::vector<PdfWord> PdfPageWords(const std::filesystem::path& pdf, int page);
 

@@ -2,6 +2,7 @@
 
 #include "app/model/CProjectData.h"
 #include "app/reports/PrinterPrintService.h"
+#include "app/reports/ReportGraphFonts.h"
 #include "app/reports/ReportNumberRows.h"
 #include "app/reports/ScopedTempFolder.h"
 #include "app/sizing/ResultCurves.h"
@@ -211,11 +212,13 @@ fs::path CReportCommands::WriteTemplateCopy(const fs::path& folder, MeterResult&
     const fs::path withGraphs = folder / "Report.tmp";
     if (!WriteBytes(copy, templateText))
         return {};
+    const GraphTextBoxes::FontHeights fonts =
+        ReportGraphFontHeights(std::string_view(templateText.constData(), static_cast<size_t>(templateText.size())));
     std::ifstream in(copy, std::ios::binary);
     std::ofstream out(withGraphs, std::ios::binary | std::ios::trunc);
     const bool written =
         in && out && InsertGraphs(in, out, graphs.size(), [&](std::size_t index, const GraphMarkerBox& box) {
-            return GraphXml(result, graphs[index], box, language);
+            return GraphXml(result, graphs[index], box, fonts, language);
         });
     in.close();
     std::error_code ignored;
@@ -224,7 +227,7 @@ fs::path CReportCommands::WriteTemplateCopy(const fs::path& folder, MeterResult&
 }
 
 std::string CReportCommands::GraphXml(MeterResult& result, std::uint16_t choice, const GraphMarkerBox& box,
-                                      const zb::TextService& language)
+                                      const GraphTextBoxes::FontHeights& fonts, const zb::TextService& language)
 {
     std::int32_t type = 0;
     const DataTable* values = nullptr;
@@ -250,11 +253,13 @@ std::string CReportCommands::GraphXml(MeterResult& result, std::uint16_t choice,
     const GraphRequest request = MeterGraphRequest(result, Project(), type, StoredGraphMode(result, type), values,
                                                    m_services.database, language.Language());
 
+    const std::int32_t width = box.x2 - box.x1;
+    const std::int32_t height = box.y2 - box.y1;
     SimpleGraph graph;
     graph.SetDecimalSeparator(language.DecimalSeparator());
     graph.MakeGraph(request);
-    stored->FromString(graph.Draw().ToString());
-    return CGraphRenderer().ToReportXml(box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1, *stored);
+    stored->FromString(graph.Draw(GraphTextBoxes::Report(fonts, width, height)).ToString());
+    return CGraphRenderer().ToReportXml(box.x1, box.y1, width, height, *stored);
 }
 
 bool CReportCommands::PrintReport(CReport& report, bool showPrintDialog, const zb::TextService& language) const

@@ -19,6 +19,7 @@
 // from the event loop: should it end with an error, message 184 follows.
 #include "app/reports/GraphMarker.h"
 #include "app/reports/ReportVariables.h"
+#include "common/graph/GraphTextBoxes.h"
 #include "common/logging/TraceLogger.h"
 #include "common/text/TextService.h"
 #include "platform/mapi/CMailSession.h"
@@ -115,8 +116,9 @@ private:
     // The template with the graphs inserted, written as Report.tmp; empty on failure.
     std::filesystem::path WriteTemplateCopy(const std::filesystem::path& folder, MeterResult& result,
                                             const GraphList& graphs, const zb::TextService& language);
+    // The graph laid out for the box and drawn in the template's graph fonts.
     std::string GraphXml(MeterResult& result, std::uint16_t choice, const GraphMarkerBox& box,
-                         const zb::TextService& language);
+                         const GraphTextBoxes::FontHeights& fonts, const zb::TextService& language);
     bool PrintReport(CReport& report, bool showPrintDialog, const zb::TextService& language) const;
     bool ExportPdf(CReport& report, std::string path, const zb::TextService& language) const;
     std::string MailBody(const std::string& sizingData, const zb::TextService& language) const;

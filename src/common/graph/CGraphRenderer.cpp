@@ -17,17 +17,6 @@ namespace {
 // Mapped coordinates stay within this, far from int32 overflow in any later sum.
 constexpr double kCoordinateLimit = 1 << 29;
 
-const char* FontName(uint8_t font)
-{
-    switch (font) {
-    case 1: return "GraphMarker";
-    case 2: return "GraphAxis";
-    case 3: return "GraphHeader";
-    case 4: return "GraphScale";
-    default: return "";
-    }
-}
-
 // "&" first, so the entities added later stay intact.
 std::string EscapeReportText(std::string_view text)
 {
@@ -59,6 +48,23 @@ double CGraphRenderer::FitScale(int32_t width, int32_t height)
     if (std::trunc(CGraphPicture::kDesignHeight * scale) > height)
         scale = static_cast<double>(height) / CGraphPicture::kDesignHeight;
     return scale;
+}
+
+const char* CGraphRenderer::ReportFontName(uint8_t font)
+{
+    switch (font) {
+    case 1: return "GraphMarker";
+    case 2: return "GraphAxis";
+    case 3: return "GraphHeader";
+    case 4: return "GraphScale";
+    default: return "";
+    }
+}
+
+// Upward text that ends at its reference point starts 1.15 text widths below it.
+int32_t CGraphRenderer::ReportUpwardStart(const CGraphPicture& picture, const GraphText& text)
+{
+    return Truncate(text.y + std::trunc(1.15 * picture.GetTextExtent(text).cx + 0.5));
 }
 
 int32_t CGraphRenderer::Map(int32_t origin, double value, double scale)
@@ -144,10 +150,8 @@ std::string CGraphRenderer::ToReportXml(int32_t x, int32_t y, int32_t width, int
             left -= 1000;
             alignWord = "CENTER";
         } else if (text.align == 2 && text.angle == 90) {
-            // Upward text that ends at its reference point starts 1.15 text widths below it.
-            const double below = std::trunc(1.15 * picture.GetTextExtent(text).cx + 0.5);
-            left -= 5;
-            top = Map(y, static_cast<double>(text.y) + below, scale);
+            left -= kReportUpwardShift;
+            top = Map(y, ReportUpwardStart(picture, text), scale);
             boxHeight = 2000;
         } else if (text.align == 2) {
             left -= 2000;
@@ -157,7 +161,7 @@ std::string CGraphRenderer::ToReportXml(int32_t x, int32_t y, int32_t width, int
                       "<text x='%d' y='%d' width='%d' height='%d' color='#%02x%02x%02x' fontname='%s' align='%s' "
                       "angle='%" PRId64 "'>",
                       left, top, 2000, boxHeight, zb::GetRValue(text.color), zb::GetGValue(text.color),
-                      zb::GetBValue(text.color), FontName(text.font), alignWord, int64_t{text.angle} * 10);
+                      zb::GetBValue(text.color), ReportFontName(text.font), alignWord, int64_t{text.angle} * 10);
         xml += buffer;
         xml += EscapeReportText(text.text);
         xml += "</text>\n";

@@ -40,6 +40,15 @@ public:
 
     // The fit's scale for a target of width x height.
     static double FitScale(int32_t width, int32_t height);
+
+    // The report font that draws a picture font (ToReportXml): "GraphMarker",
+    // "GraphAxis", "GraphHeader", "GraphScale" for 1 to 4, else "".
+    static const char* ReportFontName(uint8_t font);
+    // A report draws an upward text that ends at its reference point (align
+    // 2, angle 90) from this many report units left of it, upward from the
+    // design y that ReportUpwardStart answers.
+    static constexpr int32_t kReportUpwardShift = 5;
+    static int32_t ReportUpwardStart(const CGraphPicture& picture, const GraphText& text);
     // origin + (value x scale + 0.5, truncated), held to a range that stays far from int32 overflow.
     static int32_t Map(int32_t origin, double value, double scale);
 };

@@ -36,9 +36,9 @@ std::map<ExtentKey, zb::Size>& RememberedExtents()
 
 }  // namespace
 
-zb::Size GraphTextMeasure::Extent(const CGraphPicture& picture, const GraphText& text)
+zb::Size GraphTextMeasure::Extent(const CGraphPicture& picture, const GraphText& text, double scale)
 {
-    const std::optional<zb::LogFont> font = picture.CreateFont(text, 1.0);
+    const std::optional<zb::LogFont> font = picture.CreateFont(text, scale);
     if (!font)
         return {};
     std::map<ExtentKey, zb::Size>& extents = RememberedExtents();

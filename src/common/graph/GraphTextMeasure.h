@@ -1,5 +1,5 @@
 #pragma once
-// Measures graph texts at scale 1 on a display context. Laying out graphs
+// Measures graph texts on a display context, at scale 1 unless told. Laying out graphs
 // measures the same few texts (tick labels, the gap label) in the same few
 // fonts again and again, and resolving a font to its face is costly, so the
 // extents are remembered per font and text for the thread's lifetime. A
@@ -11,8 +11,9 @@
 
 class GraphTextMeasure {
 public:
-    // As CGraphPicture::GetTextExtent: the extent at scale 1, (0, 0) without a font.
-    zb::Size Extent(const CGraphPicture& picture, const GraphText& text);
+    // As CGraphPicture::GetTextExtent: the extent in the text's font at the
+    // scale (CGraphPicture::CreateFont), (0, 0) without a font.
+    zb::Size Extent(const CGraphPicture& picture, const GraphText& text, double scale = 1.0);
 
 private:
     zb::Size Measure(const zb::LogFont& font, const std::string& text);

@@ -2,6 +2,7 @@
 
 #include "common/devicedb/CDeviceDatabase.h"
 #include "common/graph/GraphCaption.h"
+#include "common/graph/GraphTextBoxes.h"
 #include "common/graph/GraphTextMeasure.h"
 #include "common/graph/GraphTexts.h"
 #include "common/logging/TraceLog.h"
@@ -9,8 +10,10 @@
 #include "common/numbertext/FixedFormat.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -350,14 +353,44 @@ int32_t AutoDecimals(double value)
     return std::clamp(wanted, 6, kMostDecimals);
 }
 
-// Every how many ticks a label is drawn, so that labels of this width never
-// run into each other: every one, or every second in two rows (1), or every
-// so many in one row.
-int32_t LabelStride(int32_t widest, int32_t tickDistance)
+// The whole part of a shift that takes a box at least the shift's way.
+int32_t WholeShift(double shift)
 {
-    if (tickDistance <= 0 || widest <= 2 * tickDistance)
-        return 1;
-    return (widest + tickDistance - 1) / tickDistance;
+    return Truncate(shift < 0 ? std::floor(shift) : std::ceil(shift));
+}
+
+struct PlacedLabel {
+    GraphText text;
+    GraphTextBox box;
+};
+
+// Every stride-th label, in one row or alternating between two; one that
+// would run into a caption is left out. None where two labels of a row would
+// not stand apart or a label would end below the picture.
+std::optional<std::vector<GraphText>> ArrangeLabels(const std::vector<PlacedLabel>& labels, size_t stride, bool twoRows,
+                                                    const std::vector<GraphTextBox>& captions, double gap,
+                                                    double pictureBottom)
+{
+    std::vector<GraphText> shown;
+    std::array<std::optional<GraphTextBox>, 2> lastInRow;
+    for (size_t i = 0; i < labels.size(); i += stride) {
+        PlacedLabel label = labels[i];
+        const size_t row = twoRows ? i % 2 : 0;
+        if (row == 1) {
+            const int32_t down = Truncate(std::ceil(label.box.bottom - label.box.top));
+            label.text.y += down;
+            label.box.top += down;
+            label.box.bottom += down;
+        }
+        if (std::any_of(captions.begin(), captions.end(),
+                        [&](const GraphTextBox& caption) { return !label.box.StandsApartFrom(caption, gap); }))
+            continue;
+        if (label.box.bottom > pictureBottom || (lastInRow[row] && !lastInRow[row]->StandsApartFrom(label.box, gap)))
+            return std::nullopt;
+        lastInRow[row] = label.box;
+        shown.push_back(label.text);
+    }
+    return shown;
 }
 
 }  // namespace
@@ -422,7 +455,7 @@ std::string SimpleGraph::YTickLabel(double tick, int32_t decimals) const
     return text;
 }
 
-CGraphPicture SimpleGraph::Draw()
+CGraphPicture SimpleGraph::Draw(const GraphTextBoxes& drawnAs)
 {
     CGraphPicture picture;
     for (int font = 1; font < CGraphPicture::kFontCount; ++font)
@@ -432,18 +465,9 @@ CGraphPicture SimpleGraph::Draw()
 
     ComputeScales();
 
-    // The left margin fits the widest tick label: "0." and as many zeros as
-    // the longest label has characters.
-    const int32_t decimals = TickDecimals(m_yTicks, 1.0);
-    size_t longest = 0;
-    for (const double tick : m_yTicks)
-        longest = std::max(longest, YTickLabel(tick, decimals).size());
-    const std::string widest = FormatAxisNumber(0.0, static_cast<int32_t>(longest), nullptr, m_decimalSeparator);
     GraphTextMeasure measure;
-    const int32_t labelWidth = measure.Extent(picture, MakeText(widest, 0, 0, kScaleFont, 0)).cx;
-
-    m_left = kFontHeights[kAxisFont] + labelWidth;
     m_top = Truncate(1.5 * kFontHeights[kHeaderFont] + 0.5);
+    m_left = LeftMargin(picture, drawnAs, measure);
     m_right = m_designWidth - 2 * kFontHeights[kScaleFont];
     m_bottom = m_designHeight - kFontHeights[kAxisFont] - 2 * kFontHeights[kScaleFont];
     m_xScale = m_xMax - m_xMin != 0 ? (m_right - m_left) / (m_xMax - m_xMin) : 1.0;
@@ -451,10 +475,54 @@ CGraphPicture SimpleGraph::Draw()
 
     DrawGrid(picture);
     DrawCurves(picture, measure);
-    DrawLabels(picture, measure);
+    DrawLabels(picture, drawnAs, measure);
     DrawMarkers(picture);
     CGraphPicture copy(picture);  // normalised through the text form
     return copy;
+}
+
+// The left margin fits the widest y label: "0." and as many zeros as the
+// longest label has characters. Where the target draws the labels larger
+// than that leaves room for, it grows so that they stand clear of the y
+// caption.
+int32_t SimpleGraph::LeftMargin(const CGraphPicture& picture, const GraphTextBoxes& drawnAs,
+                                GraphTextMeasure& measure) const
+{
+    const int32_t decimals = TickDecimals(m_yTicks, 1.0);
+    size_t longest = 0;
+    double widestDrawn = 0.0;
+    for (const double tick : m_yTicks) {
+        const GraphText label = MakeText(YTickLabel(tick, decimals), 0, 0, kScaleFont, 2);
+        longest = std::max(longest, label.text.size());
+        const GraphTextBox box = drawnAs.Box(picture, label, measure);
+        widestDrawn = std::max(widestDrawn, box.right - box.left);
+    }
+    const std::string widest = FormatAxisNumber(0.0, static_cast<int32_t>(longest), nullptr, m_decimalSeparator);
+    const int32_t margin = kFontHeights[kAxisFont] + measure.Extent(picture, MakeText(widest, 0, 0, kScaleFont, 0)).cx;
+    if (m_yCaption.empty())
+        return margin;
+    // The labels end one unit left of the margin.
+    const double clear =
+        drawnAs.Box(picture, YCaptionText(), measure).right + LabelGap(picture, drawnAs, measure) + widestDrawn + 1;
+    return std::max(margin, Truncate(std::ceil(clear)));
+}
+
+// Tick labels stand at least a blank of their font apart, as drawn.
+double SimpleGraph::LabelGap(const CGraphPicture& picture, const GraphTextBoxes& drawnAs,
+                             GraphTextMeasure& measure) const
+{
+    const GraphTextBox blank = drawnAs.Box(picture, MakeText(" ", 0, 0, kScaleFont, 0), measure);
+    return blank.right - blank.left;
+}
+
+GraphText SimpleGraph::YCaptionText() const
+{
+    return MakeText(m_yCaption, 0, m_top, kAxisFont, 2, 90);
+}
+
+GraphText SimpleGraph::XCaptionText() const
+{
+    return MakeText(m_xCaption, m_right, m_designHeight - Truncate(1.2 * kFontHeights[kAxisFont] + 0.5), kAxisFont, 2);
 }
 
 void SimpleGraph::DrawGrid(CGraphPicture& picture) const
@@ -534,11 +602,11 @@ void SimpleGraph::DrawGapLabel(CGraphPicture& picture, GraphTextMeasure& measure
     picture.AddText(label);
 }
 
-void SimpleGraph::DrawLabels(CGraphPicture& picture, GraphTextMeasure& measure) const
+void SimpleGraph::DrawLabels(CGraphPicture& picture, const GraphTextBoxes& drawnAs, GraphTextMeasure& measure) const
 {
-    picture.AddText(MakeText(m_yCaption, 0, m_top, kAxisFont, 2, 90));
-    const GraphText xCaption =
-        MakeText(m_xCaption, m_right, m_designHeight - Truncate(1.2 * kFontHeights[kAxisFont] + 0.5), kAxisFont, 2);
+    const GraphText yCaption = YCaptionText();
+    const GraphText xCaption = XCaptionText();
+    picture.AddText(yCaption);
     picture.AddText(xCaption);
     picture.AddText(MakeText(m_title, m_designWidth / 2, 0, kHeaderFont, 6));
 
@@ -549,37 +617,49 @@ void SimpleGraph::DrawLabels(CGraphPicture& picture, GraphTextMeasure& measure) 
         picture.AddText(MakeText(YTickLabel(m_yTicks[i], yDecimals) + " ", m_left - 1, y, kScaleFont, 2));
     }
 
-    const int32_t xDecimals = TickDecimals(m_xTicks, m_flowDivisor);
-    const int32_t tickDistance = m_xTicks.size() >= 2 ? ToX(m_xTicks[1]) - ToX(m_xTicks[0]) : 0;
-    std::vector<GraphText> labels;
-    int32_t widest = 0;
-    for (const double tick : m_xTicks) {
-        labels.push_back(MakeText(FormatAxisNumber(tick / m_flowDivisor, xDecimals, nullptr, m_decimalSeparator),
-                                  ToX(tick) + 2, m_bottom, kScaleFont, 6));
-        widest = std::max(widest, measure.Extent(picture, labels.back()).cx);
+    std::vector<GraphTextBox> captions;
+    for (const GraphText* caption : {&yCaption, &xCaption}) {
+        if (!caption->text.empty())
+            captions.push_back(drawnAs.Box(picture, *caption, measure));
     }
-    const int32_t stride = LabelStride(widest, tickDistance);
-    for (size_t i = 0; i < labels.size(); ++i) {
-        GraphText& label = labels[i];
-        if (stride > 1) {
-            if (i % static_cast<size_t>(stride) == 0)
-                picture.AddText(label);
-            continue;
-        }
-        if (i % 2 == 1) {
-            // Crowded labels alternate between two rows; one that would run
-            // into the axis caption there is left out.
-            const zb::Size extent = measure.Extent(picture, label);
-            if (extent.cx > tickDistance) {
-                label.y += extent.cy;
-                const zb::Size caption = measure.Extent(picture, xCaption);
-                if (label.x + extent.cx / 2 > xCaption.x - caption.cx && label.y + extent.cy > xCaption.y &&
-                    !m_xCaption.empty())
-                    continue;
-            }
-        }
+    for (const GraphText& label : ArrangeXLabels(picture, drawnAs, measure, captions))
         picture.AddText(label);
+}
+
+// The x labels, each centred below its tick but kept inside the picture.
+// Where they do not stand apart in one row, they alternate between two rows,
+// or else every so many are shown. A label that would run into a caption is
+// left out.
+std::vector<GraphText> SimpleGraph::ArrangeXLabels(const CGraphPicture& picture, const GraphTextBoxes& drawnAs,
+                                                   GraphTextMeasure& measure,
+                                                   const std::vector<GraphTextBox>& captions) const
+{
+    const double gap = LabelGap(picture, drawnAs, measure);
+    const int32_t decimals = TickDecimals(m_xTicks, m_flowDivisor);
+    std::vector<PlacedLabel> labels;
+    for (const double tick : m_xTicks) {
+        GraphText label = MakeText(FormatAxisNumber(tick / m_flowDivisor, decimals, nullptr, m_decimalSeparator),
+                                   ToX(tick) + 2, m_bottom, kScaleFont, 6);
+        const GraphTextBox box = drawnAs.Box(picture, label, measure);
+        double shift = 0.0;
+        if (box.right > m_designWidth)
+            shift = m_designWidth - box.right;
+        if (box.left + shift < 0)
+            shift = -box.left;
+        label.x += WholeShift(shift);
+        labels.push_back({label, drawnAs.Box(picture, label, measure)});
     }
+
+    const double bottom = m_designHeight;
+    if (auto oneRow = ArrangeLabels(labels, 1, false, captions, gap, bottom))
+        return *oneRow;
+    if (auto twoRows = ArrangeLabels(labels, 1, true, captions, gap, bottom))
+        return *twoRows;
+    for (size_t stride = 2; stride <= labels.size(); ++stride) {
+        if (auto everyFew = ArrangeLabels(labels, stride, false, captions, gap, bottom))
+            return *everyFew;
+    }
+    return {};
 }
 
 void SimpleGraph::DrawMarkers(CGraphPicture& picture) const

@@ -9,6 +9,7 @@
 // further row; -DBL_MAX marks a point without a value, which is not drawn.
 #include "common/datatable/DataTable.h"
 #include "common/graph/CGraphPicture.h"
+#include "common/graph/GraphTextBoxes.h"
 
 #include <cfloat>
 #include <cstdint>
@@ -88,8 +89,10 @@ public:
 
     // The graph's curves, markers and texts; the table and the database are used only during the call.
     void MakeGraph(const GraphRequest& request);
-    // Lays out and emits the graph; the curves stay, so it can be called again.
-    CGraphPicture Draw();
+    // Lays out and emits the graph for a target that draws its texts as
+    // drawnAs does (the screen's way unless told); the curves stay, so it
+    // can be called again.
+    CGraphPicture Draw(const GraphTextBoxes& drawnAs = GraphTextBoxes());
 
     // A tick label: fixed-point with that many decimals; with decimals < 0 up
     // to six, trailing zeros removed, and their count into decimalsOut.
@@ -123,7 +126,13 @@ private:
     void DrawCurves(CGraphPicture& picture, GraphTextMeasure& measure) const;
     void DrawGapLabel(CGraphPicture& picture, GraphTextMeasure& measure, int32_t gapLeft, int32_t gapRight,
                       int32_t edgeA, int32_t edgeB) const;
-    void DrawLabels(CGraphPicture& picture, GraphTextMeasure& measure) const;
+    int32_t LeftMargin(const CGraphPicture& picture, const GraphTextBoxes& drawnAs, GraphTextMeasure& measure) const;
+    double LabelGap(const CGraphPicture& picture, const GraphTextBoxes& drawnAs, GraphTextMeasure& measure) const;
+    GraphText YCaptionText() const;
+    GraphText XCaptionText() const;
+    void DrawLabels(CGraphPicture& picture, const GraphTextBoxes& drawnAs, GraphTextMeasure& measure) const;
+    std::vector<GraphText> ArrangeXLabels(const CGraphPicture& picture, const GraphTextBoxes& drawnAs,
+                                          GraphTextMeasure& measure, const std::vector<GraphTextBox>& captions) const;
     void DrawMarkers(CGraphPicture& picture) const;
     int32_t ToX(double value) const;
     int32_t ToY(double value) const;

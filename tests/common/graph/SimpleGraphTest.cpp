@@ -1,6 +1,8 @@
 #include "common/graph/SimpleGraph.h"
+#include "common/graph/CGraphRenderer.h"
 #include "common/graph/GraphCaption.h"
 #include "common/graph/GraphTestSupport.h"
+#include "common/graph/GraphTextMeasure.h"
 #include "common/graph/GraphTexts.h"
 
 #include <gmock/gmock.h>
@@ -428,6 +430,137 @@ TEST(SimpleGraph, PicturesRoundTripThroughTheTextForm)
                 EXPECT_GT(read.Lines().size(), 20u);
             }
         }
+    }
+}
+
+// A report draws its graphs into boxes of 1185 x 900 report units (tenths
+// of a millimetre), their texts in the template's graph fonts: marker labels
+// in 8 pt, captions in 10 pt, titles in 12 pt, tick labels in 7 pt, made in
+// whole report units.
+constexpr int32_t kReportGraphWidth = 1185;
+constexpr int32_t kReportGraphHeight = 900;
+const GraphTextBoxes::FontHeights kReportFontHeights = {0, 28, 35, 42, 25};
+
+GraphTextBoxes ReportBoxes()
+{
+    return GraphTextBoxes::Report(kReportFontHeights, kReportGraphWidth, kReportGraphHeight);
+}
+
+std::string Describe(const GraphText& text, const GraphTextBox& box)
+{
+    return "\"" + text.text + "\" (" + std::to_string(box.left) + ", " + std::to_string(box.top) + ", " +
+        std::to_string(box.right) + ", " + std::to_string(box.bottom) + ")";
+}
+
+// What is wrong with the tick labels as the target draws them: a label
+// outside the picture, two labels of an axis closer than the gap side by
+// side, a label closer than that to a caption.
+std::vector<std::string> TickLabelFaults(const CGraphPicture& picture, const GraphTextBoxes& drawnAs, double gap)
+{
+    GraphTextMeasure measure;
+    std::vector<std::pair<const GraphText*, GraphTextBox>> xLabels, yLabels, captions;
+    for (const GraphText& text : picture.Texts()) {
+        const GraphTextBox box = drawnAs.Box(picture, text, measure);
+        if (text.font == 2)
+            captions.emplace_back(&text, box);
+        else if (text.font == 4)
+            (text.align == 6 ? xLabels : yLabels).emplace_back(&text, box);
+    }
+    std::vector<std::string> faults;
+    for (const auto* labels : {&xLabels, &yLabels}) {
+        for (size_t i = 0; i < labels->size(); ++i) {
+            const auto& [text, box] = (*labels)[i];
+            if (box.left < 0 || box.top < 0 || box.right > CGraphPicture::kDesignWidth ||
+                box.bottom > CGraphPicture::kDesignHeight)
+                faults.push_back(Describe(*text, box) + " outside the picture");
+            for (size_t j = i + 1; j < labels->size(); ++j) {
+                if (!box.StandsApartFrom((*labels)[j].second, gap))
+                    faults.push_back(Describe(*text, box) + " runs into " +
+                                     Describe(*(*labels)[j].first, (*labels)[j].second));
+            }
+            for (const auto& [caption, captionBox] : captions) {
+                if (!box.StandsApartFrom(captionBox, gap))
+                    faults.push_back(Describe(*text, box) + " runs into " + Describe(*caption, captionBox));
+            }
+        }
+    }
+    if (xLabels.size() < 2)
+        faults.push_back(std::to_string(xLabels.size()) + " x labels");
+    return faults;
+}
+
+// A meter's flows and its pressure drop at the largest flow; the velocity
+// rises with the flow, the pressure drop with its square.
+struct AxisCase {
+    const char* name;
+    double fromFlow;
+    double toFlow;
+    const char* flowUnit;
+    double largestDrop;
+};
+
+const AxisCase kAxisCases[] = {
+    {"water at 1000 kg/h", 13, 1000, "kg/h", 0.35},
+    {"micro meter at 0.00002 kg/s", 0.0000086, 0.00002, "kg/s", 0.022},
+    {"micro meter at 0.0000456789 kg/s", 0.0000086, 0.0000456789, "kg/s", 0.05},
+    {"micro meter at 0.000072 t/h", 0.000031, 0.000072, "t/h", 0.022},
+    {"older result at 1e-7 kg/s", 0, 1e-7, "kg/s", 0.00001},
+    {"a drop of 0.0002 bar", 13, 1000, "kg/h", 0.0002},
+    {"large flows", 0, 123456789, "kg/h", 5000},
+};
+
+CGraphPicture DrawAxisCase(const AxisCase& c, int32_t type, const std::string& language, const GraphTextBoxes& drawnAs)
+{
+    const double top = c.toFlow;
+    const double largestDrop = c.largestDrop;
+    const DataTable table = MakeResultTable(c.fromFlow, top, 15, {[&](double flow) {
+                                                const double share = flow / top;
+                                                return type == PRESSUREDROP_GRAPH ? largestDrop * share * share
+                                                    : type == VELOCITY_GRAPH      ? 0.16 * share
+                                                                                  : Error(1000 * share);
+                                            }});
+    GraphRequest request = Request(type, table);
+    request.flowUnit = c.flowUnit;
+    request.language = language;
+    request.operatingFlow = top;
+    SimpleGraph graph;
+    graph.SetDecimalSeparator(language == "de" ? ',' : '.');
+    graph.MakeGraph(request);
+    return graph.Draw(drawnAs);
+}
+
+// Tiny and large flows and drops in both languages: at the size the report
+// draws them, and on screen, every tick label of every graph stands apart
+// from its neighbours, inside the picture and clear of both captions.
+TEST(SimpleGraph, TickLabelsStandApartWhereverTheGraphIsDrawn)
+{
+    const double reportGap =
+        kReportFontHeights[4] / CGraphRenderer::FitScale(kReportGraphWidth, kReportGraphHeight) / 4;
+    const struct {
+        const char* name;
+        GraphTextBoxes drawnAs;
+        double gap;  // a quarter of the tick labels' em
+    } targets[] = {{"report", ReportBoxes(), reportGap}, {"screen", GraphTextBoxes(), 14.0 / 4}};
+    for (const AxisCase& c : kAxisCases) {
+        for (const int32_t type : {PRESSUREDROP_GRAPH, VELOCITY_GRAPH, ERROR_GRAPH}) {
+            for (const std::string language : {"en", "de"}) {
+                for (const auto& target : targets) {
+                    const CGraphPicture picture = DrawAxisCase(c, type, language, target.drawnAs);
+                    EXPECT_THAT(TickLabelFaults(picture, target.drawnAs, target.gap), testing::IsEmpty())
+                        << c.name << ", graph " << type << ", " << language << ", " << target.name;
+                }
+            }
+        }
+    }
+}
+
+// Labels that stand apart in the report's fonts keep the layout they have on
+// screen.
+TEST(SimpleGraph, AnOrdinaryGraphKeepsItsLayoutInTheReport)
+{
+    for (const int32_t type : {PRESSUREDROP_GRAPH, VELOCITY_GRAPH, ERROR_GRAPH}) {
+        const CGraphPicture onScreen = DrawAxisCase(kAxisCases[0], type, "en", GraphTextBoxes());
+        EXPECT_EQ(DrawAxisCase(kAxisCases[0], type, "en", ReportBoxes()).ToString(), onScreen.ToString()) << type;
     }
 }
 
