@@ -1414,7 +1414,8 @@ TEST_F(WholeRoadTest, ASavedProjectKeepsItsResultAndSizesAsBefore)
     for (std::size_t at = older.find(normvalue); at != std::string::npos; at = older.find(normvalue, at + 1)) {
         const std::size_t begin = at + normvalue.size();
         const std::size_t end = older.find('"', begin);
-        older.replace(begin, end - begin, FormatDocumentDouble(ParseDocumentDouble(older.c_str() + begin)));
+        older.replace(begin, end - begin,
+                      FormatDocumentDouble(ParseDocumentNumber(older.substr(begin, end - begin)).value()));
     }
     ASSERT_NE(older.find("normvalue=\"0.000084\""), std::string::npos);
 
