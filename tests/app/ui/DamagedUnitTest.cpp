@@ -105,14 +105,6 @@ bool ProjectHoldsOnlyFiniteValues()
     });
 }
 
-const std::map<std::string, std::string> kWarnings = {
-    {"en",
-     "The units of these values in the project cannot be read, so the values were not taken. Please enter them "
-     "again:\n\n"},
-    {"de",
-     "Die Einheiten dieser Werte im Projekt können nicht gelesen werden, daher wurden die Werte nicht übernommen. "
-     "Bitte geben Sie sie neu ein:\n\n"}};
-
 }  // namespace
 
 class DamagedUnitTest : public WholeRoadTest {
@@ -176,7 +168,7 @@ protected:
         std::set<std::string> elements = ElementsOf(c.damages);
         const std::string name = std::to_string(++m_opened);
         Open(text, name + ".zbt");
-        const std::vector<std::string> warning{kWarnings.at(c.language) + c.named};
+        const std::vector<std::string> warning{kRefusedValuesWarning.at(c.language) + c.named};
         EXPECT_EQ(m_boxes.texts, warning);
         std::vector<std::string> shown;
         for (const std::string& element : elements)

@@ -6,8 +6,10 @@
 #include "app/model/CProjectData.h"
 #include "app/sizing/CoreInterface.h"
 #include "app/ui/CMainFrame.h"
+#include "common/text/TextIds.h"
 #include "core/RecordingMessageBoxService.h"
 #include "core/server/CoreRegistration.h"
+#include "framework/ApplicationTexts.h"
 #include "support/ChildProcess.h"
 #include "support/FileContents.h"
 #include "support/TestEnvironment.h"
@@ -123,9 +125,7 @@ TEST_F(ShellCommandTest, PrintOfAProjectWhoseNumbersAreNoneSaysSoAndPrintsNothin
         {"density inf",
          "<density value=\"998.200000\"",
          "<density value=\"inf\"",
-         {"The units of these values in the project cannot be read, so the values were not taken. Please enter them "
-          "again:\n\nDensity: inf kg/m³\n",
-          selectMeter}},
+         {ApplicationTexts().Text(IDS_ERROR_UNREADABLE_UNITS) + "\n\nDensity: inf kg/m³\n", selectMeter}},
     };
     int printed = 0;
     for (const auto& c : cases) {

@@ -1747,13 +1747,6 @@ TEST_F(WholeRoadTest, AValueWhoseUnitCannotBeReadIsNamedOnOpeningAndRefusedBefor
     const std::map<std::string, int> fields = {{"temperature", datapage::IDC_TEMPERATURE},
                                                {"density", datapage::IDC_DENSITY},
                                                {"maxflow", datapage::IDC_FLOW_MAX}};
-    const std::map<std::string, std::string> messages = {
-        {"en",
-         "The units of these values in the project cannot be read, so the values were not taken. Please enter "
-         "them again:\n\n"},
-        {"de",
-         "Die Einheiten dieser Werte im Projekt können nicht gelesen werden, daher wurden die Werte nicht "
-         "übernommen. Bitte geben Sie sie neu ein:\n\n"}};
     struct Edit {
         std::string element, attribute, value;
     };
@@ -1848,7 +1841,7 @@ TEST_F(WholeRoadTest, AValueWhoseUnitCannotBeReadIsNamedOnOpeningAndRefusedBefor
         m_dialogs.path = WrittenProject(folder / (std::to_string(++opened) + ".zbt"), text);
         m_boxes.texts.clear();
         ASSERT_TRUE(m_frame->Document()->FileOpen());
-        EXPECT_EQ(m_boxes.texts, std::vector<std::string>{messages.at(c.language) + c.named});
+        EXPECT_EQ(m_boxes.texts, std::vector<std::string>{kRefusedValuesWarning.at(c.language) + c.named});
         ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
         QCoreApplication::processEvents();
         for (const std::string& element : elements)
