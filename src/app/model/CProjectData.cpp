@@ -17,8 +17,8 @@ struct SavedValue {
     UnitValue& (*of)(SubstanceData&, FlowValue&);
     int32_t category;
     unsigned nameId;
-    bool SubstanceData::*
-        entered;  // the temperature's and the pressure's; a number other than 0 is entered for the rest
+    // The temperature's and the pressure's; a number other than 0 is entered for the rest.
+    bool SubstanceData::*entered;
 };
 
 // The value's number in its internal unit; not finite when that is none.
