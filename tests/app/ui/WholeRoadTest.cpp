@@ -1337,8 +1337,9 @@ TEST_F(WholeRoadTest, AMeterAtItsTemperatureLimitIsListedHoweverTheTemperatureIs
 }
 
 // A project value that the field cannot show as it is counts as what the
-// field shows: a density of 1e-320 shows 0.0, one beyond the doubles INF, and
-// both are refused before sizing, as a typed 0 is.
+// field shows: a density of 1e-320 shows 0.0 and is refused before sizing, as
+// a typed 0 is; one beyond the doubles is no number, named as found on
+// opening, and refused alike.
 TEST_F(WholeRoadTest, AValueTheFieldCannotShowIsRefusedAsShown)
 {
     QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
@@ -1350,8 +1351,17 @@ TEST_F(WholeRoadTest, AValueTheFieldCannotShowIsRefusedAsShown)
     const std::string saved = zb::test::ReadWholeFile(file);
     const std::string density = "<density value=\"998.200000\"";
     ASSERT_NE(saved.find(density), std::string::npos);
-    for (const auto& [written, shown] : {std::pair{"1e-320", "0.0"}, {"1e999", "INF"}}) {
+    const struct {
+        const char* written;
+        const char* shown;
+        std::vector<std::string> opening;  // the messages on opening
+    } cases[] = {
+        {"1e-320", "0.0", {}},
+        {"1e999", "", {kRefusedValuesWarning.at("en") + "Density: 1e999 kg/m³\n"}},
+    };
+    for (const auto& [written, shown, opening] : cases) {
         SCOPED_TRACE(written);
+        m_boxes.texts.clear();
         std::string text = saved;
         text.replace(text.find(density), density.size(), std::string("<density value=\"") + written + "\"");
         std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
@@ -1361,6 +1371,7 @@ TEST_F(WholeRoadTest, AValueTheFieldCannotShowIsRefusedAsShown)
         ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
         QCoreApplication::processEvents();
         EXPECT_EQ(FieldText(page, datapage::IDC_DENSITY), shown);
+        EXPECT_EQ(m_boxes.texts, opening);
         m_boxes.texts.clear();
         ClickCalculateMeters(page);
         EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
