@@ -175,6 +175,9 @@ protected:
             if (kControls.count(element))
                 shown.push_back(Shown(page, element));
         EXPECT_EQ(shown, c.shown);
+        zb::test::SaveScreenshot(m_frame->grab().toImage(),
+                                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                                     name);
         EXPECT_EQ(g_projectData.ValidSelectedResult(), nullptr);
         EXPECT_TRUE(ProjectHoldsOnlyFiniteValues());
         m_boxes.texts.clear();
