@@ -84,8 +84,9 @@ TEST(DocumentNumbersTest, ADoubleIsReadOnlyFromATextThatIsOneFiniteNumber)
         SCOPED_TRACE(c.text);
         const std::optional<double> read = ParseDocumentNumber(c.text);
         EXPECT_EQ(read, c.expected);
-        if (read && c.expected)
+        if (read && c.expected) {
             EXPECT_EQ(std::signbit(*read), std::signbit(*c.expected));
+        }
     }
 }
 
