@@ -1,8 +1,10 @@
 #include "physical/SavedUnit.h"
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "physical/CUserUnits.h"
 #include "physical/UnitTable.h"
@@ -55,22 +57,63 @@ bool IsReadable(const UnitValue& value)
     return UnitValue::IsReadableConversion(value.conversionfactor, value.conversionoffset);
 }
 
-template <class Accessor> bool Resolve(UnitValue& value, CSubstanceDatabase& database)
+// Whether the row is a unit of the category's list: the flow table holds the
+// mass and the volume flow units.
+template <class Accessor> bool IsOfCategory(const Accessor& row, int32_t category)
+{
+    if constexpr (std::is_same_v<Accessor, CFactorUFlowRateAccessor>)
+        return std::strchr(row.FlowType, category == USERUNIT_MASSFLOW ? 'M' : 'V') != nullptr;
+    else
+        return true;
+}
+
+// Whether the label names a unit of another category's list.
+bool NamesUnitOfAnotherCategory(const UnitValue& value, int32_t category, CSubstanceDatabase& database)
+{
+    bool named = false;
+    for (const int32_t other : {USERUNIT_VOLUMEFLOW, USERUNIT_MASSFLOW, USERUNIT_TEMPERATURE, USERUNIT_PRESSURE,
+                                USERUNIT_DENSITY, USERUNIT_VISCOSITY}) {
+        if (other == category || named)
+            continue;
+        VisitUnitTableOf(other, [&]<class Accessor>(std::type_identity<Accessor>) {
+            ListUnitTable<Accessor>(database.GetSession(), [&](const Accessor& row) {
+                named = named || (IsOfCategory(row, other) && SameLabel(value, RowUnit(row, database)));
+            });
+        });
+    }
+    return named;
+}
+
+// Whether the value's number has in the row the internal value saved with it.
+bool GivesSavedInternalValue(const UnitValue& value, UnitValue row, const SavedInternalValue& internalIn)
+{
+    row.value = value.value;
+    row.normvalue = value.normvalue;
+    return UnitValue::IsSameInternalValue(internalIn(row), value.normvalue);
+}
+
+template <class Accessor>
+bool Resolve(UnitValue& value, int32_t category, CSubstanceDatabase& database, const SavedInternalValue& internalIn)
 {
     Accessor row;
     const bool indexNamesRow = value.unitindex > 0 && ReadUnitById(database.GetSession(), value.unitindex, row);
-    if (indexNamesRow) {
+    if (indexNamesRow && IsOfCategory(row, category)) {
         const UnitValue own = RowUnit(row, database);
         const bool sameConversion = SameConversion(value, own);
         if (SameLabel(value, own) || (sameConversion && own.HasVariantLabel())) {
-            // Index and label agree: a conversion that says otherwise is damaged.
-            if (!sameConversion)
-                TakeUnit(value, own);
-            return true;
+            if (sameConversion)
+                return true;
+            // Index and label agree: a conversion that cannot be read is
+            // damaged, as is another one that the number was not sized in.
+            const bool rowTaken = !IsReadable(value) || GivesSavedInternalValue(value, own, internalIn);
+            TakeUnit(value, own);
+            return rowTaken;
         }
     }
     std::optional<UnitValue> labelled, described;
     const HRESULT hr = ListUnitTable<Accessor>(database.GetSession(), [&](const Accessor& candidate) {
+        if (!IsOfCategory(candidate, category))
+            return;
         const UnitValue unit = RowUnit(candidate, database);
         if (!SameLabel(value, unit))
             return;
@@ -90,6 +133,10 @@ template <class Accessor> bool Resolve(UnitValue& value, CSubstanceDatabase& dat
         TakeUnit(value, labelled.value_or(UnitValue()));
         return false;
     }
+    if (!labelled && NamesUnitOfAnotherCategory(value, category, database)) {
+        TakeUnit(value, UnitValue());
+        return false;
+    }
     if (indexNamesRow)
         TakeUnit(value, UserUnitOf(value));
     return true;
@@ -97,10 +144,12 @@ template <class Accessor> bool Resolve(UnitValue& value, CSubstanceDatabase& dat
 
 }  // namespace
 
-bool ResolveSavedUnit(UnitValue& value, int32_t category, CSubstanceDatabase& database)
+bool ResolveSavedUnit(UnitValue& value, int32_t category, CSubstanceDatabase& database,
+                      const SavedInternalValue& internalIn)
 {
     bool readable = IsReadable(value);
-    VisitUnitTableOf(
-        category, [&]<class Accessor>(std::type_identity<Accessor>) { readable = Resolve<Accessor>(value, database); });
+    VisitUnitTableOf(category, [&]<class Accessor>(std::type_identity<Accessor>) {
+        readable = Resolve<Accessor>(value, category, database, internalIn);
+    });
     return readable;
 }

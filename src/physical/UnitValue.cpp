@@ -11,14 +11,6 @@ namespace {
 // Unit rows whose label differs between editions of the unit database.
 constexpr std::array<int32_t, 6> kUnitsWithVariantLabels = {1, 2, 7, 27, 29, 74};
 
-// Projects were once saved with internal values of six decimals: such a value
-// is the one the same input gives now, though a small one differs by more
-// than a thousandth (a gas density of 0.000083764 kg/dm3 saved as 0.000084).
-bool IsSameNormValue(double a, double b)
-{
-    return IsAlmostEqual(a, b) || IsSameSavedNumber(a, b);
-}
-
 }  // namespace
 
 void UnitValue::Reset()
@@ -34,7 +26,7 @@ UnitValue& UnitValue::CopyFrom(const UnitValue& source)
 
 bool UnitValue::IsEqual(const UnitValue& other) const
 {
-    if (!IsAlmostEqual(value, other.value) || !IsSameNormValue(normvalue, other.normvalue))
+    if (!IsAlmostEqual(value, other.value) || !IsSameInternalValue(normvalue, other.normvalue))
         return false;
     if (unitindex != other.unitindex)
         return false;
@@ -55,6 +47,12 @@ bool UnitValue::HasVariantLabel() const
 bool UnitValue::IsReadableConversion(double factor, double offset)
 {
     return std::isfinite(factor) && factor > 0.0 && std::isfinite(offset);
+}
+
+bool UnitValue::IsSameInternalValue(double a, double b)
+{
+    // Projects were once saved with internal values of six decimals.
+    return IsAlmostEqual(a, b) || IsSameSavedNumber(a, b);
 }
 
 double UnitValue::ToNormValue(UnitValue v, const double* reference)

@@ -23,9 +23,8 @@ struct UnitValue {
     // Every number 0 (the factor too) and an empty unit name.
     void Reset();
     UnitValue& CopyFrom(const UnitValue& source);
-    // Doubles within a thousandth (internal values also when one is the
-    // other as an older file saved it, IsSameSavedNumber), integers and names
-    // exactly; the unit names
+    // Doubles within a thousandth (internal values as IsSameInternalValue),
+    // integers and names exactly; the unit names
     // may differ when this value's unit index is one of the units that carry
     // another label in some editions (1, 2, 7, 27, 29, 74).
     bool IsEqual(const UnitValue& other) const;
@@ -35,6 +34,10 @@ struct UnitValue {
     // A factor that is a finite number above 0 and a finite offset: any other
     // conversion gives every number the same internal value, or none.
     static bool IsReadableConversion(double factor, double offset);
+    // Internal values within a thousandth, or one the other as an older file
+    // saved it (IsSameSavedNumber): a small one then differs by more (a gas
+    // density of 0.000083764 kg/dm3 saved as 0.000084).
+    static bool IsSameInternalValue(double a, double b);
 
     // The internal value of v.value; the reference multiplies it only when
     // given and flag bit 0 is set. Nothing is stored.

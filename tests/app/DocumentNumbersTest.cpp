@@ -4,26 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
+#include <optional>
 
 namespace {
 
-TEST(DocumentNumbersTest, WrittenAsPrintfAndReadAsAtofAndAtoiWithoutOverflow)
+TEST(DocumentNumbersTest, WrittenAsPrintfAndReadAsAtoiWithoutOverflow)
 {
     EXPECT_EQ(FormatDocumentDouble(1.5), "1.500000");
     EXPECT_EQ(FormatDocumentDouble(-0.0000004), "-0.000000");
     EXPECT_EQ(FormatDocumentDouble(1234567.1234567), "1234567.123457");
     EXPECT_EQ(FormatDocumentInt(-42), "-42");
-
-    struct DoubleCase {
-        const char* text;
-        double expected;
-    };
-    const DoubleCase doubles[] = {
-        {"1.500000", 1.5},  {"  -2.25xyz", -2.25}, {"", 0.0},    {"abc", 0.0},
-        {"1e999", DBL_MAX}, {"-1e999", -DBL_MAX},  {"3,5", 3.0}, {nullptr, 0.0},
-    };
-    for (const DoubleCase& c : doubles)
-        EXPECT_EQ(ParseDocumentDouble(c.text), c.expected) << (c.text ? c.text : "(null)");
 
     struct IntCase {
         const char* text;
@@ -45,6 +36,60 @@ TEST(DocumentNumbersTest, WrittenAsPrintfAndReadAsAtofAndAtoiWithoutOverflow)
         EXPECT_EQ(ParseDocumentInt(c.text), c.expected) << (c.text ? c.text : "(null)");
 }
 
+// A double is read only from a text that is one finite decimal number: no
+// other text is taken as 0, nor one beyond the largest double as that.
+TEST(DocumentNumbersTest, ADoubleIsReadOnlyFromATextThatIsOneFiniteNumber)
+{
+    const struct {
+        const char* text;
+        std::optional<double> expected;
+    } cases[] = {
+        {"1.500000", 1.5},
+        {"  -2.25\t", -2.25},
+        {"+7", 7.0},
+        {"5.", 5.0},
+        {".5", 0.5},
+        {"1e3", 1000.0},
+        {"2.5E-3", 0.0025},
+        {"-0.000000", -0.0},
+        {"0.0000000000000000000000000000000000000000000000001", 1e-49},
+        {"1e-400", 0.0},
+        {"1797693134862315708145274237317043567980705675258449965989174768031572607800285387605895586327668781715404589"
+         "53"
+         "514382464234321326889464182768467546703537516986049910576551282076245490090389328944075868508455133942304583"
+         "236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368.000000",
+         DBL_MAX},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"abc", std::nullopt},
+        {"inf", std::nullopt},
+        {"-INF", std::nullopt},
+        {"infinity", std::nullopt},
+        {"nan", std::nullopt},
+        {"NaN", std::nullopt},
+        {"0x1p10", std::nullopt},
+        {"1e309", std::nullopt},
+        {"1e400", std::nullopt},
+        {"-1e999", std::nullopt},
+        {"2.25xyz", std::nullopt},
+        {"3,5", std::nullopt},
+        {"1e", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"--1", std::nullopt},
+        {"1 2", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<double> read = ParseDocumentNumber(c.text);
+        EXPECT_EQ(read, c.expected);
+        if (read && c.expected) {
+            EXPECT_EQ(std::signbit(*read), std::signbit(*c.expected));
+        }
+    }
+}
+
 // A value that six decimals would change is written with the digits it
 // needs; one that they keep is written as before.
 TEST(DocumentNumbersTest, ExactValuesReadBackAsTheyWere)
@@ -60,9 +105,11 @@ TEST(DocumentNumbersTest, ExactValuesReadBackAsTheyWere)
     for (const auto& c : cases) {
         const std::string text = FormatExactDocumentDouble(c.value);
         EXPECT_EQ(text, c.text);
-        EXPECT_EQ(ParseDocumentDouble(text.c_str()), c.value) << text;
+        EXPECT_EQ(ParseDocumentNumber(text), c.value) << text;
     }
-    EXPECT_EQ(ParseDocumentDouble(FormatExactDocumentDouble(DBL_MIN).c_str()), DBL_MIN);
+    EXPECT_EQ(ParseDocumentNumber(FormatExactDocumentDouble(DBL_MIN)), DBL_MIN);
+    EXPECT_EQ(ParseDocumentNumber(FormatExactDocumentDouble(DBL_MAX)), DBL_MAX);
+    EXPECT_EQ(ParseDocumentNumber(FormatExactDocumentDouble(-DBL_TRUE_MIN)), -DBL_TRUE_MIN);
 }
 
 // An internal value keeps the six decimals that older versions wrote while
@@ -80,7 +127,7 @@ TEST(DocumentNumbersTest, InternalValuesReadBackAsTheyWereSized)
     for (const auto& c : cases) {
         const std::string text = FormatInternalDocumentDouble(c.value);
         EXPECT_EQ(text, c.text);
-        EXPECT_EQ(RoundToShownDigits(ParseDocumentDouble(text.c_str())), RoundToShownDigits(c.value)) << text;
+        EXPECT_EQ(RoundToShownDigits(ParseDocumentNumber(text).value()), RoundToShownDigits(c.value)) << text;
     }
 }
 

@@ -432,9 +432,12 @@ std::string Document(const std::string& rootStart, const std::string& result = "
         device + "<preselection metertype=\"4\"/>" + result + "</zentrobalt>";
 }
 
-std::string ResultWithTables(const std::string& tables)
+// A result of valid flows without limits, or with these flows and limits.
+std::string ResultWithTables(const std::string& tables,
+                             const std::string& numbers = "maxflow=\"1500\" minflow=\"15\" chokedflowlimit=\"NONE\" "
+                                                          "maxvelocitylimit=\"\"")
 {
-    return "<result dbid=\"9\" meter=\"M\" chokedflowlimit=\"NONE\" maxvelocitylimit=\"\">" + tables + "</result>";
+    return "<result dbid=\"9\" meter=\"M\" " + numbers + ">" + tables + "</result>";
 }
 
 std::string Table(const char* type, const std::optional<std::string>& data, const std::optional<std::string>& graph)
@@ -539,6 +542,23 @@ TEST_F(ProjectDocumentTest, DocumentsThatAreRefusedOrRead)
              EXPECT_EQ(p.m_commission.m_customer, "Müller €");
              EXPECT_EQ(p.m_commission.m_tagNo, "Grüß");
          }},
+        {"limits as numbers", Document(root, ResultWithTables("", "maxflow=\"1500\" minflow=\"15\" chokedflowlimit=\"1200.5\" maxvelocitylimit=\"none\"")),
+         LoadsWithResult,
+         [](const CProjectData& p) {
+             const MeterResult& r = p.m_meterResults[0];
+             EXPECT_EQ(r.m_minValidFlow, 15.0);
+             EXPECT_EQ(r.m_maxValidFlow, 1500.0);
+             EXPECT_EQ(r.m_chokedFlowLimit, 1200.5);
+             EXPECT_EQ(r.m_maxVelocityLimit, DBL_MAX);
+         }},
+        // Flows and limits that are no numbers: the result is not read as one.
+        {"minflow nan", Document(root, ResultWithTables("", "maxflow=\"1000\" minflow=\"nan\"")), LoadsWithoutResult, noCheck},
+        {"maxflow inf", Document(root, ResultWithTables("", "maxflow=\"inf\" minflow=\"36\"")), LoadsWithoutResult, noCheck},
+        {"maxflow 1e309", Document(root, ResultWithTables("", "maxflow=\"1e309\" minflow=\"36\"")), LoadsWithoutResult, noCheck},
+        {"minflow empty", Document(root, ResultWithTables("", "maxflow=\"1000\" minflow=\"\"")), LoadsWithoutResult, noCheck},
+        {"no flows", Document(root, ResultWithTables("", "")), LoadsWithoutResult, noCheck},
+        {"choked flow limit text", Document(root, ResultWithTables("", "maxflow=\"1000\" minflow=\"36\" chokedflowlimit=\"abc\"")), LoadsWithoutResult, noCheck},
+        {"velocity limit -inf", Document(root, ResultWithTables("", "maxflow=\"1000\" minflow=\"36\" maxvelocitylimit=\"-inf\"")), LoadsWithoutResult, noCheck},
         {"numbers beyond their range", Document(root, "", "<comission/>", "<device deviceid=\"99999999999\"/>") ,
          LoadsWithoutResult, [](const CProjectData& p) { EXPECT_EQ(p.m_deviceId, 2147483647); }},
     };

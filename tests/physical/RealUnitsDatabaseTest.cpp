@@ -23,6 +23,12 @@ using zb::test::StatusText;
 
 constexpr int32_t kCelsius = 1, kBar = 2, kGauge = 1, kAbsolute = 2;
 
+// The internal value of a number in a unit without a reference density.
+double PlainInternalValue(const UnitValue& unit)
+{
+    return UnitValue::ToNormValue(unit, nullptr);
+}
+
 class RealUnitsDatabaseTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -366,16 +372,81 @@ TEST_F(RealUnitsDatabaseTest, ASavedUnitIsTheOneItsLabelAndConversionDescribe)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        UnitValue value = zb::test::MakeUnitValue(12.5, 3.25, c.label, c.index, c.factor, c.offset, c.flags);
-        EXPECT_EQ(ResolveSavedUnit(value, c.category, *s_database), c.readable);
+        // Saved with the internal value that the number has in the unit it resolves to.
+        const double internal = 12.5 * c.resolvedFactor + c.resolvedOffset;
+        UnitValue value = zb::test::MakeUnitValue(12.5, internal, c.label, c.index, c.factor, c.offset, c.flags);
+        EXPECT_EQ(ResolveSavedUnit(value, c.category, *s_database, PlainInternalValue), c.readable);
         EXPECT_EQ(value.unitindex, c.resolvedIndex);
         EXPECT_EQ(value.unitname, c.resolvedLabel);
         EXPECT_EQ(value.conversionfactor, c.resolvedFactor);
         EXPECT_EQ(value.conversionoffset, c.resolvedOffset);
         EXPECT_EQ(value.conversionflags, c.flags);
         EXPECT_EQ(value.value, 12.5);
-        EXPECT_EQ(value.normvalue, 3.25);
+        EXPECT_EQ(value.normvalue, internal);
     }
+}
+
+// A saved unit that says two things is not read as a third: a label of
+// another quantity's list (a volume unit on a mass flow, a temperature unit
+// on a density) leaves the number unread without a unit, and so does a
+// conversion that its ID and label contradict where their row does not give
+// the internal value saved; the row is taken where it does, or where the
+// conversion cannot be read at all.
+TEST_F(RealUnitsDatabaseTest, ASavedUnitThatSaysTwoThingsIsNotReadAsAThird)
+{
+    constexpr double kGasDensity = 0.0012;  // kg/dm3, which the test's internal values multiply a volume by
+    const auto volumeTimesDensity = [](const UnitValue& unit) {
+        return UnitValue::ToNormValue(unit, nullptr) * kGasDensity;
+    };
+    const struct {
+        const char* what;
+        int32_t category;
+        int32_t index;
+        const char* label;
+        double factor, offset;
+        double internal;  // saved with the value 1000
+        bool readable;
+        int32_t resolvedIndex;  // 0: no unit
+        double resolvedFactor;
+    } cases[] = {
+        {"m3/h at its row on a mass flow", USERUNIT_MASSFLOW, 2, "m³/h", 1000.0, 0.0, 998200.0, false, 0, 0.0},
+        {"m3/h at the row of kg/h on a mass flow", USERUNIT_MASSFLOW, 74, "m3/h", 1000.0, 0.0, 998200.0, false, 0, 0.0},
+        {"l/min at ID 0 on a mass flow", USERUNIT_MASSFLOW, 0, "l/min", 60.0, 0.0, 60000.0, false, 0, 0.0},
+        {"kg/h at its row on a volume flow", USERUNIT_VOLUMEFLOW, 74, "kg/h", 1.0, 0.0, 1000.0, false, 0, 0.0},
+        {"degrees C on a density", USERUNIT_DENSITY, 1, "°C", 1.0, 273.0, 1273.0, false, 0, 0.0},
+        {"kg/m3 on a temperature", USERUNIT_TEMPERATURE, 29, "kg/m³", 0.001, 0.0, 1.0, false, 0, 0.0},
+        {"bar on a viscosity", USERUNIT_VISCOSITY, 2, "bar", 1.0, 0.0, 1000.0, false, 0, 0.0},
+        {"kg/s with the factor of kg/h, sized so", USERUNIT_MASSFLOW, 76, "kg/s", 1.0, 0.0, 1000.0, false, 76, 3600.0},
+        {"kg/s with the factor of kg/h, sized in kg/s", USERUNIT_MASSFLOW, 76, "kg/s", 1.0, 0.0, 3600000.0, true, 76,
+         3600.0},
+        {"kg/m3 by 0.002, sized so", USERUNIT_DENSITY, 29, "kg/m³", 0.002, 0.0, 2.0, false, 29, 0.001},
+        {"kg/m3 by 0.002, sized in kg/m3", USERUNIT_DENSITY, 29, "kg/m³", 0.002, 0.0, 1.0, true, 29, 0.001},
+        {"kg/m3 by 0.002, no internal value saved", USERUNIT_DENSITY, 29, "kg/m³", 0.002, 0.0, NAN, false, 29, 0.001},
+        {"kg/m3 by nan, whatever was saved", USERUNIT_DENSITY, 29, "kg/m³", NAN, 0.0, NAN, true, 29, 0.001},
+        {"degrees C without its offset, sized so", USERUNIT_TEMPERATURE, 1, "°C", 1.0, 0.0, 1000.0, false, 1, 1.0},
+        {"degrees C by an offset of nan, whatever was saved", USERUNIT_TEMPERATURE, 1, "°C", 1.0, NAN, 1000.0, true, 1,
+         1.0},
+        {"a user unit with a flow's label on a mass flow", USERUNIT_MASSFLOW, 0, "* m³/h", 2.0, 0.0, 2000.0, true, 0,
+         2.0},
+        {"a label that no list has", USERUNIT_DENSITY, 99, "kg/Xl", 2.0, 0.0, 2000.0, true, 99, 2.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UnitValue value = zb::test::MakeUnitValue(1000.0, c.internal, c.label, c.index, c.factor, c.offset);
+        EXPECT_EQ(ResolveSavedUnit(value, c.category, *s_database, PlainInternalValue), c.readable);
+        EXPECT_EQ(value.unitindex, c.resolvedIndex);
+        EXPECT_EQ(value.conversionfactor, c.resolvedFactor);
+        EXPECT_EQ(value.unitname, c.resolvedFactor == 0.0 ? "" : c.label);
+        EXPECT_EQ(value.value, 1000.0);
+        EXPECT_TRUE(value.normvalue == c.internal || std::isnan(c.internal));
+    }
+
+    // A volume flow's internal value is a mass flow: its density tells.
+    UnitValue volume = zb::test::MakeUnitValue(1000.0, 1000.0 * 1000.0 * kGasDensity, "m³/h", 7, 1.0);
+    EXPECT_TRUE(ResolveSavedUnit(volume, USERUNIT_VOLUMEFLOW, *s_database, volumeTimesDensity));
+    EXPECT_EQ(volume.conversionfactor, 1000.0);
+    volume = zb::test::MakeUnitValue(1000.0, 1000.0 * kGasDensity, "m³/h", 7, 1.0);
+    EXPECT_FALSE(ResolveSavedUnit(volume, USERUNIT_VOLUMEFLOW, *s_database, volumeTimesDensity));
 }
 
 TEST(RealUnitsDatabaseFileTest, PassesSqliteIntegrityCheck)

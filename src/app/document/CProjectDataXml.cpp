@@ -16,8 +16,10 @@
 
 #include <tinyxml2.h>
 
+#include <cmath>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -57,9 +59,17 @@ const char* Text(const XMLElement* element, const char* name)
     return value ? value : "";
 }
 
+// NaN where the text holds no finite number.
 double Double(const XMLElement* element, const char* name)
 {
-    return ParseDocumentDouble(Text(element, name));
+    return ParseDocumentNumber(Text(element, name)).value_or(NAN);
+}
+
+// A number of the fluid without a unit: 0, as none entered, where the text
+// holds no finite number; the sizing refuses a gas without its numbers.
+double FluidNumber(const XMLElement* element, const char* name)
+{
+    return ParseDocumentNumber(Text(element, name)).value_or(0.0);
 }
 
 std::int32_t Int(const XMLElement* element, const char* name)
@@ -67,10 +77,27 @@ std::int32_t Int(const XMLElement* element, const char* name)
     return ParseDocumentInt(Text(element, name));
 }
 
+// DBL_MAX for no limit; NaN where the text holds no finite number.
 double Limit(const XMLElement* element, const char* name)
 {
     const char* text = Text(element, name);
-    return *text == '\0' || zb::EqualsIgnoreAsciiCase(text, "none") ? DBL_MAX : ParseDocumentDouble(text);
+    return *text == '\0' || zb::EqualsIgnoreAsciiCase(text, "none") ? DBL_MAX : Double(element, name);
+}
+
+CProjectData::FoundAttributes AttributesOf(const XMLElement* element)
+{
+    CProjectData::FoundAttributes attributes;
+    for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a; a = a->Next())
+        attributes.emplace_back(a->Name(), a->Value());
+    return attributes;
+}
+
+const char* FoundText(const CProjectData::FoundAttributes& attributes, std::string_view name)
+{
+    for (const auto& [attribute, text] : attributes)
+        if (attribute == name)
+            return text.c_str();
+    return "";
 }
 
 // The text of the element's first child when that child is a text.
@@ -88,6 +115,14 @@ XMLElement* AppendValueElement(XMLElement* parent, XMLElement* scratch, const ch
     XMLElement* copy = scratch->DeepClone(parent->GetDocument())->ToElement();
     parent->InsertEndChild(copy);
     return copy;
+}
+
+XMLElement* AppendFoundElement(XMLElement* parent, const char* name, const CProjectData::FoundAttributes& attributes)
+{
+    XMLElement* element = parent->InsertNewChildElement(name);
+    for (const auto& [attribute, text] : attributes)
+        element->SetAttribute(attribute.c_str(), text.c_str());
+    return element;
 }
 
 void AppendTable(XMLElement* result, const char* type, const DataTable& table, const CGraphPicture& graph)
@@ -118,11 +153,14 @@ void ShowInvalidFileFormat(const zb::TextService& texts)
                                         MB_OK | MB_ICONERROR);
 }
 
-// "Density: 998.2 * kg/m3": the value as the file held it, for entering it again.
+// "Density: 998.2 * kg/m3", "Maximum flow: 1e400 kg/h": the value as the
+// file held it, for entering it again; a text that holds no number as it is.
 std::string RefusedValueLine(const zb::TextService& texts, const CProjectData::RefusedValue& refused)
 {
-    std::string line =
-        texts.Text(refused.nameId) + ": " + ShownNumberText(refused.found.value, texts.DecimalSeparator());
+    const std::string number = std::isfinite(refused.found.value)
+        ? ShownNumberText(refused.found.value, texts.DecimalSeparator())
+        : FoundText(refused.attributes, "value");
+    std::string line = texts.Text(refused.nameId) + ": " + number;
     if (!refused.found.unitname.empty())
         line += " " + refused.found.unitname;
     return line + "\n";
@@ -137,7 +175,19 @@ void ShowUnreadableValues(const zb::TextService& texts, const std::vector<CProje
                                         texts.Caption(IDS_WARNING), MB_OK | MB_ICONEXCLAMATION);
 }
 
-void ReadSubstance(const XMLElement* substance, SubstanceData& data, FlowValue& maxFlow)
+// The value element of that name, read into value with its attributes kept
+// in found; null when there is none.
+const XMLElement* ReadValue(const XMLElement* substance, const char* name, unsigned nameId, UnitValue& value,
+                            CProjectData::FoundValues& found)
+{
+    const XMLElement* element = substance->FirstChildElement(name);
+    if (CProjectData::ReadValueElement(element, value))
+        found[nameId] = AttributesOf(element);
+    return element;
+}
+
+void ReadSubstance(const XMLElement* substance, SubstanceData& data, FlowValue& maxFlow,
+                   CProjectData::FoundValues& found)
 {
     // Reading stops at the first missing element; what was read stays.
     if (!substance)
@@ -145,28 +195,28 @@ void ReadSubstance(const XMLElement* substance, SubstanceData& data, FlowValue& 
     data.aggregate = Int(substance, "aggregate");
     data.name = Text(substance, "name");
     data.formula = Text(substance, "formula");
-    data.concentration = Double(substance, "concentration");
-    const XMLElement* temperature = substance->FirstChildElement("temperature");
-    if (!CProjectData::ReadValueElement(temperature, data.temperature))
+    data.concentration = FluidNumber(substance, "concentration");
+    const XMLElement* temperature = ReadValue(substance, "temperature", IDS_VALUE_TEMPERATURE, data.temperature, found);
+    if (!temperature)
         return;
     data.temperatureEntered = *Text(temperature, "value") != '\0';
-    const XMLElement* pressure = substance->FirstChildElement("pressure");
-    if (!CProjectData::ReadValueElement(pressure, data.pressure))
+    const XMLElement* pressure = ReadValue(substance, "pressure", IDS_VALUE_PRESSURE, data.pressure, found);
+    if (!pressure)
         return;
     data.pressureEntered = *Text(pressure, "value") != '\0';
     data.pressurereference = Int(pressure, "reference");
-    const XMLElement* density = substance->FirstChildElement("density");
-    if (!CProjectData::ReadValueElement(density, data.density))
+    const XMLElement* density = ReadValue(substance, "density", IDS_VALUE_DENSITY, data.density, found);
+    if (!density)
         return;
     data.densityreference = Int(density, "reference");
-    if (!CProjectData::ReadValueElement(substance->FirstChildElement("viscosity"), data.viscosity))
+    if (!ReadValue(substance, "viscosity", IDS_VALUE_VISCOSITY, data.viscosity, found))
         return;
-    data.compressibilityfactor = Double(substance, "compressibilityfactor");
-    data.rosh = Double(substance, "rosh");
-    data.molecularweight = Double(substance, "molecularweight");
+    data.compressibilityfactor = FluidNumber(substance, "compressibilityfactor");
+    data.rosh = FluidNumber(substance, "rosh");
+    data.molecularweight = FluidNumber(substance, "molecularweight");
     maxFlow.flowtype = Int(substance, "flowtype");
     maxFlow.volumereference = Int(substance, "volumereference");
-    CProjectData::ReadValueElement(substance->FirstChildElement("maxflow"), maxFlow);
+    ReadValue(substance, "maxflow", IDS_VALUE_MAXFLOW, maxFlow, found);
 }
 
 // The first table flow that isSame takes for the limit; none when no flow is.
@@ -195,8 +245,8 @@ double SnappedToTableFlow(double limit, const MeterResult& result)
     return TableFlowOf(limit, result, IsSixDecimalsOf).value_or(limit);
 }
 
-// False when the result is broken (a table without data or graph text, or of
-// an unknown type): such a result is dropped.
+// False when the result is broken (a flow or limit that is no number, a table
+// without data or graph text, or of an unknown type): such a result is dropped.
 bool ReadResult(const XMLElement* element, MeterResult& result)
 {
     result.m_dbId = Int(element, "dbid");
@@ -207,6 +257,9 @@ bool ReadResult(const XMLElement* element, MeterResult& result)
     result.m_maxVelocityLimit = Limit(element, "maxvelocitylimit");
 
     bool valid = true;
+    for (const double number :
+         {result.m_maxValidFlow, result.m_minValidFlow, result.m_chokedFlowLimit, result.m_maxVelocityLimit})
+        valid = valid && !std::isnan(number);
     for (const XMLElement* table = element->FirstChildElement("table"); table;
          table = table->NextSiblingElement("table")) {
         DataTable data;
@@ -264,7 +317,8 @@ bool CProjectData::ReadValueElement(const XMLElement* element, UnitValue& value)
 {
     if (!element)
         return false;
-    value.value = Double(element, "value");
+    // An empty field's value has no text.
+    value.value = *Text(element, "value") == '\0' ? 0.0 : Double(element, "value");
     value.normvalue = Double(element, "normvalue");
     value.unitname = Text(element, "unitname");
     value.unitindex = Int(element, "unitindex");
@@ -280,7 +334,7 @@ XMLElement* CProjectData::AppendProcessValue(XMLElement* parent, XMLElement* scr
     if (!HoldsNumber(value, entered)) {
         for (const RefusedValue& refused : m_refusedValues)
             if (refused.nameId == nameId)
-                return AppendValueElement(parent, scratch, name, refused.found);
+                return AppendFoundElement(parent, name, refused.attributes);
     }
     XMLElement* element = AppendValueElement(parent, scratch, name, value);
     // An empty temperature or pressure field stays empty, not 0 °C or 0 bar,
@@ -358,7 +412,8 @@ bool CProjectData::LoadXml(const std::filesystem::path& path, const zb::TextServ
     }
 
     CProjectData loaded;
-    if (!loaded.ReadDocument(document.FirstChildElement("zentrobalt"))) {
+    FoundValues found;
+    if (!loaded.ReadDocument(document.FirstChildElement("zentrobalt"), found)) {
         ShowInvalidFileFormat(texts);
         return false;
     }
@@ -368,7 +423,7 @@ bool CProjectData::LoadXml(const std::filesystem::path& path, const zb::TextServ
     loaded.m_unitsDbVersion = std::move(m_unitsDbVersion);
     *this = std::move(loaded);
 
-    TakeSavedUnits(g_substanceDb);
+    TakeSavedUnits(g_substanceDb, found);
     RegisterUserUnits();
     // A result sized for a value that cannot be read belongs to no inputs.
     if (!m_refusedValues.empty())
@@ -379,7 +434,7 @@ bool CProjectData::LoadXml(const std::filesystem::path& path, const zb::TextServ
     return true;
 }
 
-bool CProjectData::ReadDocument(const XMLElement* root)
+bool CProjectData::ReadDocument(const XMLElement* root, FoundValues& found)
 {
     if (!root)
         return false;
@@ -398,7 +453,7 @@ bool CProjectData::ReadDocument(const XMLElement* root)
     if (const char* customer = FirstText(commission))
         m_commission.m_customer = customer;
 
-    ReadSubstance(root->FirstChildElement("substance"), m_substance, m_maxFlow);
+    ReadSubstance(root->FirstChildElement("substance"), m_substance, m_maxFlow, found);
 
     const XMLElement* device = root->FirstChildElement("device");
     if (!device)

@@ -2,6 +2,7 @@
 
 #include "common/text/TextIds.h"
 #include "physical/PhysicalGlobals.h"
+#include "physical/ProcessInputValues.h"
 #include "physical/SavedUnit.h"
 
 #include <cmath>
@@ -13,16 +14,31 @@ namespace {
 
 // A process value of the project as a file holds it.
 struct SavedValue {
-    UnitValue& value;
+    UnitValue& (*of)(SubstanceData&, FlowValue&);
     int32_t category;
     unsigned nameId;
-    bool* entered;  // the temperature's and the pressure's; a number other than 0 is entered for the rest
+    // The temperature's and the pressure's; a number other than 0 is entered for the rest.
+    bool SubstanceData::*entered;
 };
 
 // The value's number in its internal unit; not finite when that is none.
 bool HasFiniteInternalValue(const UnitValue& value)
 {
     return std::isfinite(UnitValue::ToNormValue(value, nullptr));
+}
+
+// The internal value of the saved value's number in the unit, as the data
+// page reckons it from the project's other values.
+double InternalValueIn(const UnitValue& unit, const SavedValue& saved, const SubstanceData& substance,
+                       const FlowValue& flow)
+{
+    ProcessInputValues values;
+    values.m_substance = substance;
+    values.m_maxFlow = flow;
+    UnitValue& value = saved.of(values.m_substance, values.m_maxFlow);
+    value = unit;
+    values.ConvertToInternal();
+    return value.normvalue;
 }
 
 }  // namespace
@@ -91,29 +107,45 @@ bool CProjectData::HoldsNumber(const UnitValue& value, const bool* entered)
     return entered ? *entered : value.value != 0.0;
 }
 
-void CProjectData::TakeSavedUnits(CSubstanceDatabase& database)
+void CProjectData::TakeSavedUnits(CSubstanceDatabase& database, const FoundValues& found)
 {
-    SubstanceData& s = m_substance;
     const SavedValue values[] = {
-        {s.temperature, USERUNIT_TEMPERATURE, IDS_VALUE_TEMPERATURE, &s.temperatureEntered},
-        {s.pressure, USERUNIT_PRESSURE, IDS_VALUE_PRESSURE, &s.pressureEntered},
-        {s.density, USERUNIT_DENSITY, IDS_VALUE_DENSITY, nullptr},
-        {s.viscosity, USERUNIT_VISCOSITY, IDS_VALUE_VISCOSITY, nullptr},
-        {m_maxFlow, m_maxFlow.flowtype == FLOWTYPE_MASS ? USERUNIT_MASSFLOW : USERUNIT_VOLUMEFLOW, IDS_VALUE_MAXFLOW,
+        {[](SubstanceData& s, FlowValue&) -> UnitValue& { return s.temperature; }, USERUNIT_TEMPERATURE,
+         IDS_VALUE_TEMPERATURE, &SubstanceData::temperatureEntered},
+        {[](SubstanceData& s, FlowValue&) -> UnitValue& { return s.pressure; }, USERUNIT_PRESSURE, IDS_VALUE_PRESSURE,
+         &SubstanceData::pressureEntered},
+        {[](SubstanceData& s, FlowValue&) -> UnitValue& { return s.density; }, USERUNIT_DENSITY, IDS_VALUE_DENSITY,
          nullptr},
+        {[](SubstanceData& s, FlowValue&) -> UnitValue& { return s.viscosity; }, USERUNIT_VISCOSITY,
+         IDS_VALUE_VISCOSITY, nullptr},
+        {[](SubstanceData&, FlowValue& f) -> UnitValue& { return f; },
+         m_maxFlow.flowtype == FLOWTYPE_MASS ? USERUNIT_MASSFLOW : USERUNIT_VOLUMEFLOW, IDS_VALUE_MAXFLOW, nullptr},
     };
     m_refusedValues.clear();
     for (const SavedValue& saved : values) {
-        const UnitValue found = saved.value;
-        const bool readable = ResolveSavedUnit(saved.value, saved.category, database);
-        if (!HoldsNumber(found, saved.entered) || (readable && HasFiniteInternalValue(saved.value)))
+        UnitValue& value = saved.of(m_substance, m_maxFlow);
+        bool* entered = saved.entered ? &(m_substance.*saved.entered) : nullptr;
+        const UnitValue asFound = value;
+        const auto internalIn = [&](const UnitValue& unit) {
+            return InternalValueIn(unit, saved, m_substance, m_maxFlow);
+        };
+        const bool readable = ResolveSavedUnit(value, saved.category, database, internalIn);
+        if (!HoldsNumber(asFound, entered) || (readable && HasFiniteInternalValue(value))) {
+            // The internal value is reckoned again from the number when the file's is none.
+            if (!std::isfinite(value.normvalue)) {
+                const double internal = internalIn(value);
+                value.normvalue = std::isfinite(internal) ? internal : 0.0;
+            }
             continue;
+        }
         // Not read in another unit: left empty in its unit, it is refused before sizing.
-        saved.value.value = 0.0;
-        saved.value.normvalue = 0.0;
-        if (saved.entered)
-            *saved.entered = false;
-        m_refusedValues.push_back({saved.nameId, found});
+        value.value = 0.0;
+        value.normvalue = 0.0;
+        if (entered)
+            *entered = false;
+        const auto attributes = found.find(saved.nameId);
+        m_refusedValues.push_back(
+            {saved.nameId, asFound, attributes == found.end() ? FoundAttributes() : attributes->second});
     }
 }
 

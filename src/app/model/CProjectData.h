@@ -29,7 +29,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CSubstanceDatabase;
@@ -40,11 +42,19 @@ class XMLElement;
 
 class CProjectData {
 public:
+    // The attributes of a value element as the file wrote them, in its order.
+    using FoundAttributes = std::vector<std::pair<std::string, std::string>>;
+    // The found attributes of the process values read from a file, by the
+    // text number of their names.
+    using FoundValues = std::map<unsigned, FoundAttributes>;
+
     // A process value of a file that could not be read in its unit: the text
-    // number of its name and the value as the file held it.
+    // number of its name, the value as read (a number that is not finite
+    // where its text holds none) and its element's attributes as found.
     struct RefusedValue {
         unsigned nameId = 0;
         UnitValue found;
+        FoundAttributes attributes;
     };
 
     CProjectData() { Reset(); }
@@ -85,16 +95,20 @@ public:
     // file is good (keeping the version texts); a refused file shows one error
     // box and leaves this project as it was. Each value takes the unit that its
     // saved index, label and conversion name (ResolveSavedUnit); values that
-    // cannot be read in a unit, or only as no finite number, are left empty in
-    // the unit their label names, shown as found in one warning box, and the
-    // result is dropped with them. Until such a field holds a number again, a
-    // save writes the value as it was found.
+    // cannot be read in a unit, or only as no finite number (a number, factor
+    // or offset whose text is none), are left empty in the unit their label
+    // names, shown as found in one warning box, and the result is dropped with
+    // them. Until such a field holds a number again, a save writes the value's
+    // element as it was found. A result whose flows or limits are no finite
+    // numbers ("none" or nothing is no limit) is dropped.
     bool LoadXml(const std::filesystem::path& path, const zb::TextService& texts);
 
     // Clears the element, names it and writes the seven attributes of the value.
     static void WriteValueElement(tinyxml2::XMLElement* element, const char* name, const UnitValue& value);
-    // False for a null element; else reads the seven attributes (a missing one
-    // reads as 0 or empty).
+    // False for a null element; else reads the seven attributes. A value
+    // without text reads as 0 (an empty field); a number whose text holds no
+    // finite number (ParseDocumentNumber), or is missing, reads as NaN; a
+    // missing label or integer as empty or 0.
     static bool ReadValueElement(const tinyxml2::XMLElement* element, UnitValue& value);
 
     CommissionData m_commission;
@@ -123,8 +137,10 @@ private:
     static bool HoldsNumber(const UnitValue& value, const bool* entered);
     // Gives each process value read from a file the unit that its saved
     // index, label and conversion name, and empties each one that cannot be
-    // read in it or only as no finite number, into m_refusedValues.
-    void TakeSavedUnits(CSubstanceDatabase& database);
+    // read in it or only as no finite number, into m_refusedValues with its
+    // found attributes. A value taken whose saved internal value is no
+    // number gets the one its number has.
+    void TakeSavedUnits(CSubstanceDatabase& database, const FoundValues& found);
     // Appends the element of a process value; one refused on opening that
     // holds no number since is written as it was found.
     tinyxml2::XMLElement* AppendProcessValue(tinyxml2::XMLElement* parent, tinyxml2::XMLElement* scratch,
@@ -132,8 +148,9 @@ private:
                                              const bool* entered) const;
     // The selected result, or null when none is selected.
     const MeterResult* SelectedResult() const;
-    // The reading of LoadXml into this (fresh) model; false for a refused file.
-    bool ReadDocument(const tinyxml2::XMLElement* root);
+    // The reading of LoadXml into this (fresh) model, the process values'
+    // attributes into found; false for a refused file.
+    bool ReadDocument(const tinyxml2::XMLElement* root, FoundValues& found);
 };
 
 extern CProjectData g_projectData;

@@ -1,7 +1,7 @@
-// Project files whose value units are damaged: a value opens in the unit its
-// saved index and label name, is sized in it and saved again; one that cannot
-// be read in a unit opens empty in the unit its label names, is named with its
-// number in the warning and kept as found by a save.
+// Project files whose values or units are damaged: a value opens in the unit
+// its saved index and label name, is sized in it and saved again; one that
+// cannot be read in a unit, holds no number or says two things of its unit
+// opens empty, is named as found in the warning and kept as found by a save.
 #include "WholeRoadFixture.h"
 
 #include <cmath>
@@ -31,6 +31,39 @@ std::set<std::string> ElementsOf(const std::vector<Damage>& damages)
         elements.insert(damage.element);
     return elements;
 }
+
+// The meters of result rows, whatever unit their ranges are shown in.
+std::vector<std::string> MetersOf(std::vector<std::string> rows)
+{
+    for (std::string& row : rows)
+        row.erase(row.find('|'));
+    return rows;
+}
+
+// The value in an attribute of an element line.
+std::string AttributeText(const std::string& line, const std::string& attribute)
+{
+    const std::string key = " " + attribute + "=\"";
+    const size_t at = line.find(key);
+    if (at == std::string::npos)
+        return {};
+    const size_t begin = at + key.size();
+    return line.substr(begin, line.find('"', begin) - begin);
+}
+
+// A file that opens with its damaged values refused: how the warning names
+// them, what the page shows of each damaged value element (field and unit),
+// and a number typed again into the first one's field as the warning asks,
+// with the internal value it is sized with.
+struct RefusedCase {
+    const char* what;
+    const char* language;
+    std::vector<Damage> damages;
+    std::string named;
+    std::vector<std::string> shown;
+    const char* typed;
+    double internal;
+};
 
 // The field and unit list of each value element.
 struct ValueControls {
@@ -71,14 +104,6 @@ bool ProjectHoldsOnlyFiniteValues()
         return std::isfinite(v.value) && std::isfinite(v.normvalue);
     });
 }
-
-const std::map<std::string, std::string> kWarnings = {
-    {"en",
-     "The units of these values in the project cannot be read, so the values were not taken. Please enter them "
-     "again:\n\n"},
-    {"de",
-     "Die Einheiten dieser Werte im Projekt können nicht gelesen werden, daher wurden die Werte nicht übernommen. "
-     "Bitte geben Sie sie neu ein:\n\n"}};
 
 }  // namespace
 
@@ -130,7 +155,62 @@ protected:
         return ListRows();
     }
 
+    // Opens the damaged file: the values are named as found and refused
+    // whichever way the sizing is reached, a save right after writes their
+    // elements as found, which open again alike; a number typed again is
+    // sized and saved in its place.
+    void ExpectRefusedAsFound(const std::string& right, const RefusedCase& c)
+    {
+        SCOPED_TRACE(c.what);
+        CPageData& page = *m_view->DataPage();
+        TestApp().SetLanguage(c.language);
+        const std::string text = Damaged(right, c.damages);
+        std::set<std::string> elements = ElementsOf(c.damages);
+        const std::string name = std::to_string(++m_opened);
+        Open(text, name + ".zbt");
+        const std::vector<std::string> warning{kRefusedValuesWarning.at(c.language) + c.named};
+        EXPECT_EQ(m_boxes.texts, warning);
+        std::vector<std::string> shown;
+        for (const std::string& element : elements)
+            if (kControls.count(element))
+                shown.push_back(Shown(page, element));
+        EXPECT_EQ(shown, c.shown);
+        zb::test::SaveScreenshot(m_frame->grab().toImage(),
+                                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                                     name);
+        EXPECT_EQ(g_projectData.ValidSelectedResult(), nullptr);
+        EXPECT_TRUE(ProjectHoldsOnlyFiniteValues());
+        m_boxes.texts.clear();
+        ClickCalculateMeters(page);
+        EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+        EXPECT_EQ(m_boxes.texts.size(), 1u);
+
+        const fs::path again = m_folder / (name + "-again.zbt");
+        m_dialogs.path = QString::fromStdString(again.string());
+        EXPECT_TRUE(m_frame->Document()->FileSaveAs());
+        const std::string saved = zb::test::ReadWholeFile(again);
+        EXPECT_EQ(saved.find("<result"), std::string::npos);
+        EXPECT_EQ(LinesBeside(saved, elements), LinesBeside(text, elements));
+        for (const std::string& element : elements)
+            EXPECT_EQ(ElementLine(saved, element), ElementLine(text, element));
+        Open(saved, name + "-again.zbt");
+        EXPECT_EQ(m_boxes.texts, warning);
+
+        if (c.typed) {
+            const std::string element = c.damages.front().element;
+            Retype(page, kControls.at(element).field, c.typed);
+            EXPECT_EQ(MetersOf(SizedRows()), MetersOf(m_sizedRows));
+            EXPECT_NEAR(ProjectValue(element).normvalue, c.internal, 1e-9);
+            m_view->OnShowData();
+            EXPECT_TRUE(m_frame->Document()->FileSave());
+            const std::string typed = ElementLine(zb::test::ReadWholeFile(again), element);
+            EXPECT_EQ(ParseDocumentNumber(AttributeText(typed, "value")), std::stod(c.typed)) << typed;
+        }
+        TestApp().SetLanguage("en");
+    }
+
     const fs::path m_folder = zb::test::MakeTempDir("damaged-unit");
+    int m_opened = 0;
     std::vector<std::string> m_sizedRows;  // the meters listed for the saved water
 };
 
@@ -173,6 +253,15 @@ TEST_F(DamagedUnitTest, AValueTakesTheRowItsIndexAndLabelNameWhateverItsConversi
         {"mPa.s factor -1", {{"viscosity", "conversionfactor", "-1"}}, "1.002 mPa.s", 1.002, nullptr},
         {"lb/h factor nan", {{"maxflow", "conversionfactor", "nan"}}, "100.0 lb/h", 45.359237, nullptr},
         {"lb/h under the index of kg/h", {{"maxflow", "unitindex", "74"}}, "100.0 lb/h", 45.359237, nullptr},
+        // Another conversion, where the internal value saved is the row's.
+        {"lb/h by the factor of kg/h", {{"maxflow", "conversionfactor", "1"}}, "100.0 lb/h", 45.359237, nullptr},
+        {"psi gauge by 0.07", {{"pressure", "conversionfactor", "0.07"}}, "14.5 psi", kGauge14_5Psi, nullptr},
+        {"kg/m3 by 0.002", {{"density", "conversionfactor", "0.002"}}, "998.2 kg/m³", 0.9982, nullptr},
+        {"degrees F from 273.15 K",
+         {{"temperature", "conversionoffset", "255.37222222222223"}},
+         "68.0 °F",
+         293.0,
+         nullptr},
     };
     CPageData& page = *m_view->DataPage();
     for (const auto& c : cases) {
@@ -209,15 +298,7 @@ TEST_F(DamagedUnitTest, AValueTakesTheRowItsIndexAndLabelNameWhateverItsConversi
 TEST_F(DamagedUnitTest, AValueThatCannotBeReadOpensEmptyInItsLabelsUnitAndIsShownAsFound)
 {
     const std::string right = SavedWater();
-    const struct {
-        const char* what;
-        const char* language;
-        std::vector<Damage> damages;
-        std::string named;  // the values as the warning shows them
-        std::vector<std::string> shown;  // each damaged element's field and unit
-        const char* typed;  // typed again into the first element's field, or null
-        double internal;
-    } cases[] = {
+    const RefusedCase cases[] = {
         {"lb/h by nan under the index of kg/h",
          "en",
          {{"maxflow", "unitindex", "74"}, {"maxflow", "conversionfactor", "nan"}},
@@ -282,46 +363,193 @@ TEST_F(DamagedUnitTest, AValueThatCannotBeReadOpensEmptyInItsLabelsUnitAndIsShow
          nullptr,
          0.0},
     };
-    CPageData& page = *m_view->DataPage();
-    int opened = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TestApp().SetLanguage(c.language);
-        const std::string text = Damaged(right, c.damages);
-        const std::set<std::string> elements = ElementsOf(c.damages);
-        const std::string name = std::to_string(++opened);
-        Open(text, name + ".zbt");
-        const std::vector<std::string> warning{kWarnings.at(c.language) + c.named};
-        EXPECT_EQ(m_boxes.texts, warning);
-        std::vector<std::string> shown;
-        for (const std::string& element : elements)
-            shown.push_back(Shown(page, element));
-        EXPECT_EQ(shown, c.shown);
-        EXPECT_EQ(g_projectData.ValidSelectedResult(), nullptr);
-        EXPECT_TRUE(ProjectHoldsOnlyFiniteValues());
-        m_boxes.texts.clear();
-        ClickCalculateMeters(page);
-        EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
-        EXPECT_EQ(m_boxes.texts.size(), 1u);
+    for (const RefusedCase& c : cases)
+        ExpectRefusedAsFound(right, c);
+    m_frame->Document()->SetModifiedFlag(false);
+}
 
-        // Saved right after, the file keeps the values as found: opened
-        // again, it names them alike.
-        const fs::path again = m_folder / (name + "-again.zbt");
-        m_dialogs.path = QString::fromStdString(again.string());
-        ASSERT_TRUE(m_frame->Document()->FileSaveAs());
-        const std::string saved = zb::test::ReadWholeFile(again);
-        EXPECT_EQ(saved.find("<result"), std::string::npos);
-        EXPECT_EQ(LinesBeside(saved, elements), LinesBeside(text, elements));
-        Open(saved, name + "-again.zbt");
-        EXPECT_EQ(m_boxes.texts, warning);
+// A number, factor or offset whose text is no finite number ("inf", "nan",
+// text, empty, hexadecimal, beyond the largest double) is neither 0 nor the
+// largest number: the warning names the value with the file's own text where
+// the number is none, the field stays empty in the unit its label names, and
+// a save writes the file's text back until a number is typed in its place.
+TEST_F(DamagedUnitTest, ANumberWhoseTextIsNoneIsNamedAsFoundAndSavedBackAsFound)
+{
+    const std::string right = SavedWater();
+    const std::vector<Damage> celsiusUnderIndex0 = {{"temperature", "value", "20"},
+                                                    {"temperature", "unitname", "°C"},
+                                                    {"temperature", "unitindex", "0"},
+                                                    {"temperature", "conversionfactor", "1"}};
+    const auto withOffset = [&](const char* offset) {
+        std::vector<Damage> damages = celsiusUnderIndex0;
+        damages.push_back({"temperature", "conversionoffset", offset});
+        return damages;
+    };
+    const RefusedCase cases[] = {
+        {"density inf", "en", {{"density", "value", "inf"}}, "Density: inf kg/m³\n", {" kg/m³"}, "998.2", 0.9982},
+        {"density 0x1p10", "en", {{"density", "value", "0x1p10"}}, "Density: 0x1p10 kg/m³\n", {" kg/m³"}, nullptr, 0.0},
+        {"density 1e309", "en", {{"density", "value", "1e309"}}, "Density: 1e309 kg/m³\n", {" kg/m³"}, nullptr, 0.0},
+        {"pressure nan", "en", {{"pressure", "value", "nan"}}, "Pressure: nan psi\n", {" psi"}, nullptr, 0.0},
+        {"flow 1e400 kg/h",
+         "en",
+         {{"maxflow", "value", "1e400"},
+          {"maxflow", "unitname", "kg/h"},
+          {"maxflow", "unitindex", "74"},
+          {"maxflow", "conversionfactor", "1"}},
+         "Maximum flow: 1e400 kg/h\n",
+         {" kg/h"},
+         "45.359237",
+         45.359237},
+        {"volume flow 1e400 m3/h",
+         "en",
+         {{"substance", "flowtype", "2"},
+          {"substance", "volumereference", "2"},
+          {"maxflow", "value", "1e400"},
+          {"maxflow", "unitname", "m³/h"},
+          {"maxflow", "unitindex", "2"},
+          {"maxflow", "conversionfactor", "1000"}},
+         "Maximum flow: 1e400 m³/h\n",
+         {" m³/h"},
+         nullptr,
+         0.0},
+        {"20 degrees C offset nan under index 0",
+         "en",
+         withOffset("nan"),
+         "Temperature: 20.0 °C\n",
+         {" °C"},
+         "20",
+         293.0},
+        {"20 degrees C offset text under index 0",
+         "en",
+         withOffset("abc"),
+         "Temperature: 20.0 °C\n",
+         {" °C"},
+         nullptr,
+         0.0},
+        {"20 degrees C offset empty under index 0",
+         "en",
+         withOffset(""),
+         "Temperature: 20.0 °C\n",
+         {" °C"},
+         nullptr,
+         0.0},
+        {"viscosity factor 1e309 under index 0",
+         "en",
+         {{"viscosity", "unitindex", "0"}, {"viscosity", "conversionfactor", "1e309"}},
+         "Viscosity: 1.002 mPa.s\n",
+         {" mPa.s"},
+         nullptr,
+         0.0},
+        {"temperature -1e400 and density abc, in German",
+         "de",
+         {{"temperature", "value", "-1e400"}, {"density", "value", "abc"}},
+         "Temperatur: -1e400 °F\nDichte: abc kg/m³\n",
+         {" kg/m³", " °F"},
+         nullptr,
+         0.0},
+    };
+    for (const RefusedCase& c : cases)
+        ExpectRefusedAsFound(right, c);
+    m_frame->Document()->SetModifiedFlag(false);
+}
 
-        if (c.typed) {
-            Retype(page, kControls.at(c.damages.front().element).field, c.typed);
-            EXPECT_EQ(SizedRows(), m_sizedRows);
-            EXPECT_NEAR(ProjectValue(c.damages.front().element).normvalue, c.internal, 1e-9);
-            m_view->OnShowData();
-        }
-    }
-    TestApp().SetLanguage("en");
+// A unit whose file says two things is not sized as a third quantity: a label
+// of another quantity's list (a volume unit on a mass flow, a temperature unit
+// on a density, a density unit on a temperature) and a conversion that its
+// index and label contradict, where their row does not give the internal value
+// saved, are named as found and refused.
+TEST_F(DamagedUnitTest, AUnitThatSaysTwoThingsIsNamedAndNotSizedAsAThirdQuantity)
+{
+    const std::string right = SavedWater();
+    const RefusedCase cases[] = {
+        {"m3/h on a mass flow",
+         "en",
+         {{"maxflow", "value", "1000"},
+          {"maxflow", "normvalue", "998200"},
+          {"maxflow", "unitname", "m³/h"},
+          {"maxflow", "unitindex", "2"},
+          {"maxflow", "conversionfactor", "1000"}},
+         "Maximum flow: 1000.0 m³/h\n",
+         {" kg/h"},
+         "45.359237",
+         45.359237},
+        {"kg/s by the factor of kg/h, sized so",
+         "en",
+         {{"maxflow", "value", "1000"},
+          {"maxflow", "normvalue", "1000"},
+          {"maxflow", "unitname", "kg/s"},
+          {"maxflow", "unitindex", "76"},
+          {"maxflow", "conversionfactor", "1"}},
+         "Maximum flow: 1000.0 kg/s\n",
+         {" kg/s"},
+         nullptr,
+         0.0},
+        {"kg/m3 by 0.002, sized so",
+         "en",
+         {{"density", "conversionfactor", "0.002"}, {"density", "normvalue", "1.9964"}},
+         "Density: 998.2 kg/m³\n",
+         {" kg/m³"},
+         "998.2",
+         0.9982},
+        {"psi gauge by 0.07, sized so",
+         "en",
+         {{"pressure", "conversionfactor", "0.07"}, {"pressure", "normvalue", "2.028"}},
+         "Pressure: 14.5 psi\n",
+         {" psi"},
+         nullptr,
+         0.0},
+        {"degrees C on a density",
+         "en",
+         {{"density", "unitname", "°C"},
+          {"density", "unitindex", "1"},
+          {"density", "conversionfactor", "1"},
+          {"density", "conversionoffset", "273"}},
+         "Density: 998.2 °C\n",
+         {" kg/dm³"},
+         nullptr,
+         0.0},
+        {"kg/m3 on a temperature, in German",
+         "de",
+         {{"temperature", "unitname", "kg/m³"},
+          {"temperature", "unitindex", "29"},
+          {"temperature", "conversionfactor", "0.001"},
+          {"temperature", "conversionoffset", "0"}},
+         "Temperatur: 68,0 kg/m³\n",
+         {" °C"},
+         nullptr,
+         0.0},
+        {"m3/h by 1 on a volume flow, sized so",
+         "en",
+         {{"substance", "flowtype", "2"},
+          {"substance", "volumereference", "2"},
+          {"maxflow", "value", "0.1"},
+          {"maxflow", "normvalue", "0.09982"},
+          {"maxflow", "unitname", "m³/h"},
+          {"maxflow", "unitindex", "2"},
+          {"maxflow", "conversionfactor", "1"}},
+         "Maximum flow: 0.1 m³/h\n",
+         {" m³/h"},
+         nullptr,
+         0.0},
+    };
+    for (const RefusedCase& c : cases)
+        ExpectRefusedAsFound(right, c);
+
+    // The internal value of a volume flow is its mass flow: where that is the
+    // row's, the row is taken without a word.
+    Open(Damaged(right,
+                 {{"substance", "flowtype", "2"},
+                  {"substance", "volumereference", "2"},
+                  {"maxflow", "value", "0.1"},
+                  {"maxflow", "normvalue", "99.82"},
+                  {"maxflow", "unitname", "m³/h"},
+                  {"maxflow", "unitindex", "2"},
+                  {"maxflow", "conversionfactor", "1"}}),
+         "volume.zbt");
+    EXPECT_TRUE(m_boxes.texts.empty()) << m_boxes.texts.front();
+    EXPECT_EQ(Shown(*m_view->DataPage(), "maxflow"), "0.1 m³/h");
+    m_view->OnShowPreselection();
+    EXPECT_NEAR(g_projectData.m_maxFlow.normvalue, 99.82, 1e-9);
+    EXPECT_EQ(g_projectData.m_maxFlow.conversionfactor, 1000.0);
     m_frame->Document()->SetModifiedFlag(false);
 }

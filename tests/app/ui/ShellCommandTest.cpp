@@ -6,8 +6,10 @@
 #include "app/model/CProjectData.h"
 #include "app/sizing/CoreInterface.h"
 #include "app/ui/CMainFrame.h"
+#include "common/text/TextIds.h"
 #include "core/RecordingMessageBoxService.h"
 #include "core/server/CoreRegistration.h"
+#include "framework/ApplicationTexts.h"
 #include "support/ChildProcess.h"
 #include "support/FileContents.h"
 #include "support/TestEnvironment.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -100,6 +103,50 @@ TEST_F(ShellCommandTest, PrintToPrintsOnTheNamedPrinter)
     EXPECT_EQ(asked, std::vector<std::string>{"Lab Printer"});
     EXPECT_TRUE(m_boxes.boxes.empty());
     EXPECT_NE(PdfText(pdf).find("ZB 25 S"), std::string::npos);
+}
+
+// A project whose result's flows are no numbers, or whose density is none,
+// has no meter to print: the print from the command line says so (after the
+// warning that names the density as found) and prints no page, so no flow
+// range or density read from such a text.
+TEST_F(ShellCommandTest, PrintOfAProjectWhoseNumbersAreNoneSaysSoAndPrintsNothing)
+{
+    const std::string handwritten = zb::test::ReadWholeFile(Project());
+    const std::string selectMeter = "Please select a meter first.";
+    const struct {
+        const char* what;
+        const char* found;
+        const char* damaged;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"minflow nan", "minflow=\"15.000000\"", "minflow=\"nan\"", {selectMeter}},
+        {"maxflow inf", "maxflow=\"1500.000000\"", "maxflow=\"inf\"", {selectMeter}},
+        {"choked flow limit 1e309", "chokedflowlimit=\"none\"", "chokedflowlimit=\"1e309\"", {selectMeter}},
+        {"density inf",
+         "<density value=\"998.200000\"",
+         "<density value=\"inf\"",
+         {ApplicationTexts().Text(IDS_ERROR_UNREADABLE_UNITS) + "\n\nDensity: inf kg/m³\n", selectMeter}},
+    };
+    int printed = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = handwritten;
+        ASSERT_NE(text.find(c.found), std::string::npos);
+        text.replace(text.find(c.found), std::strlen(c.found), c.damaged);
+        const fs::path file = m_folder / (std::to_string(++printed) + ".zbt");
+        std::ofstream(file, std::ios::binary) << text;
+        const fs::path pdf = m_folder / (std::to_string(printed) + ".pdf");
+        TestApp().Printer().setOutputFileName(QString::fromStdString(pdf.string()));
+        m_boxes.boxes.clear();
+        EXPECT_FALSE(StartWith({"/p", file.string()}));
+        EXPECT_NE(TestApp().StartUpStatus(), 0);
+        std::vector<std::string> messages;
+        for (const auto& box : m_boxes.boxes)
+            messages.push_back(box.text);
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_FALSE(fs::exists(pdf));
+        TestApp().ExitInstance();
+    }
 }
 
 TEST_F(ShellCommandTest, AFailedCommandEndsTheStartUpAfterItsMessage)

@@ -37,7 +37,10 @@ double SavedNumber(const std::string& text, const std::string& element, const st
     const std::string line = ElementLine(text, element);
     const std::string start = attribute + "=\"";
     const std::size_t at = line.find(start);
-    return at == std::string::npos ? -1.0 : ParseDocumentDouble(line.c_str() + at + start.size());
+    if (at == std::string::npos)
+        return -1.0;
+    const std::size_t begin = at + start.size();
+    return ParseDocumentNumber(line.substr(begin, line.find('"', begin) - begin)).value_or(-1.0);
 }
 
 class WholeNumbersTest : public WholeRoadTest {

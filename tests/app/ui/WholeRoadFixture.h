@@ -173,6 +173,15 @@ void Choose(CPageData& page, int list, int32_t itemData);
 
 void Type(CPageData& page, int field, const char* text);
 
+// The warning that names the values a project file opens without, by language; the values follow.
+inline const std::map<std::string, std::string> kRefusedValuesWarning = {
+    {"en",
+     "These values in the project cannot be read as numbers in their units, so they were not taken. Please enter "
+     "them again:\n\n"},
+    {"de",
+     "Diese Werte im Projekt können nicht als Zahlen in ihren Einheiten gelesen werden, daher wurden sie nicht "
+     "übernommen. Bitte geben Sie sie neu ein:\n\n"}};
+
 inline const std::string kIncomplete = "The data of the medium is incomplete.\nPlease correct the following items:\n\n";
 
 void ClickCalculateMeters(CPageData& page);

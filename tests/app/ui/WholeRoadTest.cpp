@@ -1337,8 +1337,9 @@ TEST_F(WholeRoadTest, AMeterAtItsTemperatureLimitIsListedHoweverTheTemperatureIs
 }
 
 // A project value that the field cannot show as it is counts as what the
-// field shows: a density of 1e-320 shows 0.0, one beyond the doubles INF, and
-// both are refused before sizing, as a typed 0 is.
+// field shows: a density of 1e-320 shows 0.0 and is refused before sizing, as
+// a typed 0 is; one beyond the doubles is no number, named as found on
+// opening, and refused alike.
 TEST_F(WholeRoadTest, AValueTheFieldCannotShowIsRefusedAsShown)
 {
     QTest::mouseClick(m_view->PreselectionPage()->Button(0), Qt::LeftButton);
@@ -1350,8 +1351,17 @@ TEST_F(WholeRoadTest, AValueTheFieldCannotShowIsRefusedAsShown)
     const std::string saved = zb::test::ReadWholeFile(file);
     const std::string density = "<density value=\"998.200000\"";
     ASSERT_NE(saved.find(density), std::string::npos);
-    for (const auto& [written, shown] : {std::pair{"1e-320", "0.0"}, {"1e999", "INF"}}) {
+    const struct {
+        const char* written;
+        const char* shown;
+        std::vector<std::string> opening;  // the messages on opening
+    } cases[] = {
+        {"1e-320", "0.0", {}},
+        {"1e999", "", {kRefusedValuesWarning.at("en") + "Density: 1e999 kg/m³\n"}},
+    };
+    for (const auto& [written, shown, opening] : cases) {
         SCOPED_TRACE(written);
+        m_boxes.texts.clear();
         std::string text = saved;
         text.replace(text.find(density), density.size(), std::string("<density value=\"") + written + "\"");
         std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
@@ -1361,6 +1371,7 @@ TEST_F(WholeRoadTest, AValueTheFieldCannotShowIsRefusedAsShown)
         ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
         QCoreApplication::processEvents();
         EXPECT_EQ(FieldText(page, datapage::IDC_DENSITY), shown);
+        EXPECT_EQ(m_boxes.texts, opening);
         m_boxes.texts.clear();
         ClickCalculateMeters(page);
         EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
@@ -1414,7 +1425,8 @@ TEST_F(WholeRoadTest, ASavedProjectKeepsItsResultAndSizesAsBefore)
     for (std::size_t at = older.find(normvalue); at != std::string::npos; at = older.find(normvalue, at + 1)) {
         const std::size_t begin = at + normvalue.size();
         const std::size_t end = older.find('"', begin);
-        older.replace(begin, end - begin, FormatDocumentDouble(ParseDocumentDouble(older.c_str() + begin)));
+        older.replace(begin, end - begin,
+                      FormatDocumentDouble(ParseDocumentNumber(older.substr(begin, end - begin)).value()));
     }
     ASSERT_NE(older.find("normvalue=\"0.000084\""), std::string::npos);
 
@@ -1746,13 +1758,6 @@ TEST_F(WholeRoadTest, AValueWhoseUnitCannotBeReadIsNamedOnOpeningAndRefusedBefor
     const std::map<std::string, int> fields = {{"temperature", datapage::IDC_TEMPERATURE},
                                                {"density", datapage::IDC_DENSITY},
                                                {"maxflow", datapage::IDC_FLOW_MAX}};
-    const std::map<std::string, std::string> messages = {
-        {"en",
-         "The units of these values in the project cannot be read, so the values were not taken. Please enter "
-         "them again:\n\n"},
-        {"de",
-         "Die Einheiten dieser Werte im Projekt können nicht gelesen werden, daher wurden die Werte nicht "
-         "übernommen. Bitte geben Sie sie neu ein:\n\n"}};
     struct Edit {
         std::string element, attribute, value;
     };
@@ -1847,7 +1852,7 @@ TEST_F(WholeRoadTest, AValueWhoseUnitCannotBeReadIsNamedOnOpeningAndRefusedBefor
         m_dialogs.path = WrittenProject(folder / (std::to_string(++opened) + ".zbt"), text);
         m_boxes.texts.clear();
         ASSERT_TRUE(m_frame->Document()->FileOpen());
-        EXPECT_EQ(m_boxes.texts, std::vector<std::string>{messages.at(c.language) + c.named});
+        EXPECT_EQ(m_boxes.texts, std::vector<std::string>{kRefusedValuesWarning.at(c.language) + c.named});
         ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
         QCoreApplication::processEvents();
         for (const std::string& element : elements)
