@@ -190,12 +190,13 @@ void CReportExporterPdf::ExportText(CReportItem* element)
     const double boxWidth = ToPoints(width);
     const double radians = textElement->GetAngle() * 3.14159265359 / 180.0;
     std::string shown = text;
-    const PrintedFontSize printed = textElement->IsMultiline() && textElement->IsShrinkToFit()
-        ? FitWrappedLines(shown, definition, *font, boxWidth, height)
+    bool wrap = textElement->IsMultiline();
+    const PrintedFontSize printed = wrap && textElement->IsShrinkToFit()
+        ? FitWrappedLines(shown, wrap, definition, *font, boxWidth, height)
         : SizeAsPrinted(definition, *font);
     double size = ToPoints(1) * printed.em;
-    const std::vector<std::string> lines = TextLines(shown, textElement->IsMultiline(), *font, size, boxWidth,
-                                                     static_cast<std::size_t>(std::max(height, 0) / printed.cell) + 1);
+    const std::vector<std::string> lines =
+        TextLines(shown, wrap, *font, size, boxWidth, static_cast<std::size_t>(std::max(height, 0) / printed.cell) + 1);
     // Shrunk to fit, a single line keeps its baseline; more lines keep their top.
     double lineScale = 1.0;
     if (textElement->IsShrinkToFit() && !textElement->IsMultiline()) {

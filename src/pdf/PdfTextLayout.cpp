@@ -101,8 +101,8 @@ double WidestLineWidth(const std::vector<std::string>& lines, const CPdfFont& fo
     return widest;
 }
 
-PrintedFontSize FitWrappedLines(std::string& text, const CReportFont* definition, const CPdfFont& font, double width,
-                                double height)
+PrintedFontSize FitWrappedLines(std::string& text, bool& wrap, const CReportFont* definition, const CPdfFont& font,
+                                double width, double height)
 {
     const PrintedFontSize full = SizeAsPrinted(definition, font);
     // Printing steps the font's height as the report font counts it: points
@@ -114,16 +114,17 @@ PrintedFontSize FitWrappedLines(std::string& text, const CReportFont* definition
     const auto sizeOf = [&](std::int32_t h) { return byEm ? SizeOfEm(h, font) : SizeOfCell(h, font); };
     const auto least = static_cast<std::int32_t>(std::ceil(LeastReadableEm(1.0) * (byEm ? 1.0 : CellPerEm(font))));
     const std::string together = LinesRunTogether(text);
-    const auto fits = [&](std::int32_t h, bool runTogether) {
+    const auto fits = [&](std::int32_t h, LineLayout layout) {
         const PrintedFontSize printed = sizeOf(h);
         const double size = printed.em / kUnitsPerPoint;
         const auto room = static_cast<std::size_t>(std::max(0.0, height) / printed.cell);
-        const std::vector<std::string> lines =
-            TextLines(runTogether ? together : text, true, font, size, width, room + 1);
+        const std::vector<std::string> lines = TextLines(layout == LineLayout::RunTogether ? together : text,
+                                                         layout != LineLayout::AsTyped, font, size, width, room + 1);
         return lines.size() <= room && WidestLineWidth(lines, font, size) <= width;
     };
     const WrappedTextFit fit = FitWrappedText(static_cast<std::int32_t>(std::lround(fullHeight)), least, fits);
-    if (fit.linesRunTogether)
+    wrap = fit.layout != LineLayout::AsTyped;
+    if (fit.layout == LineLayout::RunTogether)
         text = together;
     return sizeOf(fit.height);
 }

@@ -37,7 +37,7 @@ std::vector<std::string> TextLines(std::string_view text, bool wrap, const CPdfF
 double WidestLineWidth(const std::vector<std::string>& lines, const CPdfFont& font, double size);
 
 // The size at which a text wrapped in a box of width (points) and height
-// (template units) fits it, as printing shrinks such a text; text becomes
-// the text to lay out, its lines run together where printing does so.
-PrintedFontSize FitWrappedLines(std::string& text, const CReportFont* definition, const CPdfFont& font, double width,
-                                double height);
+// (template units) fits it, as printing shrinks such a text; text and wrap
+// become the text to lay out and whether to wrap it, as printing does.
+PrintedFontSize FitWrappedLines(std::string& text, bool& wrap, const CReportFont* definition, const CPdfFont& font,
+                                double width, double height);

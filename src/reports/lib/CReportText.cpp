@@ -71,11 +71,20 @@ void SelectFontToFitBox(zb::DeviceContext& dc, zb::LogFont& font, const std::str
     }
 }
 
-// Selects the largest font, down to the least readable one, at which the
-// text's lines wrapped in the box fit its height; returns the text to draw,
-// its lines run together where even then they are more than the box holds.
-std::string SelectFontToFitLines(zb::DeviceContext& dc, zb::LogFont& font, const std::string& text, const zb::Rect& box,
-                                 double zoom)
+std::uint32_t FormatOf(LineLayout layout)
+{
+    return layout == LineLayout::AsTyped ? zb::DT_NOPREFIX : kWrapped;
+}
+
+std::string TextOf(LineLayout layout, const std::string& text)
+{
+    return layout == LineLayout::RunTogether ? LinesRunTogether(text) : text;
+}
+
+// Selects the font at which the text's lines fit the box (FitWrappedText)
+// and returns their layout.
+LineLayout SelectFontToFitLines(zb::DeviceContext& dc, zb::LogFont& font, const std::string& text, const zb::Rect& box,
+                                double zoom)
 {
     SelectFontIfChanged(dc, font);
     const std::int32_t sign = font.height < 0 ? -1 : 1;
@@ -87,17 +96,17 @@ std::string SelectFontToFitLines(zb::DeviceContext& dc, zb::LogFont& font, const
     const std::int32_t width = box.right - box.left;
     const std::int32_t height = std::abs(box.bottom - box.top);
     const std::string together = LinesRunTogether(text);
-    const auto fits = [&](std::int32_t size, bool runTogether) {
+    const auto fits = [&](std::int32_t size, LineLayout layout) {
         font.height = sign * size;
         SelectFontIfChanged(dc, font);
         zb::Rect measured{0, 0, width, 0};
-        dc.DrawText(runTogether ? together : text, measured, kWrapped | zb::DT_CALCRECT);
+        dc.DrawText(layout == LineLayout::RunTogether ? together : text, measured, FormatOf(layout) | zb::DT_CALCRECT);
         return std::abs(measured.bottom - measured.top) <= height && measured.right - measured.left <= width;
     };
     const WrappedTextFit fit = FitWrappedText(std::abs(font.height), least, fits);
     font.height = sign * fit.height;
     SelectFontIfChanged(dc, font);
-    return fit.linesRunTogether ? together : text;
+    return fit.layout;
 }
 
 }  // namespace
@@ -236,17 +245,17 @@ void CReportText::DrawBody(zb::DeviceContext& dc, const CReport& report, const s
                  ScaleX(ClampReportValue(std::int64_t{GetX()} + m_width), zoom),
                  ScaleY(ClampReportValue(std::int64_t{GetY()} + m_height), zoom)};
     zb::LogFont font;
-    std::string shown = text;
+    LineLayout layout = m_multiline ? LineLayout::Wrapped : LineLayout::AsTyped;
     if (report.SelectFont(&dc, m_fontName, font, escapement, zoom)) {
         if (m_shrinkToFit && m_multiline) {
-            shown = SelectFontToFitLines(dc, font, text, box, zoom);
+            layout = SelectFontToFitLines(dc, font, text, box, zoom);
         } else if (m_shrinkToFit) {
             SelectFontToFitBox(dc, font, text, box, m_angle == 0.0);
         } else {
             SelectFontIfChanged(dc, font);
         }
     }
-    std::uint32_t format = (m_multiline ? kWrapped : zb::DT_NOPREFIX) | zb::DT_NOCLIP;
+    std::uint32_t format = FormatOf(layout) | zb::DT_NOCLIP;
     if (m_align == RIGHT) {
         format |= zb::DT_RIGHT;
     } else if (m_align == CENTER) {
@@ -261,6 +270,6 @@ void CReportText::DrawBody(zb::DeviceContext& dc, const CReport& report, const s
     dc.SelectClipRgn(&clipRegion);
     dc.SetTextAlign(0);
     dc.SetTextColor(m_color);
-    dc.DrawText(shown, box, format);
+    dc.DrawText(TextOf(layout, text), box, format);
     dc.SelectClipRgn(nullptr);
 }

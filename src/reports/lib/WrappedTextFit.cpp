@@ -12,15 +12,15 @@ constexpr double kUnitsPerPoint = 254.0 / 72.0;
 // The largest height in [low, high] that fits, on the way down; a smaller
 // font never needs more lines, so the heights that fit lie below those that
 // do not.
-std::optional<std::int32_t> LargestFitting(std::int32_t low, std::int32_t high, bool runTogether,
-                                           const std::function<bool(std::int32_t, bool)>& fits)
+std::optional<std::int32_t> LargestFitting(std::int32_t low, std::int32_t high, LineLayout layout,
+                                           const std::function<bool(std::int32_t, LineLayout)>& fits)
 {
-    if (low > high || !fits(low, runTogether)) {
+    if (low > high || !fits(low, layout)) {
         return std::nullopt;
     }
     while (low < high) {
         const std::int32_t middle = low + (high - low + 1) / 2;
-        if (fits(middle, runTogether)) {
+        if (fits(middle, layout)) {
             low = middle;
         } else {
             high = middle - 1;
@@ -42,20 +42,19 @@ std::int32_t LeastReadableEm(double zoom)
 }
 
 WrappedTextFit FitWrappedText(std::int32_t full, std::int32_t least,
-                              const std::function<bool(std::int32_t height, bool linesRunTogether)>& fits)
+                              const std::function<bool(std::int32_t height, LineLayout layout)>& fits)
 {
     full = std::max(full, 1);
     least = std::clamp(least, 1, full);
-    if (fits(full, false)) {
-        return {full, false};  // as it always stood
+    if (fits(full, LineLayout::AsTyped)) {
+        return {full, LineLayout::AsTyped};
     }
-    if (const auto height = LargestFitting(least, full - 1, false, fits)) {
-        return {*height, false};
+    for (const LineLayout layout : {LineLayout::Wrapped, LineLayout::RunTogether}) {
+        if (const auto height = LargestFitting(least, full, layout, fits)) {
+            return {*height, layout};
+        }
     }
-    if (const auto height = LargestFitting(least, full, true, fits)) {
-        return {*height, true};
-    }
-    return {LargestFitting(1, least - 1, true, fits).value_or(1), true};
+    return {LargestFitting(1, least - 1, LineLayout::RunTogether, fits).value_or(1), LineLayout::RunTogether};
 }
 
 std::string LinesRunTogether(std::string_view text)

@@ -10,20 +10,27 @@
 // readable, in template units at the zoom, whole units rounded up.
 std::int32_t LeastReadableEm(double zoom);
 
+// How the lines of a text are laid out in its box: as typed, one a line
+// break (so that a text that needs no wrapping stands as it always stood);
+// wrapped at blanks and, a word too long, at the box's edge; or wrapped with
+// its lines run together.
+enum class LineLayout { AsTyped, Wrapped, RunTogether };
+
 // A font height (an em or a cell height, whichever the caller counts in) and
-// whether the text keeps its line breaks or has its lines run together.
+// the layout of the lines.
 struct WrappedTextFit {
     std::int32_t height = 0;
-    bool linesRunTogether = false;
+    LineLayout layout = LineLayout::AsTyped;
 };
 
-// The largest height from full down to least at which fits(height, false)
-// holds: the text's own lines wrapped fit the box. A text of more lines than
-// the box holds even then has its lines run together (fits(height, true)),
-// from full down to least; and where that is still too much, as a last
-// resort, below least down to 1, so that no word is lost.
+// The text as typed if it fits the box at the full height; else the largest
+// height from full down to least at which fits(height, layout) holds with
+// the text's lines wrapped; a text of more lines than the box holds even then
+// has its lines run together, from full down to least; and where that is
+// still too much, as a last resort, below least down to 1, so that no word
+// is lost.
 WrappedTextFit FitWrappedText(std::int32_t full, std::int32_t least,
-                              const std::function<bool(std::int32_t height, bool linesRunTogether)>& fits);
+                              const std::function<bool(std::int32_t height, LineLayout layout)>& fits);
 
 // The text with each line break, and the blanks beside it, as one blank;
 // none at its ends.
