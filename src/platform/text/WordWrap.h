@@ -33,7 +33,8 @@ std::vector<LineSpan> WrapParagraph(std::size_t length, IsBlank isBlank, CanBrea
     // The last break point in (from, to) before which [from, point) fits; the
     // first break point when none fits; to when there is no break point.
     const auto fullLineEnd = [&](std::size_t from, std::size_t to) {
-        std::size_t low = from + 1, high = to;  // [from, low) may fit, [from, high) does not
+        // [from, low - 1) fits (or is empty), [from, high) does not.
+        std::size_t low = from + 1, high = to;
         while (low < high) {
             const std::size_t middle = low + (high - low) / 2;
             if (width(from, middle) <= lineWidth)

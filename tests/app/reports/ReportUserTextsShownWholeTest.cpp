@@ -152,11 +152,13 @@ TEST_F(ReportUserTextsShownWholeTest, EveryWordOfTheCustomerTextStandsInItsBox)
                     EXPECT_TRUE(kCustomerBox.Holds(word)) << word.text << " " << word.yMax;
                     const double height = word.yMax - word.yMin;
                     EXPECT_GE(height, kLeastReadablePoints) << word.text;
-                    if (c.fullSize)
+                    if (c.fullSize) {
                         EXPECT_NEAR(height, label->yMax - label->yMin, 0.1) << word.text;
+                    }
                 }
-                if (c.fullSize && !customer.empty())
+                if (c.fullSize && !customer.empty()) {
                     EXPECT_NEAR(customer.front().yMin, label->yMin, 0.1);
+                }
                 if (c.ownLines) {
                     // Each line starts a row at the box's left.
                     for (const std::string& line : LinesOf(c.text)) {

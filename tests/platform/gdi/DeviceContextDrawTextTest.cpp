@@ -90,8 +90,9 @@ TEST(DeviceContextDrawText, EditControlBreaksAWordTooLongAtTheLinesEnd)
         SCOPED_TRACE(c.text);
         Rect rect{10, 20, 10 + c.width, 400};
         EXPECT_EQ(dc.DrawText(c.text, rect, DT_WORDBREAK | DT_EDITCONTROL | DT_CALCRECT), c.lines * cell);
-        if (c.width > 1)
+        if (c.width > 1) {
             EXPECT_LE(rect.right - 10, c.width);
+        }
     }
 }
 
