@@ -168,9 +168,6 @@ void CReportExporterPdf::ExportText(CReportItem* element)
             .Error("'%s' could not select a font", textElement->GetFontName().c_str());
         return;
     }
-    const PrintedFontSize printed = SizeAsPrinted(definition, *font);
-    double size = ToPoints(1) * printed.em;
-
     const std::int32_t pageHeight = element->GetParentPage()->GetHeight();
     const std::int32_t x = textElement->GetX(), y = textElement->GetY();
     const std::int32_t width = textElement->GetWidth(), height = textElement->GetHeight();
@@ -192,8 +189,14 @@ void CReportExporterPdf::ExportText(CReportItem* element)
     // below the box are never seen.
     const double boxWidth = ToPoints(width);
     const double radians = textElement->GetAngle() * 3.14159265359 / 180.0;
-    const std::vector<std::string> lines = TextLines(text, textElement->IsMultiline(), *font, size, boxWidth,
-                                                     static_cast<std::size_t>(std::max(height, 0) / printed.cell) + 1);
+    std::string shown = text;
+    bool wrap = textElement->IsMultiline();
+    const PrintedFontSize printed = wrap && textElement->IsShrinkToFit()
+        ? FitWrappedLines(shown, wrap, definition, *font, boxWidth, height)
+        : SizeAsPrinted(definition, *font);
+    double size = ToPoints(1) * printed.em;
+    const std::vector<std::string> lines =
+        TextLines(shown, wrap, *font, size, boxWidth, static_cast<std::size_t>(std::max(height, 0) / printed.cell) + 1);
     // Shrunk to fit, a single line keeps its baseline; more lines keep their top.
     double lineScale = 1.0;
     if (textElement->IsShrinkToFit() && !textElement->IsMultiline()) {

@@ -1,7 +1,9 @@
 #include "pdf/PdfTextLayout.h"
 
 #include "pdf/CPdfFont.h"
+#include "platform/text/WordWrap.h"
 #include "reports/lib/CReportFont.h"
+#include "reports/lib/WrappedTextFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,79 +13,65 @@ namespace {
 
 constexpr double kUnitsPerPoint = 254.0 / 72.0;
 
+double CellPerEm(const CPdfFont& font)
+{
+    return font.GetCellHeight() > 0 ? font.GetCellHeight() / 1000.0 : 1.1;
+}
+
 double CellAscentPerEm(const CPdfFont& font)
 {
     return font.GetCellHeight() > 0 ? font.m_cellAscent / 1000.0 : 0.9;
 }
 
-std::string_view TrimmedRight(std::string_view text)
-{
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
-// Greedy breaking in one pass: the current line is always paragraph[lineStart,
-// at), so each candidate is measured from running sums of code widths.
+// One pass over running sums of code widths, so that measuring a candidate
+// line costs the same however long the paragraph.
 void BreakParagraph(std::string_view paragraph, const CPdfFont& font, double size, double width, std::size_t maxLines,
                     std::vector<std::string>& lines)
 {
     std::vector<std::int64_t> sums(paragraph.size() + 1, 0);
     for (std::size_t i = 0; i < paragraph.size(); ++i)
         sums[i + 1] = sums[i] + font.GetCodeWidth(static_cast<unsigned char>(paragraph[i]));
+    const auto isBlank = [&](std::size_t i) { return paragraph[i] == ' '; };
+    const auto anywhere = [](std::size_t) { return true; };  // one byte is one character
     const auto measure = [&](std::size_t from, std::size_t to) {
         return static_cast<double>(sums[to] - sums[from]) / 1000.0 * size;
     };
-    const auto lineOf = [&](std::size_t from, std::size_t to) {
-        return std::string(TrimmedRight(paragraph.substr(from, to - from)));
-    };
-    std::size_t lineStart = 0;
-    std::size_t at = 0;
-    bool lineHasText = false;
-    while (at < paragraph.size() && lines.size() < maxLines) {
-        std::size_t wordStart = at;
-        while (wordStart < paragraph.size() && paragraph[wordStart] == ' ')
-            ++wordStart;  // leading blanks of the paragraph stay with the first word
-        std::size_t wordEnd = wordStart;
-        while (wordEnd < paragraph.size() && paragraph[wordEnd] != ' ')
-            ++wordEnd;
-        std::size_t next = wordEnd;
-        while (next < paragraph.size() && paragraph[next] == ' ')
-            ++next;
-        if (lineHasText && measure(lineStart, wordEnd) > width) {
-            lines.push_back(lineOf(lineStart, at));
-            lineStart = wordStart;
-        }
-        lineHasText = lineHasText || wordEnd > wordStart;
-        at = next;
-    }
-    if (lines.size() < maxLines)
-        lines.push_back(lineOf(lineStart, paragraph.size()));
+    for (const zb::LineSpan& line :
+         zb::WrapParagraph(paragraph.size(), isBlank, anywhere, measure, width, true, maxLines - lines.size()))
+        lines.emplace_back(paragraph.substr(line.begin, line.end - line.begin));
 }
 
 }  // namespace
+
+PrintedFontSize SizeOfEm(double em, const CPdfFont& font)
+{
+    PrintedFontSize printed;
+    printed.em = em;
+    printed.cell = std::max(1.0, std::round(em * CellPerEm(font)));
+    printed.ascent = std::round(em * CellAscentPerEm(font));
+    return printed;
+}
+
+PrintedFontSize SizeOfCell(double cell, const CPdfFont& font)
+{
+    PrintedFontSize printed;
+    printed.cell = cell;
+    printed.em = cell / CellPerEm(font);
+    printed.ascent = std::round(printed.em * CellAscentPerEm(font));
+    return printed;
+}
 
 PrintedFontSize SizeAsPrinted(const CReportFont* definition, const CPdfFont& font)
 {
     if (!definition || definition->IsPoints())
         return SizeOfPoints(definition ? definition->GetSize() : 10, font);
-    const double cellPerEm = font.GetCellHeight() > 0 ? font.GetCellHeight() / 1000.0 : 1.1;
-    PrintedFontSize printed;
-    printed.cell = std::max(1, definition->GetSize());
-    printed.em = printed.cell / cellPerEm;
-    printed.ascent = std::round(printed.em * CellAscentPerEm(font));
-    return printed;
+    return SizeOfCell(std::max(1, definition->GetSize()), font);
 }
 
 PrintedFontSize SizeOfPoints(double points, const CPdfFont& font)
 {
-    const double cellPerEm = font.GetCellHeight() > 0 ? font.GetCellHeight() / 1000.0 : 1.1;
-    PrintedFontSize printed;
     // Printing makes the font in whole logical units (tenths of a millimetre).
-    printed.em = std::round(points * kUnitsPerPoint);
-    printed.cell = std::max(1.0, std::round(printed.em * cellPerEm));
-    printed.ascent = std::round(printed.em * CellAscentPerEm(font));
-    return printed;
+    return SizeOfEm(std::round(points * kUnitsPerPoint), font);
 }
 
 std::vector<std::string> TextLines(std::string_view text, bool wrap, const CPdfFont& font, double size, double width,
@@ -111,4 +99,32 @@ double WidestLineWidth(const std::vector<std::string>& lines, const CPdfFont& fo
     for (const std::string& line : lines)
         widest = std::max(widest, font.GetTextWidth(line, size));
     return widest;
+}
+
+PrintedFontSize FitWrappedLines(std::string& text, bool& wrap, const CReportFont* definition, const CPdfFont& font,
+                                double width, double height)
+{
+    const PrintedFontSize full = SizeAsPrinted(definition, font);
+    // Printing steps the font's height as the report font counts it: points
+    // by the em, template units by the cell.
+    const bool byEm = !definition || definition->IsPoints();
+    const double fullHeight = byEm ? full.em : full.cell;
+    if (fullHeight < 1)
+        return full;
+    const auto sizeOf = [&](std::int32_t h) { return byEm ? SizeOfEm(h, font) : SizeOfCell(h, font); };
+    const auto least = static_cast<std::int32_t>(std::ceil(LeastReadableEm(1.0) * (byEm ? 1.0 : CellPerEm(font))));
+    const std::string together = LinesRunTogether(text);
+    const auto fits = [&](std::int32_t h, LineLayout layout) {
+        const PrintedFontSize printed = sizeOf(h);
+        const double size = printed.em / kUnitsPerPoint;
+        const auto room = static_cast<std::size_t>(std::max(0.0, height) / printed.cell);
+        const std::vector<std::string> lines = TextLines(layout == LineLayout::RunTogether ? together : text,
+                                                         layout != LineLayout::AsTyped, font, size, width, room + 1);
+        return lines.size() <= room && WidestLineWidth(lines, font, size) <= width;
+    };
+    const WrappedTextFit fit = FitWrappedText(static_cast<std::int32_t>(std::lround(fullHeight)), least, fits);
+    wrap = fit.layout != LineLayout::AsTyped;
+    if (fit.layout == LineLayout::RunTogether)
+        text = together;
+    return sizeOf(fit.height);
 }

@@ -21,13 +21,23 @@ struct PrintedFontSize {
 PrintedFontSize SizeAsPrinted(const CReportFont* definition, const CPdfFont& font);
 // The same for a size in points.
 PrintedFontSize SizeOfPoints(double points, const CPdfFont& font);
+// The same for an em or a cell height in template units.
+PrintedFontSize SizeOfEm(double em, const CPdfFont& font);
+PrintedFontSize SizeOfCell(double cell, const CPdfFont& font);
 
 // The lines of a single-byte text: a line feed, a carriage return or both
 // end a line; with wrap, each paragraph is broken greedily at blanks so that
 // its lines fit the width (points at size), the blanks at a break dropped and
-// a word wider than the line left alone on its own. At most maxLines lines.
+// a word wider than the line broken where the line is full. At most maxLines
+// lines.
 std::vector<std::string> TextLines(std::string_view text, bool wrap, const CPdfFont& font, double size, double width,
                                    std::size_t maxLines);
 
 // The width in points of the widest of the lines at size.
 double WidestLineWidth(const std::vector<std::string>& lines, const CPdfFont& font, double size);
+
+// The size at which a text wrapped in a box of width (points) and height
+// (template units) fits it, as printing shrinks such a text; text and wrap
+// become the text to lay out and whether to wrap it, as printing does.
+PrintedFontSize FitWrappedLines(std::string& text, bool& wrap, const CReportFont* definition, const CPdfFont& font,
+                                double width, double height);

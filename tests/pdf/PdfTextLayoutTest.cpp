@@ -30,7 +30,7 @@ CReportFont FontOfSize(const char* size)
 }  // namespace
 
 // Lines break as printing breaks them: greedily at blanks, the blanks at a
-// break dropped, a word wider than the line alone on its line.
+// break dropped, a word wider than the line broken where the line is full.
 TEST(PdfTextLayout, LinesBreakAsPrinted)
 {
     const HalfEmFont font;  // 5 points a character at 10 points
@@ -41,7 +41,9 @@ TEST(PdfTextLayout, LinesBreakAsPrinted)
         std::vector<std::string> lines;
     } cases[] = {
         {"aaa bbb ccc", true, 40, {"aaa bbb", "ccc"}},
-        {"aaaaaaaaaa b", true, 20, {"aaaaaaaaaa", "b"}},
+        {"aaaaaaaaaa b", true, 20, {"aaaa", "aaaa", "aa b"}},
+        {"b aaaaaaaaa", true, 20, {"b", "aaaa", "aaaa", "a"}},
+        {"aaaaaaaaaa", true, 1, {"a", "a", "a", "a", "a", "a", "a", "a", "a", "a"}},
         {"aa   bb", true, 15, {"aa", "bb"}},
         {"  aa bb", true, 30, {"  aa", "bb"}},
         {"aa bb  ", true, 100, {"aa bb"}},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <QGlyphRun>
 #include <QImage>
@@ -9,8 +10,10 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextBoundaryFinder>
 
 #include "platform/gdi/FontFace.h"
+#include "platform/text/WordWrap.h"
 
 namespace zb {
 namespace {
@@ -66,40 +69,24 @@ QStringList SplitParagraphs(const QString& text)
     return paragraphs;
 }
 
-QString TrimmedRight(const QString& text)
+// Breaks a paragraph at blanks so that each line fits the width (see
+// WrapParagraph); with breakLongWords a word wider than the line is broken
+// between two characters as the reader sees them.
+void BreakParagraph(const QString& paragraph, double width, bool breakLongWords, const FontFace& face,
+                    QStringList& lines)
 {
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == u' ')
-        --end;
-    return text.left(end);
-}
-
-// Breaks a paragraph greedily at blanks so that each line fits the width; the
-// blanks at a break are dropped, a word wider than the line stands alone.
-void BreakParagraph(const QString& paragraph, double width, const FontFace& face, QStringList& lines)
-{
-    QString line;
-    qsizetype i = 0;
-    while (i < paragraph.size()) {
-        qsizetype end = i;
-        while (end < paragraph.size() && paragraph[end] == u' ')
-            ++end;  // leading blanks of the paragraph stay with the first word
-        while (end < paragraph.size() && paragraph[end] != u' ')
-            ++end;
-        const QString word = paragraph.mid(i, end - i);
-        while (end < paragraph.size() && paragraph[end] == u' ')
-            ++end;
-        const QString blanks = paragraph.mid(i + word.size(), end - i - word.size());
-        const QString candidate = line + word;
-        if (!TrimmedRight(line).isEmpty() && face.Width(TrimmedRight(candidate)) > width) {
-            lines << TrimmedRight(line);
-            line = word.trimmed() + blanks;
-        } else {
-            line = candidate + blanks;
-        }
-        i = end;
-    }
-    lines << TrimmedRight(line);
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, paragraph);
+    const auto isBlank = [&](std::size_t i) { return paragraph[static_cast<qsizetype>(i)] == u' '; };
+    const auto canBreakBefore = [&](std::size_t i) {
+        characters.setPosition(static_cast<qsizetype>(i));
+        return characters.isAtBoundary();
+    };
+    const auto measure = [&](std::size_t from, std::size_t to) {
+        return face.Width(paragraph.mid(static_cast<qsizetype>(from), static_cast<qsizetype>(to - from)));
+    };
+    for (const LineSpan& line : WrapParagraph(static_cast<std::size_t>(paragraph.size()), isBlank, canBreakBefore,
+                                              measure, width, breakLongWords, std::numeric_limits<std::size_t>::max()))
+        lines << paragraph.mid(static_cast<qsizetype>(line.begin), static_cast<qsizetype>(line.end - line.begin));
 }
 
 QStringList LayoutLines(const QString& text, uint32_t format, double width, const FontFace& face)
@@ -113,7 +100,7 @@ QStringList LayoutLines(const QString& text, uint32_t format, double width, cons
     QStringList lines;
     for (const QString& paragraph : SplitParagraphs(text)) {
         if (format & DT_WORDBREAK)
-            BreakParagraph(paragraph, width, face, lines);
+            BreakParagraph(paragraph, width, (format & DT_EDITCONTROL) != 0, face, lines);
         else
             lines << paragraph;
     }

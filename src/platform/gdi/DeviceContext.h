@@ -24,8 +24,9 @@
 // - DrawText lays out lines stepped by the font's cell height (tmHeight), with
 //   DT_WORDBREAK, DT_CENTER, DT_RIGHT, DT_SINGLELINE with DT_VCENTER/DT_BOTTOM,
 //   DT_NOCLIP, DT_CALCRECT and prefix handling unless DT_NOPREFIX (the "&" is
-//   removed; no underline is drawn). A rotated font turns the whole layout
-//   about the rectangle's top-left corner.
+//   removed; no underline is drawn). A word wider than the line stands alone
+//   on its line, or with DT_EDITCONTROL is broken where the line is full. A
+//   rotated font turns the whole layout about the rectangle's top-left corner.
 // - Rectangle and FillRect cover [left, right) x [top, bottom); Polygon fills by
 //   the polygon fill mode (ALTERNATE by default) and outlines with the pen.
 // - The clip region is kept in device units (SelectClipRgn); FillRgn, FrameRgn

@@ -69,6 +69,7 @@ inline constexpr uint32_t DT_SINGLELINE = 0x20;
 inline constexpr uint32_t DT_NOCLIP = 0x100;
 inline constexpr uint32_t DT_CALCRECT = 0x400;
 inline constexpr uint32_t DT_NOPREFIX = 0x800;
+inline constexpr uint32_t DT_EDITCONTROL = 0x2000;
 
 // Background modes.
 inline constexpr int TRANSPARENT = 1;

@@ -6,6 +6,7 @@
 
 #include "reports/lib/ReportValueForms.h"
 #include "reports/lib/ReportXml.h"
+#include "reports/lib/WrappedTextFit.h"
 
 #include <tinyxml2.h>
 
@@ -14,6 +15,10 @@
 #include <cstdlib>
 
 namespace {
+
+// A text of several lines breaks at blanks, and a word too long for its box
+// at the box's edge rather than past it.
+constexpr std::uint32_t kWrapped = zb::DT_NOPREFIX | zb::DT_WORDBREAK | zb::DT_EDITCONTROL;
 
 const char* AlignName(std::int32_t align)
 {
@@ -64,6 +69,44 @@ void SelectFontToFitBox(zb::DeviceContext& dc, zb::LogFont& font, const std::str
         const std::int32_t down = box.bottom >= box.top ? 1 : -1;
         box.top += down * (ascent - dc.GetTextMetrics().ascent);
     }
+}
+
+std::uint32_t FormatOf(LineLayout layout)
+{
+    return layout == LineLayout::AsTyped ? zb::DT_NOPREFIX : kWrapped;
+}
+
+std::string TextOf(LineLayout layout, const std::string& text)
+{
+    return layout == LineLayout::RunTogether ? LinesRunTogether(text) : text;
+}
+
+// Selects the font at which the text's lines fit the box (FitWrappedText)
+// and returns their layout.
+LineLayout SelectFontToFitLines(zb::DeviceContext& dc, zb::LogFont& font, const std::string& text, const zb::Rect& box,
+                                double zoom)
+{
+    SelectFontIfChanged(dc, font);
+    const std::int32_t sign = font.height < 0 ? -1 : 1;
+    // The least em in the measure of the font's height: an em, or a cell.
+    const zb::TextMetrics metrics = dc.GetTextMetrics();
+    const double perEm =
+        sign < 0 ? 1.0 : static_cast<double>(metrics.height) / std::max(1, metrics.height - metrics.internalLeading);
+    const auto least = static_cast<std::int32_t>(std::ceil(LeastReadableEm(zoom) * perEm));
+    const std::int32_t width = box.right - box.left;
+    const std::int32_t height = std::abs(box.bottom - box.top);
+    const std::string together = LinesRunTogether(text);
+    const auto fits = [&](std::int32_t size, LineLayout layout) {
+        font.height = sign * size;
+        SelectFontIfChanged(dc, font);
+        zb::Rect measured{0, 0, width, 0};
+        dc.DrawText(layout == LineLayout::RunTogether ? together : text, measured, FormatOf(layout) | zb::DT_CALCRECT);
+        return std::abs(measured.bottom - measured.top) <= height && measured.right - measured.left <= width;
+    };
+    const WrappedTextFit fit = FitWrappedText(std::abs(font.height), least, fits);
+    font.height = sign * fit.height;
+    SelectFontIfChanged(dc, font);
+    return fit.layout;
 }
 
 }  // namespace
@@ -202,21 +245,21 @@ void CReportText::DrawBody(zb::DeviceContext& dc, const CReport& report, const s
                  ScaleX(ClampReportValue(std::int64_t{GetX()} + m_width), zoom),
                  ScaleY(ClampReportValue(std::int64_t{GetY()} + m_height), zoom)};
     zb::LogFont font;
+    LineLayout layout = m_multiline ? LineLayout::Wrapped : LineLayout::AsTyped;
     if (report.SelectFont(&dc, m_fontName, font, escapement, zoom)) {
-        if (m_shrinkToFit && !m_multiline) {
+        if (m_shrinkToFit && m_multiline) {
+            layout = SelectFontToFitLines(dc, font, text, box, zoom);
+        } else if (m_shrinkToFit) {
             SelectFontToFitBox(dc, font, text, box, m_angle == 0.0);
         } else {
             SelectFontIfChanged(dc, font);
         }
     }
-    std::uint32_t format = zb::DT_NOPREFIX | zb::DT_NOCLIP;
+    std::uint32_t format = FormatOf(layout) | zb::DT_NOCLIP;
     if (m_align == RIGHT) {
         format |= zb::DT_RIGHT;
     } else if (m_align == CENTER) {
         format |= zb::DT_CENTER;
-    }
-    if (m_multiline) {
-        format |= zb::DT_WORDBREAK;
     }
     // The text is laid out in its unturned box and clipped to the turned one.
     std::array<zb::Point, 4> clip{};
@@ -227,6 +270,6 @@ void CReportText::DrawBody(zb::DeviceContext& dc, const CReport& report, const s
     dc.SelectClipRgn(&clipRegion);
     dc.SetTextAlign(0);
     dc.SetTextColor(m_color);
-    dc.DrawText(text, box, format);
+    dc.DrawText(TextOf(layout, text), box, format);
     dc.SelectClipRgn(nullptr);
 }

@@ -2,7 +2,8 @@
 // A box of text filled from the report variables, optionally word-wrapped,
 // aligned and turned about its top-left corner. A text that shrinks to fit
 // is drawn in a smaller font where its widest line would pass its box's
-// width, so that no character is lost at the edge.
+// width, so that no character is lost at the edge; wrapped, where its lines
+// would pass its box's height (see WrappedTextFit).
 #include "reports/lib/CReportBox.h"
 
 #include <array>

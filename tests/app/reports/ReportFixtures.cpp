@@ -1,5 +1,7 @@
 #include "ReportFixtures.h"
 
+#include "app/reports/ReportVariables.h"
+#include "framework/ApplicationTexts.h"
 #include "framework/CWinAppEx.h"
 #include "platform/mapi/CMailSession.h"
 #include "support/FileContents.h"
@@ -110,6 +112,31 @@ PdfFilePrintService::PdfFilePrintService(const std::filesystem::path& output, bo
     m_printer->setOutputFormat(QPrinter::PdfFormat);
     m_printer->setFullPage(true);  // a file has no edge that a printer cannot reach
     m_printer->setOutputFileName(QString::fromStdString(output.string()));
+}
+
+void PrintedAndExportedReportTest::SetUp()
+{
+    project = WaterProject();
+    services.project = &project;
+    services.printer = &printer;
+    services.askSavePath = [this](const std::string&, const std::string&) { return exported.string(); };
+    services.chooseGraphs = [](GraphList& graphs) {
+        graphs = {kGraphChoicePressureDrop, kGraphChoiceVelocity, kGraphChoiceError};
+        return true;
+    };
+    services.dataFolders = [this] { return std::vector<std::filesystem::path>{dataFolder}; };
+}
+
+std::vector<std::filesystem::path> PrintedAndExportedReportTest::PrintAndExport(const std::string& language)
+{
+    services.texts = language == "en" ? ApplicationTexts() : LanguageTexts(language);
+    CReportCommands commands(services);
+    std::filesystem::remove(printed);
+    std::filesystem::remove(exported);
+    commands.OnFilePrint();
+    commands.OnExportPdf();
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
+    return {printed, exported};
 }
 
 ScopedVariable::ScopedVariable(const char* name, const std::optional<std::string>& value) : m_name(name)

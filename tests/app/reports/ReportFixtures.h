@@ -3,11 +3,15 @@
 // result, a message box service that records, a printer that prints into a
 // PDF file, a recording stand-in for xdg-email, and outside-checker helpers.
 #include "app/model/CProjectData.h"
+#include "app/reports/CReportCommands.h"
 #include "common/text/TextService.h"
 #include "platform/ui/MessageBoxService.h"
 #include "reports/lib/ReportPrintService.h"
 #include "support/ChildProcess.h"
 #include "support/MailRecorder.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
@@ -55,6 +59,25 @@ public:
 private:
     std::unique_ptr<QPrinter> m_printer;
     bool m_confirm;
+};
+
+// The water project's report with all three graphs, printed into a PDF file
+// and exported, as the reader sees it.
+class PrintedAndExportedReportTest : public testing::Test {
+protected:
+    void SetUp() override;
+    // Prints and exports the project's report in the language; the two PDFs.
+    std::vector<std::filesystem::path> PrintAndExport(const std::string& language);
+
+    CProjectData project;
+    std::filesystem::path folder = MakeTempDir("report");
+    std::filesystem::path dataFolder = MakeTempDir("data");
+    std::filesystem::path printed = folder / "printed.pdf";
+    std::filesystem::path exported = folder / "exported.pdf";
+    PdfFilePrintService printer{printed};
+    RecordingMessageBoxes boxes;
+    MessageBoxServiceOverride boxesInUse{boxes};
+    CReportCommands::Services services;
 };
 
 // Sets an environment variable until the end of the scope.

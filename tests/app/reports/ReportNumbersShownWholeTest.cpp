@@ -20,50 +20,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ReportNumbersShownWholeTest : public testing::Test {
+class ReportNumbersShownWholeTest : public PrintedAndExportedReportTest {
 protected:
-    void SetUp() override
-    {
-        project = WaterProject();
-        services.project = &project;
-        services.printer = &printer;
-        services.askSavePath = [this](const std::string&, const std::string&) { return exported.string(); };
-        services.chooseGraphs = [](GraphList& graphs) {
-            graphs = {kGraphChoicePressureDrop, kGraphChoiceVelocity, kGraphChoiceError};
-            return true;
-        };
-        services.dataFolders = [this] { return std::vector<fs::path>{dataFolder}; };
-    }
-
-    // Prints and exports the project's report in the language; the two PDFs.
-    std::vector<fs::path> PrintAndExport(const std::string& language)
-    {
-        services.texts = language == "en" ? ApplicationTexts() : LanguageTexts(language);
-        CReportCommands commands(services);
-        fs::remove(printed);
-        fs::remove(exported);
-        commands.OnFilePrint();
-        commands.OnExportPdf();
-        EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text;
-        return {printed, exported};
-    }
-
     // Both pages of both PDFs show every word whole.
     void ExpectEveryWordWhole(const std::string& language)
     {
         for (const fs::path& pdf : PrintAndExport(language))
             EXPECT_THAT(WordsNotShownWhole(pdf), testing::IsEmpty()) << language << " " << pdf.filename();
     }
-
-    CProjectData project;
-    fs::path folder = MakeTempDir("report");
-    fs::path dataFolder = MakeTempDir("data");
-    fs::path printed = folder / "printed.pdf";
-    fs::path exported = folder / "exported.pdf";
-    PdfFilePrintService printer{printed};
-    RecordingMessageBoxes boxes;
-    zb::MessageBoxServiceOverride boxesInUse{boxes};
-    CReportCommands::Services services;
 };
 
 void SetValue(UnitValue& value, double number, const char* unit)

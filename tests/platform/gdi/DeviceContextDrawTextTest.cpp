@@ -63,6 +63,39 @@ TEST(DeviceContextDrawText, LinesBreakAtWordsAndLineFeedsAndStepByCellHeight)
     EXPECT_EQ(rect.bottom, -190);
 }
 
+// With DT_EDITCONTROL a word too long for the line is broken where the line
+// is full, never inside a character as the reader sees it (a letter and its
+// accent, the two halves of a character outside the basic plane).
+TEST(DeviceContextDrawText, EditControlBreaksAWordTooLongAtTheLinesEnd)
+{
+    DeviceContext dc = DeviceContext::CreateDisplay();
+    dc.SelectFont(Arial(-20));
+    const int cell = dc.GetTextMetrics().height;
+    const QString accented = QString("e") + QChar(0x0301);
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    struct Case {
+        std::string text;
+        int width;
+        int lines;
+    };
+    const Case cases[] = {
+        {"Anextraordinarilylongword", dc.GetTextExtent("Anextraordinar").cx + 1, 2},
+        {"ab Anextraordinarilylongword", dc.GetTextExtent("Anextraordinar").cx + 1, 3},
+        {"MMMMMM ii", dc.GetTextExtent("MMMM").cx + 1, 2},  // the word's end takes the next word
+        {"MMMMMM", 1, 6},
+        {accented.repeated(5).toStdString(), 1, 5},
+        {face.repeated(3).toStdString(), 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Rect rect{10, 20, 10 + c.width, 400};
+        EXPECT_EQ(dc.DrawText(c.text, rect, DT_WORDBREAK | DT_EDITCONTROL | DT_CALCRECT), c.lines * cell);
+        if (c.width > 1) {
+            EXPECT_LE(rect.right - 10, c.width);
+        }
+    }
+}
+
 TEST(DeviceContextDrawText, SecondLineStartsOneCellBelowTheFirst)
 {
     QImage image = MakeImage(200, 200);
