@@ -216,6 +216,8 @@ TEST_F(CoreGraphsTest, GraphTextIsTheResultTableDrawn)
 
 // The graph texts of the whole sample catalogue, for water and for air, stay
 // byte for byte what they were: the layout may get faster, never different.
+// (Water's digest last changed where four micro and straight meters' gap
+// labels crossed the x axis onto the tick labels; they now end at the axis.)
 // The digest covers every result's three texts in reading order.
 TEST_F(CoreGraphsTest, CatalogueGraphTextsStayTheSame)
 {
@@ -226,7 +228,7 @@ TEST_F(CoreGraphsTest, CatalogueGraphTextsStayTheSame)
         const char* sha256;
     };
     const Case cases[] = {
-        {"water", zb::test::WaterRequest(), 47, "54b52af7c3026ce7ab0b838008a7e04fa5b93f3f753e9b53505ccf2fe2f3145d"},
+        {"water", zb::test::WaterRequest(), 47, "d9e4c403e012109b499745ebdc62bd6467d0bff508b4483367f65e2e8495f7f7"},
         {"air", zb::test::AirRequest(), 27, "4fc64c0bb5a0b170fd401086dc3acf3b02a51e752550bec353e54a16a78f45e7"},
     };
     for (const Case& c : cases) {

@@ -474,7 +474,7 @@ CGraphPicture SimpleGraph::Draw(const GraphTextBoxes& drawnAs)
     m_yScale = m_yMax - m_yMin != 0 ? (m_bottom - m_top) / (m_yMax - m_yMin) : 1.0;
 
     DrawGrid(picture);
-    DrawCurves(picture, measure);
+    DrawCurves(picture, drawnAs, measure);
     DrawLabels(picture, drawnAs, measure);
     DrawMarkers(picture);
     CGraphPicture copy(picture);  // normalised through the text form
@@ -536,7 +536,7 @@ void SimpleGraph::DrawGrid(CGraphPicture& picture) const
     }
 }
 
-void SimpleGraph::DrawCurves(CGraphPicture& picture, GraphTextMeasure& measure) const
+void SimpleGraph::DrawCurves(CGraphPicture& picture, const GraphTextBoxes& drawnAs, GraphTextMeasure& measure) const
 {
     for (size_t i = 0; i < m_curves.size(); ++i) {
         const GraphCurve& curve = m_curves[i];
@@ -571,14 +571,14 @@ void SimpleGraph::DrawCurves(CGraphPicture& picture, GraphTextMeasure& measure) 
             }
         }
         if (edgeA != -1 && edgeB != -1)
-            DrawGapLabel(picture, measure, gapLeft, gapRight, edgeA, edgeB);
+            DrawGapLabel(picture, drawnAs, measure, gapLeft, gapRight, edgeA, edgeB);
     }
 }
 
 // The gap label, centred between the curve's values at the gap's edges and
 // kept inside the plot.
-void SimpleGraph::DrawGapLabel(CGraphPicture& picture, GraphTextMeasure& measure, int32_t gapLeft, int32_t gapRight,
-                               int32_t edgeA, int32_t edgeB) const
+void SimpleGraph::DrawGapLabel(CGraphPicture& picture, const GraphTextBoxes& drawnAs, GraphTextMeasure& measure,
+                               int32_t gapLeft, int32_t gapRight, int32_t edgeA, int32_t edgeB) const
 {
     if (gapRight == -1)
         gapRight = m_right;
@@ -599,7 +599,26 @@ void SimpleGraph::DrawGapLabel(CGraphPicture& picture, GraphTextMeasure& measure
         label.x = (m_right + m_left) / 2;
         label.align = 6;
     }
+    KeepInsidePlot(picture, drawnAs, measure, label);
     picture.AddText(label);
+}
+
+// Moves a text that the target draws past an edge of the plot back inside
+// it: a gap at the foot of the curve would otherwise put its label on the
+// tick labels, and a report draws it larger than it was measured. Where the
+// plot is too small, the left and top edges win.
+void SimpleGraph::KeepInsidePlot(const CGraphPicture& picture, const GraphTextBoxes& drawnAs, GraphTextMeasure& measure,
+                                 GraphText& text) const
+{
+    const GraphTextBox box = drawnAs.Box(picture, text, measure);
+    const auto shiftInto = [](double low, double high, double from, double to) {
+        double shift = to > high ? high - to : 0.0;
+        if (from + shift < low)
+            shift = low - from;
+        return WholeShift(shift);
+    };
+    text.x += shiftInto(m_left, m_right, box.left, box.right);
+    text.y += shiftInto(m_top, m_bottom, box.top, box.bottom);
 }
 
 void SimpleGraph::DrawLabels(CGraphPicture& picture, const GraphTextBoxes& drawnAs, GraphTextMeasure& measure) const

@@ -123,9 +123,11 @@ private:
     int32_t TickDecimals(const std::vector<double>& ticks, double divisor) const;
     std::string YTickLabel(double tick, int32_t decimals) const;
     void DrawGrid(CGraphPicture& picture) const;
-    void DrawCurves(CGraphPicture& picture, GraphTextMeasure& measure) const;
-    void DrawGapLabel(CGraphPicture& picture, GraphTextMeasure& measure, int32_t gapLeft, int32_t gapRight,
-                      int32_t edgeA, int32_t edgeB) const;
+    void DrawCurves(CGraphPicture& picture, const GraphTextBoxes& drawnAs, GraphTextMeasure& measure) const;
+    void DrawGapLabel(CGraphPicture& picture, const GraphTextBoxes& drawnAs, GraphTextMeasure& measure, int32_t gapLeft,
+                      int32_t gapRight, int32_t edgeA, int32_t edgeB) const;
+    void KeepInsidePlot(const CGraphPicture& picture, const GraphTextBoxes& drawnAs, GraphTextMeasure& measure,
+                        GraphText& text) const;
     int32_t LeftMargin(const CGraphPicture& picture, const GraphTextBoxes& drawnAs, GraphTextMeasure& measure) const;
     double LabelGap(const CGraphPicture& picture, const GraphTextBoxes& drawnAs, GraphTextMeasure& measure) const;
     GraphText YCaptionText() const;

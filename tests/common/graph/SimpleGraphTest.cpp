@@ -554,6 +554,49 @@ TEST(SimpleGraph, TickLabelsStandApartWhereverTheGraphIsDrawn)
     }
 }
 
+// A jump of the pressure drop near the smallest flows, as a micro meter's
+// laminar/turbulent transition makes it: the gap's label, as each target
+// draws it, stays inside the plot, clear of every tick label.
+TEST(SimpleGraph, AGapLabelNearTheAxisStaysInsideThePlot)
+{
+    const auto jumpNearTheStart = [](double flow) {
+        const double square = 10.0 * (flow / 1000) * (flow / 1000);
+        return flow < 100 ? square : square + 0.05;
+    };
+    const DataTable table = MakeResultTable(0, 1000, 101, {jumpNearTheStart});
+    const double reportGap =
+        kReportFontHeights[4] / CGraphRenderer::FitScale(kReportGraphWidth, kReportGraphHeight) / 4;
+    const struct {
+        const char* name;
+        GraphTextBoxes drawnAs;
+        double gap;
+    } targets[] = {{"report", ReportBoxes(), reportGap}, {"screen", GraphTextBoxes(), 14.0 / 4}};
+    for (const std::string language : {"en", "de"}) {
+        for (const auto& target : targets) {
+            SCOPED_TRACE(language + ", " + target.name);
+            GraphRequest request = Request(PRESSUREDROP_GRAPH, table);
+            request.language = language;
+            SimpleGraph graph;
+            graph.MakeGraph(request);
+            const CGraphPicture picture = graph.Draw(target.drawnAs);
+            GraphTextMeasure measure;
+            const auto gapLabel = std::find_if(picture.Texts().begin(), picture.Texts().end(),
+                                               [&](const GraphText& text) { return text.text == graph.GapLabel(); });
+            ASSERT_NE(gapLabel, picture.Texts().end());
+            const GraphTextBox box = target.drawnAs.Box(picture, *gapLabel, measure);
+            EXPECT_GE(box.left, graph.Left()) << Describe(*gapLabel, box);
+            for (const GraphText& text : picture.Texts()) {
+                // A y label holds the blank that ends it.
+                const double gap = text.align == 2 ? 0.0 : target.gap;
+                const GraphTextBox tick = target.drawnAs.Box(picture, text, measure);
+                if (text.font == 4)
+                    EXPECT_TRUE(box.StandsApartFrom(tick, gap))
+                        << Describe(*gapLabel, box) << " runs into " << Describe(text, tick);
+            }
+        }
+    }
+}
+
 // Labels that stand apart in the report's fonts keep the layout they have on
 // screen.
 TEST(SimpleGraph, AnOrdinaryGraphKeepsItsLayoutInTheReport)
