@@ -1,6 +1,7 @@
 #include "framework/CSkinnedWindow.h"
 
 #include "common/logging/TraceLogger.h"
+#include "platform/text/Utf16Prefix.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -393,7 +394,8 @@ void CSkinnedWindow::PaintFrame(QPainter& painter) const
 void CSkinnedWindow::DrawCaption(QPainter& painter) const
 {
     const CaptionStyle& caption = m_skin.caption;
-    const QString title = m_window.windowTitle().left(511);
+    const QString title =
+        QString::fromStdString(std::string(zb::Utf16Prefix(m_window.windowTitle().toStdString(), 511)));
     const int right = m_window.width() - m_skin.borders[TOPRIGHT].width - caption.offsetX;
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
     painter.setFont(caption.font);

@@ -3,6 +3,7 @@
 #include "framework/ColorKeyRegion.h"
 #include "framework/FileVersion.h"
 #include "framework/ResourceData.h"
+#include "platform/text/Utf16Prefix.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -19,11 +20,11 @@ namespace {
 
 constexpr int kMaxTextLength = 255;
 
-// At most 255 characters, cut between characters, not inside one.
+// At most 255 characters, cut between characters, not inside one (an emoji
+// counts as two, as it does in the window's text).
 std::string CutText(std::string_view text)
 {
-    const QString wide = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    return wide.left(kMaxTextLength).toStdString();
+    return std::string(zb::Utf16Prefix(text, kMaxTextLength));
 }
 
 }  // namespace

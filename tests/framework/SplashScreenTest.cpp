@@ -98,6 +98,8 @@ TEST_F(SplashScreenTest, ReportsUpdateProgress)
         umlauts += "ü";
     splash.SetProgressText(umlauts, 1);  // cut between characters, not inside one
     EXPECT_EQ(255u * 2, splash.GetProgressLine(1).size());
+    splash.SetProgressText(std::string(254, 'a') + "\xF0\x9F\x98\x80", 1);  // an emoji across the limit goes whole
+    EXPECT_EQ(std::string(254, 'a'), splash.GetProgressLine(1));
 }
 
 TEST_F(SplashScreenTest, EnterAndEscapeLeaveItOpen)
