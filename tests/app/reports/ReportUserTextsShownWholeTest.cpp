@@ -126,6 +126,10 @@ TEST_F(ReportUserTextsShownWholeTest, EveryWordOfTheCustomerTextStandsInItsBox)
     } cases[] = {
         {"ordinary", "Hydro Works Ltd.\nPlant 7", true, true},
         {"four lines", "Hydro and Gas Works GmbH\r\nPlant 7\r\nStrasse 12\r\nD-12345 Irgendwo am See", true, true},
+        // Enter pressed after the last line, or a few times: nothing to show, no room needed.
+        {"four lines and a line break",
+         "Hydro and Gas Works GmbH\r\nPlant 7\r\nStrasse 12\r\nD-12345 Irgendwo am See\r\n", true, true},
+        {"a line and empty ones", "Hydro Works Ltd.\r\n\r\n  \r\n\r\n\r\n", true, false},
         {"typed on one line",
          "Hydro and Gas Works GmbH, Plant 7, Strasse 12, attention of the process engineering department, building 4, "
          "room 17, purchase order 4711-0815 of 2026-11-30, delivery to gate 3",
