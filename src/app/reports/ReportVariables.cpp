@@ -11,6 +11,7 @@
 #include "platform/text/Trim.h"
 #include "reports/lib/CReport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -26,6 +27,14 @@ std::string ByCode(const zb::TextService& language, std::int32_t code, unsigned 
     if (code == 2)
         return language.Text(second);
     return "?";
+}
+
+// A tab pasted into a typed text, as from a table, stands as a blank: the
+// report's fonts have no tab, and its lines break at blanks.
+std::string TabsAsBlanks(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\t', ' ');
+    return text;
 }
 
 std::string FluidName(const SubstanceData& substance, const zb::TextService& language)
@@ -152,12 +161,12 @@ void SetReportVariables(CReport& report, const CProjectData& project, const Mete
 
     report.SetVariable("LANGUAGE", language.Language());
     report.SetVariable("APP_NAME", "Zentrobalt");
-    report.SetVariable("CUSTOMER", customer.m_customer);
-    report.SetVariable("TAG_NO", customer.m_tagNo);
-    report.SetVariable("PA_NO", customer.m_paNo);
-    report.SetVariable("VK_NO", customer.m_vkNo);
-    report.SetVariable("POS", customer.m_pos);
-    report.SetVariable("REFERENCE", customer.m_reference);
+    report.SetVariable("CUSTOMER", TabsAsBlanks(customer.m_customer));
+    report.SetVariable("TAG_NO", TabsAsBlanks(customer.m_tagNo));
+    report.SetVariable("PA_NO", TabsAsBlanks(customer.m_paNo));
+    report.SetVariable("VK_NO", TabsAsBlanks(customer.m_vkNo));
+    report.SetVariable("POS", TabsAsBlanks(customer.m_pos));
+    report.SetVariable("REFERENCE", TabsAsBlanks(customer.m_reference));
     report.SetVariable("SUB_NAME", FluidName(fluid, language));
     report.SetVariable("TEMP_VAL", number(fluid.temperature.value));
     report.SetVariable("TEMP_UNI", fluid.temperature.unitname);

@@ -176,6 +176,27 @@ TEST_F(ReportUserTextsShownWholeTest, EveryWordOfTheCustomerTextStandsInItsBox)
     }
 }
 
+// A tab pasted into a text, as from a table, stands as a blank between its
+// words, in print as in the exported page.
+TEST_F(ReportUserTextsShownWholeTest, ATabStandsAsABlank)
+{
+    CommissionData& texts = project.m_commission;
+    texts.m_customer = "Hydro\tWorks\r\nPlant\t7";
+    texts.m_tagNo = "FT\t101";
+    texts.m_reference = "R\t17";
+    for (const fs::path& pdf : PrintAndExport("en")) {
+        SCOPED_TRACE(pdf.filename().string());
+        std::vector<std::string> customer;
+        for (const PdfWord& word : WordsIn(kCustomerBox, PdfPageWords(pdf, 1)))
+            customer.push_back(word.text);
+        EXPECT_THAT(customer, testing::ElementsAre("Hydro", "Works", "Plant", "7"));
+        std::vector<std::string> footer;
+        for (const PdfWord& word : WordsIn(kFooterBox, PdfPageWords(pdf, 2)))
+            footer.push_back(word.text);
+        EXPECT_THAT(footer, testing::ElementsAre("FT", "101", "R", "17"));
+    }
+}
+
 // The other texts of the data page at their longest and widest stand whole
 // in their boxes, the page-2 footer of tag number and reference too, at
 // 5 points at least and above the page number.
