@@ -10,6 +10,7 @@
 #include "platform/text/Placeholder.h"
 #include "platform/text/Trim.h"
 #include "reports/lib/CReport.h"
+#include "reports/lib/WrappedTextFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,13 @@ std::string TabsAsBlanks(std::string text)
 {
     std::replace(text.begin(), text.end(), '\t', ' ');
     return text;
+}
+
+// A text of a one-line edit as the edit shows it: a line break pasted into
+// it as a blank, so that none of it falls below its one-line box.
+std::string OnOneLine(const std::string& text)
+{
+    return LinesRunTogether(TabsAsBlanks(text));
 }
 
 std::string FluidName(const SubstanceData& substance, const zb::TextService& language)
@@ -162,11 +170,11 @@ void SetReportVariables(CReport& report, const CProjectData& project, const Mete
     report.SetVariable("LANGUAGE", language.Language());
     report.SetVariable("APP_NAME", "Zentrobalt");
     report.SetVariable("CUSTOMER", TabsAsBlanks(customer.m_customer));
-    report.SetVariable("TAG_NO", TabsAsBlanks(customer.m_tagNo));
-    report.SetVariable("PA_NO", TabsAsBlanks(customer.m_paNo));
-    report.SetVariable("VK_NO", TabsAsBlanks(customer.m_vkNo));
-    report.SetVariable("POS", TabsAsBlanks(customer.m_pos));
-    report.SetVariable("REFERENCE", TabsAsBlanks(customer.m_reference));
+    report.SetVariable("TAG_NO", OnOneLine(customer.m_tagNo));
+    report.SetVariable("PA_NO", OnOneLine(customer.m_paNo));
+    report.SetVariable("VK_NO", OnOneLine(customer.m_vkNo));
+    report.SetVariable("POS", OnOneLine(customer.m_pos));
+    report.SetVariable("REFERENCE", OnOneLine(customer.m_reference));
     report.SetVariable("SUB_NAME", FluidName(fluid, language));
     report.SetVariable("TEMP_VAL", number(fluid.temperature.value));
     report.SetVariable("TEMP_UNI", fluid.temperature.unitname);

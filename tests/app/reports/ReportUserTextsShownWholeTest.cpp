@@ -197,6 +197,46 @@ TEST_F(ReportUserTextsShownWholeTest, ATabStandsAsABlank)
     }
 }
 
+// A line break pasted into a one-line edit, which the edit shows as a blank,
+// stands as a blank in that text's row of the report: no part of the text
+// falls below its box.
+TEST_F(ReportUserTextsShownWholeTest, ALineBreakInAOneLineTextStandsAsABlank)
+{
+    CommissionData& texts = project.m_commission;
+    texts.m_paNo = "PA\r\n4711";
+    texts.m_vkNo = "VK\n815";
+    texts.m_pos = "1\r\n2";
+    texts.m_tagNo = "FT-101\r\nPUMP";
+    texts.m_reference = "R-17\nSITE";
+    const struct {
+        const char* label;
+        std::vector<std::string> words;
+    } rows[] = {{"PA", {"PA", "4711"}},
+                {"VK", {"VK", "815"}},
+                {"Pos.:", {"1", "2"}},
+                {"Tag", {"FT-101", "PUMP"}},
+                {"Reference:", {"R-17", "SITE"}}};
+    for (const fs::path& pdf : PrintAndExport("en")) {
+        SCOPED_TRACE(pdf.filename().string());
+        const std::vector<PdfWord> words = PdfPageWords(pdf, 1);
+        for (const auto& row : rows) {
+            const PdfWord* label = FindWord(words, row.label);
+            ASSERT_NE(label, nullptr) << row.label;
+            std::vector<std::string> shown;
+            for (const PdfWord& word : words) {
+                if (word.xMin > kCustomerBox.left - kTolerance && OnOneLine(word, *label))
+                    shown.push_back(word.text);
+            }
+            EXPECT_EQ(shown, row.words) << row.label;
+        }
+        EXPECT_THAT(WordsNotShownWhole(pdf), testing::IsEmpty());
+        std::vector<std::string> footer;
+        for (const PdfWord& word : WordsIn(kFooterBox, PdfPageWords(pdf, 2)))
+            footer.push_back(word.text);
+        EXPECT_THAT(footer, testing::ElementsAre("FT-101", "PUMP", "R-17", "SITE"));
+    }
+}
+
 // The other texts of the data page at their longest and widest stand whole
 // in their boxes, the page-2 footer of tag number and reference too, at
 // 5 points at least and above the page number.
