@@ -176,37 +176,26 @@ TEST_F(ReportUserTextsShownWholeTest, EveryWordOfTheCustomerTextStandsInItsBox)
     }
 }
 
-// A tab pasted into a text, as from a table, stands as a blank between its
-// words, in print as in the exported page.
-TEST_F(ReportUserTextsShownWholeTest, ATabStandsAsABlank)
+std::vector<std::string> TextsOf(const std::vector<PdfWord>& words)
+{
+    std::vector<std::string> texts;
+    for (const PdfWord& word : words)
+        texts.push_back(word.text);
+    return texts;
+}
+
+// A tab pasted into a text, as from a table, and a line break pasted into a
+// one-line edit, which the edit shows as a blank, stand as blanks on the
+// report, in print as in the exported page: no words run together, and no
+// part of a one-line text falls below its row.
+TEST_F(ReportUserTextsShownWholeTest, PastedTabsAndLineBreaksStandAsBlanks)
 {
     CommissionData& texts = project.m_commission;
     texts.m_customer = "Hydro\tWorks\r\nPlant\t7";
-    texts.m_tagNo = "FT\t101";
-    texts.m_reference = "R\t17";
-    for (const fs::path& pdf : PrintAndExport("en")) {
-        SCOPED_TRACE(pdf.filename().string());
-        std::vector<std::string> customer;
-        for (const PdfWord& word : WordsIn(kCustomerBox, PdfPageWords(pdf, 1)))
-            customer.push_back(word.text);
-        EXPECT_THAT(customer, testing::ElementsAre("Hydro", "Works", "Plant", "7"));
-        std::vector<std::string> footer;
-        for (const PdfWord& word : WordsIn(kFooterBox, PdfPageWords(pdf, 2)))
-            footer.push_back(word.text);
-        EXPECT_THAT(footer, testing::ElementsAre("FT", "101", "R", "17"));
-    }
-}
-
-// A line break pasted into a one-line edit, which the edit shows as a blank,
-// stands as a blank in that text's row of the report: no part of the text
-// falls below its box.
-TEST_F(ReportUserTextsShownWholeTest, ALineBreakInAOneLineTextStandsAsABlank)
-{
-    CommissionData& texts = project.m_commission;
     texts.m_paNo = "PA\r\n4711";
-    texts.m_vkNo = "VK\n815";
+    texts.m_vkNo = "VK\t815";
     texts.m_pos = "1\r\n2";
-    texts.m_tagNo = "FT-101\r\nPUMP";
+    texts.m_tagNo = "FT\t101\r\nPUMP";
     texts.m_reference = "R-17\nSITE";
     const struct {
         const char* label;
@@ -214,26 +203,24 @@ TEST_F(ReportUserTextsShownWholeTest, ALineBreakInAOneLineTextStandsAsABlank)
     } rows[] = {{"PA", {"PA", "4711"}},
                 {"VK", {"VK", "815"}},
                 {"Pos.:", {"1", "2"}},
-                {"Tag", {"FT-101", "PUMP"}},
+                {"Tag", {"FT", "101", "PUMP"}},
                 {"Reference:", {"R-17", "SITE"}}};
     for (const fs::path& pdf : PrintAndExport("en")) {
         SCOPED_TRACE(pdf.filename().string());
         const std::vector<PdfWord> words = PdfPageWords(pdf, 1);
+        EXPECT_THAT(TextsOf(WordsIn(kCustomerBox, words)), testing::ElementsAre("Hydro", "Works", "Plant", "7"));
         for (const auto& row : rows) {
             const PdfWord* label = FindWord(words, row.label);
             ASSERT_NE(label, nullptr) << row.label;
-            std::vector<std::string> shown;
-            for (const PdfWord& word : words) {
-                if (word.xMin > kCustomerBox.left - kTolerance && OnOneLine(word, *label))
-                    shown.push_back(word.text);
-            }
-            EXPECT_EQ(shown, row.words) << row.label;
+            std::vector<PdfWord> shown;
+            std::copy_if(words.begin(), words.end(), std::back_inserter(shown), [&](const PdfWord& word) {
+                return word.xMin > kCustomerBox.left - kTolerance && OnOneLine(word, *label);
+            });
+            EXPECT_EQ(TextsOf(shown), row.words) << row.label;
         }
         EXPECT_THAT(WordsNotShownWhole(pdf), testing::IsEmpty());
-        std::vector<std::string> footer;
-        for (const PdfWord& word : WordsIn(kFooterBox, PdfPageWords(pdf, 2)))
-            footer.push_back(word.text);
-        EXPECT_THAT(footer, testing::ElementsAre("FT-101", "PUMP", "R-17", "SITE"));
+        EXPECT_THAT(TextsOf(WordsIn(kFooterBox, PdfPageWords(pdf, 2))),
+                    testing::ElementsAre("FT", "101", "PUMP", "R-17", "SITE"));
     }
 }
 
