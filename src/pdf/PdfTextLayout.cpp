@@ -104,6 +104,7 @@ double WidestLineWidth(const std::vector<std::string>& lines, const CPdfFont& fo
 PrintedFontSize FitWrappedLines(std::string& text, bool& wrap, const CReportFont* definition, const CPdfFont& font,
                                 double width, double height)
 {
+    text = std::string(WithoutEmptyLinesAtTheEnd(text));
     const PrintedFontSize full = SizeAsPrinted(definition, font);
     // Printing steps the font's height as the report font counts it: points
     // by the em, template units by the cell.

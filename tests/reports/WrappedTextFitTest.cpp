@@ -20,6 +20,24 @@ TEST(WrappedTextFitTest, LinesRunTogetherOneBlankAPlace)
         EXPECT_EQ(LinesRunTogether(c.text), c.joined) << c.text;
 }
 
+TEST(WrappedTextFitTest, EmptyLinesAtTheEndLeftOut)
+{
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"Hydro\r\nPlant 7", "Hydro\r\nPlant 7"},
+        {"Hydro\r\nPlant 7\r\n", "Hydro\r\nPlant 7"},
+        {"Hydro  \r\n  \r\n\n\r", "Hydro  "},
+        {"\r\n\r\nHydro", "\r\n\r\nHydro"},
+        {"  Hydro  ", "  Hydro  "},
+        {" \r\n \r\n", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithoutEmptyLinesAtTheEnd(c.text), c.shown) << c.text;
+}
+
 // A text of lines that each take the height, in a box 100 high: as typed
 // where it fits so at the full height, else the largest height that holds
 // its lines wrapped, its own lines before lines run together, the least

@@ -10,7 +10,9 @@
 #include "platform/text/Placeholder.h"
 #include "platform/text/Trim.h"
 #include "reports/lib/CReport.h"
+#include "reports/lib/WrappedTextFit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -26,6 +28,21 @@ std::string ByCode(const zb::TextService& language, std::int32_t code, unsigned 
     if (code == 2)
         return language.Text(second);
     return "?";
+}
+
+// A tab pasted into a typed text, as from a table, stands as a blank: the
+// report's fonts have no tab, and its lines break at blanks.
+std::string TabsAsBlanks(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\t', ' ');
+    return text;
+}
+
+// A text of a one-line edit as the edit shows it: a line break pasted into
+// it as a blank, so that none of it falls below its one-line box.
+std::string OnOneLine(const std::string& text)
+{
+    return LinesRunTogether(TabsAsBlanks(text));
 }
 
 std::string FluidName(const SubstanceData& substance, const zb::TextService& language)
@@ -152,12 +169,12 @@ void SetReportVariables(CReport& report, const CProjectData& project, const Mete
 
     report.SetVariable("LANGUAGE", language.Language());
     report.SetVariable("APP_NAME", "Zentrobalt");
-    report.SetVariable("CUSTOMER", customer.m_customer);
-    report.SetVariable("TAG_NO", customer.m_tagNo);
-    report.SetVariable("PA_NO", customer.m_paNo);
-    report.SetVariable("VK_NO", customer.m_vkNo);
-    report.SetVariable("POS", customer.m_pos);
-    report.SetVariable("REFERENCE", customer.m_reference);
+    report.SetVariable("CUSTOMER", TabsAsBlanks(customer.m_customer));
+    report.SetVariable("TAG_NO", OnOneLine(customer.m_tagNo));
+    report.SetVariable("PA_NO", OnOneLine(customer.m_paNo));
+    report.SetVariable("VK_NO", OnOneLine(customer.m_vkNo));
+    report.SetVariable("POS", OnOneLine(customer.m_pos));
+    report.SetVariable("REFERENCE", OnOneLine(customer.m_reference));
     report.SetVariable("SUB_NAME", FluidName(fluid, language));
     report.SetVariable("TEMP_VAL", number(fluid.temperature.value));
     report.SetVariable("TEMP_UNI", fluid.temperature.unitname);

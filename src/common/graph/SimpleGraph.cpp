@@ -305,8 +305,11 @@ double SimpleGraph::CalcTickStep(double& lo, double& hi, double divisor)
     if (std::fmod(high, step) > high / 1000)
         newHigh = std::ceil(high / step) * step;
     const double newLow = std::floor(low / step) * step;
-    lo = newLow * divisor;
-    hi = newHigh * divisor;
+    // An end that a whole step would take past the doubles stays where it is.
+    if (std::isfinite(newLow * divisor))
+        lo = newLow * divisor;
+    if (std::isfinite(newHigh * divisor))
+        hi = newHigh * divisor;
     return step * divisor;
 }
 

@@ -246,11 +246,12 @@ void CReportText::DrawBody(zb::DeviceContext& dc, const CReport& report, const s
                  ScaleY(ClampReportValue(std::int64_t{GetY()} + m_height), zoom)};
     zb::LogFont font;
     LineLayout layout = m_multiline ? LineLayout::Wrapped : LineLayout::AsTyped;
+    const std::string shown = m_shrinkToFit && m_multiline ? std::string(WithoutEmptyLinesAtTheEnd(text)) : text;
     if (report.SelectFont(&dc, m_fontName, font, escapement, zoom)) {
         if (m_shrinkToFit && m_multiline) {
-            layout = SelectFontToFitLines(dc, font, text, box, zoom);
+            layout = SelectFontToFitLines(dc, font, shown, box, zoom);
         } else if (m_shrinkToFit) {
-            SelectFontToFitBox(dc, font, text, box, m_angle == 0.0);
+            SelectFontToFitBox(dc, font, shown, box, m_angle == 0.0);
         } else {
             SelectFontIfChanged(dc, font);
         }
@@ -270,6 +271,6 @@ void CReportText::DrawBody(zb::DeviceContext& dc, const CReport& report, const s
     dc.SelectClipRgn(&clipRegion);
     dc.SetTextAlign(0);
     dc.SetTextColor(m_color);
-    dc.DrawText(TextOf(layout, text), box, format);
+    dc.DrawText(TextOf(layout, shown), box, format);
     dc.SelectClipRgn(nullptr);
 }

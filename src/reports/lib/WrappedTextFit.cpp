@@ -81,3 +81,16 @@ std::string LinesRunTogether(std::string_view text)
     }
     return joined;
 }
+
+std::string_view WithoutEmptyLinesAtTheEnd(std::string_view text)
+{
+    std::size_t shown = text.size();
+    while (shown > 0 && (text[shown - 1] == ' ' || IsLineBreak(text[shown - 1]))) {
+        --shown;
+    }
+    if (shown == 0) {
+        return {};
+    }
+    // The blanks that end the last line shown stay with it.
+    return text.substr(0, std::min(text.find_first_of("\r\n", shown), text.size()));
+}

@@ -35,3 +35,7 @@ WrappedTextFit FitWrappedText(std::int32_t full, std::int32_t least,
 // The text with each line break, and the blanks beside it, as one blank;
 // none at its ends.
 std::string LinesRunTogether(std::string_view text);
+
+// The text without the lines at its end that show nothing (empty or only
+// blanks) and the line break before them, which need no room in a box.
+std::string_view WithoutEmptyLinesAtTheEnd(std::string_view text);

@@ -126,6 +126,10 @@ TEST_F(ReportUserTextsShownWholeTest, EveryWordOfTheCustomerTextStandsInItsBox)
     } cases[] = {
         {"ordinary", "Hydro Works Ltd.\nPlant 7", true, true},
         {"four lines", "Hydro and Gas Works GmbH\r\nPlant 7\r\nStrasse 12\r\nD-12345 Irgendwo am See", true, true},
+        // Enter pressed after the last line, or a few times: nothing to show, no room needed.
+        {"four lines and a line break",
+         "Hydro and Gas Works GmbH\r\nPlant 7\r\nStrasse 12\r\nD-12345 Irgendwo am See\r\n", true, true},
+        {"a line and empty ones", "Hydro Works Ltd.\r\n\r\n  \r\n\r\n\r\n", true, false},
         {"typed on one line",
          "Hydro and Gas Works GmbH, Plant 7, Strasse 12, attention of the process engineering department, building 4, "
          "room 17, purchase order 4711-0815 of 2026-11-30, delivery to gate 3",
@@ -169,6 +173,54 @@ TEST_F(ReportUserTextsShownWholeTest, EveryWordOfTheCustomerTextStandsInItsBox)
                 EXPECT_THAT(WordsNotShownWhole(pdf), testing::IsEmpty());
             }
         }
+    }
+}
+
+std::vector<std::string> TextsOf(const std::vector<PdfWord>& words)
+{
+    std::vector<std::string> texts;
+    for (const PdfWord& word : words)
+        texts.push_back(word.text);
+    return texts;
+}
+
+// A tab pasted into a text, as from a table, and a line break pasted into a
+// one-line edit, which the edit shows as a blank, stand as blanks on the
+// report, in print as in the exported page: no words run together, and no
+// part of a one-line text falls below its row.
+TEST_F(ReportUserTextsShownWholeTest, PastedTabsAndLineBreaksStandAsBlanks)
+{
+    CommissionData& texts = project.m_commission;
+    texts.m_customer = "Hydro\tWorks\r\nPlant\t7";
+    texts.m_paNo = "PA\r\n4711";
+    texts.m_vkNo = "VK\t815";
+    texts.m_pos = "1\r\n2";
+    texts.m_tagNo = "FT\t101\r\nPUMP";
+    texts.m_reference = "R-17\nSITE";
+    const struct {
+        const char* label;
+        std::vector<std::string> words;
+    } rows[] = {{"PA", {"PA", "4711"}},
+                {"VK", {"VK", "815"}},
+                {"Pos.:", {"1", "2"}},
+                {"Tag", {"FT", "101", "PUMP"}},
+                {"Reference:", {"R-17", "SITE"}}};
+    for (const fs::path& pdf : PrintAndExport("en")) {
+        SCOPED_TRACE(pdf.filename().string());
+        const std::vector<PdfWord> words = PdfPageWords(pdf, 1);
+        EXPECT_THAT(TextsOf(WordsIn(kCustomerBox, words)), testing::ElementsAre("Hydro", "Works", "Plant", "7"));
+        for (const auto& row : rows) {
+            const PdfWord* label = FindWord(words, row.label);
+            ASSERT_NE(label, nullptr) << row.label;
+            std::vector<PdfWord> shown;
+            std::copy_if(words.begin(), words.end(), std::back_inserter(shown), [&](const PdfWord& word) {
+                return word.xMin > kCustomerBox.left - kTolerance && OnOneLine(word, *label);
+            });
+            EXPECT_EQ(TextsOf(shown), row.words) << row.label;
+        }
+        EXPECT_THAT(WordsNotShownWhole(pdf), testing::IsEmpty());
+        EXPECT_THAT(TextsOf(WordsIn(kFooterBox, PdfPageWords(pdf, 2))),
+                    testing::ElementsAre("FT", "101", "PUMP", "R-17", "SITE"));
     }
 }
 

@@ -88,14 +88,22 @@ TEST(SimpleGraph, TickStepsAreOneToTenTimesAPowerOfTen)
         double step, newLo, newHi;
     };
     const Case cases[] = {
-        {0, 1000, 1, 100, 0, 1000}, {0, 630, 1, 60, 0, 660},        {-2.5, 2.5, 1, 0.5, -2.5, 2.5},
-        {0, 0, 1, 0, 0, 0},         {0, 6300, 10, 600, 0, 6600},    {-3, 47, 1, 5, -5, 50},
-        {0, 2, 1, 0.2, 0, 2},       {0, 1e308, 1e-10, 0, 0, 1e308},
+        {0, 1000, 1, 100, 0, 1000},
+        {0, 630, 1, 60, 0, 660},
+        {-2.5, 2.5, 1, 0.5, -2.5, 2.5},
+        {0, 0, 1, 0, 0, 0},
+        {0, 6300, 10, 600, 0, 6600},
+        {-3, 47, 1, 5, -5, 50},
+        {0, 2, 1, 0.2, 0, 2},
+        {0, 1e308, 1e-10, 0, 0, 1e308},
+        // A range end that rounding to the step would take past the doubles stays as it is.
+        {0, 1.7e308, 1, 2e307, 0, 1.7e308},
+        {-1.7e308, 0, 1, 2e307, -1.7e308, 0},
     };
     for (const Case& c : cases) {
         double lo = c.lo, hi = c.hi;
-        EXPECT_NEAR(SimpleGraph::CalcTickStep(lo, hi, c.divisor), c.step, 1e-12) << c.hi;
-        EXPECT_NEAR(lo, c.newLo, 1e-12) << c.hi;
+        EXPECT_NEAR(SimpleGraph::CalcTickStep(lo, hi, c.divisor), c.step, 1e-12 * std::max(1.0, c.step)) << c.hi;
+        EXPECT_NEAR(lo, c.newLo, 1e-12 * std::max(1.0, std::fabs(c.newLo))) << c.hi;
         EXPECT_NEAR(hi, c.newHi, 1e-9 * std::max(1.0, std::fabs(c.newHi))) << c.hi;
     }
 }
@@ -387,6 +395,27 @@ TEST(SimpleGraph, PressureDropJumpLeavesALabelledGap)
     ASSERT_EQ(labels.size(), 2u);  // the operating point's and the gap's
     EXPECT_EQ(labels[0]->text, "laminar/turbulent transition");
     EXPECT_EQ(graph.YCaption(), "Pressure drop [bar]");
+}
+
+// Flows near the largest double, as a user unit with a tiny factor gives
+// them: the axis ends at a number, never at INF, and the curves spread over
+// the graph's width.
+TEST(SimpleGraph, FlowsNearTheLargestDoubleGiveAnAxisOfNumbers)
+{
+    const DataTable table = MakeResultTable(1e306, 1.7e308, 2, {Error, [](double f) { return -Error(f); }});
+    SimpleGraph graph;
+    graph.MakeGraph(Request(ERROR_GRAPH, table));
+    const CGraphPicture picture = graph.Draw();
+    for (const double tick : graph.XTicks())
+        EXPECT_TRUE(std::isfinite(tick)) << tick;
+    for (const GraphText& text : picture.Texts())
+        EXPECT_EQ(text.text.find("INF"), std::string::npos) << text.text;
+    int32_t left = INT32_MAX, right = INT32_MIN;
+    for (const GraphLine* line : LinesOfColor(picture, 0x00C80000)) {
+        left = std::min({left, line->x, line->x2});
+        right = std::max({right, line->x, line->x2});
+    }
+    EXPECT_GT(right - left, graph.Left());
 }
 
 TEST(SimpleGraph, EmptyTableGivesEmptyAxes)
