@@ -141,11 +141,12 @@ private:
     // found attributes. A value taken whose saved internal value is no
     // number gets the one its number has.
     void TakeSavedUnits(CSubstanceDatabase& database, const FoundValues& found);
-    // Appends the element of a process value; one refused on opening that
-    // holds no number since is written as it was found.
-    tinyxml2::XMLElement* AppendProcessValue(tinyxml2::XMLElement* parent, tinyxml2::XMLElement* scratch,
-                                             const char* name, const UnitValue& value, unsigned nameId,
-                                             const bool* entered) const;
+    // Appends the element of a process value with its reference, where it
+    // has one; one refused on opening that holds no number since is written
+    // as it was found, its reference too.
+    void AppendProcessValue(tinyxml2::XMLElement* parent, tinyxml2::XMLElement* scratch, const char* name,
+                            const UnitValue& value, unsigned nameId, const bool* entered,
+                            const std::int32_t* reference) const;
     // The selected result, or null when none is selected.
     const MeterResult* SelectedResult() const;
     // The reading of LoadXml into this (fresh) model, the process values'
