@@ -3,9 +3,11 @@
 #include "app/document/HexCoding.h"
 #include "app/document/XmlTreeText.h"
 #include "app/model/CProjectData.h"
+#include "app/sizing/MeterInputCheck.h"
 #include "common/numbertext/NumberText.h"
 #include "common/text/TextIds.h"
 #include "physical/PhysicalGlobals.h"
+#include "physical/ProcessInputValues.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/RegularFile.h"
 #include "platform/paths/ProgramPaths.h"
@@ -427,8 +429,14 @@ bool CProjectData::LoadXml(const std::filesystem::path& path, const zb::TextServ
 
     TakeSavedUnits(g_substanceDb, found);
     RegisterUserUnits();
-    // A result sized for a value that cannot be read belongs to no inputs.
-    if (!m_refusedValues.empty())
+    // A result sized for a value that cannot be read belongs to no inputs,
+    // nor does one beside a value that no sizing takes as the data page
+    // reckons it from its number (an empty density, a flow of 0).
+    ProcessInputValues sized;
+    sized.m_substance = m_substance;
+    sized.m_maxFlow = m_maxFlow;
+    sized.ConvertToInternal();
+    if (!m_refusedValues.empty() || !HoldsFluidNumbersToSize(sized.m_substance, sized.m_maxFlow))
         ClearResults();
     RememberCalculatedInput();
     if (!m_refusedValues.empty())

@@ -100,7 +100,9 @@ public:
     // names, shown as found in one warning box, and the result is dropped with
     // them. Until such a field holds a number again, a save writes the value's
     // element as it was found. A result whose flows or limits are no finite
-    // numbers ("none" or nothing is no limit) is dropped.
+    // numbers ("none" or nothing is no limit) is dropped, as is one beside a
+    // fluid number that no sizing takes (HoldsFluidNumbersToSize of the
+    // values as the data page reckons them).
     bool LoadXml(const std::filesystem::path& path, const zb::TextService& texts);
 
     // Clears the element, names it and writes the seven attributes of the value.

@@ -568,3 +568,44 @@ TEST_F(DamagedUnitTest, AUnitThatSaysTwoThingsIsNamedAndNotSizedAsAThirdQuantity
     EXPECT_EQ(g_projectData.m_maxFlow.conversionfactor, 1000.0);
     m_frame->Document()->SetModifiedFlag(false);
 }
+
+// A saved result belongs to no inputs that no sizing takes: beside a density,
+// viscosity or maximum flow whose number is 0, reads as 0 or is negative, or
+// a gas's number that is none, it is dropped on opening, where a report would
+// print it beside that value; the value itself opens as saved.
+TEST_F(DamagedUnitTest, AResultBesideAValueNoSizingTakesIsDroppedOnOpening)
+{
+    const std::string right = SavedWater();
+    const std::vector<Damage> asGas = {{"substance", "aggregate", "2"}, {"substance", "molecularweight", "18"}};
+    const auto gasWith = [&](const char* attribute, const char* text) {
+        std::vector<Damage> damages = asGas;
+        damages.push_back({"substance", attribute, text});
+        return damages;
+    };
+    const struct {
+        const char* what;
+        std::vector<Damage> damages;
+        bool kept;
+    } cases[] = {
+        {"density 0", {{"density", "value", "0"}}, false},
+        {"density -0", {{"density", "value", "-0"}}, false},
+        {"density 1e-400", {{"density", "value", "1e-400"}}, false},
+        {"density -998.2", {{"density", "value", "-998.2"}}, false},
+        {"density 1e-320", {{"density", "value", "1e-320"}}, false},
+        {"viscosity 0", {{"viscosity", "value", "0.000000"}}, false},
+        {"flow 0", {{"maxflow", "value", "0"}}, false},
+        {"flow -100", {{"maxflow", "value", "-100"}}, false},
+        {"a gas", asGas, true},
+        {"a gas whose compressibility factor is nan", gasWith("compressibilityfactor", "nan"), false},
+        {"a gas whose molecular weight is abc", gasWith("molecularweight", "abc"), false},
+        {"a gas whose ratio of specific heats is -1", gasWith("rosh", "-1"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(Damaged(right, c.damages), "beside.zbt");
+        EXPECT_TRUE(m_boxes.texts.empty()) << m_boxes.texts.front();
+        EXPECT_EQ(g_projectData.ValidSelectedResult() != nullptr, c.kept);
+        EXPECT_EQ(g_projectData.m_meterResults.empty(), !c.kept);
+    }
+    m_frame->Document()->SetModifiedFlag(false);
+}
