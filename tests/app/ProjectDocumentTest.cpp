@@ -423,7 +423,8 @@ TEST_F(ProjectDocumentTest, ASaveRemovesWhatAKilledSaveOfTheProjectLeft)
 
 // A valid document around the given pieces: water at 20 degrees C, whose
 // reading stops at its missing pressure; beside a result the whole fluid
-// that it was sized for, 1 bar gauge, 998.2 kg/m3, 1 mPa s and 1000 kg/h.
+// that it was sized for, 1 bar gauge, 998.2 kg/m3, 1 mPa s and a mass flow
+// of 1000 kg/h.
 std::string Document(const std::string& rootStart, const std::string& result = "",
                      const std::string& comission = "<comission tagno=\"T\">Kunde</comission>",
                      const std::string& device = "<device deviceid=\"5\"/>")
@@ -438,9 +439,10 @@ std::string Document(const std::string& rootStart, const std::string& result = "
           "conversionoffset=\"0\"/>"
           "<maxflow value=\"1000\" normvalue=\"1000\" unitname=\"kg/h\" unitindex=\"74\" conversionfactor=\"1\" "
           "conversionoffset=\"0\"/>";
-    return rootStart + comission +
-        "<substance aggregate=\"1\" name=\"Wasser\"><temperature value=\"20\" normvalue=\"293\" unitname=\"°C\" "
-        "unitindex=\"1\" conversionfactor=\"1\" conversionoffset=\"273\"/>" +
+    return rootStart + comission + "<substance aggregate=\"1\" name=\"Wasser\"" +
+        (result.empty() ? "" : " flowtype=\"1\" volumereference=\"2\"") +
+        "><temperature value=\"20\" normvalue=\"293\" unitname=\"°C\" unitindex=\"1\" conversionfactor=\"1\" "
+        "conversionoffset=\"273\"/>" +
         sized + "</substance>" + device + "<preselection metertype=\"4\"/>" + result + "</zentrobalt>";
 }
 

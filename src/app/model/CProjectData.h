@@ -139,7 +139,9 @@ private:
     static bool HoldsNumber(const UnitValue& value, const bool* entered);
     // Gives each process value read from a file the unit that its saved
     // index, label and conversion name, and empties each one that cannot be
-    // read in it or only as no finite number, into m_refusedValues with its
+    // read in it, only as no finite number, or under a code that names
+    // neither of its two (gauge or absolute, mass or volume flow, a gas's
+    // standard or operating conditions), into m_refusedValues with its
     // found attributes. A value taken whose saved internal value is no
     // number gets the one its number has.
     void TakeSavedUnits(CSubstanceDatabase& database, const FoundValues& found);

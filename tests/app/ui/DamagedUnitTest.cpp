@@ -569,6 +569,72 @@ TEST_F(DamagedUnitTest, AUnitThatSaysTwoThingsIsNamedAndNotSizedAsAThirdQuantity
     m_frame->Document()->SetModifiedFlag(false);
 }
 
+// A code that says what a number is and names neither of its two (a pressure
+// neither gauge nor absolute, a flow neither mass nor volume, a gas's density
+// or volume flow at neither standard nor operating conditions) leaves the
+// number unread: it is named as found and refused, not sized as whichever the
+// page shows first, nor a volume flow as the mass of its factor alone.
+TEST_F(DamagedUnitTest, ACodeThatNamesNeitherOfItsTwoLeavesItsNumberUnread)
+{
+    const std::string right = SavedWater();
+    const RefusedCase cases[] = {
+        {"psi under a reference that names neither",
+         "en",
+         {{"pressure", "reference", "abc"}},
+         "Pressure: 14.5 psi\n",
+         {" psi"},
+         "14.5",
+         kGauge14_5Psi},
+        {"a gas's density under a reference of 0",
+         "en",
+         {{"substance", "aggregate", "2"},
+          {"substance", "molecularweight", "18.000000"},
+          {"density", "reference", "0"}},
+         "Density: 998.2 kg/m³\n",
+         {" kg/m³"},
+         nullptr,
+         0.0},
+    };
+    for (const RefusedCase& c : cases)
+        ExpectRefusedAsFound(right, c);
+
+    // The flow's codes stand on the fluid's element, which the page writes.
+    const std::vector<Damage> volume = {{"maxflow", "value", "0.1"},
+                                        {"maxflow", "normvalue", "99.82"},
+                                        {"maxflow", "unitname", "m³/h"},
+                                        {"maxflow", "unitindex", "2"},
+                                        {"maxflow", "conversionfactor", "1000"}};
+    const auto with = [&volume](std::vector<Damage> damages) {
+        damages.insert(damages.end(), volume.begin(), volume.end());
+        return damages;
+    };
+    const struct {
+        const char* what;
+        std::vector<Damage> damages;
+    } flows[] = {
+        {"a flow type of text", with({{"substance", "flowtype", "abc"}})},
+        {"a flow type of 3", with({{"substance", "flowtype", "3"}})},
+        {"a gas's volume flow under a reference of 7",
+         with({{"substance", "aggregate", "2"},
+               {"substance", "molecularweight", "18"},
+               {"substance", "flowtype", "2"},
+               {"substance", "volumereference", "7"}})},
+    };
+    CPageData& page = *m_view->DataPage();
+    for (const auto& flow : flows) {
+        SCOPED_TRACE(flow.what);
+        Open(Damaged(right, flow.damages), "flow.zbt");
+        EXPECT_EQ(m_boxes.texts, std::vector<std::string>{kRefusedValuesWarning.at("en") + "Maximum flow: 0.1 m³/h\n"});
+        EXPECT_EQ(FieldText(page, datapage::IDC_FLOW_MAX), "");
+        EXPECT_EQ(g_projectData.ValidSelectedResult(), nullptr);
+        m_boxes.texts.clear();
+        ClickCalculateMeters(page);
+        EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+        EXPECT_EQ(m_boxes.texts, std::vector<std::string>{kIncomplete + "Flow must be greater than zero.\n"});
+    }
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
 // A saved result belongs to no inputs that no sizing takes: beside a density,
 // viscosity or maximum flow whose number is 0, reads as 0 or is negative, or
 // a gas's number that is none, it is dropped on opening, where a report would
