@@ -23,6 +23,8 @@ struct SavedValue {
     bool (*codesNameOne)(const SubstanceData&, const FlowValue&);
 };
 
+// A code names one of its two with 1 or 2: gauge or absolute, mass or volume
+// flow, and for a gas standard or operating conditions; any other is none.
 bool IsOneOfTwo(int32_t code)
 {
     return code == 1 || code == 2;
@@ -33,8 +35,7 @@ bool IsGas(const SubstanceData& substance)
     return (substance.aggregate & AGGREGATE_GAS) != 0;
 }
 
-// A code that names neither of its two is no code: gauge or absolute, mass
-// or volume, and for a gas standard or operating conditions.
+// A value whose number no code qualifies.
 bool NoCodes(const SubstanceData&, const FlowValue&)
 {
     return true;
