@@ -421,15 +421,29 @@ TEST_F(ProjectDocumentTest, ASaveRemovesWhatAKilledSaveOfTheProjectLeft)
     EXPECT_TRUE(fs::is_directory(File(".a.zbt.zentrobalt-Folder")));
 }
 
-// A valid document around the given pieces, its temperature in degrees C.
+// A valid document around the given pieces: water at 20 degrees C, whose
+// reading stops at its missing pressure; beside a result the whole fluid
+// that it was sized for, 1 bar gauge, 998.2 kg/m3, 1 mPa s and a mass flow
+// of 1000 kg/h.
 std::string Document(const std::string& rootStart, const std::string& result = "",
                      const std::string& comission = "<comission tagno=\"T\">Kunde</comission>",
                      const std::string& device = "<device deviceid=\"5\"/>")
 {
-    return rootStart + comission +
-        "<substance aggregate=\"1\" name=\"Wasser\"><temperature value=\"20\" normvalue=\"293\" unitname=\"°C\" "
-        "unitindex=\"1\" conversionfactor=\"1\" conversionoffset=\"273\"/></substance>" +
-        device + "<preselection metertype=\"4\"/>" + result + "</zentrobalt>";
+    const std::string sized = result.empty()
+        ? ""
+        : "<pressure value=\"1\" normvalue=\"2.013\" unitname=\"bar\" unitindex=\"2\" conversionfactor=\"1\" "
+          "conversionoffset=\"0\" reference=\"1\"/>"
+          "<density value=\"998.2\" normvalue=\"0.9982\" unitname=\"kg/m³\" unitindex=\"29\" "
+          "conversionfactor=\"0.001\" conversionoffset=\"0\" reference=\"2\"/>"
+          "<viscosity value=\"1\" normvalue=\"1\" unitname=\"mPa.s\" unitindex=\"1\" conversionfactor=\"1\" "
+          "conversionoffset=\"0\"/>"
+          "<maxflow value=\"1000\" normvalue=\"1000\" unitname=\"kg/h\" unitindex=\"74\" conversionfactor=\"1\" "
+          "conversionoffset=\"0\"/>";
+    return rootStart + comission + "<substance aggregate=\"1\" name=\"Wasser\"" +
+        (result.empty() ? "" : " flowtype=\"1\" volumereference=\"2\"") +
+        "><temperature value=\"20\" normvalue=\"293\" unitname=\"°C\" unitindex=\"1\" conversionfactor=\"1\" "
+        "conversionoffset=\"273\"/>" +
+        sized + "</substance>" + device + "<preselection metertype=\"4\"/>" + result + "</zentrobalt>";
 }
 
 // A result of valid flows without limits, or with these flows and limits.

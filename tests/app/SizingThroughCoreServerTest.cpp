@@ -41,6 +41,9 @@ CProjectData AirProject()
     SubstanceData& s = project.m_substance;
     s.name = "Air";
     s.aggregate = AGGREGATE_GAS;
+    // A gas is sized at the temperature and pressure entered: one saved
+    // empty reads as 0 degrees C and 0 bar, at which no volume has a mass.
+    s.temperatureEntered = s.pressureEntered = true;
     s.pressure.value = s.pressure.normvalue = 10.0;
     s.density.value = s.density.normvalue = 0.001293;
     s.densityreference = 1;

@@ -3,9 +3,11 @@
 #include "app/document/HexCoding.h"
 #include "app/document/XmlTreeText.h"
 #include "app/model/CProjectData.h"
+#include "app/sizing/MeterInputCheck.h"
 #include "common/numbertext/NumberText.h"
 #include "common/text/TextIds.h"
 #include "physical/PhysicalGlobals.h"
+#include "physical/ProcessInputValues.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/RegularFile.h"
 #include "platform/paths/ProgramPaths.h"
@@ -117,12 +119,11 @@ XMLElement* AppendValueElement(XMLElement* parent, XMLElement* scratch, const ch
     return copy;
 }
 
-XMLElement* AppendFoundElement(XMLElement* parent, const char* name, const CProjectData::FoundAttributes& attributes)
+void AppendFoundElement(XMLElement* parent, const char* name, const CProjectData::FoundAttributes& attributes)
 {
     XMLElement* element = parent->InsertNewChildElement(name);
     for (const auto& [attribute, text] : attributes)
         element->SetAttribute(attribute.c_str(), text.c_str());
-    return element;
 }
 
 void AppendTable(XMLElement* result, const char* type, const DataTable& table, const CGraphPicture& graph)
@@ -328,20 +329,24 @@ bool CProjectData::ReadValueElement(const XMLElement* element, UnitValue& value)
     return true;
 }
 
-XMLElement* CProjectData::AppendProcessValue(XMLElement* parent, XMLElement* scratch, const char* name,
-                                             const UnitValue& value, unsigned nameId, const bool* entered) const
+void CProjectData::AppendProcessValue(XMLElement* parent, XMLElement* scratch, const char* name, const UnitValue& value,
+                                      unsigned nameId, const bool* entered, const std::int32_t* reference) const
 {
     if (!HoldsNumber(value, entered)) {
-        for (const RefusedValue& refused : m_refusedValues)
-            if (refused.nameId == nameId)
-                return AppendFoundElement(parent, name, refused.attributes);
+        for (const RefusedValue& refused : m_refusedValues) {
+            if (refused.nameId == nameId) {
+                AppendFoundElement(parent, name, refused.attributes);
+                return;
+            }
+        }
     }
     XMLElement* element = AppendValueElement(parent, scratch, name, value);
     // An empty temperature or pressure field stays empty, not 0 °C or 0 bar,
     // when the file is opened again.
     if (entered && !*entered)
         element->SetAttribute("value", "");
-    return element;
+    if (reference)
+        SetInt(element, "reference", *reference);
 }
 
 bool CProjectData::SaveXml(const std::filesystem::path& path) const
@@ -371,14 +376,13 @@ bool CProjectData::SaveXml(const std::filesystem::path& path) const
     SetInt(substance, "volumereference", m_maxFlow.volumereference);
     XMLElement* scratch = document.NewElement("value");
     AppendProcessValue(substance, scratch, "temperature", m_substance.temperature, IDS_VALUE_TEMPERATURE,
-                       &m_substance.temperatureEntered);
-    SetInt(AppendProcessValue(substance, scratch, "pressure", m_substance.pressure, IDS_VALUE_PRESSURE,
-                              &m_substance.pressureEntered),
-           "reference", m_substance.pressurereference);
-    SetInt(AppendProcessValue(substance, scratch, "density", m_substance.density, IDS_VALUE_DENSITY, nullptr),
-           "reference", m_substance.densityreference);
-    AppendProcessValue(substance, scratch, "viscosity", m_substance.viscosity, IDS_VALUE_VISCOSITY, nullptr);
-    AppendProcessValue(substance, scratch, "maxflow", m_maxFlow, IDS_VALUE_MAXFLOW, nullptr);
+                       &m_substance.temperatureEntered, nullptr);
+    AppendProcessValue(substance, scratch, "pressure", m_substance.pressure, IDS_VALUE_PRESSURE,
+                       &m_substance.pressureEntered, &m_substance.pressurereference);
+    AppendProcessValue(substance, scratch, "density", m_substance.density, IDS_VALUE_DENSITY, nullptr,
+                       &m_substance.densityreference);
+    AppendProcessValue(substance, scratch, "viscosity", m_substance.viscosity, IDS_VALUE_VISCOSITY, nullptr, nullptr);
+    AppendProcessValue(substance, scratch, "maxflow", m_maxFlow, IDS_VALUE_MAXFLOW, nullptr, nullptr);
     document.DeleteNode(scratch);
 
     SetInt(root->InsertNewChildElement("device"), "deviceid", m_deviceId);
@@ -425,8 +429,14 @@ bool CProjectData::LoadXml(const std::filesystem::path& path, const zb::TextServ
 
     TakeSavedUnits(g_substanceDb, found);
     RegisterUserUnits();
-    // A result sized for a value that cannot be read belongs to no inputs.
-    if (!m_refusedValues.empty())
+    // A result sized for a value that cannot be read belongs to no inputs,
+    // nor does one beside a value that no sizing takes as the data page
+    // reckons it from its number (an empty density, a flow of 0).
+    ProcessInputValues sized;
+    sized.m_substance = m_substance;
+    sized.m_maxFlow = m_maxFlow;
+    sized.ConvertToInternal();
+    if (!m_refusedValues.empty() || !HoldsFluidNumbersToSize(sized.m_substance, sized.m_maxFlow))
         ClearResults();
     RememberCalculatedInput();
     if (!m_refusedValues.empty())

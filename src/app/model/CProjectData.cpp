@@ -19,7 +19,43 @@ struct SavedValue {
     unsigned nameId;
     // The temperature's and the pressure's; a number other than 0 is entered for the rest.
     bool SubstanceData::*entered;
+    // Whether the codes that say what the number is name one of their two.
+    bool (*codesNameOne)(const SubstanceData&, const FlowValue&);
 };
+
+// A code names one of its two with 1 or 2: gauge or absolute, mass or volume
+// flow, and for a gas standard or operating conditions; any other is none.
+bool IsOneOfTwo(int32_t code)
+{
+    return code == 1 || code == 2;
+}
+
+bool IsGas(const SubstanceData& substance)
+{
+    return (substance.aggregate & AGGREGATE_GAS) != 0;
+}
+
+// A value whose number no code qualifies.
+bool NoCodes(const SubstanceData&, const FlowValue&)
+{
+    return true;
+}
+
+bool PressureCodes(const SubstanceData& substance, const FlowValue&)
+{
+    return IsOneOfTwo(substance.pressurereference);
+}
+
+bool DensityCodes(const SubstanceData& substance, const FlowValue&)
+{
+    return !IsGas(substance) || IsOneOfTwo(substance.densityreference);
+}
+
+bool FlowCodes(const SubstanceData& substance, const FlowValue& flow)
+{
+    return IsOneOfTwo(flow.flowtype) &&
+        (flow.flowtype != FLOWTYPE_VOLUME || !IsGas(substance) || IsOneOfTwo(flow.volumereference));
+}
 
 // The value's number in its internal unit; not finite when that is none.
 bool HasFiniteInternalValue(const UnitValue& value)
@@ -111,15 +147,16 @@ void CProjectData::TakeSavedUnits(CSubstanceDatabase& database, const FoundValue
 {
     const SavedValue values[] = {
         {[](SubstanceData& s, FlowValue&) -> UnitValue& { return s.temperature; }, USERUNIT_TEMPERATURE,
-         IDS_VALUE_TEMPERATURE, &SubstanceData::temperatureEntered},
+         IDS_VALUE_TEMPERATURE, &SubstanceData::temperatureEntered, NoCodes},
         {[](SubstanceData& s, FlowValue&) -> UnitValue& { return s.pressure; }, USERUNIT_PRESSURE, IDS_VALUE_PRESSURE,
-         &SubstanceData::pressureEntered},
+         &SubstanceData::pressureEntered, PressureCodes},
         {[](SubstanceData& s, FlowValue&) -> UnitValue& { return s.density; }, USERUNIT_DENSITY, IDS_VALUE_DENSITY,
-         nullptr},
+         nullptr, DensityCodes},
         {[](SubstanceData& s, FlowValue&) -> UnitValue& { return s.viscosity; }, USERUNIT_VISCOSITY,
-         IDS_VALUE_VISCOSITY, nullptr},
+         IDS_VALUE_VISCOSITY, nullptr, NoCodes},
         {[](SubstanceData&, FlowValue& f) -> UnitValue& { return f; },
-         m_maxFlow.flowtype == FLOWTYPE_MASS ? USERUNIT_MASSFLOW : USERUNIT_VOLUMEFLOW, IDS_VALUE_MAXFLOW, nullptr},
+         m_maxFlow.flowtype == FLOWTYPE_MASS ? USERUNIT_MASSFLOW : USERUNIT_VOLUMEFLOW, IDS_VALUE_MAXFLOW, nullptr,
+         FlowCodes},
     };
     m_refusedValues.clear();
     for (const SavedValue& saved : values) {
@@ -129,7 +166,8 @@ void CProjectData::TakeSavedUnits(CSubstanceDatabase& database, const FoundValue
         const auto internalIn = [&](const UnitValue& unit) {
             return InternalValueIn(unit, saved, m_substance, m_maxFlow);
         };
-        const bool readable = ResolveSavedUnit(value, saved.category, database, internalIn);
+        const bool readable =
+            ResolveSavedUnit(value, saved.category, database, internalIn) && saved.codesNameOne(m_substance, m_maxFlow);
         if (!HoldsNumber(asFound, entered) || (readable && HasFiniteInternalValue(value))) {
             // The internal value is reckoned again from the number when the file's is none.
             if (!std::isfinite(value.normvalue)) {

@@ -100,7 +100,9 @@ public:
     // names, shown as found in one warning box, and the result is dropped with
     // them. Until such a field holds a number again, a save writes the value's
     // element as it was found. A result whose flows or limits are no finite
-    // numbers ("none" or nothing is no limit) is dropped.
+    // numbers ("none" or nothing is no limit) is dropped, as is one beside a
+    // fluid number that no sizing takes (HoldsFluidNumbersToSize of the
+    // values as the data page reckons them).
     bool LoadXml(const std::filesystem::path& path, const zb::TextService& texts);
 
     // Clears the element, names it and writes the seven attributes of the value.
@@ -137,15 +139,18 @@ private:
     static bool HoldsNumber(const UnitValue& value, const bool* entered);
     // Gives each process value read from a file the unit that its saved
     // index, label and conversion name, and empties each one that cannot be
-    // read in it or only as no finite number, into m_refusedValues with its
+    // read in it, only as no finite number, or under a code that names
+    // neither of its two (gauge or absolute, mass or volume flow, a gas's
+    // standard or operating conditions), into m_refusedValues with its
     // found attributes. A value taken whose saved internal value is no
     // number gets the one its number has.
     void TakeSavedUnits(CSubstanceDatabase& database, const FoundValues& found);
-    // Appends the element of a process value; one refused on opening that
-    // holds no number since is written as it was found.
-    tinyxml2::XMLElement* AppendProcessValue(tinyxml2::XMLElement* parent, tinyxml2::XMLElement* scratch,
-                                             const char* name, const UnitValue& value, unsigned nameId,
-                                             const bool* entered) const;
+    // Appends the element of a process value with its reference, where it
+    // has one; one refused on opening that holds no number since is written
+    // as it was found, its reference too.
+    void AppendProcessValue(tinyxml2::XMLElement* parent, tinyxml2::XMLElement* scratch, const char* name,
+                            const UnitValue& value, unsigned nameId, const bool* entered,
+                            const std::int32_t* reference) const;
     // The selected result, or null when none is selected.
     const MeterResult* SelectedResult() const;
     // The reading of LoadXml into this (fresh) model, the process values'

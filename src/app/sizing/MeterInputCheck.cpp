@@ -4,6 +4,7 @@
 #include "common/text/TextIds.h"
 #include "physical/CSubstanceLookup.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -38,6 +39,25 @@ std::optional<std::string> TemperatureLine(const SubstanceData& s, const zb::Tex
         status, [&texts](unsigned id) { return texts.Text(id); }, texts.DecimalSeparator());
 }
 
+struct Check {
+    double value;
+    unsigned message;
+};
+
+// The fluid's numbers that are sized only above 0, beside the pressure and
+// the temperature, with the line that refuses each.
+std::vector<Check> FluidNumbers(const SubstanceData& s)
+{
+    std::vector<Check> checks = {{s.density.normvalue, IDS_ERROR_NO_DENSITY},
+                                 {s.viscosity.normvalue, IDS_ERROR_NO_VISCOSITY}};
+    if (s.aggregate & AGGREGATE_GAS)
+        checks.insert(checks.end(),
+                      {{s.compressibilityfactor, IDS_ERROR_NO_COMPFACTOR},
+                       {s.molecularweight, IDS_ERROR_NO_MOLWEIGHT},
+                       {s.rosh, IDS_ERROR_NO_ROSH}});
+    return checks;
+}
+
 }  // namespace
 
 std::optional<MeterInputRefusal> CheckInputsForMeters(const CProjectData& project, const zb::TextService& texts)
@@ -50,21 +70,10 @@ std::optional<MeterInputRefusal> CheckInputsForMeters(const CProjectData& projec
     if ((s.aggregate & (AGGREGATE_LIQUID | AGGREGATE_GAS)) == 0)
         return MeterInputRefusal{
             IDS_ERROR, texts.Text(IDS_ERROR_INCOMPLETE_SUBSTANCE) + "\n\n" + texts.Text(IDS_ERROR_NO_AGGREGATE)};
-    struct Check {
-        double value;
-        unsigned message;
-    };
     // An empty gauge pressure would read as the atmosphere's.
-    std::vector<Check> checks = {
-        {s.pressureEntered ? s.pressure.normvalue : 0.0, IDS_ERROR_NO_PRESSURE},
-        {s.density.normvalue, IDS_ERROR_NO_DENSITY},
-        {s.viscosity.normvalue, IDS_ERROR_NO_VISCOSITY},
-    };
-    if (s.aggregate & AGGREGATE_GAS)
-        checks.insert(checks.end(),
-                      {{s.compressibilityfactor, IDS_ERROR_NO_COMPFACTOR},
-                       {s.molecularweight, IDS_ERROR_NO_MOLWEIGHT},
-                       {s.rosh, IDS_ERROR_NO_ROSH}});
+    std::vector<Check> checks = {{s.pressureEntered ? s.pressure.normvalue : 0.0, IDS_ERROR_NO_PRESSURE}};
+    const std::vector<Check> fluid = FluidNumbers(s);
+    checks.insert(checks.end(), fluid.begin(), fluid.end());
     std::string lines;
     if (!IsPositive(project.m_maxFlow.normvalue))
         lines += texts.Text(IDS_ERROR_NO_FLOW) + "\n";
@@ -76,4 +85,11 @@ std::optional<MeterInputRefusal> CheckInputsForMeters(const CProjectData& projec
     if (lines.empty())
         return std::nullopt;
     return MeterInputRefusal{IDS_ERROR, texts.Text(IDS_ERROR_INCOMPLETE_SUBSTANCE) + "\n\n" + lines};
+}
+
+bool HoldsFluidNumbersToSize(const SubstanceData& s, const FlowValue& maxFlow)
+{
+    const std::vector<Check> fluid = FluidNumbers(s);
+    return IsPositive(maxFlow.normvalue) &&
+        std::all_of(fluid.begin(), fluid.end(), [](const Check& check) { return IsPositive(check.value); });
 }

@@ -17,3 +17,10 @@ struct MeterInputRefusal {
 
 // Nothing when the inputs may be sized, else the message that refuses them.
 std::optional<MeterInputRefusal> CheckInputsForMeters(const CProjectData& project, const zb::TextService& texts);
+
+// Whether the numbers that every edition has sized only above 0 are so: the
+// internal values of the maximum flow, the density and the viscosity, and a
+// gas's compressibility factor, molecular weight and ratio of specific
+// heats. The temperature and the pressure, which older editions sized
+// empty, are not asked.
+bool HoldsFluidNumbersToSize(const SubstanceData& s, const FlowValue& maxFlow);

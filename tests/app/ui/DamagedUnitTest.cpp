@@ -390,6 +390,21 @@ TEST_F(DamagedUnitTest, ANumberWhoseTextIsNoneIsNamedAsFoundAndSavedBackAsFound)
         {"density 0x1p10", "en", {{"density", "value", "0x1p10"}}, "Density: 0x1p10 kg/m³\n", {" kg/m³"}, nullptr, 0.0},
         {"density 1e309", "en", {{"density", "value", "1e309"}}, "Density: 1e309 kg/m³\n", {" kg/m³"}, nullptr, 0.0},
         {"pressure nan", "en", {{"pressure", "value", "nan"}}, "Pressure: nan psi\n", {" psi"}, nullptr, 0.0},
+        // The reference is part of the element as found.
+        {"pressure nan under a reference that is text",
+         "en",
+         {{"pressure", "value", "nan"}, {"pressure", "reference", "abc"}},
+         "Pressure: nan psi\n",
+         {" psi"},
+         nullptr,
+         0.0},
+        {"density inf under a reference of 02",
+         "en",
+         {{"density", "value", "inf"}, {"density", "reference", "02"}},
+         "Density: inf kg/m³\n",
+         {" kg/m³"},
+         nullptr,
+         0.0},
         {"flow 1e400 kg/h",
          "en",
          {{"maxflow", "value", "1e400"},
@@ -551,5 +566,112 @@ TEST_F(DamagedUnitTest, AUnitThatSaysTwoThingsIsNamedAndNotSizedAsAThirdQuantity
     m_view->OnShowPreselection();
     EXPECT_NEAR(g_projectData.m_maxFlow.normvalue, 99.82, 1e-9);
     EXPECT_EQ(g_projectData.m_maxFlow.conversionfactor, 1000.0);
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// A code that says what a number is and names neither of its two (a pressure
+// neither gauge nor absolute, a flow neither mass nor volume, a gas's density
+// or volume flow at neither standard nor operating conditions) leaves the
+// number unread: it is named as found and refused, not sized as whichever the
+// page shows first, nor a volume flow as the mass of its factor alone.
+TEST_F(DamagedUnitTest, ACodeThatNamesNeitherOfItsTwoLeavesItsNumberUnread)
+{
+    const std::string right = SavedWater();
+    const RefusedCase cases[] = {
+        {"psi under a reference that names neither",
+         "en",
+         {{"pressure", "reference", "abc"}},
+         "Pressure: 14.5 psi\n",
+         {" psi"},
+         "14.5",
+         kGauge14_5Psi},
+        {"a gas's density under a reference of 0",
+         "en",
+         {{"substance", "aggregate", "2"},
+          {"substance", "molecularweight", "18.000000"},
+          {"density", "reference", "0"}},
+         "Density: 998.2 kg/m³\n",
+         {" kg/m³"},
+         nullptr,
+         0.0},
+    };
+    for (const RefusedCase& c : cases)
+        ExpectRefusedAsFound(right, c);
+
+    // The flow's codes stand on the fluid's element, which the page writes.
+    const std::vector<Damage> volume = {{"maxflow", "value", "0.1"},
+                                        {"maxflow", "normvalue", "99.82"},
+                                        {"maxflow", "unitname", "m³/h"},
+                                        {"maxflow", "unitindex", "2"},
+                                        {"maxflow", "conversionfactor", "1000"}};
+    const auto with = [&volume](std::vector<Damage> damages) {
+        damages.insert(damages.end(), volume.begin(), volume.end());
+        return damages;
+    };
+    const struct {
+        const char* what;
+        std::vector<Damage> damages;
+    } flows[] = {
+        {"a flow type of text", with({{"substance", "flowtype", "abc"}})},
+        {"a flow type of 3", with({{"substance", "flowtype", "3"}})},
+        {"a gas's volume flow under a reference of 7",
+         with({{"substance", "aggregate", "2"},
+               {"substance", "molecularweight", "18"},
+               {"substance", "flowtype", "2"},
+               {"substance", "volumereference", "7"}})},
+    };
+    CPageData& page = *m_view->DataPage();
+    for (const auto& flow : flows) {
+        SCOPED_TRACE(flow.what);
+        Open(Damaged(right, flow.damages), "flow.zbt");
+        EXPECT_EQ(m_boxes.texts, std::vector<std::string>{kRefusedValuesWarning.at("en") + "Maximum flow: 0.1 m³/h\n"});
+        EXPECT_EQ(FieldText(page, datapage::IDC_FLOW_MAX), "");
+        EXPECT_EQ(g_projectData.ValidSelectedResult(), nullptr);
+        m_boxes.texts.clear();
+        ClickCalculateMeters(page);
+        EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+        EXPECT_EQ(m_boxes.texts, std::vector<std::string>{kIncomplete + "Flow must be greater than zero.\n"});
+    }
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// A saved result belongs to no inputs that no sizing takes: beside a density,
+// viscosity or maximum flow whose number is 0, reads as 0 or is negative, or
+// a gas's number that is none, it is dropped on opening, where a report would
+// print it beside that value; the value itself opens as saved.
+TEST_F(DamagedUnitTest, AResultBesideAValueNoSizingTakesIsDroppedOnOpening)
+{
+    const std::string right = SavedWater();
+    const std::vector<Damage> asGas = {{"substance", "aggregate", "2"}, {"substance", "molecularweight", "18"}};
+    const auto gasWith = [&](const char* attribute, const char* text) {
+        std::vector<Damage> damages = asGas;
+        damages.push_back({"substance", attribute, text});
+        return damages;
+    };
+    const struct {
+        const char* what;
+        std::vector<Damage> damages;
+        bool kept;
+    } cases[] = {
+        {"density 0", {{"density", "value", "0"}}, false},
+        {"density -0", {{"density", "value", "-0"}}, false},
+        {"density 1e-400", {{"density", "value", "1e-400"}}, false},
+        {"density -998.2", {{"density", "value", "-998.2"}}, false},
+        {"density 1e-320", {{"density", "value", "1e-320"}}, false},
+        {"viscosity 0", {{"viscosity", "value", "0.000000"}}, false},
+        {"flow 0", {{"maxflow", "value", "0"}}, false},
+        {"flow -100", {{"maxflow", "value", "-100"}}, false},
+        {"a gas", asGas, true},
+        {"a gas whose compressibility factor is nan", gasWith("compressibilityfactor", "nan"), false},
+        {"a gas whose molecular weight is abc", gasWith("molecularweight", "abc"), false},
+        {"a gas whose ratio of specific heats is -1", gasWith("rosh", "-1"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(Damaged(right, c.damages), "beside.zbt");
+        EXPECT_TRUE(m_boxes.texts.empty()) << m_boxes.texts.front();
+        EXPECT_EQ(g_projectData.ValidSelectedResult() != nullptr, c.kept);
+        EXPECT_EQ(g_projectData.m_meterResults.empty(), !c.kept);
+    }
     m_frame->Document()->SetModifiedFlag(false);
 }

@@ -105,10 +105,11 @@ TEST_F(ShellCommandTest, PrintToPrintsOnTheNamedPrinter)
     EXPECT_NE(PdfText(pdf).find("ZB 25 S"), std::string::npos);
 }
 
-// A project whose result's flows are no numbers, or whose density is none,
-// has no meter to print: the print from the command line says so (after the
-// warning that names the density as found) and prints no page, so no flow
-// range or density read from such a text.
+// A project whose result's flows are no numbers, or whose density is none or
+// an empty field, or whose maximum flow no sizing takes, has no meter to
+// print: the print from the command line says so (after the warning that
+// names a density that is none as found) and prints no page, so no flow range
+// beside a density or flow that it was not sized for.
 TEST_F(ShellCommandTest, PrintOfAProjectWhoseNumbersAreNoneSaysSoAndPrintsNothing)
 {
     const std::string handwritten = zb::test::ReadWholeFile(Project());
@@ -126,6 +127,8 @@ TEST_F(ShellCommandTest, PrintOfAProjectWhoseNumbersAreNoneSaysSoAndPrintsNothin
          "<density value=\"998.200000\"",
          "<density value=\"inf\"",
          {ApplicationTexts().Text(IDS_ERROR_UNREADABLE_UNITS) + "\n\nDensity: inf kg/m³\n", selectMeter}},
+        {"density 0", "<density value=\"998.200000\"", "<density value=\"0\"", {selectMeter}},
+        {"maximum flow -1000", "<maxflow value=\"1000.000000\"", "<maxflow value=\"-1000\"", {selectMeter}},
     };
     int printed = 0;
     for (const auto& c : cases) {
