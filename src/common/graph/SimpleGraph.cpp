@@ -367,9 +367,11 @@ struct PlacedLabel {
     GraphTextBox box;
 };
 
-// Every stride-th label, in one row or alternating between two; one that
-// would run into a caption is left out. None where two labels of a row would
-// not stand apart or a label would end below the picture.
+// Every stride-th label, in one row or alternating between two; in one row
+// a label that would run into a caption is left out. None where two labels
+// of a row would not stand apart, a label would end below the picture, or a
+// label of two rows would run into a caption: two rows with gaps read
+// unevenly, every second label in one row does not.
 std::optional<std::vector<GraphText>> ArrangeLabels(const std::vector<PlacedLabel>& labels, size_t stride, bool twoRows,
                                                     const std::vector<GraphTextBox>& captions, double gap,
                                                     double pictureBottom)
@@ -386,8 +388,11 @@ std::optional<std::vector<GraphText>> ArrangeLabels(const std::vector<PlacedLabe
             label.box.bottom += down;
         }
         if (std::any_of(captions.begin(), captions.end(),
-                        [&](const GraphTextBox& caption) { return !label.box.StandsApartFrom(caption, gap); }))
+                        [&](const GraphTextBox& caption) { return !label.box.StandsApartFrom(caption, gap); })) {
+            if (twoRows)
+                return std::nullopt;
             continue;
+        }
         if (label.box.bottom > pictureBottom || (lastInRow[row] && !lastInRow[row]->StandsApartFrom(label.box, gap)))
             return std::nullopt;
         lastInRow[row] = label.box;
@@ -649,9 +654,9 @@ void SimpleGraph::DrawLabels(CGraphPicture& picture, const GraphTextBoxes& drawn
 }
 
 // The x labels, each centred below its tick but kept inside the picture.
-// Where they do not stand apart in one row, they alternate between two rows,
-// or else every so many are shown. A label that would run into a caption is
-// left out.
+// Where they do not stand apart in one row, they alternate between two rows
+// where each clears the captions, or else every so many are shown in one
+// row, leaving out one that would run into a caption.
 std::vector<GraphText> SimpleGraph::ArrangeXLabels(const CGraphPicture& picture, const GraphTextBoxes& drawnAs,
                                                    GraphTextMeasure& measure,
                                                    const std::vector<GraphTextBox>& captions) const

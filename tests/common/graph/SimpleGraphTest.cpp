@@ -515,6 +515,19 @@ std::vector<std::string> TickLabelFaults(const CGraphPicture& picture, const Gra
     }
     if (xLabels.size() < 2)
         faults.push_back(std::to_string(xLabels.size()) + " x labels");
+    // The labels shown read as an even scale: every one, every second, ...
+    std::vector<double> shown;
+    for (const auto& [text, box] : xLabels) {
+        std::string number = text->text;
+        std::replace(number.begin(), number.end(), ',', '.');
+        shown.push_back(std::stod(number));
+    }
+    std::sort(shown.begin(), shown.end());
+    for (size_t i = 2; i < shown.size(); ++i) {
+        const double step = shown[1] - shown[0];
+        if (std::fabs(shown[i] - shown[i - 1] - step) > 1e-6 * std::fabs(step))
+            faults.push_back("uneven x labels at " + std::to_string(shown[i - 1]) + ", " + std::to_string(shown[i]));
+    }
     return faults;
 }
 
