@@ -97,6 +97,14 @@ const UnitValue& ProjectValue(const std::string& element)
     return *values.at(element);
 }
 
+// The saved water as a gas of molecular weight 18, with a number of the
+// fluid element as the file has it.
+std::vector<Damage> GasWith(const char* attribute, const char* text)
+{
+    return {
+        {"substance", "aggregate", "2"}, {"substance", "molecularweight", "18.000000"}, {"substance", attribute, text}};
+}
+
 bool ProjectHoldsOnlyFiniteValues()
 {
     return std::all_of(kControls.begin(), kControls.end(), [](const auto& entry) {
@@ -476,12 +484,6 @@ TEST_F(DamagedUnitTest, ANumberWhoseTextIsNoneIsNamedAsFoundAndSavedBackAsFound)
 TEST_F(DamagedUnitTest, AFluidNumberWhoseTextIsNoneIsNamedOpensEmptyAndIsSavedBackAsFound)
 {
     const std::string right = SavedWater();
-    const std::vector<Damage> asGas = {{"substance", "aggregate", "2"}, {"substance", "molecularweight", "18.000000"}};
-    const auto gasWith = [&](const char* attribute, const char* text) {
-        std::vector<Damage> damages = asGas;
-        damages.push_back({"substance", attribute, text});
-        return damages;
-    };
     const struct {
         const char* what;
         const char* language;
@@ -492,13 +494,13 @@ TEST_F(DamagedUnitTest, AFluidNumberWhoseTextIsNoneIsNamedOpensEmptyAndIsSavedBa
         const char* typed;
         const char* saved;
     } cases[] = {
-        {"ratio of specific heats abc", "en", gasWith("rosh", "abc"), "Ratio of spec. heats: abc\n",
+        {"ratio of specific heats abc", "en", GasWith("rosh", "abc"), "Ratio of spec. heats: abc\n",
          datapage::IDC_RATIO_HEATS, "The ratio of spec. heats of gases must be greater than zero.", "1.3",
          "rosh=\"1.300000\""},
-        {"compressibility factor nan", "en", gasWith("compressibilityfactor", "nan"), "Compr. factor: nan\n",
+        {"compressibility factor nan", "en", GasWith("compressibilityfactor", "nan"), "Compr. factor: nan\n",
          datapage::IDC_COMP_FACTOR, "The compressibility factor for gases must be greater than zero.", "0.99",
          "compressibilityfactor=\"0.990000\""},
-        {"compressibility factor empty", "en", gasWith("compressibilityfactor", ""), "Compr. factor: \n",
+        {"compressibility factor empty", "en", GasWith("compressibilityfactor", ""), "Compr. factor: \n",
          datapage::IDC_COMP_FACTOR, "The compressibility factor for gases must be greater than zero.", nullptr,
          nullptr},
         {"molecular weight 1e400, in German",
@@ -741,17 +743,11 @@ TEST_F(DamagedUnitTest, ACodeThatNamesNeitherOfItsTwoLeavesItsNumberUnread)
 
 // A saved result belongs to no inputs that no sizing takes: beside a density,
 // viscosity or maximum flow whose number is 0, reads as 0 or is negative, or
-// a gas's number that is not above 0, it is dropped on opening, where a report would
-// print it beside that value; the value itself opens as saved.
+// a gas's number that is not above 0, it is dropped on opening, where a
+// report would print it beside that value; the value itself opens as saved.
 TEST_F(DamagedUnitTest, AResultBesideAValueNoSizingTakesIsDroppedOnOpening)
 {
     const std::string right = SavedWater();
-    const std::vector<Damage> asGas = {{"substance", "aggregate", "2"}, {"substance", "molecularweight", "18"}};
-    const auto gasWith = [&](const char* attribute, const char* text) {
-        std::vector<Damage> damages = asGas;
-        damages.push_back({"substance", attribute, text});
-        return damages;
-    };
     const struct {
         const char* what;
         std::vector<Damage> damages;
@@ -765,10 +761,10 @@ TEST_F(DamagedUnitTest, AResultBesideAValueNoSizingTakesIsDroppedOnOpening)
         {"viscosity 0", {{"viscosity", "value", "0.000000"}}, false},
         {"flow 0", {{"maxflow", "value", "0"}}, false},
         {"flow -100", {{"maxflow", "value", "-100"}}, false},
-        {"a gas", asGas, true},
-        {"a gas whose compressibility factor is 0", gasWith("compressibilityfactor", "0"), false},
-        {"a gas whose molecular weight is -18", gasWith("molecularweight", "-18"), false},
-        {"a gas whose ratio of specific heats is -1", gasWith("rosh", "-1"), false},
+        {"a gas", GasWith("rosh", "1.000000"), true},
+        {"a gas whose compressibility factor is 0", GasWith("compressibilityfactor", "0"), false},
+        {"a gas whose molecular weight is -18", GasWith("molecularweight", "-18"), false},
+        {"a gas whose ratio of specific heats is -1", GasWith("rosh", "-1"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
