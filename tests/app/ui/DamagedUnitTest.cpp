@@ -537,8 +537,9 @@ TEST_F(DamagedUnitTest, AFluidNumberWhoseTextIsNoneIsNamedOpensEmptyAndIsSavedBa
         Open(text, name + ".zbt");
         const std::vector<std::string> warning{kRefusedValuesWarning.at(c.language) + c.named};
         EXPECT_EQ(m_boxes.texts, warning);
-        if (c.field)
+        if (c.field) {
             EXPECT_EQ(FieldText(page, c.field), "");
+        }
         EXPECT_EQ(g_projectData.ValidSelectedResult(), nullptr);
         m_boxes.texts.clear();
         if (c.refusal) {
