@@ -540,6 +540,7 @@ TEST_F(DamagedUnitTest, AFluidNumberWhoseTextIsNoneIsNamedOpensEmptyAndIsSavedBa
         if (c.field) {
             EXPECT_EQ(FieldText(page, c.field), "");
         }
+        zb::test::SaveScreenshot(m_frame->grab().toImage(), std::string("fluid-number-") + name);
         EXPECT_EQ(g_projectData.ValidSelectedResult(), nullptr);
         m_boxes.texts.clear();
         if (c.refusal) {
