@@ -2,6 +2,8 @@
 
 #include "common/numbertext/NumberText.h"
 
+#include <cmath>
+
 void SubstanceData::Reset()
 {
     *this = SubstanceData();
@@ -13,13 +15,23 @@ SubstanceData& SubstanceData::CopyFrom(const SubstanceData& source)
     return *this;
 }
 
+namespace {
+
+// A number that a file held as none is the same none on both sides.
+bool IsSameNumber(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || IsAlmostEqual(a, b);
+}
+
+}  // namespace
+
 bool SubstanceData::IsEqual(const SubstanceData& other) const
 {
-    return name == other.name && formula == other.formula && IsAlmostEqual(concentration, other.concentration) &&
+    return name == other.name && formula == other.formula && IsSameNumber(concentration, other.concentration) &&
         aggregate == other.aggregate && temperature.IsEqual(other.temperature) &&
         temperatureEntered == other.temperatureEntered && pressure.IsEqual(other.pressure) &&
         pressureEntered == other.pressureEntered && pressurereference == other.pressurereference &&
         density.IsEqual(other.density) && densityreference == other.densityreference &&
-        viscosity.IsEqual(other.viscosity) && IsAlmostEqual(compressibilityfactor, other.compressibilityfactor) &&
-        IsAlmostEqual(rosh, other.rosh) && IsAlmostEqual(molecularweight, other.molecularweight);
+        viscosity.IsEqual(other.viscosity) && IsSameNumber(compressibilityfactor, other.compressibilityfactor) &&
+        IsSameNumber(rosh, other.rosh) && IsSameNumber(molecularweight, other.molecularweight);
 }

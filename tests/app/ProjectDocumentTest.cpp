@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -468,6 +469,75 @@ std::string TableHex(const DataTable& table)
 {
     const std::vector<std::uint8_t> bytes = zb::test::TableBytes(table);
     return HexEncode(bytes.data(), bytes.size());
+}
+
+// A number of the fluid element whose text is no finite number is neither 0
+// nor the largest number: it is named as found in the one warning, stays no
+// number (a gas is refused before sizing) and is saved back as its own text;
+// one the file lacks reads as 0 as in older files, without a word.
+TEST_F(ProjectDocumentTest, AFluidNumberWhoseTextIsNoneIsNamedAndSavedBackAsFound)
+{
+    CProjectData project = SampleProject();
+    ASSERT_TRUE(project.SaveXml(File("right.zbt")));
+    const std::string right = zb::test::ReadWholeFile(File("right.zbt"));
+    const auto with = [&right](const std::string& attribute, const std::string& text) {
+        const std::string key = " " + attribute + "=\"";
+        const size_t begin = right.find(key) + key.size();
+        std::string damaged = right;
+        damaged.replace(begin, right.find('"', begin) - begin, text);
+        return damaged;
+    };
+    const struct {
+        const char* attribute;
+        double SubstanceData::*number;
+        const char* label;
+    } numbers[] = {
+        {"concentration", &SubstanceData::concentration, "Concentration"},
+        {"compressibilityfactor", &SubstanceData::compressibilityfactor, "Compr. factor"},
+        {"rosh", &SubstanceData::rosh, "Ratio of spec. heats"},
+        {"molecularweight", &SubstanceData::molecularweight, "Molecular weight"},
+    };
+    for (const auto& number : numbers) {
+        for (const char* text : {"nan", "abc", "", "1e400", "0x1p10", "-inf"}) {
+            SCOPED_TRACE(std::string(number.attribute) + "=" + text);
+            const std::string damaged = with(number.attribute, text);
+            WriteFile(File("damaged.zbt"), damaged);
+            m_boxes.boxes.clear();
+            CProjectData loaded;
+            ASSERT_TRUE(loaded.LoadXml(File("damaged.zbt"), ApplicationTexts()));
+            ASSERT_EQ(m_boxes.boxes.size(), 1u);
+            EXPECT_EQ(m_boxes.boxes[0].text,
+                      "These values in the project cannot be read as numbers in their units, so they were not "
+                      "taken. Please enter them again:\n\n" +
+                          std::string(number.label) + ": " + text + "\n");
+            EXPECT_TRUE(std::isnan(loaded.m_substance.*number.number));
+            EXPECT_TRUE(loaded.m_meterResults.empty());
+            EXPECT_FALSE(loaded.InputChanged());
+
+            ASSERT_TRUE(loaded.SaveXml(File("again.zbt")));
+            const std::string again = zb::test::ReadWholeFile(File("again.zbt"));
+            EXPECT_EQ(again, damaged.substr(0, damaged.find("    <result")) + "</zentrobalt>\n");
+            // Emptied as a field empties it, it is still the number as found.
+            loaded.m_substance.*number.number = 0.0;
+            ASSERT_TRUE(loaded.SaveXml(File("again.zbt")));
+            EXPECT_EQ(zb::test::ReadWholeFile(File("again.zbt")), again);
+            loaded.m_substance.*number.number = 2.5;
+            ASSERT_TRUE(loaded.SaveXml(File("again.zbt")));
+            EXPECT_NE(
+                zb::test::ReadWholeFile(File("again.zbt")).find(" " + std::string(number.attribute) + "=\"2.500000\""),
+                std::string::npos);
+        }
+    }
+
+    // An older file without the attribute.
+    std::string older = right;
+    older.erase(older.find(" rosh="), std::string(" rosh=\"1.400000\"").size());
+    WriteFile(File("older.zbt"), older);
+    m_boxes.boxes.clear();
+    CProjectData loaded;
+    ASSERT_TRUE(loaded.LoadXml(File("older.zbt"), ApplicationTexts()));
+    EXPECT_TRUE(m_boxes.boxes.empty());
+    EXPECT_EQ(loaded.m_substance.rosh, 0.0);
 }
 
 TEST_F(ProjectDocumentTest, DocumentsThatAreRefusedOrRead)

@@ -67,11 +67,18 @@ double Double(const XMLElement* element, const char* name)
     return ParseDocumentNumber(Text(element, name)).value_or(NAN);
 }
 
-// A number of the fluid without a unit: 0, as none entered, where the text
-// holds no finite number; the sizing refuses a gas without its numbers.
-double FluidNumber(const XMLElement* element, const char* name)
+// A number of the fluid without a unit: 0, as none entered, where an older
+// file has none; NaN, with its text kept in found, where its text holds no
+// finite number.
+double FluidNumber(const XMLElement* element, const char* name, unsigned nameId, CProjectData::FoundValues& found)
 {
-    return ParseDocumentNumber(Text(element, name)).value_or(0.0);
+    const char* text = element->Attribute(name);
+    if (!text)
+        return 0.0;
+    if (const std::optional<double> number = ParseDocumentNumber(text))
+        return *number;
+    found[nameId] = {{name, text}};
+    return NAN;
 }
 
 std::int32_t Int(const XMLElement* element, const char* name)
@@ -160,7 +167,7 @@ std::string RefusedValueLine(const zb::TextService& texts, const CProjectData::R
 {
     const std::string number = std::isfinite(refused.found.value)
         ? ShownNumberText(refused.found.value, texts.DecimalSeparator())
-        : FoundText(refused.attributes, "value");
+        : FoundText(refused.attributes, refused.attribute);
     std::string line = texts.Text(refused.nameId) + ": " + number;
     if (!refused.found.unitname.empty())
         line += " " + refused.found.unitname;
@@ -196,7 +203,7 @@ void ReadSubstance(const XMLElement* substance, SubstanceData& data, FlowValue& 
     data.aggregate = Int(substance, "aggregate");
     data.name = Text(substance, "name");
     data.formula = Text(substance, "formula");
-    data.concentration = FluidNumber(substance, "concentration");
+    data.concentration = FluidNumber(substance, "concentration", IDS_VALUE_CONCENTRATION, found);
     const XMLElement* temperature = ReadValue(substance, "temperature", IDS_VALUE_TEMPERATURE, data.temperature, found);
     if (!temperature)
         return;
@@ -212,9 +219,9 @@ void ReadSubstance(const XMLElement* substance, SubstanceData& data, FlowValue& 
     data.densityreference = Int(density, "reference");
     if (!ReadValue(substance, "viscosity", IDS_VALUE_VISCOSITY, data.viscosity, found))
         return;
-    data.compressibilityfactor = FluidNumber(substance, "compressibilityfactor");
-    data.rosh = FluidNumber(substance, "rosh");
-    data.molecularweight = FluidNumber(substance, "molecularweight");
+    data.compressibilityfactor = FluidNumber(substance, "compressibilityfactor", IDS_VALUE_COMPFACTOR, found);
+    data.rosh = FluidNumber(substance, "rosh", IDS_VALUE_ROSH, found);
+    data.molecularweight = FluidNumber(substance, "molecularweight", IDS_VALUE_MOLWEIGHT, found);
     maxFlow.flowtype = Int(substance, "flowtype");
     maxFlow.volumereference = Int(substance, "volumereference");
     ReadValue(substance, "maxflow", IDS_VALUE_MAXFLOW, maxFlow, found);
@@ -333,11 +340,9 @@ void CProjectData::AppendProcessValue(XMLElement* parent, XMLElement* scratch, c
                                       unsigned nameId, const bool* entered, const std::int32_t* reference) const
 {
     if (!HoldsNumber(value, entered)) {
-        for (const RefusedValue& refused : m_refusedValues) {
-            if (refused.nameId == nameId) {
-                AppendFoundElement(parent, name, refused.attributes);
-                return;
-            }
+        if (const RefusedValue* refused = Refused(nameId)) {
+            AppendFoundElement(parent, name, refused->attributes);
+            return;
         }
     }
     XMLElement* element = AppendValueElement(parent, scratch, name, value);
@@ -347,6 +352,23 @@ void CProjectData::AppendProcessValue(XMLElement* parent, XMLElement* scratch, c
         element->SetAttribute("value", "");
     if (reference)
         SetInt(element, "reference", *reference);
+}
+
+void CProjectData::SetFluidNumber(XMLElement* substance, const char* name, double value, unsigned nameId) const
+{
+    const RefusedValue* refused = std::isnan(value) || value == 0.0 ? Refused(nameId) : nullptr;
+    if (refused)
+        substance->SetAttribute(name, FoundText(refused->attributes, name));
+    else
+        SetExactDouble(substance, name, value);
+}
+
+const CProjectData::RefusedValue* CProjectData::Refused(unsigned nameId) const
+{
+    for (const RefusedValue& refused : m_refusedValues)
+        if (refused.nameId == nameId)
+            return &refused;
+    return nullptr;
 }
 
 bool CProjectData::SaveXml(const std::filesystem::path& path) const
@@ -368,10 +390,10 @@ bool CProjectData::SaveXml(const std::filesystem::path& path) const
     SetInt(substance, "aggregate", m_substance.aggregate);
     substance->SetAttribute("name", m_substance.name.c_str());
     substance->SetAttribute("formula", m_substance.formula.c_str());
-    SetExactDouble(substance, "concentration", m_substance.concentration);
-    SetExactDouble(substance, "compressibilityfactor", m_substance.compressibilityfactor);
-    SetExactDouble(substance, "rosh", m_substance.rosh);
-    SetExactDouble(substance, "molecularweight", m_substance.molecularweight);
+    SetFluidNumber(substance, "concentration", m_substance.concentration, IDS_VALUE_CONCENTRATION);
+    SetFluidNumber(substance, "compressibilityfactor", m_substance.compressibilityfactor, IDS_VALUE_COMPFACTOR);
+    SetFluidNumber(substance, "rosh", m_substance.rosh, IDS_VALUE_ROSH);
+    SetFluidNumber(substance, "molecularweight", m_substance.molecularweight, IDS_VALUE_MOLWEIGHT);
     SetInt(substance, "flowtype", m_maxFlow.flowtype);
     SetInt(substance, "volumereference", m_maxFlow.volumereference);
     XMLElement* scratch = document.NewElement("value");

@@ -23,6 +23,12 @@ struct SavedValue {
     bool (*codesNameOne)(const SubstanceData&, const FlowValue&);
 };
 
+bool IsFluidNumber(unsigned nameId)
+{
+    return nameId == IDS_VALUE_CONCENTRATION || nameId == IDS_VALUE_COMPFACTOR || nameId == IDS_VALUE_ROSH ||
+        nameId == IDS_VALUE_MOLWEIGHT;
+}
+
 // A code names one of its two with 1 or 2: gauge or absolute, mass or volume
 // flow, and for a gas standard or operating conditions; any other is none.
 bool IsOneOfTwo(int32_t code)
@@ -184,6 +190,15 @@ void CProjectData::TakeSavedUnits(CSubstanceDatabase& database, const FoundValue
         const auto attributes = found.find(saved.nameId);
         m_refusedValues.push_back(
             {saved.nameId, asFound, attributes == found.end() ? FoundAttributes() : attributes->second});
+    }
+    // A number of the fluid whose text holds none stays NaN: its field opens
+    // empty and a gas is refused before sizing.
+    for (const auto& [nameId, attributes] : found) {
+        if (attributes.size() == 1 && IsFluidNumber(nameId)) {
+            UnitValue asFound;
+            asFound.value = NAN;
+            m_refusedValues.push_back({nameId, asFound, attributes, attributes.front().first});
+        }
     }
 }
 

@@ -50,11 +50,14 @@ public:
 
     // A process value of a file that could not be read in its unit: the text
     // number of its name, the value as read (a number that is not finite
-    // where its text holds none) and its element's attributes as found.
+    // where its text holds none) and its element's attributes as found; or
+    // a number of the fluid element whose text holds none, with that one
+    // attribute. attribute names the one that holds the number.
     struct RefusedValue {
         unsigned nameId = 0;
         UnitValue found;
         FoundAttributes attributes;
+        std::string attribute = "value";
     };
 
     CProjectData() { Reset(); }
@@ -151,6 +154,11 @@ private:
     void AppendProcessValue(tinyxml2::XMLElement* parent, tinyxml2::XMLElement* scratch, const char* name,
                             const UnitValue& value, unsigned nameId, const bool* entered,
                             const std::int32_t* reference) const;
+    // Writes a number of the fluid element; one refused on opening that holds
+    // no number since (NaN, or 0 as an empty field reads) as it was found.
+    void SetFluidNumber(tinyxml2::XMLElement* substance, const char* name, double value, unsigned nameId) const;
+    // The value of that name refused on opening, or null.
+    const RefusedValue* Refused(unsigned nameId) const;
     // The selected result, or null when none is selected.
     const MeterResult* SelectedResult() const;
     // The reading of LoadXml into this (fresh) model, the process values'

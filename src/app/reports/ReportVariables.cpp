@@ -55,7 +55,8 @@ std::string FluidName(const SubstanceData& substance, const zb::TextService& lan
         name += formula;
         if (name != formula)
             name += ")";
-        if (substance.concentration != 100.0)
+        // A concentration that a file held as no number is not given.
+        if (std::isfinite(substance.concentration) && substance.concentration != 100.0)
             name += " " + ShownNumberText(substance.concentration, language.DecimalSeparator()) + " %";
     }
     name = std::string(zb::Trim(name, " "));

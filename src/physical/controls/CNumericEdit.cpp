@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -43,7 +44,8 @@ char CNumericEdit::DecimalSeparator() const
 
 void CNumericEdit::SetNumber(double value)
 {
-    setText(QString::fromStdString(ShownNumberText(value, DecimalSeparator())));
+    // No number (a file's text that held none) leaves the field empty.
+    setText(std::isnan(value) ? QString() : QString::fromStdString(ShownNumberText(value, DecimalSeparator())));
     // A number longer than the field shows its beginning, which tells its size.
     setCursorPosition(0);
 }

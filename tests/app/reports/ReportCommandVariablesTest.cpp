@@ -85,6 +85,8 @@ TEST(ReportVariablesTest, ReferencesAndFluidNamesByCase)
         {"gas volume without reference", 2, 2, 0, 1, "Air", "", 100.0, "", "gauge", "Volume flow", "Air"},
         {"codes out of range", 1, 0, 0, 0, " ", "", 100.0, "", "?", "?", "Liquid"},
         {"formula with concentration", 1, 1, 0, 1, "", "H2SO4", 98.0, "", "gauge", "Mass flow", "H2SO4 98.0 %"},
+        {"concentration that a file held as no number", 1, 1, 0, 1, "", "H2SO4", NAN, "", "gauge", "Mass flow",
+         "H2SO4"},
         {"name keeps concentration hidden", 1, 1, 0, 1, "Brine", "", 20.0, "", "gauge", "Mass flow", "Brine"},
         {"nameless gas", 2, 1, 0, 1, "", "", 100.0, "", "gauge", "Mass flow", "Gas"},
     };

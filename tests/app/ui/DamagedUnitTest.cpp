@@ -97,6 +97,14 @@ const UnitValue& ProjectValue(const std::string& element)
     return *values.at(element);
 }
 
+// The saved water as a gas of molecular weight 18, with a number of the
+// fluid element as the file has it.
+std::vector<Damage> GasWith(const char* attribute, const char* text)
+{
+    return {
+        {"substance", "aggregate", "2"}, {"substance", "molecularweight", "18.000000"}, {"substance", attribute, text}};
+}
+
 bool ProjectHoldsOnlyFiniteValues()
 {
     return std::all_of(kControls.begin(), kControls.end(), [](const auto& entry) {
@@ -468,6 +476,106 @@ TEST_F(DamagedUnitTest, ANumberWhoseTextIsNoneIsNamedAsFoundAndSavedBackAsFound)
     m_frame->Document()->SetModifiedFlag(false);
 }
 
+// A number of the fluid element whose text is no finite number is not read
+// as 0: the warning names it with the file's text, its field opens empty, a
+// gas is refused before sizing as with that field empty, and a save writes
+// the file's text back until a number is typed there. A concentration, which
+// the page has no field for, is not given: the liquid is sized as before.
+TEST_F(DamagedUnitTest, AFluidNumberWhoseTextIsNoneIsNamedOpensEmptyAndIsSavedBackAsFound)
+{
+    const std::string right = SavedWater();
+    const struct {
+        const char* what;
+        const char* language;
+        std::vector<Damage> damages;
+        std::string named;
+        int field;  // 0 where the page has none
+        const char* refusal;
+        const char* typed;
+        const char* saved;
+    } cases[] = {
+        {"ratio of specific heats abc", "en", GasWith("rosh", "abc"), "Ratio of spec. heats: abc\n",
+         datapage::IDC_RATIO_HEATS, "The ratio of spec. heats of gases must be greater than zero.", "1.3",
+         "rosh=\"1.300000\""},
+        {"compressibility factor nan", "en", GasWith("compressibilityfactor", "nan"), "Compr. factor: nan\n",
+         datapage::IDC_COMP_FACTOR, "The compressibility factor for gases must be greater than zero.", "0.99",
+         "compressibilityfactor=\"0.990000\""},
+        {"compressibility factor empty", "en", GasWith("compressibilityfactor", ""), "Compr. factor: \n",
+         datapage::IDC_COMP_FACTOR, "The compressibility factor for gases must be greater than zero.", nullptr,
+         nullptr},
+        {"molecular weight 1e400, in German",
+         "de",
+         {{"substance", "aggregate", "2"}, {"substance", "molecularweight", "1e400"}},
+         "Molekulargewicht: 1e400\n",
+         datapage::IDC_MOL_WEIGHT,
+         "Das Molekulargewicht von Gasen muss größer als Null sein.",
+         "18",
+         "molecularweight=\"18.000000\""},
+        {"molecular weight 0x1p10 and rosh inf",
+         "en",
+         {{"substance", "aggregate", "2"}, {"substance", "molecularweight", "0x1p10"}, {"substance", "rosh", "inf"}},
+         "Ratio of spec. heats: inf\nMolecular weight: 0x1p10\n",
+         datapage::IDC_MOL_WEIGHT,
+         "The molecular weight of gases must be greater than zero.",
+         nullptr,
+         nullptr},
+        {"a liquid's concentration abc",
+         "en",
+         {{"substance", "concentration", "abc"}},
+         "Concentration: abc\n",
+         0,
+         nullptr,
+         nullptr,
+         nullptr},
+    };
+    CPageData& page = *m_view->DataPage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestApp().SetLanguage(c.language);
+        const std::string text = Damaged(right, c.damages);
+        const std::string name = std::to_string(++m_opened);
+        Open(text, name + ".zbt");
+        const std::vector<std::string> warning{kRefusedValuesWarning.at(c.language) + c.named};
+        EXPECT_EQ(m_boxes.texts, warning);
+        if (c.field) {
+            EXPECT_EQ(FieldText(page, c.field), "");
+        }
+        zb::test::SaveScreenshot(m_frame->grab().toImage(), std::string("fluid-number-") + name);
+        EXPECT_EQ(g_projectData.ValidSelectedResult(), nullptr);
+        m_boxes.texts.clear();
+        if (c.refusal) {
+            ClickCalculateMeters(page);
+            EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+            ASSERT_EQ(m_boxes.texts.size(), 1u);
+            EXPECT_NE(m_boxes.texts.front().find(c.refusal), std::string::npos) << m_boxes.texts.front();
+        } else {
+            EXPECT_EQ(SizedRows(), m_sizedRows);
+            m_view->OnShowData();
+        }
+
+        const fs::path again = m_folder / (name + "-again.zbt");
+        m_dialogs.path = QString::fromStdString(again.string());
+        EXPECT_TRUE(m_frame->Document()->FileSaveAs());
+        const std::string saved = zb::test::ReadWholeFile(again);
+        EXPECT_EQ(saved.find("<result"), std::string::npos);
+        EXPECT_EQ(ElementLine(saved, "substance"), ElementLine(text, "substance"));
+        EXPECT_EQ(LinesBeside(saved, {"substance"}), LinesBeside(text, {"substance"}));
+        Open(saved, name + "-again.zbt");
+        EXPECT_EQ(m_boxes.texts, warning);
+
+        if (c.typed) {
+            Retype(page, c.field, c.typed);
+            EXPECT_TRUE(m_frame->Document()->FileSave());
+            const std::string typed = ElementLine(zb::test::ReadWholeFile(again), "substance");
+            EXPECT_NE(typed.find(c.saved), std::string::npos) << typed;
+            Open(zb::test::ReadWholeFile(again), name + "-typed.zbt");
+            EXPECT_TRUE(m_boxes.texts.empty());
+        }
+        TestApp().SetLanguage("en");
+    }
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
 // A unit whose file says two things is not sized as a third quantity: a label
 // of another quantity's list (a volume unit on a mass flow, a temperature unit
 // on a density, a density unit on a temperature) and a conversion that its
@@ -637,17 +745,11 @@ TEST_F(DamagedUnitTest, ACodeThatNamesNeitherOfItsTwoLeavesItsNumberUnread)
 
 // A saved result belongs to no inputs that no sizing takes: beside a density,
 // viscosity or maximum flow whose number is 0, reads as 0 or is negative, or
-// a gas's number that is none, it is dropped on opening, where a report would
-// print it beside that value; the value itself opens as saved.
+// a gas's number that is not above 0, it is dropped on opening, where a
+// report would print it beside that value; the value itself opens as saved.
 TEST_F(DamagedUnitTest, AResultBesideAValueNoSizingTakesIsDroppedOnOpening)
 {
     const std::string right = SavedWater();
-    const std::vector<Damage> asGas = {{"substance", "aggregate", "2"}, {"substance", "molecularweight", "18"}};
-    const auto gasWith = [&](const char* attribute, const char* text) {
-        std::vector<Damage> damages = asGas;
-        damages.push_back({"substance", attribute, text});
-        return damages;
-    };
     const struct {
         const char* what;
         std::vector<Damage> damages;
@@ -661,10 +763,10 @@ TEST_F(DamagedUnitTest, AResultBesideAValueNoSizingTakesIsDroppedOnOpening)
         {"viscosity 0", {{"viscosity", "value", "0.000000"}}, false},
         {"flow 0", {{"maxflow", "value", "0"}}, false},
         {"flow -100", {{"maxflow", "value", "-100"}}, false},
-        {"a gas", asGas, true},
-        {"a gas whose compressibility factor is nan", gasWith("compressibilityfactor", "nan"), false},
-        {"a gas whose molecular weight is abc", gasWith("molecularweight", "abc"), false},
-        {"a gas whose ratio of specific heats is -1", gasWith("rosh", "-1"), false},
+        {"a gas", GasWith("rosh", "1.000000"), true},
+        {"a gas whose compressibility factor is 0", GasWith("compressibilityfactor", "0"), false},
+        {"a gas whose molecular weight is -18", GasWith("molecularweight", "-18"), false},
+        {"a gas whose ratio of specific heats is -1", GasWith("rosh", "-1"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
