@@ -631,9 +631,10 @@ TEST(SimpleGraph, AGapLabelNearTheAxisStaysInsideThePlot)
                 // A y label holds the blank that ends it.
                 const double gap = text.align == 2 ? 0.0 : target.gap;
                 const GraphTextBox tick = target.drawnAs.Box(picture, text, measure);
-                if (text.font == 4)
+                if (text.font == 4) {
                     EXPECT_TRUE(box.StandsApartFrom(tick, gap))
                         << Describe(*gapLabel, box) << " runs into " << Describe(text, tick);
+                }
             }
         }
     }
