@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <QGlyphRun>
+#include <QHash>
 #include <QImage>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -69,11 +71,34 @@ QStringList SplitParagraphs(const QString& text)
     return paragraphs;
 }
 
+// The advance of each UTF-16 unit of a text on its own, remembered per unit.
+class UnitAdvances {
+public:
+    explicit UnitAdvances(const FontFace& face) : m_face(face) { }
+
+    double Of(QChar unit)
+    {
+        const auto known = m_advances.constFind(unit.unicode());
+        if (known != m_advances.constEnd())
+            return *known;
+        return *m_advances.insert(unit.unicode(), m_face.Width(QString(unit)));
+    }
+
+private:
+    const FontFace& m_face;
+    QHash<char16_t, double> m_advances;
+};
+
+// Beyond this many units a paragraph is measured by its summed advances: no
+// line of a typed text is so long, and shaping every span of a hostile
+// template's megabyte paragraph again would take hours.
+constexpr qsizetype kShapedParagraphUnits = 4096;
+
 // Breaks a paragraph at blanks so that each line fits the width (see
 // WrapParagraph); with breakLongWords a word wider than the line is broken
 // between two characters as the reader sees them.
 void BreakParagraph(const QString& paragraph, double width, bool breakLongWords, const FontFace& face,
-                    QStringList& lines)
+                    UnitAdvances& advances, QStringList& lines)
 {
     QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, paragraph);
     const auto isBlank = [&](std::size_t i) { return paragraph[static_cast<qsizetype>(i)] == u' '; };
@@ -81,7 +106,17 @@ void BreakParagraph(const QString& paragraph, double width, bool breakLongWords,
         characters.setPosition(static_cast<qsizetype>(i));
         return characters.isAtBoundary();
     };
+    // Summed advances tell cheaply that a span is far wider than the line
+    // (kerning never halves a width): only spans near the line's width are
+    // shaped, so that breaking a long word costs no more than its length.
+    std::vector<double> summed(static_cast<std::size_t>(paragraph.size()) + 1, 0.0);
+    for (qsizetype i = 0; i < paragraph.size(); ++i)
+        summed[static_cast<std::size_t>(i) + 1] = summed[static_cast<std::size_t>(i)] + advances.Of(paragraph[i]);
+    const bool shaped = paragraph.size() <= kShapedParagraphUnits;
     const auto measure = [&](std::size_t from, std::size_t to) {
+        const double rough = summed[to] - summed[from];
+        if (!shaped || rough > 2 * width)
+            return rough;
         return face.Width(paragraph.mid(static_cast<qsizetype>(from), static_cast<qsizetype>(to - from)));
     };
     for (const LineSpan& line : WrapParagraph(static_cast<std::size_t>(paragraph.size()), isBlank, canBreakBefore,
@@ -98,9 +133,10 @@ QStringList LayoutLines(const QString& text, uint32_t format, double width, cons
         return {line};
     }
     QStringList lines;
+    UnitAdvances advances(face);
     for (const QString& paragraph : SplitParagraphs(text)) {
         if (format & DT_WORDBREAK)
-            BreakParagraph(paragraph, width, (format & DT_EDITCONTROL) != 0, face, lines);
+            BreakParagraph(paragraph, width, (format & DT_EDITCONTROL) != 0, face, advances, lines);
         else
             lines << paragraph;
     }

@@ -96,6 +96,28 @@ TEST(DeviceContextDrawText, EditControlBreaksAWordTooLongAtTheLinesEnd)
     }
 }
 
+// A hostile template's word of a megabyte is broken in lines that fit, as a
+// short one is: each span is shaped only near the line's width (shaping the
+// rest of the word again for every line took hours).
+TEST(DeviceContextDrawText, AMegabyteWordBreaksInLinesThatFit)
+{
+    DeviceContext dc = DeviceContext::CreateDisplay();
+    dc.SelectFont(Arial(-20));
+    const int cell = dc.GetTextMetrics().height;
+    const std::string letters = "abcdefghij";
+    std::string word;
+    for (int i = 0; i < 100000; ++i)
+        word += letters;
+    const int width = dc.GetTextExtent(letters).cx + 1;
+    Rect rect{0, 0, width, 0};
+    const int height = dc.DrawText(word, rect, DT_WORDBREAK | DT_EDITCONTROL | DT_CALCRECT);
+    EXPECT_LE(rect.right, width);
+    EXPECT_EQ(height % cell, 0);
+    // Every line holds the ten letters, give or take what shaping saves.
+    EXPECT_GE(height / cell, 100000 * 9 / 10);
+    EXPECT_LE(height / cell, 100000 * 11 / 10);
+}
+
 TEST(DeviceContextDrawText, SecondLineStartsOneCellBelowTheFirst)
 {
     QImage image = MakeImage(200, 200);
