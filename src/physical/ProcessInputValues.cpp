@@ -3,6 +3,7 @@
 #include "common/numbertext/NumberText.h"
 #include "common/numbertext/TextToDouble.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -29,7 +30,60 @@ double WithoutOffsetNoise(double converted, const UnitValue& shown, double offse
     return std::fabs(converted) < kRounding * scale ? 0.0 : converted;
 }
 
+// The density a volume flow is reckoned with.
+bool IsStandardVolume(const FlowValue& flow)
+{
+    return flow.volumereference == REFERENCE_STANDARD;
+}
+
+// Whether a density at these conditions can be reckoned: one was entered,
+// and a gas's state is given where it was entered at the other conditions.
+bool DensityReckonable(const SubstanceData& s, bool standard)
+{
+    if (!IsGiven(s.density.value))
+        return false;
+    const bool gas = (s.aggregate & AGGREGATE_GAS) != 0;
+    return !gas || (s.densityreference == REFERENCE_STANDARD) == standard || GasStateGiven(s);
+}
+
 }  // namespace
+
+bool GasStateGiven(const SubstanceData& s)
+{
+    return s.temperatureEntered && s.pressureEntered && IsGiven(s.compressibilityfactor);
+}
+
+bool FlowReckonable(const SubstanceData& s, const FlowValue& flow)
+{
+    return flow.flowtype != FLOWTYPE_VOLUME || DensityReckonable(s, IsStandardVolume(flow));
+}
+
+bool ViscosityReckonable(const SubstanceData& s)
+{
+    return (s.viscosity.conversionflags & 1) == 0 || DensityReckonable(s, false);
+}
+
+void KeepInternalValuesNotReckoned(ProcessInputValues& page, const SubstanceData& before, const FlowValue& beforeFlow)
+{
+    SubstanceData substance = page.m_substance;
+    FlowValue flow = page.m_maxFlow;
+    const auto values = [](SubstanceData& s, FlowValue& f) {
+        return std::array<UnitValue*, 5>{&s.temperature, &s.pressure, &s.density, &s.viscosity, &f};
+    };
+    SubstanceData saved = before;
+    FlowValue savedFlow = beforeFlow;
+    const auto pageValues = values(substance, flow);
+    const auto savedValues = values(saved, savedFlow);
+    for (size_t i = 0; i < pageValues.size(); ++i)
+        pageValues[i]->normvalue = savedValues[i]->normvalue;
+    // Anything typed since makes the internal values of before stale.
+    if (!substance.IsEqual(before) || !flow.IsEqual(beforeFlow))
+        return;
+    const auto reckoned = values(page.m_substance, page.m_maxFlow);
+    for (size_t i = 0; i < reckoned.size(); ++i)
+        if (std::isnan(reckoned[i]->normvalue))
+            reckoned[i]->normvalue = savedValues[i]->normvalue;
+}
 
 ProcessInputValues::ProcessInputValues()
 {
@@ -71,16 +125,24 @@ void ProcessInputValues::ConvertToInternal()
 
     m_maxFlow.normvalue = UnitValue::ToNormValue(m_maxFlow, nullptr);
 
-    if ((s.aggregate & AGGREGATE_GAS) != 0) {
+    // A density is none where a value it is reckoned from is not given, and
+    // so is every internal value reckoned from it.
+    if (!IsGiven(s.density.value)) {
+        m_standardDensity = m_operatingDensity = NAN;
+    } else if ((s.aggregate & AGGREGATE_GAS) != 0) {
         const double density = s.density.normvalue;
         const double pressure = s.pressure.normvalue;
         const double temperature = s.temperature.normvalue;
+        const bool stateGiven = GasStateGiven(s);
         if (s.densityreference == REFERENCE_STANDARD) {
-            m_operatingDensity =
-                zb::StandardToOperatingDensity(density, pressure, temperature, s.compressibilityfactor);
+            m_operatingDensity = stateGiven
+                ? zb::StandardToOperatingDensity(density, pressure, temperature, s.compressibilityfactor)
+                : NAN;
             m_standardDensity = density;
         } else {
-            m_standardDensity = zb::OperatingToStandardDensity(density, pressure, temperature, s.compressibilityfactor);
+            m_standardDensity = stateGiven
+                ? zb::OperatingToStandardDensity(density, pressure, temperature, s.compressibilityfactor)
+                : NAN;
             m_operatingDensity = density;
         }
     } else {
@@ -92,7 +154,7 @@ void ProcessInputValues::ConvertToInternal()
     m_convDensity.value = UnitValue::FromNormValue(m_convDensity, nullptr);
 
     if (m_maxFlow.flowtype == FLOWTYPE_VOLUME)
-        m_maxFlow.normvalue *= m_maxFlow.volumereference == REFERENCE_STANDARD ? m_standardDensity : m_operatingDensity;
+        m_maxFlow.normvalue *= IsStandardVolume(m_maxFlow) ? m_standardDensity : m_operatingDensity;
 
     s.viscosity.normvalue = UnitValue::ToNormValue(s.viscosity, &m_operatingDensity);
     m_convViscosity.normvalue = s.viscosity.normvalue;
@@ -113,7 +175,7 @@ double ProcessInputValues::ConvertedDisplayValue(ConvertedDisplay display) const
 
 std::string ConvertedDisplayText(std::string_view fieldText, double value, char decimalSeparator)
 {
-    if (!LeadingNumber(fieldText, decimalSeparator))
+    if (!LeadingNumber(fieldText, decimalSeparator) || std::isnan(value))
         return {};
     return ComputedNumberText(value, decimalSeparator);
 }

@@ -55,6 +55,23 @@ struct ProcessInputValues {
     double ConvertedDisplayValue(ConvertedDisplay display) const;
 };
 
+// Whether a gas's temperature, pressure and compressibility factor, which its
+// densities are converted between standard and operating conditions with,
+// are given.
+bool GasStateGiven(const SubstanceData& s);
+// Whether the values that the maximum flow's internal value is reckoned from
+// are given: a volume flow's density, and a gas's state where that density
+// was entered at the other conditions. Where they are not, ConvertToInternal
+// gives the flow no internal value (NaN), nor what shows it.
+bool FlowReckonable(const SubstanceData& s, const FlowValue& flow);
+// The same for a kinematic viscosity, reckoned with the operating density.
+bool ViscosityReckonable(const SubstanceData& s);
+
+// Where the page could not reckon an internal value (NaN), the value keeps
+// the one it had before, as long as nothing was typed since: an untouched
+// value keeps the internal value its file saved.
+void KeepInternalValuesNotReckoned(ProcessInputValues& page, const SubstanceData& before, const FlowValue& beforeFlow);
+
 // The display's text: empty when its field holds no number, else the number
 // as ComputedNumberText shows it.
 std::string ConvertedDisplayText(std::string_view fieldText, double value, char decimalSeparator);

@@ -44,6 +44,15 @@ UnitValue UserUnitOf(const UnitValue& saved)
     return unit;
 }
 
+// The row's own conversion in place of one that matched it only to the six
+// decimals of older files, keeping the saved label.
+void TakeConversion(UnitValue& value, const UnitValue& row)
+{
+    value.conversionfactor = row.conversionfactor;
+    value.conversionoffset = row.conversionoffset;
+    value.conversionflags = row.conversionflags;
+}
+
 // The unit in place of value's, keeping its numbers.
 void TakeUnit(UnitValue& value, UnitValue unit)
 {
@@ -101,8 +110,10 @@ bool Resolve(UnitValue& value, int32_t category, CSubstanceDatabase& database, c
         const UnitValue own = RowUnit(row, database);
         const bool sameConversion = SameConversion(value, own);
         if (SameLabel(value, own) || (sameConversion && own.HasVariantLabel())) {
-            if (sameConversion)
+            if (sameConversion) {
+                TakeConversion(value, own);
                 return true;
+            }
             // Index and label agree: a conversion that cannot be read is
             // damaged, as is another one that the number was not sized in.
             const bool rowTaken = !IsReadable(value) || GivesSavedInternalValue(value, own, internalIn);

@@ -33,7 +33,8 @@ using SavedInternalValue = std::function<double(const UnitValue& unit)>;
 //   "* ") where the ID names a row.
 // A user unit stays as saved, as does the unit of an ID without a row here
 // and of a table that cannot be read. Conversions match within the six
-// decimals of older files. False when the number cannot be read in the unit
+// decimals of older files; a value taken in a row converts with the row's
+// own conversion from then on, for sizing and results too. False when the number cannot be read in the unit
 // given: its conversion cannot be read and no row took its place, its label
 // names a unit of another quantity, or its ID and label name a row whose
 // conversion it contradicts and whose internal value differs from the one

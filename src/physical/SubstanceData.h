@@ -11,6 +11,10 @@ inline constexpr int32_t AGGREGATE_GAS = 2;
 inline constexpr int32_t AGGREGATE_LIQUID_STANDARD = 5;
 inline constexpr int32_t AGGREGATE_GAS_STANDARD = 6;
 
+// Whether a number of the fluid is given: a field left empty reads as 0, a
+// file's text that holds no number as NaN.
+bool IsGiven(double number);
+
 struct SubstanceData {
     std::string name;
     std::string formula;
@@ -33,7 +37,8 @@ struct SubstanceData {
 
     void Reset();
     SubstanceData& CopyFrom(const SubstanceData& source);
-    // Names and formulas exactly, numbers within a thousandth, values by
-    // UnitValue::IsEqual, codes and whether a temperature and a pressure were entered exactly.
+    // Names and formulas exactly, numbers within a thousandth (a gas number
+    // not given as 0 and as NaN alike), values by UnitValue::IsEqual, codes
+    // and whether a temperature and a pressure were entered exactly.
     bool IsEqual(const SubstanceData& other) const;
 };

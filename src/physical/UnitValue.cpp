@@ -26,7 +26,9 @@ UnitValue& UnitValue::CopyFrom(const UnitValue& source)
 
 bool UnitValue::IsEqual(const UnitValue& other) const
 {
-    if (!IsAlmostEqual(value, other.value) || !IsSameInternalValue(normvalue, other.normvalue))
+    // An internal value that cannot be reckoned is the same none on both sides.
+    const bool bothNone = std::isnan(normvalue) && std::isnan(other.normvalue);
+    if (!IsAlmostEqual(value, other.value) || !(bothNone || IsSameInternalValue(normvalue, other.normvalue)))
         return false;
     if (unitindex != other.unitindex)
         return false;

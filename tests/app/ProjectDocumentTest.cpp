@@ -1,6 +1,7 @@
 #include "ProjectSamples.h"
 
 #include "app/document/HexCoding.h"
+#include "common/text/TextIds.h"
 #include "common/physics/StandardConditions.h"
 #include "core/RecordingMessageBoxService.h"
 #include "framework/ApplicationTexts.h"
@@ -109,7 +110,7 @@ TEST_F(ProjectDocumentTest, TextsSurviveExactly)
 TEST_F(ProjectDocumentTest, AnEmptyTemperatureOrPressureOpensEmptyAndATypedZeroAsZero)
 {
     const UnitValue celsius = zb::test::MakeUnitValue(0.0, 273.0, "°C", 1, 1.0, 273.0);
-    const UnitValue barGauge = zb::test::MakeUnitValue(0.0, 1.013, "bar g", 0, 1.0, 1.013);
+    const UnitValue barGauge = zb::test::MakeUnitValue(0.0, 1.013, "bar g", 0, 1.0, 0.0);
     const struct {
         const char* what;
         UnitValue SubstanceData::*value;
@@ -138,6 +139,7 @@ TEST_F(ProjectDocumentTest, AnEmptyTemperatureOrPressureOpensEmptyAndATypedZeroA
         value.value = c.typed;
         value.normvalue = c.unit.normvalue + c.typed;
         project.m_substance.*c.entered = c.isEntered;
+        zb::test::ReckonInternalValues(project);
         ASSERT_TRUE(project.SaveXml(File("t.zbt")));
         EXPECT_NE(zb::test::ReadWholeFile(File("t.zbt")).find(c.written), std::string::npos);
         CProjectData loaded;
@@ -174,12 +176,12 @@ TEST_F(ProjectDocumentTest, FileLayout)
         "        <temperature value=\"20.000000\" normvalue=\"293.000000\" unitname=\"°C\" unitindex=\"1\" "
         "conversionflags=\"0\" conversionfactor=\"1.000000\" conversionoffset=\"273.000000\"/>\n",
         "        <pressure value=\"9.000000\" normvalue=\"10.013000\" unitname=\"bar g\" unitindex=\"0\" "
-        "conversionflags=\"0\" conversionfactor=\"1.000000\" conversionoffset=\"1.013000\" reference=\"1\"/>\n",
+        "conversionflags=\"0\" conversionfactor=\"1.000000\" conversionoffset=\"0.000000\" reference=\"1\"/>\n",
         "        <density ",
         " reference=\"1\"/>\n",
         "        <viscosity ",
         "unitindex=\"-1\" conversionflags=\"1\"",
-        "        <maxflow value=\"120.000000\" normvalue=\"155.160000\" unitname=\"Nm³/h\" unitindex=\"0\" "
+        "        <maxflow value=\"120.000000\" normvalue=\"0.20062187999999997\" unitname=\"Nm³/h\" unitindex=\"0\" "
         "conversionflags=\"1\" conversionfactor=\"1.293000\" conversionoffset=\"0.000000\"/>\n",
         "    </substance>\n    <device deviceid=\"17\"/>\n    <preselection metertype=\"3\"/>\n",
         "    <result dbid=\"4711\" meter=\"ZB 25 &lt;selected&gt; &amp; &quot;quoted&quot;\" maxflow=\"2469.000000\" "
@@ -472,15 +474,25 @@ std::string TableHex(const DataTable& table)
 }
 
 // A number of the fluid element whose text is no finite number is neither 0
-// nor the largest number: it is named as found in the one warning, stays no
-// number (a gas is refused before sizing) and is saved back as its own text;
-// one the file lacks reads as 0 as in older files, without a word.
+// nor the largest number: it stays no number and is saved back as its own
+// text. One the project's state sizes with (a gas's gas numbers) is named as
+// found in the one warning, drops the result and refuses a gas before
+// sizing; one it does not use (a liquid's gas numbers, the concentration) is
+// taken as not given without a word and keeps the stored meter, on every
+// opening. One the file lacks reads as 0 as in older files, without a word.
 TEST_F(ProjectDocumentTest, AFluidNumberWhoseTextIsNoneIsNamedAndSavedBackAsFound)
 {
-    CProjectData project = SampleProject();
-    ASSERT_TRUE(project.SaveXml(File("right.zbt")));
-    const std::string right = zb::test::ReadWholeFile(File("right.zbt"));
-    const auto with = [&right](const std::string& attribute, const std::string& text) {
+    const auto saved = [this](int32_t aggregate) {
+        CProjectData project = SampleProject();
+        project.m_substance.aggregate = aggregate;
+        zb::test::ReckonInternalValues(project);
+        project.RememberCalculatedInput();
+        EXPECT_TRUE(project.SaveXml(File("right.zbt")));
+        return zb::test::ReadWholeFile(File("right.zbt"));
+    };
+    const std::string gas = saved(AGGREGATE_GAS);
+    const std::string liquid = saved(AGGREGATE_LIQUID);
+    const auto with = [](const std::string& right, const std::string& attribute, const std::string& text) {
         const std::string key = " " + attribute + "=\"";
         const size_t begin = right.find(key) + key.size();
         std::string damaged = right;
@@ -491,44 +503,62 @@ TEST_F(ProjectDocumentTest, AFluidNumberWhoseTextIsNoneIsNamedAndSavedBackAsFoun
         const char* attribute;
         double SubstanceData::*number;
         const char* label;
+        bool sizedForGas;
     } numbers[] = {
-        {"concentration", &SubstanceData::concentration, "Concentration"},
-        {"compressibilityfactor", &SubstanceData::compressibilityfactor, "Compr. factor"},
-        {"rosh", &SubstanceData::rosh, "Ratio of spec. heats"},
-        {"molecularweight", &SubstanceData::molecularweight, "Molecular weight"},
+        {"concentration", &SubstanceData::concentration, "Concentration", false},
+        {"compressibilityfactor", &SubstanceData::compressibilityfactor, "Compr. factor", true},
+        {"rosh", &SubstanceData::rosh, "Ratio of spec. heats", true},
+        {"molecularweight", &SubstanceData::molecularweight, "Molecular weight", true},
     };
     for (const auto& number : numbers) {
-        for (const char* text : {"nan", "abc", "", "1e400", "0x1p10", "-inf"}) {
-            SCOPED_TRACE(std::string(number.attribute) + "=" + text);
-            const std::string damaged = with(number.attribute, text);
-            WriteFile(File("damaged.zbt"), damaged);
-            m_boxes.boxes.clear();
-            CProjectData loaded;
-            ASSERT_TRUE(loaded.LoadXml(File("damaged.zbt"), ApplicationTexts()));
-            ASSERT_EQ(m_boxes.boxes.size(), 1u);
-            EXPECT_EQ(m_boxes.boxes[0].text,
-                      "These values in the project cannot be read as numbers in their units, so they were not "
-                      "taken. Please enter them again:\n\n" +
-                          std::string(number.label) + ": " + text + "\n");
-            EXPECT_TRUE(std::isnan(loaded.m_substance.*number.number));
-            EXPECT_TRUE(loaded.m_meterResults.empty());
-            EXPECT_FALSE(loaded.InputChanged());
-
-            ASSERT_TRUE(loaded.SaveXml(File("again.zbt")));
-            const std::string again = zb::test::ReadWholeFile(File("again.zbt"));
-            EXPECT_EQ(again, damaged.substr(0, damaged.find("    <result")) + "</zentrobalt>\n");
-            // Emptied as a field empties it, it is still the number as found.
-            loaded.m_substance.*number.number = 0.0;
-            ASSERT_TRUE(loaded.SaveXml(File("again.zbt")));
-            EXPECT_EQ(zb::test::ReadWholeFile(File("again.zbt")), again);
-            loaded.m_substance.*number.number = 2.5;
-            ASSERT_TRUE(loaded.SaveXml(File("again.zbt")));
-            EXPECT_NE(
-                zb::test::ReadWholeFile(File("again.zbt")).find(" " + std::string(number.attribute) + "=\"2.500000\""),
-                std::string::npos);
+        for (const std::string* right : {&gas, &liquid}) {
+            const bool asked = number.sizedForGas && right == &gas;
+            for (const char* text : {"nan", "abc", "", "1,4", "1e400", "0x1p10", "-inf"}) {
+                SCOPED_TRACE(std::string(number.attribute) + "=" + text + (right == &gas ? " gas" : " liquid"));
+                const std::string damaged = with(*right, number.attribute, text);
+                WriteFile(File("damaged.zbt"), damaged);
+                m_boxes.boxes.clear();
+                CProjectData loaded;
+                ASSERT_TRUE(loaded.LoadXml(File("damaged.zbt"), ApplicationTexts()));
+                EXPECT_TRUE(std::isnan(loaded.m_substance.*number.number));
+                EXPECT_FALSE(loaded.InputChanged());
+                std::string again = damaged;
+                if (asked) {
+                    ASSERT_EQ(m_boxes.boxes.size(), 1u);
+                    EXPECT_EQ(m_boxes.boxes[0].text,
+                              "These values in the project cannot be read as numbers in their units, so they were "
+                              "not taken. Please enter them again:\n\n" +
+                                  std::string(number.label) + ": " + text +
+                                  "\n\nThe meter sizing stored in the project does not fit its values, so it was "
+                                  "not taken. Please size the meters again.");
+                    EXPECT_TRUE(loaded.m_meterResults.empty());
+                    again = damaged.substr(0, damaged.find("    <result")) + "</zentrobalt>\n";
+                } else {
+                    EXPECT_TRUE(m_boxes.boxes.empty());
+                    EXPECT_EQ(loaded.m_meterResults.size(), 1u);
+                }
+                // Saved and opened again, as found, the stored meter with it.
+                ASSERT_TRUE(loaded.SaveXml(File("again.zbt")));
+                EXPECT_EQ(zb::test::ReadWholeFile(File("again.zbt")), again);
+                CProjectData reopened;
+                ASSERT_TRUE(reopened.LoadXml(File("again.zbt"), ApplicationTexts()));
+                EXPECT_EQ(reopened.m_meterResults.size(), loaded.m_meterResults.size());
+                // Emptied as a field empties it, it is still the number as found.
+                loaded.m_substance.*number.number = 0.0;
+                ASSERT_TRUE(loaded.SaveXml(File("again.zbt")));
+                EXPECT_EQ(zb::test::ReadWholeFile(File("again.zbt")).find(" " + std::string(number.attribute) +
+                                                                          "=\"" + text + "\""),
+                          again.find(" " + std::string(number.attribute) + "=\"" + text + "\""));
+                loaded.m_substance.*number.number = 2.5;
+                ASSERT_TRUE(loaded.SaveXml(File("again.zbt")));
+                EXPECT_NE(zb::test::ReadWholeFile(File("again.zbt"))
+                              .find(" " + std::string(number.attribute) + "=\"2.500000\""),
+                          std::string::npos);
+            }
         }
     }
 
+    const std::string right = gas;
     // An older file without the attribute.
     std::string older = right;
     older.erase(older.find(" rosh="), std::string(" rosh=\"1.400000\"").size());
@@ -536,8 +566,10 @@ TEST_F(ProjectDocumentTest, AFluidNumberWhoseTextIsNoneIsNamedAndSavedBackAsFoun
     m_boxes.boxes.clear();
     CProjectData loaded;
     ASSERT_TRUE(loaded.LoadXml(File("older.zbt"), ApplicationTexts()));
-    EXPECT_TRUE(m_boxes.boxes.empty());
     EXPECT_EQ(loaded.m_substance.rosh, 0.0);
+    // No value is asked for; the gas's stored sizing, which no sizing without it makes, goes.
+    ASSERT_EQ(m_boxes.boxes.size(), 1u);
+    EXPECT_EQ(m_boxes.boxes[0].text, ApplicationTexts().Text(IDS_STORED_SIZING_DOES_NOT_FIT));
 }
 
 TEST_F(ProjectDocumentTest, DocumentsThatAreRefusedOrRead)
@@ -551,7 +583,7 @@ TEST_F(ProjectDocumentTest, DocumentsThatAreRefusedOrRead)
     for (int i = 0; i < 200; ++i)
         deep += "</x>";
 
-    enum Outcome { Refused, LoadsWithResult, LoadsWithoutResult };
+    enum Outcome { Refused, LoadsWithResult, LoadsWithoutResult, DropsUnreadableResult };
     struct Case {
         const char* name;
         std::string contents;
@@ -603,16 +635,16 @@ TEST_F(ProjectDocumentTest, DocumentsThatAreRefusedOrRead)
         {"lower-case hex in lines", Document(root, ResultWithTables(Table("error", "\n  " + hex.substr(0, 40) + "\r\n" + hex.substr(40) + "\t\n", "F|1|2|3|4|5~"))),
          LoadsWithResult,
          [&](const CProjectData& p) { EXPECT_EQ(zb::test::TableBytes(p.m_meterResults[0].m_errorTable), zb::test::TableBytes(small)); }},
-        {"empty graph element", Document(root, ResultWithTables(Table("velocity", hex, ""))), LoadsWithoutResult,
+        {"empty graph element", Document(root, ResultWithTables(Table("velocity", hex, ""))), DropsUnreadableResult,
          noCheck},
         {"table without data", Document(root, ResultWithTables(Table("error", std::nullopt, "F|1|2|3|4|5~"))),
-         LoadsWithoutResult, noCheck},
+         DropsUnreadableResult, noCheck},
         {"table with empty data", Document(root, ResultWithTables(Table("error", "", "F|1|2|3|4|5~"))),
-         LoadsWithoutResult, noCheck},
+         DropsUnreadableResult, noCheck},
         {"table without graph", Document(root, ResultWithTables(Table("error", hex, std::nullopt))),
-         LoadsWithoutResult, noCheck},
+         DropsUnreadableResult, noCheck},
         {"table of another type", Document(root, ResultWithTables(Table("Error", hex, "F|1|2|3|4|5~"))),
-         LoadsWithoutResult, noCheck},
+         DropsUnreadableResult, noCheck},
         {"short data", Document(root, ResultWithTables(Table("error", hex.substr(0, hex.size() - 16), "F|1|2|3|4|5~"))),
          LoadsWithResult, errorTableEmpty},
         {"odd digit count", Document(root, ResultWithTables(Table("error", hex + "7", "F|1|2|3|4|5~"))),
@@ -636,13 +668,16 @@ TEST_F(ProjectDocumentTest, DocumentsThatAreRefusedOrRead)
              EXPECT_EQ(r.m_maxVelocityLimit, DBL_MAX);
          }},
         // Flows and limits that are no numbers: the result is not read as one.
-        {"minflow nan", Document(root, ResultWithTables("", "maxflow=\"1000\" minflow=\"nan\"")), LoadsWithoutResult, noCheck},
-        {"maxflow inf", Document(root, ResultWithTables("", "maxflow=\"inf\" minflow=\"36\"")), LoadsWithoutResult, noCheck},
-        {"maxflow 1e309", Document(root, ResultWithTables("", "maxflow=\"1e309\" minflow=\"36\"")), LoadsWithoutResult, noCheck},
-        {"minflow empty", Document(root, ResultWithTables("", "maxflow=\"1000\" minflow=\"\"")), LoadsWithoutResult, noCheck},
-        {"no flows", Document(root, ResultWithTables("", "")), LoadsWithoutResult, noCheck},
-        {"choked flow limit text", Document(root, ResultWithTables("", "maxflow=\"1000\" minflow=\"36\" chokedflowlimit=\"abc\"")), LoadsWithoutResult, noCheck},
-        {"velocity limit -inf", Document(root, ResultWithTables("", "maxflow=\"1000\" minflow=\"36\" maxvelocitylimit=\"-inf\"")), LoadsWithoutResult, noCheck},
+        {"minflow nan", Document(root, ResultWithTables("", "maxflow=\"1000\" minflow=\"nan\"")), DropsUnreadableResult, noCheck},
+        {"maxflow inf", Document(root, ResultWithTables("", "maxflow=\"inf\" minflow=\"36\"")), DropsUnreadableResult, noCheck},
+        {"maxflow 1e309", Document(root, ResultWithTables("", "maxflow=\"1e309\" minflow=\"36\"")), DropsUnreadableResult, noCheck},
+        {"minflow empty", Document(root, ResultWithTables("", "maxflow=\"1000\" minflow=\"\"")), DropsUnreadableResult, noCheck},
+        {"no flows", Document(root, ResultWithTables("", "")), DropsUnreadableResult, noCheck},
+        {"choked flow limit text", Document(root, ResultWithTables("", "maxflow=\"1000\" minflow=\"36\" chokedflowlimit=\"abc\"")), DropsUnreadableResult, noCheck},
+        {"velocity limit -inf", Document(root, ResultWithTables("", "maxflow=\"1000\" minflow=\"36\" maxvelocitylimit=\"-inf\"")), DropsUnreadableResult, noCheck},
+        {"limit with a blank before none", Document(root, ResultWithTables("", "maxflow=\"1000\" minflow=\"36\" chokedflowlimit=\" none\"")), DropsUnreadableResult, noCheck},
+        {"limit inf", Document(root, ResultWithTables("", "maxflow=\"1000\" minflow=\"36\" chokedflowlimit=\"inf\"")), DropsUnreadableResult, noCheck},
+        {"limit with a decimal comma", Document(root, ResultWithTables("", "maxflow=\"1000\" minflow=\"36\" maxvelocitylimit=\"1,5\"")), DropsUnreadableResult, noCheck},
         {"numbers beyond their range", Document(root, "", "<comission/>", "<device deviceid=\"99999999999\"/>") ,
          LoadsWithoutResult, [](const CProjectData& p) { EXPECT_EQ(p.m_deviceId, 2147483647); }},
     };
@@ -662,7 +697,14 @@ TEST_F(ProjectDocumentTest, DocumentsThatAreRefusedOrRead)
             continue;
         }
         ASSERT_TRUE(loaded);
-        EXPECT_TRUE(m_boxes.boxes.empty());
+        if (c.outcome == DropsUnreadableResult) {
+            // Not dropped without a word.
+            ASSERT_EQ(m_boxes.boxes.size(), 1u);
+            EXPECT_EQ(m_boxes.boxes[0].text, ApplicationTexts().Text(IDS_STORED_SIZING_UNREADABLE));
+            EXPECT_EQ(m_boxes.boxes[0].flags, MB_ICONEXCLAMATION);
+        } else {
+            EXPECT_TRUE(m_boxes.boxes.empty());
+        }
         EXPECT_FALSE(project.InputChanged());
         ASSERT_EQ(project.m_meterResults.size(), c.outcome == LoadsWithResult ? 1u : 0u);
         EXPECT_EQ(project.m_selectedResult, c.outcome == LoadsWithResult ? 0 : -1);

@@ -1,6 +1,8 @@
 #include "ProjectSamples.h"
 #include "support/UnitValues.h"
 
+#include "physical/ProcessInputValues.h"
+
 #include <gtest/gtest.h>
 
 namespace zb::test {
@@ -59,6 +61,16 @@ MeterResult SampleResult(const std::string& meter, double scale)
     return result;
 }
 
+void ReckonInternalValues(CProjectData& project)
+{
+    ProcessInputValues page;
+    page.m_substance = project.m_substance;
+    page.m_maxFlow = project.m_maxFlow;
+    page.ConvertToInternal();
+    project.m_substance = page.m_substance;
+    project.m_maxFlow = page.m_maxFlow;
+}
+
 CProjectData SampleProject()
 {
     CProjectData project;
@@ -76,7 +88,7 @@ CProjectData SampleProject()
     s.aggregate = AGGREGATE_GAS;
     s.temperature = zb::test::MakeUnitValue(20.0, 293.0, "°C", 1, 1.0, 273.0);
     s.temperatureEntered = true;
-    s.pressure = zb::test::MakeUnitValue(9.0, 10.013, "bar g", 0, 1.0, 1.013);
+    s.pressure = zb::test::MakeUnitValue(9.0, 10.013, "bar g", 0, 1.0, 0.0);
     s.pressureEntered = true;
     s.pressurereference = 1;
     s.density = zb::test::MakeUnitValue(1.293, 0.001293, "kg/m³", 3, 0.001);
@@ -96,6 +108,7 @@ CProjectData SampleProject()
     project.m_maxFlow.flowtype = FLOWTYPE_VOLUME;
     project.m_maxFlow.volumereference = REFERENCE_STANDARD;
 
+    ReckonInternalValues(project);
     project.m_deviceId = 17;
     project.m_meterType = 3;
     project.m_meterResults.push_back(SampleResult("ZB 15 first", 1.0));

@@ -15,6 +15,10 @@ DataTable ResultTable(const char* name, int columns, int rows, double scale);
 
 MeterResult SampleResult(const std::string& meter, double scale);
 
+// The project's internal values as the data page reckons them from its
+// numbers, as the program saves them.
+void ReckonInternalValues(CProjectData& project);
+
 // A gas project with every field away from its default, user units, two
 // results of which the second is selected, and the inputs remembered.
 CProjectData SampleProject();

@@ -73,6 +73,7 @@ TEST(ProcessInputValuesTest, ConvertsToInternalValuesAndTheConvertedGroup)
         v.m_substance.pressure = c.pressure;
         v.m_substance.pressurereference = c.pressureReference;
         v.m_substance.temperature = c.temperature;
+        v.m_substance.temperatureEntered = v.m_substance.pressureEntered = true;
         v.m_substance.density = c.density;
         v.m_substance.densityreference = c.densityReference;
         v.m_substance.compressibilityfactor = c.compressibility;
@@ -116,6 +117,7 @@ TEST(ProcessInputValuesTest, VolumeFlowBecomesAMassFlow)
         v.m_substance.pressure = MakeUnitValue(2.026);
         v.m_substance.pressurereference = PRESSURE_ABSOLUTE;
         v.m_substance.temperature = MakeUnitValue(273.0);
+        v.m_substance.temperatureEntered = v.m_substance.pressureEntered = true;
         v.m_maxFlow.value = 10.0;
         v.m_maxFlow.conversionfactor = 1.0;
         v.m_maxFlow.flowtype = c.flowtype;
@@ -167,13 +169,15 @@ TEST(ProcessInputValuesTest, DisplayTexts)
     gas.m_substance.pressure = MakeUnitValue(1.0);
     gas.m_substance.pressurereference = PRESSURE_ABSOLUTE;
     gas.m_substance.temperature = MakeUnitValue(0.0);
+    gas.m_substance.temperatureEntered = gas.m_substance.pressureEntered = true;
     gas.m_convDensity = MakeUnitValue(0);
     gas.m_convDensityReference = REFERENCE_OPERATING;
     gas.ConvertToInternal();
     EXPECT_EQ("INF", ConvertedDisplayText("1", gas.ConvertedDisplayValue(ConvertedDisplay::Density), '.'));
+    // A density of 0 is none given: nothing is reckoned from it.
     gas.m_substance.density = MakeUnitValue(0.0);
     gas.ConvertToInternal();
-    EXPECT_EQ("NaN", ConvertedDisplayText("0", gas.ConvertedDisplayValue(ConvertedDisplay::Density), '.'));
+    EXPECT_EQ("", ConvertedDisplayText("0", gas.ConvertedDisplayValue(ConvertedDisplay::Density), '.'));
 }
 
 // A temperature or pressure typed in one unit and shown in another: zero is

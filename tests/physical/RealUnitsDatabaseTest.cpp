@@ -306,8 +306,8 @@ TEST_F(RealUnitsDatabaseTest, OrderAndFlagsTheProgramRelyOn)
     }
 }
 
-// A project file's unit is the row that its ID and label name together,
-// whatever the conversion says; else the row that its label and conversion
+// A project file's unit is the row that its ID and label name together, with
+// the row's own conversion, whatever the file's says; else the row that its label and conversion
 // describe, whichever row its ID names: as older files round conversions to
 // six decimals, and with the plain labels that the setting writes. A
 // conversion that cannot be read leaves the number unread, in the unit its
@@ -327,10 +327,11 @@ TEST_F(RealUnitsDatabaseTest, ASavedUnitIsTheOneItsLabelAndConversionDescribe)
         double resolvedFactor, resolvedOffset;
         bool readable;
     } cases[] = {
-        {"psi at its row, six decimals", USERUNIT_PRESSURE, 6, "psi", 0.068948, 0.0, 0, 6, "psi", 0.068948, 0.0, true},
+        // The row's own conversion converts from then on, not the file's six decimals.
+        {"psi at its row, six decimals", USERUNIT_PRESSURE, 6, "psi", 0.068948, 0.0, 0, 6, "psi", kPsi, 0.0, true},
         {"psi at the row of bar", USERUNIT_PRESSURE, 2, "psi", 0.068948, 0.0, 0, 6, "psi", kPsi, 0.0, true},
-        {"a plain label at its row", USERUNIT_DENSITY, 31, "lb/ft3", 0.016018, 0.0, 0, 31, "lb/ft3", 0.016018, 0.0,
-         true},
+        {"a plain label at its row", USERUNIT_DENSITY, 31, "lb/ft3", 0.016018, 0.0, 0, 31, "lb/ft3",
+         0.016018463373960144, 0.0, true},
         {"a plain label at another row", USERUNIT_DENSITY, 29, "lb/ft3", 0.016018, 0.0, 0, 31, "lb/ft³",
          0.016018463373960144, 0.0, true},
         {"another edition's label of kg/h", USERUNIT_MASSFLOW, 74, "kg/hr", 1.0, 0.0, 0, 74, "kg/hr", 1.0, 0.0, true},

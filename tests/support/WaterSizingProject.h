@@ -14,7 +14,9 @@ inline CProjectData WaterSizingProject()
     s.name = "Water";
     s.aggregate = AGGREGATE_LIQUID;
     s.temperature = MakeUnitValue(20.0, 293.0, "°C", 1, 1.0, 273.0);
+    s.temperatureEntered = true;
     s.pressure = MakeUnitValue(1.0, 1.0, "bar", 2);
+    s.pressureEntered = true;
     s.pressurereference = 2;
     s.density = MakeUnitValue(0.998, 0.998, "kg/l", 3);
     s.densityreference = 2;

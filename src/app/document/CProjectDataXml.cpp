@@ -18,6 +18,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -165,7 +166,7 @@ void ShowInvalidFileFormat(const zb::TextService& texts)
 // file held it, for entering it again; a text that holds no number as it is.
 std::string RefusedValueLine(const zb::TextService& texts, const CProjectData::RefusedValue& refused)
 {
-    const std::string number = std::isfinite(refused.found.value)
+    const std::string number = IsWrittenAsNumber(refused.found.value)
         ? ShownNumberText(refused.found.value, texts.DecimalSeparator())
         : FoundText(refused.attributes, refused.attribute);
     std::string line = texts.Text(refused.nameId) + ": " + number;
@@ -174,13 +175,21 @@ std::string RefusedValueLine(const zb::TextService& texts, const CProjectData::R
     return line + "\n";
 }
 
-void ShowUnreadableValues(const zb::TextService& texts, const std::vector<CProjectData::RefusedValue>& values)
+// The one warning at opening: the values to enter again, and what became of
+// a stored sizing that was not taken (sizingNote, 0 when none).
+void ShowOpeningWarning(const zb::TextService& texts, const std::vector<CProjectData::RefusedValue>& values,
+                        unsigned sizingNote)
 {
-    std::string lines;
+    std::string text;
     for (const CProjectData::RefusedValue& refused : values)
-        lines += RefusedValueLine(texts, refused);
-    zb::CurrentMessageBoxService().Show(texts.Text(IDS_ERROR_UNREADABLE_UNITS) + "\n\n" + lines,
-                                        texts.Caption(IDS_WARNING), MB_OK | MB_ICONEXCLAMATION);
+        if (!refused.unused)
+            text += RefusedValueLine(texts, refused);
+    if (!text.empty())
+        text = texts.Text(IDS_ERROR_UNREADABLE_UNITS) + "\n\n" + text;
+    if (sizingNote != 0)
+        text += (text.empty() ? "" : "\n") + texts.Text(sizingNote);
+    if (!text.empty())
+        zb::CurrentMessageBoxService().Show(text, texts.Caption(IDS_WARNING), MB_OK | MB_ICONEXCLAMATION);
 }
 
 // The value element of that name, read into value with its attributes kept
@@ -312,8 +321,12 @@ void CProjectData::WriteValueElement(XMLElement* element, const char* name, cons
         element->DeleteAttribute(attribute->Name());
     element->SetName(name);
     SetExactDouble(element, "value", value.value);
-    // The internal value that is sized and compared, to its last digit.
-    SetInternalDouble(element, "normvalue", value.normvalue);
+    // The internal value that is sized and compared, to its last digit; none
+    // where a value it is reckoned from is not given.
+    if (std::isnan(value.normvalue))
+        element->SetAttribute("normvalue", "");
+    else
+        SetInternalDouble(element, "normvalue", value.normvalue);
     element->SetAttribute("unitname", value.unitname.c_str());
     SetInt(element, "unitindex", value.unitindex);
     SetInt(element, "conversionflags", value.conversionflags);
@@ -428,7 +441,8 @@ bool CProjectData::SaveXml(const std::filesystem::path& path) const
     return zb::WriteSharedFileAtomically(path, XmlTreeText(*root), zb::LockDirectory());
 }
 
-bool CProjectData::LoadXml(const std::filesystem::path& path, const zb::TextService& texts)
+bool CProjectData::LoadXml(const std::filesystem::path& path, const zb::TextService& texts,
+                           const std::function<void()>& taken)
 {
     std::string text;
     tinyxml2::XMLDocument document;
@@ -439,7 +453,8 @@ bool CProjectData::LoadXml(const std::filesystem::path& path, const zb::TextServ
 
     CProjectData loaded;
     FoundValues found;
-    if (!loaded.ReadDocument(document.FirstChildElement("zentrobalt"), found)) {
+    bool resultUnreadable = false;
+    if (!loaded.ReadDocument(document.FirstChildElement("zentrobalt"), found, resultUnreadable)) {
         ShowInvalidFileFormat(texts);
         return false;
     }
@@ -451,22 +466,43 @@ bool CProjectData::LoadXml(const std::filesystem::path& path, const zb::TextServ
 
     TakeSavedUnits(g_substanceDb, found);
     RegisterUserUnits();
-    // A result sized for a value that cannot be read belongs to no inputs,
-    // nor does one beside a value that no sizing takes as the data page
-    // reckons it from its number (an empty density, a flow of 0).
-    ProcessInputValues sized;
-    sized.m_substance = m_substance;
-    sized.m_maxFlow = m_maxFlow;
-    sized.ConvertToInternal();
-    if (!m_refusedValues.empty() || !HoldsFluidNumbersToSize(sized.m_substance, sized.m_maxFlow))
+    // A stored result belongs to these values only as the data page reckons
+    // them: not beside a value that cannot be read, nor one that no sizing
+    // takes (an empty density, a flow of 0), nor internal values that the
+    // numbers do not give (a copy edited by hand).
+    const bool fits = TakeReckonedInternalValues();
+    const bool asked = std::any_of(m_refusedValues.begin(), m_refusedValues.end(),
+                                   [](const RefusedValue& refused) { return !refused.unused; });
+    const bool hadResult = !m_meterResults.empty();
+    if (asked || !fits || !HoldsFluidNumbersToSize(m_substance, m_maxFlow))
         ClearResults();
     RememberCalculatedInput();
-    if (!m_refusedValues.empty())
-        ShowUnreadableValues(texts, m_refusedValues);
+    if (taken)
+        taken();
+    unsigned sizingNote = 0;
+    if (resultUnreadable)
+        sizingNote = IDS_STORED_SIZING_UNREADABLE;
+    else if (hadResult && m_meterResults.empty())
+        sizingNote = IDS_STORED_SIZING_DOES_NOT_FIT;
+    ShowOpeningWarning(texts, m_refusedValues, sizingNote);
     return true;
 }
 
-bool CProjectData::ReadDocument(const XMLElement* root, FoundValues& found)
+bool CProjectData::TakeReckonedInternalValues()
+{
+    ProcessInputValues page;
+    page.m_substance = m_substance;
+    page.m_maxFlow = m_maxFlow;
+    page.ConvertToInternal();
+    KeepInternalValuesNotReckoned(page, m_substance, m_maxFlow);
+    if (page.m_substance.IsEqual(m_substance) && page.m_maxFlow.IsEqual(m_maxFlow))
+        return true;
+    m_substance = page.m_substance;
+    m_maxFlow = page.m_maxFlow;
+    return false;
+}
+
+bool CProjectData::ReadDocument(const XMLElement* root, FoundValues& found, bool& resultUnreadable)
 {
     if (!root)
         return false;
@@ -494,7 +530,8 @@ bool CProjectData::ReadDocument(const XMLElement* root, FoundValues& found)
 
     if (const XMLElement* element = root->FirstChildElement("result")) {
         MeterResult result;
-        if (ReadResult(element, result)) {
+        resultUnreadable = !ReadResult(element, result);
+        if (!resultUnreadable) {
             m_meterResults.push_back(std::move(result));
             m_selectedResult = 0;
         }

@@ -1,5 +1,6 @@
 #include "app/model/CProjectData.h"
 
+#include "common/numbertext/NumberText.h"
 #include "common/text/TextIds.h"
 #include "physical/PhysicalGlobals.h"
 #include "physical/ProcessInputValues.h"
@@ -41,6 +42,13 @@ bool IsGas(const SubstanceData& substance)
     return (substance.aggregate & AGGREGATE_GAS) != 0;
 }
 
+// Only a gas is sized with its three gas numbers; no page shows the
+// concentration.
+bool UsesFluidNumber(const SubstanceData& substance, unsigned nameId)
+{
+    return IsGas(substance) && nameId != IDS_VALUE_CONCENTRATION;
+}
+
 // A value whose number no code qualifies.
 bool NoCodes(const SubstanceData&, const FlowValue&)
 {
@@ -63,10 +71,11 @@ bool FlowCodes(const SubstanceData& substance, const FlowValue& flow)
         (flow.flowtype != FLOWTYPE_VOLUME || !IsGas(substance) || IsOneOfTwo(flow.volumereference));
 }
 
-// The value's number in its internal unit; not finite when that is none.
-bool HasFiniteInternalValue(const UnitValue& value)
+// Whether the value's number and its internal value are numbers the page can
+// show: one it would show as INF is none.
+bool HasShownNumbers(const UnitValue& value)
 {
-    return std::isfinite(UnitValue::ToNormValue(value, nullptr));
+    return IsWrittenAsNumber(value.value) && IsWrittenAsNumber(UnitValue::ToNormValue(value, nullptr));
 }
 
 // The internal value of the saved value's number in the unit, as the data
@@ -174,11 +183,12 @@ void CProjectData::TakeSavedUnits(CSubstanceDatabase& database, const FoundValue
         };
         const bool readable =
             ResolveSavedUnit(value, saved.category, database, internalIn) && saved.codesNameOne(m_substance, m_maxFlow);
-        if (!HoldsNumber(asFound, entered) || (readable && HasFiniteInternalValue(value))) {
-            // The internal value is reckoned again from the number when the file's is none.
+        if (!HoldsNumber(asFound, entered) || (readable && HasShownNumbers(value))) {
+            // The internal value is reckoned again from the number when the
+            // file's is none; it stays none where a value it needs is not given.
             if (!std::isfinite(value.normvalue)) {
                 const double internal = internalIn(value);
-                value.normvalue = std::isfinite(internal) ? internal : 0.0;
+                value.normvalue = std::isfinite(internal) || std::isnan(internal) ? internal : 0.0;
             }
             continue;
         }
@@ -191,13 +201,15 @@ void CProjectData::TakeSavedUnits(CSubstanceDatabase& database, const FoundValue
         m_refusedValues.push_back(
             {saved.nameId, asFound, attributes == found.end() ? FoundAttributes() : attributes->second});
     }
-    // A number of the fluid whose text holds none stays NaN: its field opens
-    // empty and a gas is refused before sizing.
+    // A number of the fluid whose text holds none stays NaN, not given: its
+    // field opens empty and a gas is refused before sizing. One that the
+    // project's state does not use is kept only to be written back.
     for (const auto& [nameId, attributes] : found) {
         if (attributes.size() == 1 && IsFluidNumber(nameId)) {
             UnitValue asFound;
             asFound.value = NAN;
-            m_refusedValues.push_back({nameId, asFound, attributes, attributes.front().first});
+            m_refusedValues.push_back(
+                {nameId, asFound, attributes, attributes.front().first, !UsesFluidNumber(m_substance, nameId)});
         }
     }
 }

@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -52,12 +53,16 @@ public:
     // number of its name, the value as read (a number that is not finite
     // where its text holds none) and its element's attributes as found; or
     // a number of the fluid element whose text holds none, with that one
-    // attribute. attribute names the one that holds the number.
+    // attribute. attribute names the one that holds the number. A number
+    // that the project's state does not use (a liquid's gas numbers, the
+    // concentration, which no page shows) is unused: taken as not given and
+    // written back as found, it is neither asked for nor drops the result.
     struct RefusedValue {
         unsigned nameId = 0;
         UnitValue found;
         FoundAttributes attributes;
         std::string attribute = "value";
+        bool unused = false;
     };
 
     CProjectData() { Reset(); }
@@ -98,15 +103,21 @@ public:
     // file is good (keeping the version texts); a refused file shows one error
     // box and leaves this project as it was. Each value takes the unit that its
     // saved index, label and conversion name (ResolveSavedUnit); values that
-    // cannot be read in a unit, or only as no finite number (a number, factor
-    // or offset whose text is none), are left empty in the unit their label
-    // names, shown as found in one warning box, and the result is dropped with
-    // them. Until such a field holds a number again, a save writes the value's
-    // element as it was found. A result whose flows or limits are no finite
-    // numbers ("none" or nothing is no limit) is dropped, as is one beside a
-    // fluid number that no sizing takes (HoldsFluidNumbersToSize of the
-    // values as the data page reckons them).
-    bool LoadXml(const std::filesystem::path& path, const zb::TextService& texts);
+    // cannot be read in a unit, or only as no number the page can show (a
+    // number, factor or offset whose text is none, or one shown as INF), are
+    // left empty in the unit their label names, shown as found in one warning
+    // box, and the result is dropped with them; a fluid number that the
+    // project's state does not use is only kept to be written back. Until such
+    // a field holds a number again, a save writes it as it was found. A result
+    // whose flows or limits are no finite numbers ("none" or nothing is no
+    // limit) is dropped, as is one beside a fluid number that no sizing takes
+    // (HoldsFluidNumbersToSize), or beside internal values that the numbers
+    // do not give as the data page reckons them within the program's
+    // tolerance (the model then takes the page's). The warning also says when
+    // a stored result was dropped or could not be read; taken runs before it,
+    // once the project is taken, so that the window shows what it speaks of.
+    bool LoadXml(const std::filesystem::path& path, const zb::TextService& texts,
+                 const std::function<void()>& taken = {});
 
     // Clears the element, names it and writes the seven attributes of the value.
     static void WriteValueElement(tinyxml2::XMLElement* element, const char* name, const UnitValue& value);
@@ -163,7 +174,12 @@ private:
     const MeterResult* SelectedResult() const;
     // The reading of LoadXml into this (fresh) model, the process values'
     // attributes into found; false for a refused file.
-    bool ReadDocument(const tinyxml2::XMLElement* root, FoundValues& found);
+    bool ReadDocument(const tinyxml2::XMLElement* root, FoundValues& found, bool& resultUnreadable);
+    // The internal values as the data page reckons them from the numbers, one
+    // it cannot reckon (a value it needs is not given) kept as saved; false,
+    // with the page's taken, when they differ from the saved ones beyond the
+    // program's tolerance.
+    bool TakeReckonedInternalValues();
 };
 
 extern CProjectData g_projectData;

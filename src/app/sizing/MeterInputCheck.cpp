@@ -3,6 +3,7 @@
 #include "common/physics/StandardConditions.h"
 #include "common/text/TextIds.h"
 #include "physical/CSubstanceLookup.h"
+#include "physical/ProcessInputValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,12 +45,18 @@ struct Check {
     unsigned message;
 };
 
-// The fluid's numbers that are sized only above 0, beside the pressure and
-// the temperature, with the line that refuses each.
-std::vector<Check> FluidNumbers(const SubstanceData& s)
+// A value reckoned from others that are not given has no internal value; the
+// refusal names those, and the value only when its own number is missing too.
+double ValueToCheck(const UnitValue& value, bool reckonable)
 {
-    std::vector<Check> checks = {{s.density.normvalue, IDS_ERROR_NO_DENSITY},
-                                 {s.viscosity.normvalue, IDS_ERROR_NO_VISCOSITY}};
+    return reckonable || !IsGiven(value.value) ? value.normvalue : 1.0;
+}
+
+// The fluid's numbers that are sized only above 0, beside the pressure and
+// the temperature, with the line that refuses each; the viscosity as given.
+std::vector<Check> FluidNumbers(const SubstanceData& s, double viscosity)
+{
+    std::vector<Check> checks = {{s.density.normvalue, IDS_ERROR_NO_DENSITY}, {viscosity, IDS_ERROR_NO_VISCOSITY}};
     if (s.aggregate & AGGREGATE_GAS)
         checks.insert(checks.end(),
                       {{s.compressibilityfactor, IDS_ERROR_NO_COMPFACTOR},
@@ -72,10 +79,11 @@ std::optional<MeterInputRefusal> CheckInputsForMeters(const CProjectData& projec
             IDS_ERROR, texts.Text(IDS_ERROR_INCOMPLETE_SUBSTANCE) + "\n\n" + texts.Text(IDS_ERROR_NO_AGGREGATE)};
     // An empty gauge pressure would read as the atmosphere's.
     std::vector<Check> checks = {{s.pressureEntered ? s.pressure.normvalue : 0.0, IDS_ERROR_NO_PRESSURE}};
-    const std::vector<Check> fluid = FluidNumbers(s);
+    const std::vector<Check> fluid = FluidNumbers(s, ValueToCheck(s.viscosity, ViscosityReckonable(s)));
     checks.insert(checks.end(), fluid.begin(), fluid.end());
     std::string lines;
-    if (!IsPositive(project.m_maxFlow.normvalue))
+    const FlowValue& flow = project.m_maxFlow;
+    if (!IsPositive(ValueToCheck(flow, FlowReckonable(s, flow))))
         lines += texts.Text(IDS_ERROR_NO_FLOW) + "\n";
     if (const std::optional<std::string> temperature = TemperatureLine(s, texts))
         lines += *temperature + "\n";
@@ -89,7 +97,7 @@ std::optional<MeterInputRefusal> CheckInputsForMeters(const CProjectData& projec
 
 bool HoldsFluidNumbersToSize(const SubstanceData& s, const FlowValue& maxFlow)
 {
-    const std::vector<Check> fluid = FluidNumbers(s);
+    const std::vector<Check> fluid = FluidNumbers(s, s.viscosity.normvalue);
     return IsPositive(maxFlow.normvalue) &&
         std::all_of(fluid.begin(), fluid.end(), [](const Check& check) { return IsPositive(check.value); });
 }

@@ -476,6 +476,7 @@ int CPageData::OnPageLeave()
     CProcessInput& c = m_processInput;
     c.ReadControls();
     c.ConvertValues();
+    KeepInternalValuesNotReckoned(c, g_projectData.m_substance, g_projectData.m_maxFlow);
     const bool changed =
         !g_projectData.m_substance.IsEqual(c.m_substance) || !g_projectData.m_maxFlow.IsEqual(c.m_maxFlow);
     const CommissionData before = g_projectData.m_commission;

@@ -63,7 +63,17 @@ bool CZentrobaltDoc::OnNewDocument()
 
 bool CZentrobaltDoc::OnOpenDocument(const QString& path)
 {
-    return g_projectData.LoadXml(FsPath(path), m_texts);
+    // The window shows the opened project before a warning about it.
+    return g_projectData.LoadXml(FsPath(path), m_texts, [this, &path] { ShowOpened(path); });
+}
+
+void CZentrobaltDoc::ShowOpened(const QString& path)
+{
+    m_pathName = QFileInfo(path).absoluteFilePath();
+    m_recentFiles.Add(m_pathName.toStdString());
+    UpdateView();
+    m_modified = false;
+    emit documentChanged();
 }
 
 bool CZentrobaltDoc::OnSaveDocument(const QString& path)
@@ -164,9 +174,7 @@ bool CZentrobaltDoc::OpenAsked(const QString& path)
         emit documentChanged();
         return false;
     }
-    m_pathName = QFileInfo(path).absoluteFilePath();
-    m_recentFiles.Add(m_pathName.toStdString());
-    UpdateView();
+    // Answering the opening warning changes nothing of the project.
     m_modified = false;
     emit documentChanged();
     return true;

@@ -54,6 +54,8 @@ private:
     bool CommitShownEntries();
     // Opens the file once the user was asked about the changes.
     bool OpenAsked(const QString& path);
+    // The opened project in the window, its name in the title and the recent files.
+    void ShowOpened(const QString& path);
     bool DoSave(const QString& path, bool replace);
     // The project's file name in the folder the dialogs start in.
     QString SuggestedPath() const;

@@ -765,7 +765,7 @@ void CProcessInput::ApplyStateKeepingFlow(int32_t state)
     // A liquid's volume is one at the process's conditions, as a gas's
     // operating volume: a standard volume becomes that first.
     if (volume && (SelectedState() & AGGREGATE_GAS) != 0 && flow.volumereference == REFERENCE_STANDARD &&
-        m_operatingDensity > 0.0)
+        m_operatingDensity > 0.0 && m_standardDensity > 0.0)
         flow.value *= m_standardDensity / m_operatingDensity;
     SelectAggregateState(state);
     OnAggregateStateChanged(0);
