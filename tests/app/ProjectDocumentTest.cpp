@@ -1,8 +1,8 @@
 #include "ProjectSamples.h"
 
 #include "app/document/HexCoding.h"
-#include "common/text/TextIds.h"
 #include "common/physics/StandardConditions.h"
+#include "common/text/TextIds.h"
 #include "core/RecordingMessageBoxService.h"
 #include "framework/ApplicationTexts.h"
 #include "framework/CWinAppEx.h"
@@ -528,9 +528,7 @@ TEST_F(ProjectDocumentTest, AFluidNumberWhoseTextIsNoneIsNamedAndSavedBackAsFoun
                     EXPECT_EQ(m_boxes.boxes[0].text,
                               "These values in the project cannot be read as numbers in their units, so they were "
                               "not taken. Please enter them again:\n\n" +
-                                  std::string(number.label) + ": " + text +
-                                  "\n\nThe meter sizing stored in the project does not fit its values, so it was "
-                                  "not taken. Please size the meters again.");
+                                  std::string(number.label) + ": " + text + "\n");
                     EXPECT_TRUE(loaded.m_meterResults.empty());
                     again = damaged.substr(0, damaged.find("    <result")) + "</zentrobalt>\n";
                 } else {
@@ -546,8 +544,8 @@ TEST_F(ProjectDocumentTest, AFluidNumberWhoseTextIsNoneIsNamedAndSavedBackAsFoun
                 // Emptied as a field empties it, it is still the number as found.
                 loaded.m_substance.*number.number = 0.0;
                 ASSERT_TRUE(loaded.SaveXml(File("again.zbt")));
-                EXPECT_EQ(zb::test::ReadWholeFile(File("again.zbt")).find(" " + std::string(number.attribute) +
-                                                                          "=\"" + text + "\""),
+                EXPECT_EQ(zb::test::ReadWholeFile(File("again.zbt"))
+                              .find(" " + std::string(number.attribute) + "=\"" + text + "\""),
                           again.find(" " + std::string(number.attribute) + "=\"" + text + "\""));
                 loaded.m_substance.*number.number = 2.5;
                 ASSERT_TRUE(loaded.SaveXml(File("again.zbt")));

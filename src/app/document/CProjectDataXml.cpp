@@ -479,10 +479,11 @@ bool CProjectData::LoadXml(const std::filesystem::path& path, const zb::TextServ
     RememberCalculatedInput();
     if (taken)
         taken();
+    // Values asked for again tell by themselves that the sizing must be made again.
     unsigned sizingNote = 0;
     if (resultUnreadable)
         sizingNote = IDS_STORED_SIZING_UNREADABLE;
-    else if (hadResult && m_meterResults.empty())
+    else if (hadResult && m_meterResults.empty() && !asked)
         sizingNote = IDS_STORED_SIZING_DOES_NOT_FIT;
     ShowOpeningWarning(texts, m_refusedValues, sizingNote);
     return true;

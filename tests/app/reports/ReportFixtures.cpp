@@ -1,5 +1,7 @@
 #include "ReportFixtures.h"
 
+#include "common/physics/StandardConditions.h"
+
 #include "app/reports/ReportVariables.h"
 #include "framework/ApplicationTexts.h"
 #include "framework/CWinAppEx.h"
@@ -51,7 +53,10 @@ CProjectData WaterProject()
     project.m_substance.temperature = zb::test::MakeUnitValue(20.0, 20.0,
                                                               "\xC2\xB0"
                                                               "C");
-    project.m_substance.pressure = zb::test::MakeUnitValue(2.0, 2.0, "bar");
+    project.m_substance.temperatureEntered = true;
+    // 2 bar gauge: 3.013 bar absolute inside, as the data page reckons it.
+    project.m_substance.pressure = zb::test::MakeUnitValue(2.0, 2.0 + zb::kStandardPressure, "bar");
+    project.m_substance.pressureEntered = true;
     project.m_substance.pressurereference = 1;
     project.m_substance.density = zb::test::MakeUnitValue(998.2, 998.2, "kg/m\xC2\xB3");
     project.m_substance.densityreference = 2;

@@ -479,8 +479,10 @@ TEST_F(DamagedUnitTest, ANumberWhoseTextIsNoneIsNamedAsFoundAndSavedBackAsFound)
 // A number of the fluid element whose text is no finite number is not read
 // as 0: the warning names it with the file's text, its field opens empty, a
 // gas is refused before sizing as with that field empty, and a save writes
-// the file's text back until a number is typed there. A concentration, which
-// the page has no field for, is not given: the liquid is sized as before.
+// the file's text back until a number is typed there. A number that nothing
+// sizes with (a liquid's gas numbers, the concentration, which the page has
+// no field for) is not given and never asked for: the liquid keeps its
+// stored meter, on every opening, and is sized as before.
 TEST_F(DamagedUnitTest, AFluidNumberWhoseTextIsNoneIsNamedOpensEmptyAndIsSavedBackAsFound)
 {
     const std::string right = SavedWater();
@@ -519,10 +521,35 @@ TEST_F(DamagedUnitTest, AFluidNumberWhoseTextIsNoneIsNamedOpensEmptyAndIsSavedBa
          "The molecular weight of gases must be greater than zero.",
          nullptr,
          nullptr},
+        // Numbers that nothing sizes with: never asked for, the stored meter stays.
         {"a liquid's concentration abc",
          "en",
          {{"substance", "concentration", "abc"}},
-         "Concentration: abc\n",
+         "",
+         0,
+         nullptr,
+         nullptr,
+         nullptr},
+        {"a liquid's ratio of specific heats abc",
+         "en",
+         {{"substance", "rosh", "abc"}},
+         "",
+         0,
+         nullptr,
+         nullptr,
+         nullptr},
+        {"a liquid's compressibility factor empty",
+         "en",
+         {{"substance", "compressibilityfactor", ""}},
+         "",
+         0,
+         nullptr,
+         nullptr,
+         nullptr},
+        {"a liquid's molecular weight 1,4",
+         "en",
+         {{"substance", "molecularweight", "1,4"}},
+         "",
          0,
          nullptr,
          nullptr,
@@ -535,13 +562,32 @@ TEST_F(DamagedUnitTest, AFluidNumberWhoseTextIsNoneIsNamedOpensEmptyAndIsSavedBa
         const std::string text = Damaged(right, c.damages);
         const std::string name = std::to_string(++m_opened);
         Open(text, name + ".zbt");
-        const std::vector<std::string> warning{kRefusedValuesWarning.at(c.language) + c.named};
+        const bool asked = !c.named.empty();
+        std::vector<std::string> warning;
+        if (asked)
+            warning.push_back(kRefusedValuesWarning.at(c.language) + c.named);
         EXPECT_EQ(m_boxes.texts, warning);
         if (c.field) {
             EXPECT_EQ(FieldText(page, c.field), "");
         }
         zb::test::SaveScreenshot(m_frame->grab().toImage(), std::string("fluid-number-") + name);
-        EXPECT_EQ(g_projectData.ValidSelectedResult(), nullptr);
+        EXPECT_EQ(g_projectData.ValidSelectedResult() == nullptr, asked);
+        // Opening changed nothing that closing would ask to save.
+        EXPECT_TRUE(m_frame->Document()->SaveModified());
+        EXPECT_TRUE(m_boxes.texts == warning);
+        EXPECT_FALSE(m_frame->Document()->IsModified());
+        m_boxes.texts.clear();
+        const fs::path again = m_folder / (name + "-again.zbt");
+        m_dialogs.path = QString::fromStdString(again.string());
+        EXPECT_TRUE(m_frame->Document()->FileSaveAs());
+        const std::string saved = zb::test::ReadWholeFile(again);
+        // An unused number's meter is written beside it again, and kept on every opening.
+        EXPECT_EQ(saved.find("<result") == std::string::npos, asked);
+        EXPECT_EQ(ElementLine(saved, "substance"), ElementLine(text, "substance"));
+        EXPECT_EQ(LinesBeside(saved, {"substance"}), LinesBeside(text, {"substance"}));
+        Open(saved, name + "-again.zbt");
+        EXPECT_EQ(m_boxes.texts, warning);
+        EXPECT_EQ(g_projectData.ValidSelectedResult() == nullptr, asked);
         m_boxes.texts.clear();
         if (c.refusal) {
             ClickCalculateMeters(page);
@@ -552,16 +598,6 @@ TEST_F(DamagedUnitTest, AFluidNumberWhoseTextIsNoneIsNamedOpensEmptyAndIsSavedBa
             EXPECT_EQ(SizedRows(), m_sizedRows);
             m_view->OnShowData();
         }
-
-        const fs::path again = m_folder / (name + "-again.zbt");
-        m_dialogs.path = QString::fromStdString(again.string());
-        EXPECT_TRUE(m_frame->Document()->FileSaveAs());
-        const std::string saved = zb::test::ReadWholeFile(again);
-        EXPECT_EQ(saved.find("<result"), std::string::npos);
-        EXPECT_EQ(ElementLine(saved, "substance"), ElementLine(text, "substance"));
-        EXPECT_EQ(LinesBeside(saved, {"substance"}), LinesBeside(text, {"substance"}));
-        Open(saved, name + "-again.zbt");
-        EXPECT_EQ(m_boxes.texts, warning);
 
         if (c.typed) {
             Retype(page, c.field, c.typed);
@@ -746,7 +782,8 @@ TEST_F(DamagedUnitTest, ACodeThatNamesNeitherOfItsTwoLeavesItsNumberUnread)
 // A saved result belongs to no inputs that no sizing takes: beside a density,
 // viscosity or maximum flow whose number is 0, reads as 0 or is negative, or
 // a gas's number that is not above 0, it is dropped on opening, where a
-// report would print it beside that value; the value itself opens as saved.
+// report would print it beside that value, and the warning says so; the
+// value itself opens as saved.
 TEST_F(DamagedUnitTest, AResultBesideAValueNoSizingTakesIsDroppedOnOpening)
 {
     const std::string right = SavedWater();
@@ -771,7 +808,10 @@ TEST_F(DamagedUnitTest, AResultBesideAValueNoSizingTakesIsDroppedOnOpening)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Open(Damaged(right, c.damages), "beside.zbt");
-        EXPECT_TRUE(m_boxes.texts.empty()) << m_boxes.texts.front();
+        std::vector<std::string> warning;
+        if (!c.kept)
+            warning.push_back(ApplicationTexts().Text(IDS_STORED_SIZING_DOES_NOT_FIT));
+        EXPECT_EQ(m_boxes.texts, warning);
         EXPECT_EQ(g_projectData.ValidSelectedResult() != nullptr, c.kept);
         EXPECT_EQ(g_projectData.m_meterResults.empty(), !c.kept);
     }

@@ -106,29 +106,42 @@ TEST_F(ShellCommandTest, PrintToPrintsOnTheNamedPrinter)
 }
 
 // A project whose result's flows are no numbers, or whose density is none or
-// an empty field, or whose maximum flow no sizing takes, has no meter to
-// print: the print from the command line says so (after the warning that
-// names a density that is none as found) and prints no page, so no flow range
+// an empty field, or whose maximum flow no sizing takes or is not the one
+// sized, has no meter to print: the print from the command line says so
+// (after the warning that names a density that is none as found, or says
+// that the stored sizing was not taken) and prints no page, so no flow range
 // beside a density or flow that it was not sized for.
 TEST_F(ShellCommandTest, PrintOfAProjectWhoseNumbersAreNoneSaysSoAndPrintsNothing)
 {
     const std::string handwritten = zb::test::ReadWholeFile(Project());
     const std::string selectMeter = "Please select a meter first.";
+    const std::string unreadable = ApplicationTexts().Text(IDS_STORED_SIZING_UNREADABLE);
+    const std::string doesNotFit = ApplicationTexts().Text(IDS_STORED_SIZING_DOES_NOT_FIT);
     const struct {
         const char* what;
         const char* found;
         const char* damaged;
         std::vector<std::string> messages;
     } cases[] = {
-        {"minflow nan", "minflow=\"15.000000\"", "minflow=\"nan\"", {selectMeter}},
-        {"maxflow inf", "maxflow=\"1500.000000\"", "maxflow=\"inf\"", {selectMeter}},
-        {"choked flow limit 1e309", "chokedflowlimit=\"none\"", "chokedflowlimit=\"1e309\"", {selectMeter}},
+        {"minflow nan", "minflow=\"15.000000\"", "minflow=\"nan\"", {unreadable, selectMeter}},
+        {"maxflow inf", "maxflow=\"1500.000000\"", "maxflow=\"inf\"", {unreadable, selectMeter}},
+        {"choked flow limit 1e309", "chokedflowlimit=\"none\"", "chokedflowlimit=\"1e309\"", {unreadable, selectMeter}},
         {"density inf",
          "<density value=\"998.200000\"",
          "<density value=\"inf\"",
          {ApplicationTexts().Text(IDS_ERROR_UNREADABLE_UNITS) + "\n\nDensity: inf kg/m³\n", selectMeter}},
-        {"density 0", "<density value=\"998.200000\"", "<density value=\"0\"", {selectMeter}},
-        {"maximum flow -1000", "<maxflow value=\"1000.000000\"", "<maxflow value=\"-1000\"", {selectMeter}},
+        {"density the largest double, shown as INF",
+         "<density value=\"998.200000\"",
+         "<density value=\"1.7976931348623157e308\"",
+         {ApplicationTexts().Text(IDS_ERROR_UNREADABLE_UNITS) + "\n\nDensity: 1.7976931348623157e308 kg/m³\n",
+          selectMeter}},
+        {"density 0", "<density value=\"998.200000\"", "<density value=\"0\"", {doesNotFit, selectMeter}},
+        {"maximum flow -1000", "<maxflow value=\"1000.000000\"", "<maxflow value=\"-1000\"", {doesNotFit, selectMeter}},
+        // A copy edited by hand: the sizing stored is for the internal value of 1000 kg/h.
+        {"maximum flow 5000 beside a sizing for 1000",
+         "<maxflow value=\"1000.000000\"",
+         "<maxflow value=\"5000\"",
+         {doesNotFit, selectMeter}},
     };
     int printed = 0;
     for (const auto& c : cases) {
