@@ -3,6 +3,7 @@
 // cannot be read in a unit, holds no number or says two things of its unit
 // opens empty, is named as found in the warning and kept as found by a save.
 #include "WholeRoadFixture.h"
+#include "app/document/DocumentNumbers.h"
 
 #include <cmath>
 
@@ -814,6 +815,141 @@ TEST_F(DamagedUnitTest, AResultBesideAValueNoSizingTakesIsDroppedOnOpening)
         EXPECT_EQ(m_boxes.texts, warning);
         EXPECT_EQ(g_projectData.ValidSelectedResult() != nullptr, c.kept);
         EXPECT_EQ(g_projectData.m_meterResults.empty(), !c.kept);
+    }
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// A value taken in its row converts with the row's own conversion from the
+// moment the file opens: a factor written with six decimals by an older
+// version, or another one whose internal value is the row's, never sizes,
+// shows or saves the meters' flows in another scale.
+TEST_F(DamagedUnitTest, AValueConvertsWithItsRowFromOpeningOn)
+{
+    const std::string right = SavedWater();
+    const auto kilogramsPerHourBy = [](const char* factor) {
+        return std::vector<Damage>{{"maxflow", "value", "1000"},
+                                   {"maxflow", "normvalue", "1000"},
+                                   {"maxflow", "unitname", "kg/h"},
+                                   {"maxflow", "unitindex", "74"},
+                                   {"maxflow", "conversionfactor", factor}};
+    };
+    const struct {
+        const char* what;
+        std::vector<Damage> damages;
+        double rowFactor;
+        const char* rangeEnd;
+    } cases[] = {
+        {"370 lb/h by six decimals",
+         {{"maxflow", "value", "370"},
+          {"maxflow", "normvalue", "167.8291769"},
+          {"maxflow", "conversionfactor", "0.453592"}},
+         0.45359237,
+         " ... 370.0 lb/h"},
+        {"kg/h by 1000", kilogramsPerHourBy("1000"), 1.0, " ... 1000.0 kg/h"},
+        {"kg/h by 0.5", kilogramsPerHourBy("0.5"), 1.0, " ... 1000.0 kg/h"},
+        {"kg/h by 1e-6", kilogramsPerHourBy("0.000001"), 1.0, " ... 1000.0 kg/h"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = Open(Damaged(right, c.damages), "row.zbt");
+        EXPECT_TRUE(m_boxes.texts.empty());
+        EXPECT_EQ(g_projectData.m_maxFlow.conversionfactor, c.rowFactor);
+        const std::vector<std::string> rows = SizedRows();
+        ASSERT_FALSE(rows.empty());
+        for (const std::string& row : rows)
+            EXPECT_TRUE(row.ends_with(c.rangeEnd)) << row;
+        EXPECT_GE(ClickRow([](const MeterResult&) { return true; }), 0);
+        ASSERT_TRUE(m_frame->Document()->FileSave());
+        const std::string saved = ElementLine(zb::test::ReadWholeFile(file), "maxflow");
+        EXPECT_NE(saved.find("conversionfactor=\"" + FormatExactDocumentDouble(c.rowFactor) + "\""), std::string::npos)
+            << saved;
+    }
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// The converted maximum flow that the page shows.
+std::string ConvertedFlow(CPageData& page)
+{
+    return static_cast<QLabel*>(page.Control(datapage::IDC_QMAX_CALC))->text().toStdString();
+}
+
+// A value refused on opening feeds no other number. Methane's standard volume
+// beside its density at operating conditions needs the temperature, the
+// pressure and the compressibility factor: while one of them is refused, the
+// page shows no converted flow, the refusal names only what is missing, the
+// flow keeps the file's own internal value through a save, and closing after
+// an opening that changed nothing asks nothing. The field is empty while the
+// warning is up. Typed again, every number is reckoned as before.
+TEST_F(DamagedUnitTest, ARefusedValueFeedsNoOtherNumber)
+{
+    SizeFluid([](CPageData& page) {
+        EnterFluid(page,
+                   TypedFluid{AGGREGATE_GAS, "Methane", "15", PRESSURE_GAUGE, "40", REFERENCE_OPERATING, "30.2",
+                              "0.011", "", "1.31", "16.04"});
+        Type(page, datapage::IDC_COMP_FACTOR, "0.92");
+        Choose(page, datapage::IDC_FLOW_TYPE, FLOWTYPE_VOLUME);
+        Choose(page, datapage::IDC_FLOW_UNIT, 7);  // a gas's m³/h
+        Choose(page, datapage::IDC_VOLUME_REF, REFERENCE_STANDARD);
+        Type(page, datapage::IDC_FLOW_MAX, "5000");
+    });
+    CPageData& page = *m_view->DataPage();
+    m_view->OnShowData();
+    const std::string convertedFlow = ConvertedFlow(page);
+    ASSERT_FALSE(convertedFlow.empty());
+    m_dialogs.path = QString::fromStdString((m_folder / "methane.zbt").string());
+    ASSERT_TRUE(m_frame->Document()->FileSaveAs());
+    const std::string right = zb::test::ReadWholeFile(m_folder / "methane.zbt");
+    const std::string flowLine = ElementLine(right, "maxflow");
+
+    const struct {
+        const char* what;
+        std::vector<Damage> damages;
+        int field;
+        const char* named;
+        const char* refusal;
+        const char* typed;
+    } cases[] = {
+        {"temperature abc",
+         {{"temperature", "value", "abc"}},
+         datapage::IDC_TEMPERATURE,
+         "Temperature: abc °C\n",
+         "Please enter a temperature value.",
+         "15"},
+        {"compressibility factor nan",
+         {{"substance", "compressibilityfactor", "nan"}},
+         datapage::IDC_COMP_FACTOR,
+         "Compr. factor: nan\n",
+         "The compressibility factor for gases must be greater than zero.",
+         "0.92"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string fieldWhileWarned = "not shown";
+        m_boxes.whileShown = [&] { fieldWhileWarned = FieldText(page, c.field); };
+        const fs::path file = Open(Damaged(right, c.damages), "refused.zbt");
+        m_boxes.whileShown = nullptr;
+        EXPECT_EQ(m_boxes.texts, std::vector<std::string>{kRefusedValuesWarning.at("en") + c.named});
+        EXPECT_EQ(fieldWhileWarned, "");
+        EXPECT_EQ(FieldText(page, c.field), "");
+        EXPECT_EQ(FieldText(page, datapage::IDC_FLOW_MAX), "5000.0");
+        EXPECT_EQ(ConvertedFlow(page), "");
+
+        // Closing asks nothing; a save keeps the flow's own line.
+        m_boxes.texts.clear();
+        EXPECT_TRUE(m_frame->Document()->SaveModified());
+        EXPECT_TRUE(m_boxes.texts.empty());
+        ASSERT_TRUE(m_frame->Document()->FileSave());
+        EXPECT_EQ(ElementLine(zb::test::ReadWholeFile(file), "maxflow"), flowLine);
+
+        ClickCalculateMeters(page);
+        EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+        ASSERT_EQ(m_boxes.texts.size(), 1u);
+        EXPECT_NE(m_boxes.texts.front().find(c.refusal), std::string::npos) << m_boxes.texts.front();
+        EXPECT_EQ(m_boxes.texts.front().find("Flow must be greater than zero."), std::string::npos);
+
+        Retype(page, c.field, c.typed);
+        EXPECT_EQ(ConvertedFlow(page), convertedFlow);
+        m_boxes.texts.clear();
     }
     m_frame->Document()->SetModifiedFlag(false);
 }
