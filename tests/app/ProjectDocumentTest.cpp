@@ -1,5 +1,6 @@
 #include "ProjectSamples.h"
 
+#include "app/document/DocumentNumbers.h"
 #include "app/document/HexCoding.h"
 #include "common/physics/StandardConditions.h"
 #include "common/text/TextIds.h"
@@ -568,6 +569,64 @@ TEST_F(ProjectDocumentTest, AFluidNumberWhoseTextIsNoneIsNamedAndSavedBackAsFoun
     // No value is asked for; the gas's stored sizing, which no sizing without it makes, goes.
     ASSERT_EQ(m_boxes.boxes.size(), 1u);
     EXPECT_EQ(m_boxes.boxes[0].text, ApplicationTexts().Text(IDS_STORED_SIZING_DOES_NOT_FIT));
+}
+
+// A stored result is kept exactly when the internal values saved are those
+// that the numbers give as the data page reckons them, within the program's
+// tolerance: internal values written with six decimals by older versions keep
+// it; a maximum flow edited by hand beside a sizing for another, or any
+// internal value that its number does not give, drops it with a word, and the
+// model then holds the page's internal values.
+TEST_F(ProjectDocumentTest, AStoredResultIsKeptOnlyBesideTheValuesItWasSizedFor)
+{
+    CProjectData project = SampleProject();
+    project.m_substance.aggregate = AGGREGATE_LIQUID;
+    zb::test::ReckonInternalValues(project);
+    project.RememberCalculatedInput();
+    ASSERT_TRUE(project.SaveXml(File("right.zbt")));
+    const std::string right = zb::test::ReadWholeFile(File("right.zbt"));
+    const auto normvalueOf = [&right](const std::string& element) {
+        const size_t line = right.find("<" + element + " ");
+        const size_t begin = right.find("normvalue=\"", line) + std::strlen("normvalue=\"");
+        return std::pair{begin, right.find('"', begin) - begin};
+    };
+    const auto withNormvalue = [&](const std::string& element, const std::string& text) {
+        const auto [begin, size] = normvalueOf(element);
+        return std::string(right).replace(begin, size, text);
+    };
+    const auto sixDecimals = [&](const std::string& element) {
+        const auto [begin, size] = normvalueOf(element);
+        return FormatDocumentDouble(ParseDocumentNumber(right.substr(begin, size)).value());
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        bool kept;
+    } cases[] = {
+        {"as saved", right, true},
+        {"viscosity with six decimals", withNormvalue("viscosity", sixDecimals("viscosity")), true},
+        {"maximum flow with six decimals", withNormvalue("maxflow", sixDecimals("maxflow")), true},
+        {"maximum flow five times the one sized", withNormvalue("maxflow", "1.0"), false},
+        {"density a tenth off", withNormvalue("density", "0.0011637"), false},
+        {"internal value none", withNormvalue("maxflow", ""), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(File("case.zbt"), c.text);
+        m_boxes.boxes.clear();
+        CProjectData loaded;
+        ASSERT_TRUE(loaded.LoadXml(File("case.zbt"), ApplicationTexts()));
+        EXPECT_EQ(loaded.m_meterResults.size(), c.kept ? 1u : 0u);
+        if (c.kept) {
+            EXPECT_TRUE(m_boxes.boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(m_boxes.boxes.size(), 1u);
+        EXPECT_EQ(m_boxes.boxes[0].text, ApplicationTexts().Text(IDS_STORED_SIZING_DOES_NOT_FIT));
+        EXPECT_EQ(m_boxes.boxes[0].flags, MB_ICONEXCLAMATION);
+        EXPECT_TRUE(loaded.m_substance.IsEqual(project.m_substance));
+        EXPECT_TRUE(loaded.m_maxFlow.IsEqual(project.m_maxFlow));
+    }
 }
 
 TEST_F(ProjectDocumentTest, DocumentsThatAreRefusedOrRead)
