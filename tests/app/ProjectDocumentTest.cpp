@@ -810,13 +810,18 @@ TEST_F(ProjectDocumentTest, FifosDevicesAndOversizedFilesAreRefusedAtOnce)
     const fs::path huge = File("huge.zbt");
     WriteFile(huge, "<zentrobalt>");
     fs::resize_file(huge, zb::kMaxUserFileBytes + 1);  // sparse: costs no disk
-    for (const fs::path& path : {fifo, fs::path("/dev/zero"), fs::path("/dev/urandom"), huge}) {
+    const char* const invalid = "Unable to open the file. Invalid file format.";
+    const std::pair<fs::path, const char*> cases[] = {{fifo, invalid},
+                                                      {"/dev/zero", invalid},
+                                                      {"/dev/urandom", invalid},
+                                                      {huge, "Unable to open the file. The file is too large."}};
+    for (const auto& [path, message] : cases) {
         SCOPED_TRACE(path.string());
         m_boxes.boxes.clear();
         CProjectData project = SampleProject();
         EXPECT_FALSE(project.LoadXml(path, ApplicationTexts()));
         ASSERT_EQ(m_boxes.boxes.size(), 1u);
-        EXPECT_EQ(m_boxes.boxes[0].text, "Unable to open the file. Invalid file format.");
+        EXPECT_EQ(m_boxes.boxes[0].text, message);
         ExpectSameProject(SampleProject(), project);
     }
 }

@@ -147,13 +147,12 @@ void AppendTable(XMLElement* result, const char* type, const DataTable& table, c
 
 // The file's bytes as UTF-8 text: a file that is not valid UTF-8 is an older
 // Windows-1252 one.
-bool ReadDocumentText(const std::filesystem::path& path, std::string& text)
+zb::FileRead ReadDocumentText(const std::filesystem::path& path, std::string& text)
 {
-    if (!zb::ReadRegularFile(path, zb::kMaxUserFileBytes, text))
-        return false;
-    if (!zb::IsValidUtf8(text))
+    const zb::FileRead read = zb::TryReadRegularFile(path, zb::kMaxUserFileBytes, text);
+    if (read == zb::FileRead::Read && !zb::IsValidUtf8(text))
         text = zb::Cp1252ToUtf8(text);
-    return true;
+    return read;
 }
 
 void ShowInvalidFileFormat(const zb::TextService& texts)
@@ -438,15 +437,21 @@ bool CProjectData::SaveXml(const std::filesystem::path& path) const
         AppendTable(result, "pressuredrop", selected->m_pressureDropTable, selected->m_pressureDropGraph);
     }
 
-    return zb::WriteSharedFileAtomically(path, XmlTreeText(*root), zb::LockDirectory());
+    return zb::WriteSharedFileAtomically(path, XmlTreeText(*root), zb::LockDirectory(), zb::kMaxUserFileBytes);
 }
 
 bool CProjectData::LoadXml(const std::filesystem::path& path, const zb::TextService& texts,
                            const std::function<void()>& taken)
 {
     std::string text;
+    const zb::FileRead read = ReadDocumentText(path, text);
+    if (read == zb::FileRead::TooLarge) {
+        zb::CurrentMessageBoxService().Show(texts.Text(IDS_ERROR_FILE_TOO_LARGE), texts.Text(IDS_ERROR),
+                                            MB_OK | MB_ICONERROR);
+        return false;
+    }
     tinyxml2::XMLDocument document;
-    if (!ReadDocumentText(path, text) || zb::ParseXml(document, text) != tinyxml2::XML_SUCCESS) {
+    if (read != zb::FileRead::Read || zb::ParseXml(document, text) != tinyxml2::XML_SUCCESS) {
         ShowInvalidFileFormat(texts);
         return false;
     }

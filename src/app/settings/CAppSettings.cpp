@@ -102,5 +102,6 @@ bool CAppSettings::Save(const std::filesystem::path& path) const
     std::error_code ignored;
     if (file.has_parent_path())
         std::filesystem::create_directories(file.parent_path(), ignored);
-    return zb::WriteFileAtomically(file, std::string_view(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1)));
+    return zb::WriteFileAtomically(file, std::string_view(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1)),
+                                   zb::HardLinks::Keep, zb::kMaxUserFileBytes);
 }

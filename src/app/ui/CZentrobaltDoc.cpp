@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -209,9 +210,13 @@ bool CZentrobaltDoc::DoSave(const QString& pathGiven, bool replace)
                 return false;
         }
     }
+    errno = 0;
     if (!OnSaveDocument(path)) {
-        // The old file is untouched and the project stays modified.
-        Ask(m_texts, m_texts.Text(IDS_ERROR_FILE_SAVE), MB_OK | MB_ICONEXCLAMATION);
+        // The old file is untouched and the project stays modified. A
+        // project larger than the program opens is refused before anything
+        // is written, and the write says so in errno.
+        const unsigned message = errno == EFBIG ? IDS_ERROR_SAVE_TOO_LARGE : IDS_ERROR_FILE_SAVE;
+        Ask(m_texts, m_texts.Text(message), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     m_pathName = QFileInfo(path).absoluteFilePath();

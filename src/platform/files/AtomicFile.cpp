@@ -176,17 +176,31 @@ void RemoveStaleTemporaryFilesOf(const std::filesystem::path& target)
     }
 }
 
+// True, with errno EFBIG, for contents longer than maxBytes.
+bool IsTooLong(std::string_view contents, std::size_t maxBytes)
+{
+    if (contents.size() <= maxBytes)
+        return false;
+    errno = EFBIG;
+    return true;
+}
+
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents, HardLinks hardLinks)
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents, HardLinks hardLinks,
+                         std::size_t maxBytes)
 {
+    if (IsTooLong(contents, maxBytes))
+        return false;
     const std::optional<std::filesystem::path> target = FinalTarget(path);
     return target && WriteTarget(*target, contents, hardLinks);
 }
 
 bool WriteSharedFileAtomically(const std::filesystem::path& path, std::string_view contents,
-                               const std::filesystem::path& lockFolder)
+                               const std::filesystem::path& lockFolder, std::size_t maxBytes)
 {
+    if (IsTooLong(contents, maxBytes))
+        return false;
     const std::optional<std::filesystem::path> target = FinalTarget(path);
     if (!target)
         return false;

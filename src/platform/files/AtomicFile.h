@@ -10,7 +10,9 @@
 // write through any other link there fails. A replaced file keeps its
 // permission bits; a new file gets 0666 less the umask, like any file the
 // user creates.
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -26,9 +28,14 @@ enum class HardLinks {
     Split,
 };
 
-// Returns false (and leaves the old file untouched) on any failure.
+// No cap on what a write writes.
+inline constexpr std::size_t kAnySize = std::numeric_limits<std::size_t>::max();
+
+// Returns false (and leaves the old file untouched) on any failure. Contents
+// longer than maxBytes, more than the file's reader takes, are not written:
+// the call fails at once with errno EFBIG.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents,
-                         HardLinks hardLinks = HardLinks::Keep);
+                         HardLinks hardLinks = HardLinks::Keep, std::size_t maxBytes = kAnySize);
 
 // The same for a file that other programs may save too (a document): this
 // user's writes of files in one folder take turns under a lock file in
@@ -36,7 +43,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
 // it), and each first removes what a killed write of this file left behind.
 // When the lock cannot be had, the file is written all the same.
 bool WriteSharedFileAtomically(const std::filesystem::path& path, std::string_view contents,
-                               const std::filesystem::path& lockFolder);
+                               const std::filesystem::path& lockFolder, std::size_t maxBytes = kAnySize);
 
 // The lock file in lockFolder for the writes of files in `folder`, named
 // after the folder's device and inode; empty when the folder is missing.

@@ -13,8 +13,15 @@ namespace zb {
 // it also bounds the memory and time a pathological file can cost.
 inline constexpr std::size_t kMaxUserFileBytes = 4u * 1024u * 1024u;
 
-// The whole content of a regular file of at most maxBytes; false for anything
-// else (missing, not regular, too large, a read error).
+// How a read of a file ended.
+enum class FileRead { Read, TooLarge, Failed };
+
+// The whole content of a regular file of at most maxBytes; TooLarge for a
+// larger regular file, Failed for anything else (missing, not regular, a read
+// error). Content is empty unless the file was read.
+FileRead TryReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& content);
+
+// The same as a yes or no.
 bool ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& content);
 
 }  // namespace zb

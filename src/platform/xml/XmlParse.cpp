@@ -2,8 +2,12 @@
 
 #include "platform/text/HexDigits.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
+#include <limits>
+#include <optional>
 
 namespace zb {
 namespace {
@@ -61,43 +65,102 @@ constexpr std::array<LiteralMarkup, 4> kLiteralMarkup = {{
     {"<!", ">"},
 }};
 
-}  // namespace
-
-std::string EscapeStrayAmpersands(std::string_view xml)
+const LiteralMarkup* LiteralMarkupAt(std::string_view rest)
 {
-    std::string out;
+    if (rest.size() < 2 || (rest[1] != '!' && rest[1] != '?'))
+        return nullptr;
+    for (const LiteralMarkup& markup : kLiteralMarkup) {
+        if (rest.starts_with(markup.start))
+            return &markup;
+    }
+    return nullptr;
+}
+
+// A name character as tinyxml2 takes it (any byte of a multi-byte character is one).
+bool IsNameChar(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x80 || std::isalnum(byte) || c == '_' || c == ':' || c == '-' || c == '.';
+}
+
+// Where an element carries more attributes than the parser is given.
+struct CrowdedElement {
+    std::string name;
+    int line = 1;  // of its first attribute too many
+};
+
+CrowdedElement CrowdedElementAt(std::string_view xml, std::size_t tagStart, std::size_t attributePos)
+{
+    std::size_t nameEnd = tagStart + 1;
+    while (nameEnd < xml.size() && IsNameChar(xml[nameEnd]))
+        ++nameEnd;
+    const auto breaks = std::count(xml.begin(), xml.begin() + static_cast<std::ptrdiff_t>(attributePos), '\n');
+    return {std::string(xml.substr(tagStart + 1, nameEnd - tagStart - 1)), 1 + static_cast<int>(breaks)};
+}
+
+// The text as the parser is given it, or the element that keeps it from the parser.
+struct ScannedXml {
+    std::string escaped;
+    std::optional<CrowdedElement> crowded;
+};
+
+enum class Place { Text, Tag, Value };
+
+// The characters that mean something in a place; the others go as they are.
+std::string_view MarksIn(Place place, char quote)
+{
+    if (place == Place::Text)
+        return "<&";
+    if (place == Place::Tag)
+        return "\"'=>";
+    return quote == '"' ? "\"&" : "'&";
+}
+
+// One pass over the text as tinyxml2 reads it: every stray "&" in texts and
+// attribute values escaped, and the attributes of each tag counted by their
+// "=" outside values; it stops at the first tag with more than maxAttributes.
+ScannedXml ScanXml(std::string_view xml, std::size_t maxAttributes)
+{
+    ScannedXml scanned;
+    std::string& out = scanned.escaped;
     out.reserve(xml.size());
-    enum class State { Text, Tag, Value };
-    State state = State::Text;
+    Place place = Place::Text;
     char quote = '\0';
+    std::size_t tagStart = 0;
+    std::size_t attributes = 0;
     std::size_t pos = 0;
     while (pos < xml.size()) {
+        const std::size_t mark = std::min(xml.find_first_of(MarksIn(place, quote), pos), xml.size());
+        out.append(xml.substr(pos, mark - pos));
+        pos = mark;
+        if (pos == xml.size())
+            break;
         const char c = xml[pos];
         const std::string_view rest = xml.substr(pos);
-        if (state == State::Text && c == '<') {
-            const LiteralMarkup* literal = nullptr;
-            for (const LiteralMarkup& markup : kLiteralMarkup) {
-                if (rest.starts_with(markup.start)) {
-                    literal = &markup;
-                    break;
-                }
-            }
-            if (literal) {
+        if (place == Place::Text && c == '<') {
+            if (const LiteralMarkup* literal = LiteralMarkupAt(rest)) {
                 const std::size_t end = rest.find(literal->end, literal->start.size());
                 const std::size_t length = end == std::string_view::npos ? rest.size() : end + literal->end.size();
                 out.append(rest.substr(0, length));
                 pos += length;
                 continue;
             }
-            state = State::Tag;
-        } else if (state == State::Tag && (c == '"' || c == '\'')) {
-            state = State::Value;
+            place = Place::Tag;
+            tagStart = pos;
+            attributes = 0;
+        } else if (place == Place::Tag && (c == '"' || c == '\'')) {
+            place = Place::Value;
             quote = c;
-        } else if (state == State::Tag && c == '>') {
-            state = State::Text;
-        } else if (state == State::Value && c == quote) {
-            state = State::Tag;
-        } else if (state != State::Tag && c == '&' && !StartsKnownReference(rest)) {
+        } else if (place == Place::Tag && c == '=') {
+            if (++attributes > maxAttributes) {
+                scanned.crowded = CrowdedElementAt(xml, tagStart, pos);
+                return scanned;
+            }
+        } else if (place == Place::Tag && c == '>') {
+            place = Place::Text;
+        } else if (place == Place::Value && c == quote) {
+            place = Place::Tag;
+        } else if (place != Place::Tag && c == '&' && !StartsKnownReference(rest)) {
             out += "&amp;";
             ++pos;
             continue;
@@ -105,13 +168,32 @@ std::string EscapeStrayAmpersands(std::string_view xml)
         out += c;
         ++pos;
     }
-    return out;
+    return scanned;
+}
+
+// tinyxml2 sets its errors only while it parses: the element on its line
+// with one attribute twice gives the document the error, name and line
+// that its refusal of the element itself would give.
+tinyxml2::XMLError Refuse(tinyxml2::XMLDocument& document, const CrowdedElement& crowded)
+{
+    const std::string fault =
+        std::string(static_cast<std::size_t>(crowded.line - 1), '\n') + "<" + crowded.name + " a='' a=''/>";
+    return document.Parse(fault.data(), fault.size());
+}
+
+}  // namespace
+
+std::string EscapeStrayAmpersands(std::string_view xml)
+{
+    return ScanXml(xml, std::numeric_limits<std::size_t>::max()).escaped;
 }
 
 tinyxml2::XMLError ParseXml(tinyxml2::XMLDocument& document, std::string_view xml)
 {
-    const std::string escaped = EscapeStrayAmpersands(xml);
-    return document.Parse(escaped.data(), escaped.size());
+    const ScannedXml scanned = ScanXml(xml, kMaxXmlAttributes);
+    if (scanned.crowded)
+        return Refuse(document, *scanned.crowded);
+    return document.Parse(scanned.escaped.data(), scanned.escaped.size());
 }
 
 }  // namespace zb

@@ -7,6 +7,7 @@
 // was meant to be, and what is read is exactly what the file says.
 #include <tinyxml2.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,17 @@ namespace zb {
 // left as they are.
 std::string EscapeStrayAmpersands(std::string_view xml);
 
-// Parses the UTF-8 text into the document.
+// More attributes on one element than any file of ours holds (a skin's
+// button, the widest, has 14). tinyxml2 checks each new attribute against the
+// element's earlier ones, so that an element with a hundred thousand would
+// take minutes to parse; with this many at most, a text of any size parses
+// in time proportional to its length.
+inline constexpr std::size_t kMaxXmlAttributes = 64;
+
+// Parses the UTF-8 text into the document. An element with more than
+// kMaxXmlAttributes is refused, before tinyxml2 reads the text, as tinyxml2
+// refuses an attribute given twice: XML_ERROR_PARSING_ATTRIBUTE with the
+// element's name and the line of its attribute too many.
 tinyxml2::XMLError ParseXml(tinyxml2::XMLDocument& document, std::string_view xml);
 
 }  // namespace zb
