@@ -330,6 +330,124 @@ TEST(SimpleGraph, ModeTwoMarksTheOperatingFlowOnTheGrid)
     EXPECT_TRUE(HasText(picture, "operating point >"));
 }
 
+// A maximum flow typed in a unit. The data page sizes it as typed x factor
+// (x density for a volume unit) in kg/h, the core puts that flow on its grid
+// and gives the grid back divided by factor x density: the operating point's
+// flow may come back a rounding step off the typed number.
+struct TypedFlow {
+    const char* unit;
+    double factor;  // kg/h per unit; a volume unit's per kg/l
+    double density;  // kg/l as the data page has it from kg/m3; 1 for a mass unit
+    double typed;
+};
+
+// A table as the core gives it in the typed flow's unit: 41 flows in equal
+// steps from a tenth to twice the operating flow in kg/h, the operating flow
+// in place of the first above it, and the velocity at each; the column of
+// the operating flow into `operating`.
+DataTable TableInTheUsersUnit(const TypedFlow& flow, int32_t& operating)
+{
+    const double kgPerHour = flow.typed * flow.factor * flow.density;
+    const double divisor = flow.factor * flow.density;
+    constexpr int32_t kColumns = 41;
+    DataTable table;
+    table.SetSize(kColumns, 2);
+    operating = -1;
+    for (int32_t c = 0; c < kColumns; ++c) {
+        double grid = kgPerHour / 10 + (2 * kgPerHour - kgPerHour / 10) * c / (kColumns - 1);
+        if (operating < 0 && grid > kgPerHour) {
+            grid = kgPerHour;
+            operating = c;
+        }
+        table.Cell(0, c) = grid / divisor;
+        table.Cell(1, c) = Velocity(grid);
+    }
+    return table;
+}
+
+// A curve of the table up to the operating flow: every point up to the
+// operating flow's column is kept, the last one at the typed number. Drawn,
+// the y axis holds that point and the graph is the one of a table that held
+// the typed number itself.
+void ExpectCurveUpToTheTypedFlow(const TypedFlow& flow, int32_t type, bool drawn)
+{
+    int32_t operating = -1;
+    const DataTable table = TableInTheUsersUnit(flow, operating);
+    ASSERT_GT(operating, 0);
+    GraphRequest request = Request(type, table, 1);
+    request.flowUnit = flow.unit;
+    request.operatingFlow = flow.typed;
+    if (!drawn)
+        request.database = nullptr;  // no texts: quicker, and the curve needs none
+    SimpleGraph graph;
+    graph.MakeGraph(request);
+    const GraphCurve& curve = graph.Curves().at(0);
+    const auto upToTheFlow =
+        std::count_if(curve.begin(), curve.end(), [&](const GraphPoint& point) { return point.x <= flow.typed; });
+    ASSERT_EQ(upToTheFlow, operating + 1);
+    const GraphPoint last = curve[static_cast<size_t>(operating)];
+    EXPECT_EQ(last.x, flow.typed);
+    if (!drawn)
+        return;
+    const std::string picture = graph.Draw().ToString();
+    EXPECT_GE(graph.XMax(), flow.typed);
+    EXPECT_GE(graph.YMax(), last.y);
+    DataTable typed = table;
+    typed.Cell(0, operating) = flow.typed;
+    request.values = &typed;
+    graph.MakeGraph(request);
+    EXPECT_EQ(picture, graph.Draw().ToString());
+}
+
+// Whatever rounding the way back into the unit leaves on the operating
+// point's flow, a curve up to the operating flow reaches it: 80 US gal/min of
+// water at 140 degrees F comes back as 80.00000000000001, 20 US gal/min at
+// 20 degrees C as 20.000000000000004, 370 lb/h as 370.00000000000006; and
+// so do about one in twenty whole numbers of lb/h and more of US gal/min.
+TEST(SimpleGraph, CurvesUpToTheOperatingFlowReachItInEveryFlowUnit)
+{
+    constexpr double kUsGallon = 227.12470704, kPound = 0.45359237;
+    constexpr double kWaterAt20C = 998.207 * 0.001, kWaterAt140F = 983.195824 * 0.001;
+    const TypedFlow flows[] = {
+        {"US gal/min", kUsGallon, kWaterAt140F, 80},
+        {"US gal/min", kUsGallon, kWaterAt20C, 20},
+        {"lb/h", kPound, 1, 370},
+        {"t/h", 1000, 1, 0.000072},
+        {"kg/h", 1, 1, 1000},
+    };
+    for (const TypedFlow& flow : flows) {
+        for (const int32_t type : {VELOCITY_GRAPH, PRESSUREDROP_GRAPH}) {
+            SCOPED_TRACE(std::to_string(flow.typed) + " " + flow.unit + ", graph " + std::to_string(type));
+            ExpectCurveUpToTheTypedFlow(flow, type, true);
+        }
+    }
+    int32_t offByRounding = 0;
+    for (int n = 1; n <= 1000; ++n) {
+        for (const TypedFlow& flow : {TypedFlow{"lb/h", kPound, 1, static_cast<double>(n)},
+                                      TypedFlow{"US gal/min", kUsGallon, kWaterAt20C, static_cast<double>(n)}}) {
+            SCOPED_TRACE(std::to_string(flow.typed) + " " + flow.unit);
+            int32_t operating = -1;
+            offByRounding += TableInTheUsersUnit(flow, operating).Cell(0, operating) != flow.typed ? 1 : 0;
+            ExpectCurveUpToTheTypedFlow(flow, VELOCITY_GRAPH, false);
+        }
+    }
+    EXPECT_GT(offByRounding, 100);  // the sweep meets the fault often
+}
+
+// A grid flow within a thousandth below the operating flow does not stand
+// for it where the table holds the operating flow itself, a rounding step
+// off: the marker stands at the latter.
+TEST(SimpleGraph, ModeTwoMarksTheOperatingFlowRatherThanAFlowNearIt)
+{
+    DataTable table = MakeResultTable(0, 1000, 101, {Velocity});
+    table.Cell(0, 59) = 599.5;
+    table.Cell(0, 60) = 600.0000000000001;
+    SimpleGraph graph;
+    graph.MakeGraph(Request(VELOCITY_GRAPH, table, 2));
+    ASSERT_EQ(graph.XMarkers().size(), 1u);
+    EXPECT_EQ(graph.XMarkers()[0].value, 600.0000000000001);
+}
+
 TEST(SimpleGraph, ModeZeroWithTheFlagDependsOnTheKind)
 {
     const DataTable table = MakeResultTable(0, 1000, 11, {Velocity});
