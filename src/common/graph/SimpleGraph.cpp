@@ -3,6 +3,7 @@
 #include "common/devicedb/CDeviceDatabase.h"
 #include "common/graph/GraphCaption.h"
 #include "common/graph/GraphTextBoxes.h"
+#include "common/graph/GraphTextForm.h"
 #include "common/graph/GraphTextMeasure.h"
 #include "common/graph/GraphTexts.h"
 #include "common/logging/TraceLog.h"
@@ -636,6 +637,7 @@ void SimpleGraph::DrawGapLabel(CGraphPicture& picture, const GraphTextBoxes& dra
         label.align = 6;
     }
     KeepInsidePlot(picture, drawnAs, measure, label);
+    KeepClearOfYLabels(picture, drawnAs, measure, label);
     picture.AddText(label);
 }
 
@@ -657,6 +659,37 @@ void SimpleGraph::KeepInsidePlot(const CGraphPicture& picture, const GraphTextBo
     text.y += shiftInto(m_top, m_bottom, box.top, box.bottom);
 }
 
+// Moves a text in the plot right of every y label that the target draws it
+// into, at least a label gap: at the foot of the curve a gap's label would
+// otherwise stand on the line of "0.0" and read as one word with it.
+void SimpleGraph::KeepClearOfYLabels(const CGraphPicture& picture, const GraphTextBoxes& drawnAs,
+                                     GraphTextMeasure& measure, GraphText& text) const
+{
+    const double gap = LabelGap(picture, drawnAs, measure);
+    const GraphTextBox box = drawnAs.Box(picture, text, measure);
+    double shift = 0.0;
+    for (GraphText label : YLabels()) {
+        label.text = std::string(zb::graphtext::TrimTextEnd(label.text));  // as the picture keeps it
+        const GraphTextBox tick = drawnAs.Box(picture, label, measure);
+        if (!box.StandsApartFrom(tick, gap))
+            shift = std::max(shift, tick.right + gap - box.left);
+    }
+    text.x += WholeShift(shift);
+}
+
+// The y tick labels, each ending one unit left of the plot.
+std::vector<GraphText> SimpleGraph::YLabels() const
+{
+    const int32_t scaleHeight = kFontHeights[kScaleFont];
+    const int32_t decimals = TickDecimals(m_yTicks, 1.0);
+    std::vector<GraphText> labels;
+    for (size_t i = 0; i < m_yTicks.size(); ++i) {
+        const int32_t y = ToY(m_yTicks[i]) - (i == 0 ? scaleHeight : scaleHeight / 2) - 2;
+        labels.push_back(MakeText(YTickLabel(m_yTicks[i], decimals) + " ", m_left - 1, y, kScaleFont, 2));
+    }
+    return labels;
+}
+
 void SimpleGraph::DrawLabels(CGraphPicture& picture, const GraphTextBoxes& drawnAs, GraphTextMeasure& measure) const
 {
     const GraphText yCaption = YCaptionText();
@@ -665,12 +698,8 @@ void SimpleGraph::DrawLabels(CGraphPicture& picture, const GraphTextBoxes& drawn
     picture.AddText(xCaption);
     picture.AddText(MakeText(m_title, m_designWidth / 2, 0, kHeaderFont, 6));
 
-    const int32_t scaleHeight = kFontHeights[kScaleFont];
-    const int32_t yDecimals = TickDecimals(m_yTicks, 1.0);
-    for (size_t i = 0; i < m_yTicks.size(); ++i) {
-        const int32_t y = ToY(m_yTicks[i]) - (i == 0 ? scaleHeight : scaleHeight / 2) - 2;
-        picture.AddText(MakeText(YTickLabel(m_yTicks[i], yDecimals) + " ", m_left - 1, y, kScaleFont, 2));
-    }
+    for (const GraphText& label : YLabels())
+        picture.AddText(label);
 
     std::vector<GraphTextBox> captions;
     for (const GraphText* caption : {&yCaption, &xCaption}) {

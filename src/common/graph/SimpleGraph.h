@@ -138,6 +138,9 @@ private:
                       int32_t gapRight, int32_t edgeA, int32_t edgeB) const;
     void KeepInsidePlot(const CGraphPicture& picture, const GraphTextBoxes& drawnAs, GraphTextMeasure& measure,
                         GraphText& text) const;
+    void KeepClearOfYLabels(const CGraphPicture& picture, const GraphTextBoxes& drawnAs, GraphTextMeasure& measure,
+                            GraphText& text) const;
+    std::vector<GraphText> YLabels() const;
     int32_t LeftMargin(const CGraphPicture& picture, const GraphTextBoxes& drawnAs, GraphTextMeasure& measure) const;
     double LabelGap(const CGraphPicture& picture, const GraphTextBoxes& drawnAs, GraphTextMeasure& measure) const;
     GraphText YCaptionText() const;

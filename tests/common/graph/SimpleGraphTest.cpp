@@ -599,16 +599,23 @@ std::string Describe(const GraphText& text, const GraphTextBox& box)
         std::to_string(box.right) + ", " + std::to_string(box.bottom) + ")";
 }
 
+// The gap's label in the language, as the sample database gives it.
+std::string GapLabel(const std::string& language)
+{
+    return zb::test::SampleDatabase().GetString(12, language.c_str(), "en");
+}
+
 // What is wrong with the tick labels as the target draws them: a label
 // outside the picture, two labels of an axis closer than the gap side by
-// side, a label closer than that to a caption.
-std::vector<std::string> TickLabelFaults(const CGraphPicture& picture, const GraphTextBoxes& drawnAs, double gap)
+// side, a label closer than that to a caption or to the gap's label.
+std::vector<std::string> TickLabelFaults(const CGraphPicture& picture, const GraphTextBoxes& drawnAs, double gap,
+                                         const std::string& gapLabel)
 {
     GraphTextMeasure measure;
     std::vector<std::pair<const GraphText*, GraphTextBox>> xLabels, yLabels, captions;
     for (const GraphText& text : picture.Texts()) {
         const GraphTextBox box = drawnAs.Box(picture, text, measure);
-        if (text.font == 2)
+        if (text.font == 2 || (text.font == 1 && text.text == gapLabel))
             captions.emplace_back(&text, box);
         else if (text.font == 4)
             (text.align == 6 ? xLabels : yLabels).emplace_back(&text, box);
@@ -650,13 +657,16 @@ std::vector<std::string> TickLabelFaults(const CGraphPicture& picture, const Gra
 }
 
 // A meter's flows and its pressure drop at the largest flow; the velocity
-// rises with the flow, the pressure drop with its square.
+// rises with the flow, the pressure drop with its square. Where the flow
+// turns turbulent, the pressure drop jumps to three times the laminar one.
 struct AxisCase {
     const char* name;
     double fromFlow;
     double toFlow;
     const char* flowUnit;
     double largestDrop;
+    double transition = 0.0;  // share of toFlow; 0: none
+    int columns = 15;
 };
 
 const AxisCase kAxisCases[] = {
@@ -667,18 +677,25 @@ const AxisCase kAxisCases[] = {
     {"older result at 1e-7 kg/s", 0, 1e-7, "kg/s", 0.00001},
     {"a drop of 0.0002 bar", 13, 1000, "kg/h", 0.0002},
     {"large flows", 0, 123456789, "kg/h", 5000},
+    // Water at 1000 kg/h: the transition near the smallest flow puts the
+    // gap's label at the foot of the curve, on the line of the y label 0.
+    {"TM Micro 8 at 1000 kg/h", 6.4, 1000, "kg/h", 1.466, 0.065, 77},
+    {"TM Micro 10 at 1000 kg/h", 10, 1000, "kg/h", 0.5727, 0.08, 50},
+    {"TM Straight 8 at 1000 kg/h", 8.8, 1000, "kg/h", 0.3257, 0.072, 56},
+    {"TM Straight 15 at 1000 kg/h", 22, 1000, "kg/h", 0.04595, 0.13, 23},
 };
 
 CGraphPicture DrawAxisCase(const AxisCase& c, int32_t type, const std::string& language, const GraphTextBoxes& drawnAs)
 {
     const double top = c.toFlow;
     const double largestDrop = c.largestDrop;
-    const DataTable table = MakeResultTable(c.fromFlow, top, 15, {[&](double flow) {
-                                                const double share = flow / top;
-                                                return type == PRESSUREDROP_GRAPH ? largestDrop * share * share
-                                                    : type == VELOCITY_GRAPH      ? 0.16 * share
-                                                                                  : Error(1000 * share);
-                                            }});
+    const DataTable table = MakeResultTable(
+        c.fromFlow, top, c.columns, {[&](double flow) {
+            const double share = flow / top;
+            const double drop = largestDrop * share * share;
+            const double laminar = share < c.transition ? drop / 3 : drop;
+            return type == PRESSUREDROP_GRAPH ? laminar : type == VELOCITY_GRAPH ? 0.16 * share : Error(1000 * share);
+        }});
     GraphRequest request = Request(type, table);
     request.flowUnit = c.flowUnit;
     request.language = language;
@@ -691,7 +708,8 @@ CGraphPicture DrawAxisCase(const AxisCase& c, int32_t type, const std::string& l
 
 // Tiny and large flows and drops in both languages: at the size the report
 // draws them, and on screen, every tick label of every graph stands apart
-// from its neighbours, inside the picture and clear of both captions.
+// from its neighbours, inside the picture and clear of both captions and of
+// the gap's label.
 TEST(SimpleGraph, TickLabelsStandApartWhereverTheGraphIsDrawn)
 {
     const double reportGap =
@@ -706,8 +724,12 @@ TEST(SimpleGraph, TickLabelsStandApartWhereverTheGraphIsDrawn)
             for (const std::string language : {"en", "de"}) {
                 for (const auto& target : targets) {
                     const CGraphPicture picture = DrawAxisCase(c, type, language, target.drawnAs);
-                    EXPECT_THAT(TickLabelFaults(picture, target.drawnAs, target.gap), testing::IsEmpty())
+                    EXPECT_THAT(TickLabelFaults(picture, target.drawnAs, target.gap, GapLabel(language)),
+                                testing::IsEmpty())
                         << c.name << ", graph " << type << ", " << language << ", " << target.name;
+                    if (c.transition > 0 && type == PRESSUREDROP_GRAPH) {
+                        EXPECT_TRUE(HasText(picture, GapLabel(language))) << c.name << ", " << target.name;
+                    }
                 }
             }
         }
@@ -746,11 +768,9 @@ TEST(SimpleGraph, AGapLabelNearTheAxisStaysInsideThePlot)
             const GraphTextBox box = target.drawnAs.Box(picture, *gapLabel, measure);
             EXPECT_GE(box.left, graph.Left()) << Describe(*gapLabel, box);
             for (const GraphText& text : picture.Texts()) {
-                // A y label holds the blank that ends it.
-                const double gap = text.align == 2 ? 0.0 : target.gap;
                 const GraphTextBox tick = target.drawnAs.Box(picture, text, measure);
                 if (text.font == 4) {
-                    EXPECT_TRUE(box.StandsApartFrom(tick, gap))
+                    EXPECT_TRUE(box.StandsApartFrom(tick, target.gap))
                         << Describe(*gapLabel, box) << " runs into " << Describe(text, tick);
                 }
             }
