@@ -1,6 +1,6 @@
 #include "app/sizing/ResultTableThinning.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <cfloat>
 #include <functional>
@@ -80,6 +80,24 @@ TEST(ResultTableThinningTest, PicksThePointsOfATable)
         ASSERT_EQ(y.size(), x.size()) << c.name;
         for (size_t i = 0; i < x.size(); ++i)
             EXPECT_EQ(y[i], c.table.Cell(1, static_cast<int>(x[i] / 10.0))) << c.name << " point " << i;
+    }
+}
+
+// The core gives 380 lb/h back as 380.00000000000006, and its grid may hold
+// a flow within a thousandth below: the rows end at, or visit, the former.
+TEST(ResultTableThinningTest, TheOperatingPointIsTheFlowThatIsItButForRounding)
+{
+    DataTable table = ResultTable(101, [](int c) { return 1.0 + c; });
+    table.Cell(0, 37) = 379.8;
+    table.Cell(0, 38) = 380.00000000000006;
+    for (const int mode : {1, 2}) {
+        std::vector<double> x, y;
+        ThinTable(mode, 380.0, table, {}, x, y, 20);
+        EXPECT_THAT(x, testing::Contains(table.Cell(0, 38))) << mode;
+        EXPECT_THAT(x, testing::Not(testing::Contains(379.8))) << mode;
+        if (mode == 1) {
+            EXPECT_EQ(x.back(), table.Cell(0, 38));
+        }
     }
 }
 

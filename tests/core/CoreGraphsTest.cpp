@@ -217,7 +217,8 @@ TEST_F(CoreGraphsTest, GraphTextIsTheResultTableDrawn)
 // The graph texts of the whole sample catalogue, for water and for air, stay
 // byte for byte what they were: the layout may get faster, never different.
 // (Water's digest last changed where four micro and straight meters' gap
-// labels crossed the x axis onto the tick labels; they now end at the axis.)
+// labels stood on the line of the y label "0.0" too close to read apart from
+// it; they now start a label gap right of it.)
 // The digest covers every result's three texts in reading order.
 TEST_F(CoreGraphsTest, CatalogueGraphTextsStayTheSame)
 {
@@ -228,7 +229,7 @@ TEST_F(CoreGraphsTest, CatalogueGraphTextsStayTheSame)
         const char* sha256;
     };
     const Case cases[] = {
-        {"water", zb::test::WaterRequest(), 47, "d9e4c403e012109b499745ebdc62bd6467d0bff508b4483367f65e2e8495f7f7"},
+        {"water", zb::test::WaterRequest(), 47, "97e2d3953bf74092876fbae2ba97003d2334c002e2099f0707aac86d12f9dc0d"},
         {"air", zb::test::AirRequest(), 27, "4fc64c0bb5a0b170fd401086dc3acf3b02a51e752550bec353e54a16a78f45e7"},
     };
     for (const Case& c : cases) {

@@ -2,24 +2,13 @@
 
 #include "common/numbertext/NumberText.h"
 
+#include <algorithm>
 #include <cfloat>
-#include <cmath>
 #include <string>
 
 namespace {
 
 constexpr std::int32_t kUserMode = 1;
-
-// The first column whose flow lies within a thousandth of the maximum flow,
-// among the first `columns`; -1 when there is none.
-std::int32_t OperatingColumn(const DataTable& table, std::int32_t columns, double maxFlow)
-{
-    for (std::int32_t column = 0; column < columns; ++column) {
-        if (std::fabs(table.Cell(0, column) - maxFlow) < maxFlow / 1000.0)
-            return column;
-    }
-    return -1;
-}
 
 // The number of leading columns whose flow lies before every limit.
 std::int32_t ColumnsBeforeLimits(const DataTable& table, const FlowLimits& limits)
@@ -48,7 +37,7 @@ void ThinTable(std::int32_t graphMode, double maxFlow, const DataTable& table, c
     if (columns < 1)
         return;
 
-    const std::int32_t operating = OperatingColumn(table, columns, maxFlow);
+    const std::int32_t operating = OperatingFlowColumn(table, columns, maxFlow);
     const std::int32_t last = graphMode == kUserMode && operating > 0 ? operating : columns - 1;
     const double quotient = static_cast<double>(last - 1) / static_cast<double>(maxPoints < 1 ? 1 : maxPoints);
     const std::int32_t step = std::max<std::int32_t>(1, static_cast<std::int32_t>(quotient + 0.5));

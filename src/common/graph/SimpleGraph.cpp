@@ -3,6 +3,7 @@
 #include "common/devicedb/CDeviceDatabase.h"
 #include "common/graph/GraphCaption.h"
 #include "common/graph/GraphTextBoxes.h"
+#include "common/graph/GraphTextForm.h"
 #include "common/graph/GraphTextMeasure.h"
 #include "common/graph/GraphTexts.h"
 #include "common/logging/TraceLog.h"
@@ -61,6 +62,12 @@ bool IsDrawn(double y)
     return y > -DBL_MAX;
 }
 
+// Converting a flow into the user's unit and back costs a few rounding steps
+// of a double, some 1e-16 of it; a table's neighbouring flows lie a step of
+// its grid apart, more than 1e-5 of the largest even at the most points a
+// module draws.
+constexpr double kRoundingTolerance = 1e-9;
+
 // From lo by step while below hi, then hi. A value that falls short of hi
 // only by rounding is hi itself, so it is not added twice.
 std::vector<double> MakeTicks(double lo, double hi, double step)
@@ -94,6 +101,26 @@ int32_t GetDefaultGraphMode(int32_t type, int32_t isLiquid)
 bool IsBeforeFlowLimits(double x, const FlowLimits& limits)
 {
     return x < limits.chokedFlow && x < limits.maxVelocity && x < limits.inletPressure;
+}
+
+bool IsOperatingFlow(double flow, double operatingFlow)
+{
+    return std::fabs(flow - operatingFlow) <= kRoundingTolerance * std::fabs(operatingFlow);
+}
+
+int32_t OperatingFlowColumn(const DataTable& table, int32_t columns, double operatingFlow)
+{
+    const int32_t count = std::min(columns, table.ColumnCount());
+    for (int32_t column = 0; column < count; ++column) {
+        if (IsOperatingFlow(table.Cell(0, column), operatingFlow))
+            return column;
+    }
+    // A table that does not hold the operating flow itself: a flow near it stands for it.
+    for (int32_t column = 0; column < count; ++column) {
+        if (std::fabs(table.Cell(0, column) - operatingFlow) < operatingFlow / 1000)
+            return column;
+    }
+    return -1;
 }
 
 SimpleGraph::SimpleGraph()
@@ -172,7 +199,7 @@ void SimpleGraph::MakeGraph(const GraphRequest& request)
             for (int32_t c = 0; c < columns; ++c) {
                 const double x = table->Cell(0, c);
                 const bool beforeLimits = IsBeforeFlowLimits(x, limits);
-                curve.push_back({x, beforeLimits ? table->Cell(r, c) : -DBL_MAX});
+                curve.push_back({DrawnFlow(x), beforeLimits ? table->Cell(r, c) : -DBL_MAX});
             }
             m_curves.push_back(std::move(curve));
         }
@@ -186,15 +213,9 @@ void SimpleGraph::MakeGraph(const GraphRequest& request)
         return request.database ? request.database->GetString(id, request.language.c_str(), "en") : std::string();
     };
     if (mode == 2 && table && table->RowCount() >= 1) {
-        const double flow = request.operatingFlow;
-        for (int32_t c = 0; c < table->ColumnCount(); ++c) {
-            const double x = table->Cell(0, c);
-            if (std::fabs(x - flow) < flow / 1000) {
-                if (x > 0)
-                    m_xMarkers.push_back({text(kOperatingPointText), x, kOperatingPointColor});
-                break;
-            }
-        }
+        const int32_t column = OperatingFlowColumn(*table, table->ColumnCount(), request.operatingFlow);
+        if (column >= 0 && table->Cell(0, column) > 0)
+            m_xMarkers.push_back({text(kOperatingPointText), table->Cell(0, column), kOperatingPointColor});
     }
     if (request.chokedFlowLimit < DBL_MAX)
         m_xMarkers.push_back({text(kChokedFlowText), request.chokedFlowLimit, kLimitColor});
@@ -210,6 +231,14 @@ void SimpleGraph::MakeGraph(const GraphRequest& request)
     m_yCaption = zb::FormatCaption(text(yCaptionId), yUnit);
     m_gapLabel = text(kGapText);
     m_flowDivisor = request.flowDivisor;
+}
+
+// A flow that is the cutoff but for rounding is drawn at the cutoff: a curve
+// up to the operating flow reaches it, never loses its last point a rounding
+// step beyond, and the y axis holds that point.
+double SimpleGraph::DrawnFlow(double x) const
+{
+    return m_xCutoff != -1.0 && IsOperatingFlow(x, m_xCutoff) ? m_xCutoff : x;
 }
 
 void SimpleGraph::CutPressureDropJump()
@@ -608,6 +637,7 @@ void SimpleGraph::DrawGapLabel(CGraphPicture& picture, const GraphTextBoxes& dra
         label.align = 6;
     }
     KeepInsidePlot(picture, drawnAs, measure, label);
+    KeepClearOfYLabels(picture, drawnAs, measure, label);
     picture.AddText(label);
 }
 
@@ -629,6 +659,37 @@ void SimpleGraph::KeepInsidePlot(const CGraphPicture& picture, const GraphTextBo
     text.y += shiftInto(m_top, m_bottom, box.top, box.bottom);
 }
 
+// Moves a text in the plot right of every y label that the target draws it
+// into, at least a label gap: at the foot of the curve a gap's label would
+// otherwise stand on the line of "0.0" and read as one word with it.
+void SimpleGraph::KeepClearOfYLabels(const CGraphPicture& picture, const GraphTextBoxes& drawnAs,
+                                     GraphTextMeasure& measure, GraphText& text) const
+{
+    const double gap = LabelGap(picture, drawnAs, measure);
+    const GraphTextBox box = drawnAs.Box(picture, text, measure);
+    double shift = 0.0;
+    for (GraphText label : YLabels()) {
+        label.text = std::string(zb::graphtext::TrimTextEnd(label.text));  // as the picture keeps it
+        const GraphTextBox tick = drawnAs.Box(picture, label, measure);
+        if (!box.StandsApartFrom(tick, gap))
+            shift = std::max(shift, tick.right + gap - box.left);
+    }
+    text.x += WholeShift(shift);
+}
+
+// The y tick labels, each ending one unit left of the plot.
+std::vector<GraphText> SimpleGraph::YLabels() const
+{
+    const int32_t scaleHeight = kFontHeights[kScaleFont];
+    const int32_t decimals = TickDecimals(m_yTicks, 1.0);
+    std::vector<GraphText> labels;
+    for (size_t i = 0; i < m_yTicks.size(); ++i) {
+        const int32_t y = ToY(m_yTicks[i]) - (i == 0 ? scaleHeight : scaleHeight / 2) - 2;
+        labels.push_back(MakeText(YTickLabel(m_yTicks[i], decimals) + " ", m_left - 1, y, kScaleFont, 2));
+    }
+    return labels;
+}
+
 void SimpleGraph::DrawLabels(CGraphPicture& picture, const GraphTextBoxes& drawnAs, GraphTextMeasure& measure) const
 {
     const GraphText yCaption = YCaptionText();
@@ -637,12 +698,8 @@ void SimpleGraph::DrawLabels(CGraphPicture& picture, const GraphTextBoxes& drawn
     picture.AddText(xCaption);
     picture.AddText(MakeText(m_title, m_designWidth / 2, 0, kHeaderFont, 6));
 
-    const int32_t scaleHeight = kFontHeights[kScaleFont];
-    const int32_t yDecimals = TickDecimals(m_yTicks, 1.0);
-    for (size_t i = 0; i < m_yTicks.size(); ++i) {
-        const int32_t y = ToY(m_yTicks[i]) - (i == 0 ? scaleHeight : scaleHeight / 2) - 2;
-        picture.AddText(MakeText(YTickLabel(m_yTicks[i], yDecimals) + " ", m_left - 1, y, kScaleFont, 2));
-    }
+    for (const GraphText& label : YLabels())
+        picture.AddText(label);
 
     std::vector<GraphTextBox> captions;
     for (const GraphText* caption : {&yCaption, &xCaption}) {

@@ -62,6 +62,16 @@ struct FlowLimits {
 // a curve's values end where the graph's curve does.
 bool IsBeforeFlowLimits(double x, const FlowLimits& limits);
 
+// Whether a flow of a result table is the operating flow. The core gives the
+// tables' flows back in the user's unit, so the operating point's may lie a
+// rounding step off the typed number; the other flows lie far further off.
+bool IsOperatingFlow(double flow, double operatingFlow);
+
+// The column among the first `columns` of a result table that holds the
+// operating flow: the one that is it but for rounding, else the first within
+// a thousandth of it; -1 when there is none.
+int32_t OperatingFlowColumn(const DataTable& table, int32_t columns, double operatingFlow);
+
 struct GraphPoint {
     double x = 0.0;
     double y = 0.0;
@@ -128,6 +138,9 @@ private:
                       int32_t gapRight, int32_t edgeA, int32_t edgeB) const;
     void KeepInsidePlot(const CGraphPicture& picture, const GraphTextBoxes& drawnAs, GraphTextMeasure& measure,
                         GraphText& text) const;
+    void KeepClearOfYLabels(const CGraphPicture& picture, const GraphTextBoxes& drawnAs, GraphTextMeasure& measure,
+                            GraphText& text) const;
+    std::vector<GraphText> YLabels() const;
     int32_t LeftMargin(const CGraphPicture& picture, const GraphTextBoxes& drawnAs, GraphTextMeasure& measure) const;
     double LabelGap(const CGraphPicture& picture, const GraphTextBoxes& drawnAs, GraphTextMeasure& measure) const;
     GraphText YCaptionText() const;
@@ -139,6 +152,7 @@ private:
     int32_t ToX(double value) const;
     int32_t ToY(double value) const;
     bool BeyondCutoff(double x) const { return m_xCutoff != -1.0 && x > m_xCutoff; }
+    double DrawnFlow(double x) const;
 
     std::vector<GraphCurve> m_curves;
     std::vector<MarkerLine> m_xMarkers;

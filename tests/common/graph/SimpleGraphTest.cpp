@@ -330,6 +330,124 @@ TEST(SimpleGraph, ModeTwoMarksTheOperatingFlowOnTheGrid)
     EXPECT_TRUE(HasText(picture, "operating point >"));
 }
 
+// A maximum flow typed in a unit. The data page sizes it as typed x factor
+// (x density for a volume unit) in kg/h, the core puts that flow on its grid
+// and gives the grid back divided by factor x density: the operating point's
+// flow may come back a rounding step off the typed number.
+struct TypedFlow {
+    const char* unit;
+    double factor;  // kg/h per unit; a volume unit's per kg/l
+    double density;  // kg/l as the data page has it from kg/m3; 1 for a mass unit
+    double typed;
+};
+
+// A table as the core gives it in the typed flow's unit: 41 flows in equal
+// steps from a tenth to twice the operating flow in kg/h, the operating flow
+// in place of the first above it, and the velocity at each; the column of
+// the operating flow into `operating`.
+DataTable TableInTheUsersUnit(const TypedFlow& flow, int32_t& operating)
+{
+    const double kgPerHour = flow.typed * flow.factor * flow.density;
+    const double divisor = flow.factor * flow.density;
+    constexpr int32_t kColumns = 41;
+    DataTable table;
+    table.SetSize(kColumns, 2);
+    operating = -1;
+    for (int32_t c = 0; c < kColumns; ++c) {
+        double grid = kgPerHour / 10 + (2 * kgPerHour - kgPerHour / 10) * c / (kColumns - 1);
+        if (operating < 0 && grid > kgPerHour) {
+            grid = kgPerHour;
+            operating = c;
+        }
+        table.Cell(0, c) = grid / divisor;
+        table.Cell(1, c) = Velocity(grid);
+    }
+    return table;
+}
+
+// A curve of the table up to the operating flow: every point up to the
+// operating flow's column is kept, the last one at the typed number. Drawn,
+// the y axis holds that point and the graph is the one of a table that held
+// the typed number itself.
+void ExpectCurveUpToTheTypedFlow(const TypedFlow& flow, int32_t type, bool drawn)
+{
+    int32_t operating = -1;
+    const DataTable table = TableInTheUsersUnit(flow, operating);
+    ASSERT_GT(operating, 0);
+    GraphRequest request = Request(type, table, 1);
+    request.flowUnit = flow.unit;
+    request.operatingFlow = flow.typed;
+    if (!drawn)
+        request.database = nullptr;  // no texts: quicker, and the curve needs none
+    SimpleGraph graph;
+    graph.MakeGraph(request);
+    const GraphCurve& curve = graph.Curves().at(0);
+    const auto upToTheFlow =
+        std::count_if(curve.begin(), curve.end(), [&](const GraphPoint& point) { return point.x <= flow.typed; });
+    ASSERT_EQ(upToTheFlow, operating + 1);
+    const GraphPoint last = curve[static_cast<size_t>(operating)];
+    EXPECT_EQ(last.x, flow.typed);
+    if (!drawn)
+        return;
+    const std::string picture = graph.Draw().ToString();
+    EXPECT_GE(graph.XMax(), flow.typed);
+    EXPECT_GE(graph.YMax(), last.y);
+    DataTable typed = table;
+    typed.Cell(0, operating) = flow.typed;
+    request.values = &typed;
+    graph.MakeGraph(request);
+    EXPECT_EQ(picture, graph.Draw().ToString());
+}
+
+// Whatever rounding the way back into the unit leaves on the operating
+// point's flow, a curve up to the operating flow reaches it: 80 US gal/min of
+// water at 140 degrees F comes back as 80.00000000000001, 20 US gal/min at
+// 20 degrees C as 20.000000000000004, 370 lb/h as 370.00000000000006; and
+// so do about one in twenty whole numbers of lb/h and more of US gal/min.
+TEST(SimpleGraph, CurvesUpToTheOperatingFlowReachItInEveryFlowUnit)
+{
+    constexpr double kUsGallon = 227.12470704, kPound = 0.45359237;
+    constexpr double kWaterAt20C = 998.207 * 0.001, kWaterAt140F = 983.195824 * 0.001;
+    const TypedFlow flows[] = {
+        {"US gal/min", kUsGallon, kWaterAt140F, 80},
+        {"US gal/min", kUsGallon, kWaterAt20C, 20},
+        {"lb/h", kPound, 1, 370},
+        {"t/h", 1000, 1, 0.000072},
+        {"kg/h", 1, 1, 1000},
+    };
+    for (const TypedFlow& flow : flows) {
+        for (const int32_t type : {VELOCITY_GRAPH, PRESSUREDROP_GRAPH}) {
+            SCOPED_TRACE(std::to_string(flow.typed) + " " + flow.unit + ", graph " + std::to_string(type));
+            ExpectCurveUpToTheTypedFlow(flow, type, true);
+        }
+    }
+    int32_t offByRounding = 0;
+    for (int n = 1; n <= 1000; ++n) {
+        for (const TypedFlow& flow : {TypedFlow{"lb/h", kPound, 1, static_cast<double>(n)},
+                                      TypedFlow{"US gal/min", kUsGallon, kWaterAt20C, static_cast<double>(n)}}) {
+            SCOPED_TRACE(std::to_string(flow.typed) + " " + flow.unit);
+            int32_t operating = -1;
+            offByRounding += TableInTheUsersUnit(flow, operating).Cell(0, operating) != flow.typed ? 1 : 0;
+            ExpectCurveUpToTheTypedFlow(flow, VELOCITY_GRAPH, false);
+        }
+    }
+    EXPECT_GT(offByRounding, 100);  // the sweep meets the fault often
+}
+
+// A grid flow within a thousandth below the operating flow does not stand
+// for it where the table holds the operating flow itself, a rounding step
+// off: the marker stands at the latter.
+TEST(SimpleGraph, ModeTwoMarksTheOperatingFlowRatherThanAFlowNearIt)
+{
+    DataTable table = MakeResultTable(0, 1000, 101, {Velocity});
+    table.Cell(0, 59) = 599.5;
+    table.Cell(0, 60) = 600.0000000000001;
+    SimpleGraph graph;
+    graph.MakeGraph(Request(VELOCITY_GRAPH, table, 2));
+    ASSERT_EQ(graph.XMarkers().size(), 1u);
+    EXPECT_EQ(graph.XMarkers()[0].value, 600.0000000000001);
+}
+
 TEST(SimpleGraph, ModeZeroWithTheFlagDependsOnTheKind)
 {
     const DataTable table = MakeResultTable(0, 1000, 11, {Velocity});
@@ -481,16 +599,23 @@ std::string Describe(const GraphText& text, const GraphTextBox& box)
         std::to_string(box.right) + ", " + std::to_string(box.bottom) + ")";
 }
 
+// The gap's label in the language, as the sample database gives it.
+std::string GapLabel(const std::string& language)
+{
+    return zb::test::SampleDatabase().GetString(12, language.c_str(), "en");
+}
+
 // What is wrong with the tick labels as the target draws them: a label
 // outside the picture, two labels of an axis closer than the gap side by
-// side, a label closer than that to a caption.
-std::vector<std::string> TickLabelFaults(const CGraphPicture& picture, const GraphTextBoxes& drawnAs, double gap)
+// side, a label closer than that to a caption or to the gap's label.
+std::vector<std::string> TickLabelFaults(const CGraphPicture& picture, const GraphTextBoxes& drawnAs, double gap,
+                                         const std::string& gapLabel)
 {
     GraphTextMeasure measure;
     std::vector<std::pair<const GraphText*, GraphTextBox>> xLabels, yLabels, captions;
     for (const GraphText& text : picture.Texts()) {
         const GraphTextBox box = drawnAs.Box(picture, text, measure);
-        if (text.font == 2)
+        if (text.font == 2 || (text.font == 1 && text.text == gapLabel))
             captions.emplace_back(&text, box);
         else if (text.font == 4)
             (text.align == 6 ? xLabels : yLabels).emplace_back(&text, box);
@@ -532,13 +657,16 @@ std::vector<std::string> TickLabelFaults(const CGraphPicture& picture, const Gra
 }
 
 // A meter's flows and its pressure drop at the largest flow; the velocity
-// rises with the flow, the pressure drop with its square.
+// rises with the flow, the pressure drop with its square. Where the flow
+// turns turbulent, the pressure drop jumps to three times the laminar one.
 struct AxisCase {
     const char* name;
     double fromFlow;
     double toFlow;
     const char* flowUnit;
     double largestDrop;
+    double transition = 0.0;  // share of toFlow; 0: none
+    int columns = 15;
 };
 
 const AxisCase kAxisCases[] = {
@@ -549,18 +677,25 @@ const AxisCase kAxisCases[] = {
     {"older result at 1e-7 kg/s", 0, 1e-7, "kg/s", 0.00001},
     {"a drop of 0.0002 bar", 13, 1000, "kg/h", 0.0002},
     {"large flows", 0, 123456789, "kg/h", 5000},
+    // Water at 1000 kg/h: the transition near the smallest flow puts the
+    // gap's label at the foot of the curve, on the line of the y label 0.
+    {"TM Micro 8 at 1000 kg/h", 6.4, 1000, "kg/h", 1.466, 0.065, 77},
+    {"TM Micro 10 at 1000 kg/h", 10, 1000, "kg/h", 0.5727, 0.08, 50},
+    {"TM Straight 8 at 1000 kg/h", 8.8, 1000, "kg/h", 0.3257, 0.072, 56},
+    {"TM Straight 15 at 1000 kg/h", 22, 1000, "kg/h", 0.04595, 0.13, 23},
 };
 
 CGraphPicture DrawAxisCase(const AxisCase& c, int32_t type, const std::string& language, const GraphTextBoxes& drawnAs)
 {
     const double top = c.toFlow;
     const double largestDrop = c.largestDrop;
-    const DataTable table = MakeResultTable(c.fromFlow, top, 15, {[&](double flow) {
-                                                const double share = flow / top;
-                                                return type == PRESSUREDROP_GRAPH ? largestDrop * share * share
-                                                    : type == VELOCITY_GRAPH      ? 0.16 * share
-                                                                                  : Error(1000 * share);
-                                            }});
+    const DataTable table = MakeResultTable(
+        c.fromFlow, top, c.columns, {[&](double flow) {
+            const double share = flow / top;
+            const double drop = largestDrop * share * share;
+            const double laminar = share < c.transition ? drop / 3 : drop;
+            return type == PRESSUREDROP_GRAPH ? laminar : type == VELOCITY_GRAPH ? 0.16 * share : Error(1000 * share);
+        }});
     GraphRequest request = Request(type, table);
     request.flowUnit = c.flowUnit;
     request.language = language;
@@ -573,7 +708,8 @@ CGraphPicture DrawAxisCase(const AxisCase& c, int32_t type, const std::string& l
 
 // Tiny and large flows and drops in both languages: at the size the report
 // draws them, and on screen, every tick label of every graph stands apart
-// from its neighbours, inside the picture and clear of both captions.
+// from its neighbours, inside the picture and clear of both captions and of
+// the gap's label.
 TEST(SimpleGraph, TickLabelsStandApartWhereverTheGraphIsDrawn)
 {
     const double reportGap =
@@ -588,8 +724,12 @@ TEST(SimpleGraph, TickLabelsStandApartWhereverTheGraphIsDrawn)
             for (const std::string language : {"en", "de"}) {
                 for (const auto& target : targets) {
                     const CGraphPicture picture = DrawAxisCase(c, type, language, target.drawnAs);
-                    EXPECT_THAT(TickLabelFaults(picture, target.drawnAs, target.gap), testing::IsEmpty())
+                    EXPECT_THAT(TickLabelFaults(picture, target.drawnAs, target.gap, GapLabel(language)),
+                                testing::IsEmpty())
                         << c.name << ", graph " << type << ", " << language << ", " << target.name;
+                    if (c.transition > 0 && type == PRESSUREDROP_GRAPH) {
+                        EXPECT_TRUE(HasText(picture, GapLabel(language))) << c.name << ", " << target.name;
+                    }
                 }
             }
         }
@@ -628,11 +768,9 @@ TEST(SimpleGraph, AGapLabelNearTheAxisStaysInsideThePlot)
             const GraphTextBox box = target.drawnAs.Box(picture, *gapLabel, measure);
             EXPECT_GE(box.left, graph.Left()) << Describe(*gapLabel, box);
             for (const GraphText& text : picture.Texts()) {
-                // A y label holds the blank that ends it.
-                const double gap = text.align == 2 ? 0.0 : target.gap;
                 const GraphTextBox tick = target.drawnAs.Box(picture, text, measure);
                 if (text.font == 4) {
-                    EXPECT_TRUE(box.StandsApartFrom(tick, gap))
+                    EXPECT_TRUE(box.StandsApartFrom(tick, target.gap))
                         << Describe(*gapLabel, box) << " runs into " << Describe(text, tick);
                 }
             }
