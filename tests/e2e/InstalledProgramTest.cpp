@@ -165,6 +165,19 @@ protected:
         return zb::test::RunProgram(arguments);
     }
 
+    // Runs an installed program as a new user (with the registry given) and
+    // expects it to end with a failure status after the message, leaving no
+    // core server running.
+    static void ExpectEndsAfterMessageWithAFailureStatus(const std::vector<std::string>& arguments,
+                                                         const std::string& message,
+                                                         const fs::path& registry = zb::test::MakeTempDir("registry"))
+    {
+        const zb::test::ProgramRun run = RunAsNewUser(arguments, registry);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.errorOutput.find(message), std::string::npos) << run.errorOutput;
+        EXPECT_EQ(CoresLeft(), 0);
+    }
+
     // Installed core servers that this process's tests started, still
     // running after waiting for them to end. Other entries run cores of the
     // shared install meanwhile: ours have their home in our scratch folder.
@@ -372,43 +385,52 @@ TEST_F(InstalledProgramTest, ACorePathWithABlankAndAQuoteIsNeverCutShort)
     EXPECT_FALSE(fs::exists(ran));
 }
 
-TEST_F(InstalledProgramTest, ACommandLineThatFailsEndsAfterItsMessageWithAFailureStatus)
+// The command lines that fail take a few program starts each: one test per
+// kind, so that their entries run side by side.
+TEST_F(InstalledProgramTest, ACommandLineWithAMissingDocumentEndsAfterItsMessageWithAFailureStatus)
 {
     const std::string program = (Prefix() / "bin/zentrobalt").string();
     const std::string missing = (zb::test::MakeTempDir("doc") / "missing.zbt").string();
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"open a missing file", {program, missing}},
+        {"print a missing file", {program, "/p", missing}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectEndsAfterMessageWithAFailureStatus(c.arguments, "Error: Unable to open the file. Invalid file format.");
+    }
+}
+
+TEST_F(InstalledProgramTest, ACommandLineThatPrintsWithNoPrinterEndsAfterItsMessageWithAFailureStatus)
+{
+    const std::string program = (Prefix() / "bin/zentrobalt").string();
     const std::string project = (zb::test::SourceDir() / "tests/app/data/handwritten.zbt").string();
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"print with no printer", {program, "/p", project}},
+        {"print to an unknown printer", {program, "/pt", project, "No Such Printer"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectEndsAfterMessageWithAFailureStatus(c.arguments, "Zentrobalt: Error: The printer could not be opened.");
+    }
+}
+
+TEST_F(InstalledProgramTest, AUsersOwnCoreRegistrationWinsAndEndsTheProgramAfterItsMessageWithAFailureStatus)
+{
     // A user's own registration of the core wins over the machine's.
     const fs::path userRegistry = zb::test::MakeTempDir("registry");
     {
         ScopedEnvironmentVariable registryDir{"ZENTROBALT_REGISTRY_DIR", userRegistry.string()};
         ASSERT_TRUE(zb::Registry::SetString(zb::RegistryHive::ClassesRoot, kCoreClassKey, "", "/nonexistent/core"));
     }
-    const struct {
-        const char* name;
-        std::vector<std::string> arguments;
-        fs::path registry;
-        const char* message;
-    } cases[] = {
-        {"open a missing file", {program, missing}, {}, "Error: Unable to open the file. Invalid file format."},
-        {"print a missing file", {program, "/p", missing}, {}, "Error: Unable to open the file. Invalid file format."},
-        {"print with no printer", {program, "/p", project}, {}, "Zentrobalt: Error: The printer could not be opened."},
-        {"print to an unknown printer",
-         {program, "/pt", project, "No Such Printer"},
-         {},
-         "Zentrobalt: Error: The printer could not be opened."},
-        {"the user's core registration",
-         {program},
-         userRegistry,
-         "Zentrobalt: Error: The core-module is not initialized."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const zb::test::ProgramRun run =
-            c.registry.empty() ? RunAsNewUser(c.arguments) : RunAsNewUser(c.arguments, c.registry);
-        EXPECT_NE(run.exitCode, 0);
-        EXPECT_NE(run.errorOutput.find(c.message), std::string::npos) << run.errorOutput;
-        EXPECT_EQ(CoresLeft(), 0);
-    }
+    ExpectEndsAfterMessageWithAFailureStatus({(Prefix() / "bin/zentrobalt").string()},
+                                             "Zentrobalt: Error: The core-module is not initialized.", userRegistry);
 }
 
 }  // namespace
