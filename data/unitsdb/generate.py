@@ -61,10 +61,16 @@ import math
 import sys
 from pathlib import Path
 
-from iapws import IAPWS95, SeaWater
+import numpy
+from iapws import IAPWS95, SeaWater, iapws95
 from iapws._iapws import _Viscosity
 from iapws.ammonia import NH3
 from iapws.humidAir import Air
+
+# IAPWS-95 takes exp and log from scipy, whose deprecated aliases warn on
+# every call, most of the generator's time: the same numpy functions that
+# the aliases call, without the warning, give the same numbers.
+iapws95.exp, iapws95.log = numpy.exp, numpy.emath.log
 
 sys.dont_write_bytecode = True  # no cache files in the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
@@ -162,8 +168,9 @@ CRITICAL_POINT_K = 647.096
 @functools.lru_cache(maxsize=None)
 def water_boiling_pressure(t):
     """bar: IAPWS-95's saturation pressure at t (K); below the triple point
-    the triple point's, which is higher."""
-    return IAPWS95(T=max(t, TRIPLE_POINT_K), x=0.0).P * 10.0
+    the triple point's, which is higher. The pressure that IAPWS95(T, x=0)
+    reports, without the saturated state's other properties."""
+    return IAPWS95()._saturation(max(t, TRIPLE_POINT_K))[2] / 1000.0 * 10.0
 
 
 def rounded_up(x):
@@ -186,11 +193,20 @@ def water_point(t_celsius):
     return rho, _Viscosity(rho, t) * 1000.0
 
 
+@functools.lru_cache(maxsize=None)
+def pure_water_part(t):
+    """IAPWS-08's pure-water part of seawater at t (K) and 1.01325 bar, the
+    same for every salinity."""
+    return SeaWater._water(t, WATER_PRESSURE_BAR / 10.0)
+
+
 def seawater_point(salinity_percent, t_celsius):
     """Density kg/m3 and viscosity mPa.s of seawater at 1.01325 bar."""
     t = t_celsius + 273.15
     s = salinity_percent / 100.0
-    rho = SeaWater(T=t, P=WATER_PRESSURE_BAR / 10.0, S=s).rho
+    # SeaWater(T, P, S).rho, its pure-water part worked out once per temperature.
+    saline = SeaWater._saline(t, WATER_PRESSURE_BAR / 10.0, s)
+    rho = 1.0 / (pure_water_part(t)["gp"] + saline["gp"])
     mu_water = water_point(t_celsius)[1]
     a = 1.541 + 1.998e-2 * t_celsius - 9.52e-5 * t_celsius ** 2
     b = 7.974 - 7.561e-2 * t_celsius + 4.724e-4 * t_celsius ** 2

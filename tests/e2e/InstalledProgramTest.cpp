@@ -47,11 +47,68 @@ std::set<std::string> Snapshot(const fs::path& prefix)
     return entries;
 }
 
+// Whether the process of the /proc folder has its home in this test
+// process's scratch folder.
+bool HasHomeInScratch(const fs::path& process)
+{
+    std::ifstream environment(process / "environ", std::ios::binary);
+    for (std::string variable; std::getline(environment, variable, '\0');) {
+        if (variable.starts_with("HOME="))
+            return variable.starts_with("HOME=" + zb::test::ScratchDir().string() + "/");
+    }
+    return false;
+}
+
 // A program run with its standard output and error together.
 zb::test::ProgramRun RunWithAllOutput(std::vector<std::string> argv)
 {
     argv.insert(argv.begin(), {"/bin/sh", "-c", "exec \"$0\" \"$@\" >&2"});
     return zb::test::RunProgram(argv);
+}
+
+// The CTest entries share one install (see CMakeLists.txt): the install
+// entry makes it at the prefix this variable names, and the test entries use
+// it. Run without it, the program installs into its own scratch folder.
+constexpr const char* kSharedPrefixVariable = "ZB_E2E_PREFIX";
+
+void RegisterTheBuildAsRunShDoes()
+{
+    for (const auto& entry : fs::directory_iterator(zb::test::BinDir())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("libZentrobalt_") && name.ends_with(".so")) {
+            const zb::test::ProgramRun run =
+                zb::test::RunProgram({(zb::test::BinDir() / "zentrobalt-regsvr").string(), entry.path().string()});
+            ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
+        }
+    }
+    const zb::test::ProgramRun core =
+        zb::test::RunProgram({(zb::test::BinDir() / "zentrobalt-core").string(), "REGSERVER"});
+    ASSERT_EQ(core.exitCode, 0) << core.errorOutput;
+}
+
+// Installs the build into the prefix (a path with a blank), as a user who has
+// run the build's programs first and so has them registered in the user's
+// own hive.
+void InstallTheBuild(const fs::path& prefix)
+{
+    ScopedEnvironmentVariable registryDir{"ZENTROBALT_REGISTRY_DIR", zb::test::MakeTempDir("registry").string()};
+    RegisterTheBuildAsRunShDoes();
+    const zb::test::ProgramRun install = zb::test::RunProgram(
+        {ZB_CMAKE_COMMAND, "--install", zb::test::BinDir().parent_path().string(), "--prefix", prefix.string()});
+    ASSERT_EQ(install.exitCode, 0) << install.errorOutput;
+}
+
+// The install entry: a fresh install where the test entries find it.
+TEST(SharedInstallTest, TheBuildInstallsForTheTestEntries)
+{
+    const char* shared = std::getenv(kSharedPrefixVariable);
+    if (!shared)
+        GTEST_SKIP() << kSharedPrefixVariable << " names no prefix to share";
+    // A run cut short may have left an install behind.
+    fs::remove_all(shared);
+    fs::create_directories(shared);
+    // The programs name the prefix by its resolved path.
+    InstallTheBuild(fs::canonical(shared));
 }
 
 class InstalledProgramTest : public ::testing::Test {
@@ -60,30 +117,16 @@ protected:
     {
         // Qt wants a private runtime folder; the scratch one is made 0755.
         fs::permissions(std::getenv("XDG_RUNTIME_DIR"), fs::perms::owner_all);
-        // A prefix with a blank, installed by a user who has run the build's
-        // programs first and so has them registered in the user's own hive.
-        s_prefix = new fs::path(zb::test::MakeTempDir("install prefix"));
-        ScopedEnvironmentVariable registryDir{"ZENTROBALT_REGISTRY_DIR", zb::test::MakeTempDir("registry").string()};
-        RegisterTheBuildAsRunShDoes();
-        const zb::test::ProgramRun install = zb::test::RunProgram(
-            {ZB_CMAKE_COMMAND, "--install", zb::test::BinDir().parent_path().string(), "--prefix", s_prefix->string()});
-        ASSERT_EQ(install.exitCode, 0) << install.errorOutput;
-        s_installed = new std::set<std::string>(Snapshot(*s_prefix));
-    }
-
-    static void RegisterTheBuildAsRunShDoes()
-    {
-        for (const auto& entry : fs::directory_iterator(zb::test::BinDir())) {
-            const std::string name = entry.path().filename().string();
-            if (name.starts_with("libZentrobalt_") && name.ends_with(".so")) {
-                const zb::test::ProgramRun run =
-                    zb::test::RunProgram({(zb::test::BinDir() / "zentrobalt-regsvr").string(), entry.path().string()});
-                ASSERT_EQ(run.exitCode, 0) << run.errorOutput;
-            }
+        if (const char* shared = std::getenv(kSharedPrefixVariable)) {
+            ASSERT_TRUE(fs::is_directory(fs::path(shared) / "bin")) << "no install at " << shared;
+            s_prefix = new fs::path(fs::canonical(shared));
+        } else {
+            s_prefix = new fs::path(zb::test::MakeTempDir("install prefix"));
+            InstallTheBuild(*s_prefix);
+            if (HasFatalFailure())
+                return;
         }
-        const zb::test::ProgramRun core =
-            zb::test::RunProgram({(zb::test::BinDir() / "zentrobalt-core").string(), "REGSERVER"});
-        ASSERT_EQ(core.exitCode, 0) << core.errorOutput;
+        s_installed = new std::set<std::string>(Snapshot(*s_prefix));
     }
 
     static void TearDownTestSuite()
@@ -122,7 +165,22 @@ protected:
         return zb::test::RunProgram(arguments);
     }
 
-    // Installed core servers still running, after waiting for them to end.
+    // Runs an installed program as a new user (with the registry given) and
+    // expects it to end with a failure status after the message, leaving no
+    // core server running.
+    static void ExpectEndsAfterMessageWithAFailureStatus(const std::vector<std::string>& arguments,
+                                                         const std::string& message,
+                                                         const fs::path& registry = zb::test::MakeTempDir("registry"))
+    {
+        const zb::test::ProgramRun run = RunAsNewUser(arguments, registry);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.errorOutput.find(message), std::string::npos) << run.errorOutput;
+        EXPECT_EQ(CoresLeft(), 0);
+    }
+
+    // Installed core servers that this process's tests started, still
+    // running after waiting for them to end. Other entries run cores of the
+    // shared install meanwhile: ours have their home in our scratch folder.
     static int CoresLeft()
     {
         const auto count = [] {
@@ -130,7 +188,8 @@ protected:
             int running = 0;
             for (const auto& entry : fs::directory_iterator("/proc")) {
                 std::error_code error;
-                running += fs::read_symlink(entry.path() / "exe", error) == core ? 1 : 0;
+                running +=
+                    fs::read_symlink(entry.path() / "exe", error) == core && HasHomeInScratch(entry.path()) ? 1 : 0;
             }
             return running;
         };
@@ -326,43 +385,52 @@ TEST_F(InstalledProgramTest, ACorePathWithABlankAndAQuoteIsNeverCutShort)
     EXPECT_FALSE(fs::exists(ran));
 }
 
-TEST_F(InstalledProgramTest, ACommandLineThatFailsEndsAfterItsMessageWithAFailureStatus)
+// The command lines that fail take a few program starts each: one test per
+// kind, so that their entries run side by side.
+TEST_F(InstalledProgramTest, ACommandLineWithAMissingDocumentEndsAfterItsMessageWithAFailureStatus)
 {
     const std::string program = (Prefix() / "bin/zentrobalt").string();
     const std::string missing = (zb::test::MakeTempDir("doc") / "missing.zbt").string();
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"open a missing file", {program, missing}},
+        {"print a missing file", {program, "/p", missing}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectEndsAfterMessageWithAFailureStatus(c.arguments, "Error: Unable to open the file. Invalid file format.");
+    }
+}
+
+TEST_F(InstalledProgramTest, ACommandLineThatPrintsWithNoPrinterEndsAfterItsMessageWithAFailureStatus)
+{
+    const std::string program = (Prefix() / "bin/zentrobalt").string();
     const std::string project = (zb::test::SourceDir() / "tests/app/data/handwritten.zbt").string();
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"print with no printer", {program, "/p", project}},
+        {"print to an unknown printer", {program, "/pt", project, "No Such Printer"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectEndsAfterMessageWithAFailureStatus(c.arguments, "Zentrobalt: Error: The printer could not be opened.");
+    }
+}
+
+TEST_F(InstalledProgramTest, AUsersOwnCoreRegistrationWinsAndEndsTheProgramAfterItsMessageWithAFailureStatus)
+{
     // A user's own registration of the core wins over the machine's.
     const fs::path userRegistry = zb::test::MakeTempDir("registry");
     {
         ScopedEnvironmentVariable registryDir{"ZENTROBALT_REGISTRY_DIR", userRegistry.string()};
         ASSERT_TRUE(zb::Registry::SetString(zb::RegistryHive::ClassesRoot, kCoreClassKey, "", "/nonexistent/core"));
     }
-    const struct {
-        const char* name;
-        std::vector<std::string> arguments;
-        fs::path registry;
-        const char* message;
-    } cases[] = {
-        {"open a missing file", {program, missing}, {}, "Error: Unable to open the file. Invalid file format."},
-        {"print a missing file", {program, "/p", missing}, {}, "Error: Unable to open the file. Invalid file format."},
-        {"print with no printer", {program, "/p", project}, {}, "Zentrobalt: Error: The printer could not be opened."},
-        {"print to an unknown printer",
-         {program, "/pt", project, "No Such Printer"},
-         {},
-         "Zentrobalt: Error: The printer could not be opened."},
-        {"the user's core registration",
-         {program},
-         userRegistry,
-         "Zentrobalt: Error: The core-module is not initialized."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const zb::test::ProgramRun run =
-            c.registry.empty() ? RunAsNewUser(c.arguments) : RunAsNewUser(c.arguments, c.registry);
-        EXPECT_NE(run.exitCode, 0);
-        EXPECT_NE(run.errorOutput.find(c.message), std::string::npos) << run.errorOutput;
-        EXPECT_EQ(CoresLeft(), 0);
-    }
+    ExpectEndsAfterMessageWithAFailureStatus({(Prefix() / "bin/zentrobalt").string()},
+                                             "Zentrobalt: Error: The core-module is not initialized.", userRegistry);
 }
 
 }  // namespace

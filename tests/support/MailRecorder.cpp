@@ -14,19 +14,28 @@ namespace zb::test {
 
 namespace {
 
+// The text as one word of a shell command, whatever characters it holds.
+std::string ShellQuoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 // Shell lines that copy every file a mailto URI among the script's arguments
 // attaches ("attach=" with the path percent-encoded) into the folder, so
 // that a test sees what was there when the mail program started.
 std::string CopyAttachedFiles(const std::filesystem::path& into)
 {
-    return "mkdir -p '" + into.string() + "'\n" +
+    return "mkdir -p " + ShellQuoted(into.string()) + "\n" +
         "for argument in \"$@\"; do\n"
         "  case $argument in mailto:*) ;; *) continue ;; esac\n"
         "  printf '%s\\n' \"$argument\" | tr '?&' '\\n\\n' | sed -n 's/^attach=//p' |\n"
         "  while IFS= read -r field; do\n"
-        "    cp \"$(/usr/bin/printf \"$(printf '%s' \"$field\" | sed 's/%\\(..\\)/\\\\x\\1/g')\")\" '" +
-        into.string() +
-        "/'\n"
+        "    cp \"$(/usr/bin/printf \"$(printf '%s' \"$field\" | sed 's/%\\(..\\)/\\\\x\\1/g')\")\" " +
+        ShellQuoted(into.string() + "/") +
+        "\n"
         "  done\n"
         "done\n";
 }
@@ -39,10 +48,10 @@ void WriteRecordingScript(const std::filesystem::path& script, const std::filesy
                           const std::string& name, const std::string& record, int exitCode)
 {
     std::filesystem::create_directories(folder);
-    const std::string partial = (folder / (name + ".partial")).string();
+    const std::string partial = ShellQuoted((folder / (name + ".partial")).string());
     std::ofstream(script) << "#!/bin/sh\n"
-                          << CopyAttachedFiles(folder / "attached") << "printf " << record << " > '" << partial
-                          << "'\nmv '" << partial << "' '" << (folder / name).string() << "'\nexit " << exitCode
+                          << CopyAttachedFiles(folder / "attached") << "printf " << record << " > " << partial
+                          << "\nmv " << partial << " " << ShellQuoted((folder / name).string()) << "\nexit " << exitCode
                           << "\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
 }
@@ -94,12 +103,18 @@ std::string PercentDecoded(std::string_view text)
     return decoded;
 }
 
-// xdg-email splits $MAILER at blanks: the mailer's own path holds none.
-std::filesystem::path WriteRecordingMailer(const std::filesystem::path& folder, int exitCode)
+// The value of $MAILER that starts a recording mailer. xdg-email splits it
+// at colons and runs each part as a shell command: the mailer lies in the
+// test's scratch folder, its path quoted, unless that path holds a colon,
+// and then in /tmp.
+std::string WriteRecordingMailer(const std::filesystem::path& folder, int exitCode)
 {
-    const std::filesystem::path script = MakeTempDirInTmp() / "mailer";
+    std::filesystem::path programs = MakeTempDir("mailer");
+    if (programs.native().find(':') != std::string::npos)
+        programs = MakeTempDirInTmp();
+    const std::filesystem::path script = programs / "mailer";
     WriteRecordingScript(script, folder, "mailto", "'%s' \"$1\"", exitCode);
-    return script;
+    return ShellQuoted(script.string());
 }
 
 }  // namespace
@@ -155,7 +170,7 @@ std::string MailtoBody(const std::vector<std::string>& arguments)
 RealXdgEmail::RealXdgEmail(const std::filesystem::path& folder, int exitCode)
     : m_launcher(CMailSession::kLauncherVariable, std::nullopt),
       m_path("PATH", "/usr/bin:/bin"),
-      m_mailer("MAILER", WriteRecordingMailer(folder, exitCode).string()),
+      m_mailer("MAILER", WriteRecordingMailer(folder, exitCode)),
       // A desktop xdg-email knows at once: it asks no session bus or X server.
       m_desktop("XDG_CURRENT_DESKTOP", "X-Generic")
 { }
