@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <optional>
@@ -747,6 +748,9 @@ void CProcessInput::ShowUnitOf(QComboBox* list, UnitValue& value, int32_t catego
         return;
     shown.normvalue = UnitValue::ToNormValue(value, &m_operatingDensity);
     shown.value = UnitValue::FromNormValue(shown, &m_operatingDensity);
+    // Without the density it needs (one not given), the value stays as it is.
+    if (std::isnan(shown.value))
+        return;
     value = shown;
 }
 
