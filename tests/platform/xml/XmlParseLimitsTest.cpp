@@ -102,18 +102,20 @@ double ParseSeconds(const std::string& xml, tinyxml2::XMLError& result)
     return ThreadCpuSeconds() - start;
 }
 
-// The head, then pieces until the text is about as large as the largest
-// file the program reads, then the tail.
+// The head, then pieces until the text is a quarter of the largest file the
+// program reads, then the tail: work that grows with the square of a count
+// already costs hundreds of times more there, and a busy machine under the
+// sanitizers parses it in seconds, not minutes.
 std::string FileOf(const std::string& head, const std::function<std::string(std::size_t)>& piece,
                    const std::string& tail)
 {
     std::string text = head;
-    for (std::size_t i = 0; text.size() + tail.size() < zb::kMaxUserFileBytes - 100'000; ++i)
+    for (std::size_t i = 0; text.size() + tail.size() < zb::kMaxUserFileBytes / 4; ++i)
         text += piece(i);
     return text + tail;
 }
 
-// Each shape of a file near the size limit parses, or is refused, within
+// Each shape of a large file parses, or is refused, within
 // twenty times the processor time of an ordinary project file of its size (a
 // fraction of a second; tiny elements cost up to six times as much, for
 // their number). Work that grows with the square of anything costs
