@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -97,6 +99,35 @@ TEST(ResultTableThinningTest, TheOperatingPointIsTheFlowThatIsItButForRounding)
         EXPECT_THAT(x, testing::Not(testing::Contains(379.8))) << mode;
         if (mode == 1) {
             EXPECT_EQ(x.back(), table.Cell(0, 38));
+        }
+    }
+}
+
+// An older result's grid may hold a flow a rounding step from the operating
+// flow beside the operating flow itself, with a value a hair apart: the two
+// would print as one row twice, so only the first is shown, in every mode,
+// also where they end the table.
+TEST(ResultTableThinningTest, TheOperatingFlowIsShownOnce)
+{
+    const struct {
+        const char* name;
+        int column;
+        double maxFlow;
+    } cases[] = {{"inside the table", 37, 370.0}, {"at its end", 99, 990.0}};
+    for (const auto& c : cases) {
+        DataTable table = ResultTable(101, [](int column) { return 1.0 + column; });
+        table.Cell(0, c.column + 1) = c.maxFlow * (1 + 2e-16);
+        table.Cell(1, c.column + 1) = table.Cell(1, c.column) + 1e-9;
+        for (int column = c.column + 2; column < 101; ++column)
+            table.Cell(0, column) = 10.0 * (column - 1);
+        for (const int mode : {1, 2}) {
+            for (const int points : {20, 200}) {
+                std::vector<double> x, y;
+                ThinTable(mode, c.maxFlow, table, {}, x, y, points);
+                const auto shown =
+                    std::count_if(x.begin(), x.end(), [&](double flow) { return std::fabs(flow - c.maxFlow) < 1e-9; });
+                EXPECT_EQ(shown, 1) << c.name << ", mode " << mode << ", " << points << " points";
+            }
         }
     }
 }

@@ -19,6 +19,13 @@ std::int32_t ColumnsBeforeLimits(const DataTable& table, const FlowLimits& limit
     return column;
 }
 
+// A grid may hold the operating flow, but for rounding, beside the column
+// that stands for it; its row would print as that one's again.
+bool IsOperatingFlowAgain(const DataTable& table, std::int32_t column, std::int32_t operating)
+{
+    return operating >= 0 && column != operating && IsOperatingFlow(table.Cell(0, column), table.Cell(0, operating));
+}
+
 std::string ValueText(double value)
 {
     return value >= 0.0 ? ComputedNumberText(value) : std::string();
@@ -52,6 +59,8 @@ void ThinTable(std::int32_t graphMode, double maxFlow, const DataTable& table, c
         }
         if (column == last)
             lastVisited = true;
+        if (IsOperatingFlowAgain(table, column, operating))
+            continue;
         std::string text = ValueText(table.Cell(1, column));
         if (text != keptText) {
             x.push_back(table.Cell(0, column));
@@ -59,7 +68,7 @@ void ThinTable(std::int32_t graphMode, double maxFlow, const DataTable& table, c
             keptText = std::move(text);
         }
     }
-    if (!lastVisited) {
+    if (!lastVisited && !IsOperatingFlowAgain(table, last, operating)) {
         x.push_back(table.Cell(0, last));
         y.push_back(table.Cell(1, last));
     }

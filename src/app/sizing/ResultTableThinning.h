@@ -12,7 +12,8 @@
 // the curve in row 1) into x and y, which are emptied first. The table ends
 // before the first flow at or above any limit. Mode 1 ("user") ends it at
 // the column of the maximum flow (OperatingFlowColumn) when there is one
-// before that; every mode visits that column and the last one. A point whose
+// before that; every mode visits that column and the last one, and no other
+// column that holds the same flow but for rounding. A point whose
 // value prints as the one kept before it is left out; negative values print
 // as nothing. A table without columns or without row 1 gives empty lists.
 void ThinTable(std::int32_t graphMode, double maxFlow, const DataTable& table, const FlowLimits& limits,

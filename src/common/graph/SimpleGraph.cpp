@@ -330,8 +330,11 @@ double SimpleGraph::CalcTickStep(double& lo, double& hi, double divisor)
     }
     if (!(step > 0) || !std::isfinite(step))
         return 0.0;
+    // A top beyond a whole step goes up to the next one, however little
+    // beyond: else that step and the top get two ticks, and two labels, a
+    // hair apart. Only a top that is the step but for rounding stays.
     double newHigh = high;
-    if (std::fmod(high, step) > high / 1000)
+    if (std::fmod(high, step) > std::fabs(high) * kRoundingTolerance)
         newHigh = std::ceil(high / step) * step;
     const double newLow = std::floor(low / step) * step;
     // An end that a whole step would take past the doubles stays where it is.

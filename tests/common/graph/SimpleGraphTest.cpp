@@ -95,6 +95,11 @@ TEST(SimpleGraph, TickStepsAreOneToTenTimesAPowerOfTen)
         {0, 6300, 10, 600, 0, 6600},
         {-3, 47, 1, 5, -5, 50},
         {0, 2, 1, 0.2, 0, 2},
+        // A top a hair above a whole step goes up to the next step.
+        {0, 0.100037, 1, 0.01, 0, 0.11},
+        {0, 0.450257, 1, 0.05, 0, 0.5},
+        {0, 0.0200122, 1, 0.002, 0, 0.022},
+        {0, 1000.37, 1, 100, 0, 1100},
         {0, 1e308, 1e-10, 0, 0, 1e308},
         // A range end that rounding to the step would take past the doubles stays as it is.
         {0, 1.7e308, 1, 2e307, 0, 1.7e308},
@@ -683,6 +688,10 @@ const AxisCase kAxisCases[] = {
     {"TM Micro 10 at 1000 kg/h", 10, 1000, "kg/h", 0.5727, 0.08, 50},
     {"TM Straight 8 at 1000 kg/h", 8.8, 1000, "kg/h", 0.3257, 0.072, 56},
     {"TM Straight 15 at 1000 kg/h", 22, 1000, "kg/h", 0.04595, 0.13, 23},
+    // The largest drop a hair above a round tick.
+    {"a drop of 0.100037 bar", 40, 1000, "kg/h", 0.100037},
+    {"a drop of 0.450257 bar", 3600, 100000, "kg/h", 0.450257},
+    {"a drop of 0.0200122 bar", 0.1, 2, "kg/min", 0.0200122},
 };
 
 CGraphPicture DrawAxisCase(const AxisCase& c, int32_t type, const std::string& language, const GraphTextBoxes& drawnAs)
@@ -775,6 +784,28 @@ TEST(SimpleGraph, AGapLabelNearTheAxisStaysInsideThePlot)
                 }
             }
         }
+    }
+}
+
+// Where the largest value lies a hair above a round tick, the axis goes on to
+// the next tick: the labels keep the decimals of the step, and none stands
+// on that tick's.
+TEST(SimpleGraph, ATopAHairAboveATickEndsAtTheNextTick)
+{
+    for (const double top : {0.100037, 0.450444}) {
+        const DataTable table = MakeResultTable(0, 1000, 101, {[&](double flow) { return top * flow / 1000; }});
+        SimpleGraph graph;
+        graph.MakeGraph(Request(VELOCITY_GRAPH, table));
+        const CGraphPicture picture = graph.Draw();
+        EXPECT_GE(graph.YMax(), top);
+        std::vector<std::string> labels;
+        for (const GraphText* text : TextsInFont(picture, 4)) {
+            if (text->align == 2)
+                labels.push_back(text->text.substr(0, text->text.find(' ')));
+        }
+        ASSERT_FALSE(labels.empty());
+        for (const std::string& label : labels)
+            EXPECT_EQ(label.size() - label.find('.'), 3u) << top << ": \"" << label << "\"";
     }
 }
 
