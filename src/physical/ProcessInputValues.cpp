@@ -46,6 +46,13 @@ bool DensityReckonable(const SubstanceData& s, bool standard)
     return !gas || (s.densityreference == REFERENCE_STANDARD) == standard || GasStateGiven(s);
 }
 
+// Whether two values read from the page hold the same number in the same unit.
+bool IsSameNumberAndUnit(const UnitValue& a, const UnitValue& b)
+{
+    return a.value == b.value && a.unitindex == b.unitindex && a.conversionfactor == b.conversionfactor &&
+        a.conversionoffset == b.conversionoffset && a.conversionflags == b.conversionflags && a.unitname == b.unitname;
+}
+
 }  // namespace
 
 bool GasStateGiven(const SubstanceData& s)
@@ -83,6 +90,40 @@ void KeepInternalValuesNotReckoned(ProcessInputValues& page, const SubstanceData
     for (size_t i = 0; i < reckoned.size(); ++i)
         if (std::isnan(reckoned[i]->normvalue))
             reckoned[i]->normvalue = savedValues[i]->normvalue;
+}
+
+void KeepProjectValuesShown(ProcessInputValues& page, const ProcessInputValues& shown, const SubstanceData& project,
+                            const FlowValue& projectFlow)
+{
+    SubstanceData& s = page.m_substance;
+    const SubstanceData& before = shown.m_substance;
+    // The flow's type and volume reference stay the page's: only its number and unit are taken.
+    const struct {
+        UnitValue& read;
+        const UnitValue& shown;
+        const UnitValue& own;
+    } values[] = {
+        {s.temperature, before.temperature, project.temperature},
+        {s.pressure, before.pressure, project.pressure},
+        {s.density, before.density, project.density},
+        {s.viscosity, before.viscosity, project.viscosity},
+        {page.m_maxFlow, shown.m_maxFlow, projectFlow},
+    };
+    for (const auto& value : values)
+        if (IsSameNumberAndUnit(value.read, value.shown))
+            value.read = value.own;
+    const struct {
+        double& read;
+        double shown;
+        double own;
+    } numbers[] = {
+        {s.compressibilityfactor, before.compressibilityfactor, project.compressibilityfactor},
+        {s.rosh, before.rosh, project.rosh},
+        {s.molecularweight, before.molecularweight, project.molecularweight},
+    };
+    for (const auto& number : numbers)
+        if (number.read == number.shown)
+            number.read = number.own;
 }
 
 ProcessInputValues::ProcessInputValues()

@@ -72,6 +72,15 @@ bool ViscosityReckonable(const SubstanceData& s);
 // value keeps the internal value its file saved.
 void KeepInternalValuesNotReckoned(ProcessInputValues& page, const SubstanceData& before, const FlowValue& beforeFlow);
 
+// What the page read from the project that it showed, untouched since, is
+// the project's own: a value whose number and unit read as when the page was
+// entered takes the project's number and unit (one in a unit that the lists
+// lack, shown converted), and a fluid number the project's (none, where the
+// file held no number). shown: what the page read right after showing the
+// project. Before ConvertToInternal, which reckons them as the project does.
+void KeepProjectValuesShown(ProcessInputValues& page, const ProcessInputValues& shown, const SubstanceData& project,
+                            const FlowValue& projectFlow);
+
 // The display's text: empty when its field holds no number, else the number
 // as ComputedNumberText shows it.
 std::string ConvertedDisplayText(std::string_view fieldText, double value, char decimalSeparator);
