@@ -46,11 +46,16 @@ bool DensityReckonable(const SubstanceData& s, bool standard)
     return !gas || (s.densityreference == REFERENCE_STANDARD) == standard || GasStateGiven(s);
 }
 
+bool IsSameUnit(const UnitValue& a, const UnitValue& b)
+{
+    return a.unitindex == b.unitindex && a.conversionfactor == b.conversionfactor &&
+        a.conversionoffset == b.conversionoffset && a.conversionflags == b.conversionflags && a.unitname == b.unitname;
+}
+
 // Whether two values read from the page hold the same number in the same unit.
 bool IsSameNumberAndUnit(const UnitValue& a, const UnitValue& b)
 {
-    return a.value == b.value && a.unitindex == b.unitindex && a.conversionfactor == b.conversionfactor &&
-        a.conversionoffset == b.conversionoffset && a.conversionflags == b.conversionflags && a.unitname == b.unitname;
+    return a.value == b.value && IsSameUnit(a, b);
 }
 
 }  // namespace
@@ -102,15 +107,16 @@ void KeepProjectValuesShown(ProcessInputValues& page, const ProcessInputValues& 
         UnitValue& read;
         const UnitValue& shown;
         const UnitValue& own;
+        bool enteredAlike;  // an empty field reads as 0, which a 0 typed is not
     } values[] = {
-        {s.temperature, before.temperature, project.temperature},
-        {s.pressure, before.pressure, project.pressure},
-        {s.density, before.density, project.density},
-        {s.viscosity, before.viscosity, project.viscosity},
-        {page.m_maxFlow, shown.m_maxFlow, projectFlow},
+        {s.temperature, before.temperature, project.temperature, s.temperatureEntered == before.temperatureEntered},
+        {s.pressure, before.pressure, project.pressure, s.pressureEntered == before.pressureEntered},
+        {s.density, before.density, project.density, true},
+        {s.viscosity, before.viscosity, project.viscosity, true},
+        {page.m_maxFlow, shown.m_maxFlow, projectFlow, true},
     };
     for (const auto& value : values)
-        if (IsSameNumberAndUnit(value.read, value.shown))
+        if (value.enteredAlike && IsSameNumberAndUnit(value.read, value.shown) && !IsSameUnit(value.shown, value.own))
             value.read = value.own;
     const struct {
         double& read;
@@ -122,7 +128,7 @@ void KeepProjectValuesShown(ProcessInputValues& page, const ProcessInputValues& 
         {s.molecularweight, before.molecularweight, project.molecularweight},
     };
     for (const auto& number : numbers)
-        if (number.read == number.shown)
+        if (number.read == number.shown && std::isnan(number.own))
             number.read = number.own;
 }
 
