@@ -46,6 +46,7 @@ bool DensityReckonable(const SubstanceData& s, bool standard)
     return !gas || (s.densityreference == REFERENCE_STANDARD) == standard || GasStateGiven(s);
 }
 
+// Whether two values are in the same unit, by the same conversion.
 bool IsSameUnit(const UnitValue& a, const UnitValue& b)
 {
     return a.unitindex == b.unitindex && a.conversionfactor == b.conversionfactor &&
