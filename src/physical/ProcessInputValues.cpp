@@ -46,6 +46,19 @@ bool DensityReckonable(const SubstanceData& s, bool standard)
     return !gas || (s.densityreference == REFERENCE_STANDARD) == standard || GasStateGiven(s);
 }
 
+// Whether two values are in the same unit, by the same conversion.
+bool IsSameUnit(const UnitValue& a, const UnitValue& b)
+{
+    return a.unitindex == b.unitindex && a.conversionfactor == b.conversionfactor &&
+        a.conversionoffset == b.conversionoffset && a.conversionflags == b.conversionflags && a.unitname == b.unitname;
+}
+
+// Whether two values read from the page hold the same number in the same unit.
+bool IsSameNumberAndUnit(const UnitValue& a, const UnitValue& b)
+{
+    return a.value == b.value && IsSameUnit(a, b);
+}
+
 }  // namespace
 
 bool GasStateGiven(const SubstanceData& s)
@@ -83,6 +96,41 @@ void KeepInternalValuesNotReckoned(ProcessInputValues& page, const SubstanceData
     for (size_t i = 0; i < reckoned.size(); ++i)
         if (std::isnan(reckoned[i]->normvalue))
             reckoned[i]->normvalue = savedValues[i]->normvalue;
+}
+
+void KeepProjectValuesShown(ProcessInputValues& page, const ProcessInputValues& shown, const SubstanceData& project,
+                            const FlowValue& projectFlow)
+{
+    SubstanceData& s = page.m_substance;
+    const SubstanceData& before = shown.m_substance;
+    // The flow's type and volume reference stay the page's: only its number and unit are taken.
+    const struct {
+        UnitValue& read;
+        const UnitValue& shown;
+        const UnitValue& own;
+        bool enteredAlike;  // an empty field reads as 0, which a 0 typed is not
+    } values[] = {
+        {s.temperature, before.temperature, project.temperature, s.temperatureEntered == before.temperatureEntered},
+        {s.pressure, before.pressure, project.pressure, s.pressureEntered == before.pressureEntered},
+        {s.density, before.density, project.density, true},
+        {s.viscosity, before.viscosity, project.viscosity, true},
+        {page.m_maxFlow, shown.m_maxFlow, projectFlow, true},
+    };
+    for (const auto& value : values)
+        if (value.enteredAlike && IsSameNumberAndUnit(value.read, value.shown) && !IsSameUnit(value.shown, value.own))
+            value.read = value.own;
+    const struct {
+        double& read;
+        double shown;
+        double own;
+    } numbers[] = {
+        {s.compressibilityfactor, before.compressibilityfactor, project.compressibilityfactor},
+        {s.rosh, before.rosh, project.rosh},
+        {s.molecularweight, before.molecularweight, project.molecularweight},
+    };
+    for (const auto& number : numbers)
+        if (number.read == number.shown && std::isnan(number.own))
+            number.read = number.own;
 }
 
 ProcessInputValues::ProcessInputValues()

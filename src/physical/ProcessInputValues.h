@@ -72,6 +72,16 @@ bool ViscosityReckonable(const SubstanceData& s);
 // value keeps the internal value its file saved.
 void KeepInternalValuesNotReckoned(ProcessInputValues& page, const SubstanceData& before, const FlowValue& beforeFlow);
 
+// What the page could not show of the project as it is stays the project's
+// own while untouched: a value that the page shows converted (its unit one
+// that the lists lack) and reads as when it was entered keeps the project's
+// number and unit, and a fluid number that the file held none for stays
+// none while its field reads as then. Anything else is taken as the page
+// shows it. shown: what the page read right after showing the project.
+// Before ConvertToInternal, which reckons them as the project does.
+void KeepProjectValuesShown(ProcessInputValues& page, const ProcessInputValues& shown, const SubstanceData& project,
+                            const FlowValue& projectFlow);
+
 // The display's text: empty when its field holds no number, else the number
 // as ComputedNumberText shows it.
 std::string ConvertedDisplayText(std::string_view fieldText, double value, char decimalSeparator);

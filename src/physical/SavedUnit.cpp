@@ -101,6 +101,20 @@ bool GivesSavedInternalValue(const UnitValue& value, UnitValue row, const SavedI
     return UnitValue::IsSameInternalValue(internalIn(row), value.normvalue);
 }
 
+// A unit that the lists lack, named by its row's ID and label, converts with
+// the row's own conversion where the saved one is it to six decimals.
+template <class Accessor>
+void TakeConversionOfUnlistedRow(UnitValue& value, int32_t category, CSubstanceDatabase& database)
+{
+    Accessor row;
+    if (value.unitindex <= 0 || !ReadAnyUnitById(database.GetSession(), value.unitindex, row) ||
+        !IsOfCategory(row, category))
+        return;
+    const UnitValue own = RowUnit(row, database);
+    if (SameLabel(value, own) && SameConversion(value, own))
+        TakeConversion(value, own);
+}
+
 template <class Accessor>
 bool Resolve(UnitValue& value, int32_t category, CSubstanceDatabase& database, const SavedInternalValue& internalIn)
 {
@@ -150,6 +164,8 @@ bool Resolve(UnitValue& value, int32_t category, CSubstanceDatabase& database, c
     }
     if (indexNamesRow)
         TakeUnit(value, UserUnitOf(value));
+    else
+        TakeConversionOfUnlistedRow<Accessor>(value, category, database);
     return true;
 }
 

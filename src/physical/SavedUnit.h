@@ -32,7 +32,9 @@ using SavedInternalValue = std::function<double(const UnitValue& unit)>;
 // - else a user unit of that label and conversion (ID 0, the label marked
 //   "* ") where the ID names a row.
 // A user unit stays as saved, as does the unit of an ID without a row here
-// and of a table that cannot be read. Conversions match within the six
+// and of a table that cannot be read; the unit of a row that the lists lack
+// stays too, with its row's own conversion where its label and conversion
+// are the row's. Conversions match within the six
 // decimals of older files; a value taken in a row converts with the row's
 // own conversion from then on, for sizing and results too. False when the number cannot be read in the unit
 // given: its conversion cannot be read and no row took its place, its label

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -92,15 +93,10 @@ template <class Accessor> std::optional<std::vector<UnitChoice>> UnitChoices(CSu
     return UnitChoices<Accessor>(database, [](const Accessor&) { return true; });
 }
 
-// Reads the offered row with that ID into row; false when the table cannot
-// be opened or has no such offered row (row is then cleared).
-template <class Accessor> bool ReadUnitById(const zb::Session& session, int32_t id, Accessor& row)
+// Reads the row that the command text selects by the ID; false as below.
+template <class Accessor>
+bool ReadUnitByCommand(const zb::Session& session, const std::string& text, int32_t id, Accessor& row)
 {
-    std::string text;
-    Accessor().GetCommandText(text);
-    const size_t orderBy = text.find("ORDER BY");
-    if (orderBy != std::string::npos)
-        text.replace(orderBy, 8, "AND ID=? ORDER BY");
     row.ClearRecord();
     zb::Command<Accessor> command;
     if (FAILED(command.Open(session, text, {int64_t{id}})))
@@ -110,6 +106,31 @@ template <class Accessor> bool ReadUnitById(const zb::Session& session, int32_t 
         row = static_cast<const Accessor&>(command);
     command.Close();
     return found;
+}
+
+// Reads the offered row with that ID into row; false when the table cannot
+// be opened or has no such offered row (row is then cleared).
+template <class Accessor> bool ReadUnitById(const zb::Session& session, int32_t id, Accessor& row)
+{
+    std::string text;
+    Accessor().GetCommandText(text);
+    const size_t orderBy = text.find("ORDER BY");
+    if (orderBy != std::string::npos)
+        text.replace(orderBy, 8, "AND ID=? ORDER BY");
+    return ReadUnitByCommand(session, text, id, row);
+}
+
+// The same for a row that is not offered too: a unit that the lists lack,
+// which a project file may still name.
+template <class Accessor> bool ReadAnyUnitById(const zb::Session& session, int32_t id, Accessor& row)
+{
+    std::string text;
+    Accessor().GetCommandText(text);
+    constexpr std::string_view kOffered = "Pelluvor=TRUE";
+    const size_t offered = text.find(kOffered);
+    if (offered != std::string::npos)
+        text.replace(offered, kOffered.size(), "ID=?");
+    return ReadUnitByCommand(session, text, id, row);
 }
 
 // The conversion of a unit row: unit index, factor, offset, the density flag

@@ -353,6 +353,12 @@ TEST_F(RealUnitsDatabaseTest, ASavedUnitIsTheOneItsLabelAndConversionDescribe)
         {"kg/m3 at an ID without a row", USERUNIT_DENSITY, 9999, "kg/m³", 0.001, 0.0, 0, 29, "kg/m³", 0.001, 0.0, true},
         {"kg/m3 at ID 0", USERUNIT_DENSITY, 0, "kg/m3", 0.001, 0.0, 0, 29, "kg/m³", 0.001, 0.0, true},
         {"a row this edition lacks", USERUNIT_TEMPERATURE, 99, "°X", 2.0, 0.0, 0, 99, "°X", 2.0, 0.0, true},
+        // A row that the lists lack: its own conversion where the saved one is it to six decimals.
+        {"mmH2O by six decimals", USERUNIT_PRESSURE, 10, "mmH2O", 0.000098, 0.0, 0, 10, "mmH2O", 9.80665e-05, 0.0,
+         true},
+        {"mmH2O by another factor", USERUNIT_PRESSURE, 10, "mmH2O", 0.0001, 0.0, 0, 10, "mmH2O", 0.0001, 0.0, true},
+        {"mmH2O by six decimals under another label", USERUNIT_PRESSURE, 10, "mmWS", 0.000098, 0.0, 0, 10, "mmWS",
+         0.000098, 0.0, true},
         {"a user unit", USERUNIT_PRESSURE, 0, "* psi", 0.07, 0.0, 0, 0, "* psi", 0.07, 0.0, true},
         {"a user unit by 1e308", USERUNIT_DENSITY, 0, "* kg/m3", 1e308, 0.0, 0, 0, "* kg/m3", 1e308, 0.0, true},
         // ID and label apart: the conversion tells, or makes a user unit.

@@ -467,6 +467,8 @@ int CPageData::OnPageEnter()
     c.WriteControls();
     c.ReadControls();
     c.ConvertValues();
+    m_shown.m_substance = c.m_substance;
+    m_shown.m_maxFlow = c.m_maxFlow;
     WriteCustomerControls();
     return 0;
 }
@@ -475,6 +477,7 @@ int CPageData::OnPageLeave()
 {
     CProcessInput& c = m_processInput;
     c.ReadControls();
+    KeepProjectValuesShown(c, m_shown, g_projectData.m_substance, g_projectData.m_maxFlow);
     c.ConvertValues();
     KeepInternalValuesNotReckoned(c, g_projectData.m_substance, g_projectData.m_maxFlow);
     const bool changed =

@@ -48,6 +48,8 @@ private:
 
     zb::TextService m_texts;
     CProcessInput m_processInput;
+    // What the page read from the project it showed on entering.
+    ProcessInputValues m_shown;
     std::map<int, QWidget*> m_controls;
     QPlainTextEdit* m_customer = nullptr;
     QLineEdit* m_tagNo = nullptr;

@@ -164,6 +164,8 @@ bool CZentrobalt::InitInstance()
         return false;
     TranslateMenu(IDR_MAINFRAME, m_mainFrame->menuBar());
     m_mainFrame->showMaximized();
+    if (m_heldBoxes)
+        m_heldBoxes->ShowOnceExposed(*m_mainFrame);
     return true;
 }
 
@@ -214,10 +216,10 @@ bool CZentrobalt::ProcessShellCommand(const CCommandLineInfo& info)
     using Command = CCommandLineInfo::ShellCommand;
     if (info.m_shellCommand == Command::FileNew)
         return true;
+    if (info.m_shellCommand == Command::FileOpen)
+        return OpenHoldingBoxes(info.m_fileName);
     if (!m_mainFrame->Document()->OpenFile(QString::fromStdString(info.m_fileName)))
         return false;
-    if (info.m_shellCommand == Command::FileOpen)
-        return true;
     // A print from the shell asks nothing: without the printer it cannot start.
     const bool printer = info.m_shellCommand == Command::FilePrintTo ? SelectPrinter(info.m_printerName)
                                                                      : PrinterPrintService(m_printer).HasPrinter();
@@ -226,6 +228,21 @@ bool CZentrobalt::ProcessShellCommand(const CCommandLineInfo& info)
     if (m_mainFrame->ReportCommands().OutputReport(false, false, {}, false))
         m_startUpStatus = 0;
     return false;  // the program ends after the print
+}
+
+bool CZentrobalt::OpenHoldingBoxes(const std::string& fileName)
+{
+    m_heldBoxes = std::make_unique<HeldMessageBoxes>();
+    bool opened = false;
+    {
+        const zb::MessageBoxServiceOverride held(*m_heldBoxes);
+        opened = m_mainFrame->Document()->OpenFile(QString::fromStdString(fileName));
+    }
+    if (!opened) {
+        m_heldBoxes->ShowNow();
+        m_heldBoxes.reset();
+    }
+    return opened;
 }
 
 bool CZentrobalt::SelectPrinter(const std::string& name)
@@ -241,6 +258,7 @@ bool CZentrobalt::SelectPrinter(const std::string& name)
 
 int CZentrobalt::ExitInstance()
 {
+    m_heldBoxes.reset();
     m_mainFrame.reset();
     m_printer.Release();  // the frame that used it is gone
     HideSplashScreen();

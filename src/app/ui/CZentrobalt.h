@@ -5,6 +5,7 @@
 // box and make InitInstance answer false; ExitInstance then accepts whatever
 // was opened so far.
 #include "app/model/CCommandLineInfo.h"
+#include "app/ui/HeldMessageBoxes.h"
 #include "app/ui/QtTranslations.h"
 #include "common/devicedb/CDeviceDatabase.h"
 #include "common/logging/TraceLogger.h"
@@ -60,12 +61,16 @@ private:
     void LogDeviceDatabaseProblem();
     void LogDatabaseFailure(const char* database, HRESULT failure);
     bool ProcessShellCommand(const CCommandLineInfo& info);
+    // Opens the file, holding back what the opening tells until the main
+    // window shows; a failure tells it at once.
+    bool OpenHoldingBoxes(const std::string& fileName);
     bool SelectPrinter(const std::string& name);
     std::string DatabaseDirectory() const;
 
     TraceLogger m_logger;
     std::unique_ptr<zb::MessageBoxService> m_boxes;
     std::unique_ptr<zb::MessageBoxServiceOverride> m_boxesInstalled;
+    std::unique_ptr<HeldMessageBoxes> m_heldBoxes;  // of a file opened from the command line
     CDeviceDatabase m_deviceDatabase;
     OnDemandPrinter m_printer;
     QtTranslations m_qtTexts;

@@ -953,3 +953,107 @@ TEST_F(DamagedUnitTest, ARefusedValueFeedsNoOtherNumber)
     }
     m_frame->Document()->SetModifiedFlag(false);
 }
+
+// A gas number refused on opening stays refused through a sizing that the
+// page refuses: its field stays empty, where the page re-entered would show
+// 0, and a save keeps the file's text, until a number is typed.
+TEST_F(DamagedUnitTest, ARefusedGasNumberStaysEmptyThroughARefusedSizing)
+{
+    const std::string right = SavedWater();
+    TestApp().SetLanguage("de");
+    CPageData& page = *m_view->DataPage();
+    const fs::path file = Open(Damaged(right, GasWith("compressibilityfactor", "abc")), "gas.zbt");
+    EXPECT_EQ(FieldText(page, datapage::IDC_COMP_FACTOR), "");
+    for (int refused = 0; refused < 2; ++refused) {
+        m_boxes.texts.clear();
+        ClickCalculateMeters(page);
+        EXPECT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+        EXPECT_EQ(m_boxes.texts.size(), 1u);
+        // The page hears "enter" once more through the queue.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(FieldText(page, datapage::IDC_COMP_FACTOR), "");
+    }
+    ASSERT_TRUE(m_frame->Document()->FileSave());
+    EXPECT_EQ(ElementLine(zb::test::ReadWholeFile(file), "substance"),
+              ElementLine(Damaged(right, GasWith("compressibilityfactor", "abc")), "substance"));
+
+    Retype(page, datapage::IDC_COMP_FACTOR, "0,99");
+    m_view->OnShowPreselection();
+    m_view->OnShowData();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FieldText(page, datapage::IDC_COMP_FACTOR), "0,99");
+    TestApp().SetLanguage("en");
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// A value in a unit that the unit lists lack opens converted into a listed
+// unit and keeps its stored meter; leaving the page untouched sizes the same
+// value, so the meter stays, the project is not changed and a save writes
+// the unit as found. A factor saved with six decimals converts with its
+// row's own factor (10197.16 mmH2O is 1 bar gauge).
+TEST_F(DamagedUnitTest, AValueInAnUnlistedUnitKeepsItsMeterThroughThePage)
+{
+    const std::string right = SavedWater();
+    const struct {
+        const char* what;
+        std::vector<Damage> damages;
+        double internal;
+    } cases[] = {
+        {"45359.237 g/h",
+         {{"maxflow", "value", "45359.237"},
+          {"maxflow", "unitname", "g/h"},
+          {"maxflow", "unitindex", "11"},
+          {"maxflow", "conversionfactor", "0.001000"}},
+         45.359237},
+        {"0.9982 kg/l",
+         {{"density", "value", "0.9982"},
+          {"density", "unitname", "kg/l"},
+          {"density", "unitindex", "33"},
+          {"density", "conversionfactor", "1.000000"}},
+         0.9982},
+        {"1002 µPa.s",
+         {{"viscosity", "value", "1002"},
+          {"viscosity", "unitname", "µPa.s"},
+          {"viscosity", "unitindex", "9"},
+          {"viscosity", "conversionfactor", "0.001000"}},
+         1.002},
+        {"16 °Ré",
+         {{"temperature", "value", "16"},
+          {"temperature", "unitname", "°Ré"},
+          {"temperature", "unitindex", "5"},
+          {"temperature", "conversionfactor", "1.250000"},
+          {"temperature", "conversionoffset", "273.000000"}},
+         293.0},
+        {"10197.16 mmH2O gauge by six decimals",
+         {{"pressure", "value", "10197.16"},
+          {"pressure", "normvalue", "2.013"},
+          {"pressure", "unitname", "mmH2O"},
+          {"pressure", "unitindex", "10"},
+          {"pressure", "conversionfactor", "0.000098"}},
+         10197.16 * 9.80665e-05 + 1.013},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string element = c.damages.front().element;
+        const std::string text = Damaged(right, c.damages);
+        const fs::path file = Open(text, "unlisted.zbt");
+        EXPECT_TRUE(m_boxes.texts.empty()) << m_boxes.texts.front();
+        EXPECT_NE(g_projectData.ValidSelectedResult(), nullptr);
+        m_view->OnShowPreselection();
+        EXPECT_NE(g_projectData.ValidSelectedResult(), nullptr);
+        EXPECT_FALSE(m_frame->Document()->IsModified());
+        EXPECT_NEAR(ProjectValue(element).normvalue, c.internal, 1e-9);
+        EXPECT_TRUE(m_frame->Document()->SaveModified());
+        EXPECT_TRUE(m_boxes.texts.empty()) << m_boxes.texts.front();
+
+        m_view->OnShowData();
+        EXPECT_EQ(MetersOf(SizedRows()), MetersOf(m_sizedRows));
+        EXPECT_NEAR(ProjectValue(element).normvalue, c.internal, 1e-9);
+        EXPECT_GE(ClickRow([](const MeterResult&) { return true; }), 0);
+        ASSERT_TRUE(m_frame->Document()->FileSave());
+        const std::string saved = ElementLine(zb::test::ReadWholeFile(file), element);
+        EXPECT_NE(saved.find("unitname=\"" + ProjectValue(element).unitname + "\""), std::string::npos) << saved;
+        EXPECT_EQ(ProjectValue(element).unitname, AttributeText(ElementLine(text, element), "unitname"));
+    }
+    m_frame->Document()->SetModifiedFlag(false);
+}

@@ -14,6 +14,10 @@
 #include "support/FileContents.h"
 #include "support/TestEnvironment.h"
 #include "support/TextExpectations.h"
+#include "support/WaitUntil.h"
+
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +167,44 @@ TEST_F(ShellCommandTest, PrintOfAProjectWhoseNumbersAreNoneSaysSoAndPrintsNothin
         EXPECT_FALSE(fs::exists(pdf));
         TestApp().ExitInstance();
     }
+}
+
+// Keeps each box with whether the main window was on the screen then.
+class WindowWatchingBoxes final : public zb::MessageBoxService {
+public:
+    int Show(std::string_view text, std::string_view, unsigned) override
+    {
+        const CMainFrame* frame = TestApp().MainFrame();
+        const bool onScreen =
+            frame && frame->isVisible() && frame->windowHandle() && frame->windowHandle()->isExposed();
+        boxes.push_back({std::string(text), onScreen});
+        return IDOK;
+    }
+    struct Box {
+        std::string text;
+        bool windowOnScreen;
+    };
+    std::vector<Box> boxes;
+};
+
+// A project opened from the command line warns of a value it cannot read
+// once the main window is on the screen, as one opened through File > Open
+// does, not before.
+TEST_F(ShellCommandTest, AnOpeningWarningComesOnceTheWindowIsOnTheScreen)
+{
+    std::string text = zb::test::ReadWholeFile(Project());
+    const std::string density = "<density value=\"998.200000\"";
+    ASSERT_NE(text.find(density), std::string::npos);
+    text.replace(text.find(density), density.size(), "<density value=\"abc\"");
+    const fs::path file = m_folder / "abc.zbt";
+    std::ofstream(file, std::ios::binary) << text;
+    WindowWatchingBoxes boxes;
+    const zb::MessageBoxServiceOverride watching(boxes);
+    ASSERT_TRUE(StartWith({file.string()}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.boxes.empty(); }, zb::test::kStateDeadlineMs));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, ApplicationTexts().Text(IDS_ERROR_UNREADABLE_UNITS) + "\n\nDensity: abc kg/m³\n");
+    EXPECT_TRUE(boxes.boxes[0].windowOnScreen);
 }
 
 TEST_F(ShellCommandTest, AFailedCommandEndsTheStartUpAfterItsMessage)
