@@ -168,6 +168,8 @@ private:
     // Writes a number of the fluid element; one refused on opening that holds
     // no number since (NaN, or 0 as an empty field reads) as it was found.
     void SetFluidNumber(tinyxml2::XMLElement* substance, const char* name, double value, unsigned nameId) const;
+    // Writes the state; one refused on opening while none is chosen since as it was found.
+    void SetState(tinyxml2::XMLElement* substance) const;
     // The value of that name refused on opening, or null.
     const RefusedValue* Refused(unsigned nameId) const;
     // The selected result, or null when none is selected.
