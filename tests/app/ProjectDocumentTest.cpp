@@ -873,6 +873,35 @@ TEST_F(ProjectDocumentTest, AStoredMeterIsKeptOnlyBesideTheFlowAndValuesItWasSiz
     }
 }
 
+// A state that names neither a liquid nor a gas is named as found in the one
+// warning and opens as none chosen, without the stored meter; saved, it is
+// written back as found until a state is chosen. None chosen (0) is no
+// value to name, but no meter was sized without a state.
+TEST_F(ProjectDocumentTest, AStateThatIsNeitherLiquidNorGasIsNamedAndSavedBackAsFound)
+{
+    const std::string water = Document("<zentrobalt version=\"0.1\">", ResultWithTables(""));
+    const std::string liquid = "aggregate=\"1\"";
+    for (const std::string state : {"abc", "3", "-1", "5", "1.5"}) {
+        SCOPED_TRACE(state);
+        std::string text = water;
+        text.replace(text.find(liquid), liquid.size(), "aggregate=\"" + state + "\"");
+        WriteFile(File("state.zbt"), text);
+        m_boxes.boxes.clear();
+        CProjectData loaded;
+        ASSERT_TRUE(loaded.LoadXml(File("state.zbt"), ApplicationTexts()));
+        EXPECT_EQ(loaded.m_substance.aggregate, 0);
+        EXPECT_TRUE(loaded.m_meterResults.empty());
+        ASSERT_EQ(m_boxes.boxes.size(), 1u);
+        EXPECT_EQ(m_boxes.boxes[0].text,
+                  ApplicationTexts().Text(IDS_ERROR_UNREADABLE_UNITS) + "\n\nState: " + state + "\n");
+        ASSERT_TRUE(loaded.SaveXml(File("again.zbt")));
+        EXPECT_NE(zb::test::ReadWholeFile(File("again.zbt")).find(" aggregate=\"" + state + "\""), std::string::npos);
+        loaded.m_substance.aggregate = AGGREGATE_GAS;
+        ASSERT_TRUE(loaded.SaveXml(File("again.zbt")));
+        EXPECT_NE(zb::test::ReadWholeFile(File("again.zbt")).find(" aggregate=\"2\""), std::string::npos);
+    }
+}
+
 // A maximum flow changed by less than the tolerance and saved, again and
 // again, is compared each time with the flow the meter was sized for, not
 // with the last save: the changes do not add up to another flow beside it.

@@ -953,3 +953,54 @@ TEST_F(DamagedUnitTest, ARefusedValueFeedsNoOtherNumber)
     }
     m_frame->Document()->SetModifiedFlag(false);
 }
+
+// A liquid's unused number at the largest double, which its field would show
+// as INF, is not given as one that is no number: the field opens empty, the
+// meter stays on leaving the page, a save writes the number as found and
+// closing asks nothing. A state that is neither liquid nor gas is named as
+// found, none is chosen, the meter is dropped with it and a save writes the
+// state as found.
+TEST_F(DamagedUnitTest, ALargestNumberAndAStateNeitherLiquidNorGasAreWrittenBackAsFound)
+{
+    const std::string right = SavedWater();
+    CPageData& page = *m_view->DataPage();
+    const struct {
+        const char* what;
+        Damage damage;
+        std::string named;
+        int field;
+    } cases[] = {
+        {"ratio of specific heats", {"substance", "rosh", "1.7976931348623157e308"}, "", datapage::IDC_RATIO_HEATS},
+        {"compressibility factor",
+         {"substance", "compressibilityfactor", "-1.7976931348623157e308"},
+         "",
+         datapage::IDC_COMP_FACTOR},
+        {"molecular weight", {"substance", "molecularweight", "1.7976931348623157e308"}, "", datapage::IDC_MOL_WEIGHT},
+        {"state abc", {"substance", "aggregate", "abc"}, "State: abc\n", 0},
+        {"state 3", {"substance", "aggregate", "3"}, "State: 3\n", 0},
+        {"state -1", {"substance", "aggregate", "-1"}, "State: -1\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = Open(Damaged(right, {c.damage}), "as-found.zbt");
+        const bool kept = c.named.empty();
+        EXPECT_EQ(m_boxes.texts,
+                  kept ? std::vector<std::string>{}
+                       : std::vector<std::string>{kRefusedValuesWarning.at("en") + c.named});
+        if (c.field) {
+            EXPECT_EQ(FieldText(page, c.field), "");
+        }
+        m_view->OnShowPreselection();
+        m_view->OnShowData();
+        EXPECT_EQ(g_projectData.ValidSelectedResult() != nullptr, kept);
+        EXPECT_EQ(g_projectData.m_substance.aggregate, kept ? AGGREGATE_LIQUID : 0);
+        m_boxes.texts.clear();
+        EXPECT_TRUE(m_frame->Document()->SaveModified());
+        EXPECT_TRUE(m_boxes.texts.empty());
+        ASSERT_TRUE(m_frame->Document()->FileSave());
+        const std::string saved = zb::test::ReadWholeFile(file);
+        EXPECT_EQ(AttributeText(ElementLine(saved, "substance"), c.damage.attribute), c.damage.value);
+        EXPECT_EQ(saved.find("<result") != std::string::npos, kept);
+    }
+    m_frame->Document()->SetModifiedFlag(false);
+}
