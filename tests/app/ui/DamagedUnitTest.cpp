@@ -696,7 +696,7 @@ TEST_F(DamagedUnitTest, AUnitThatSaysTwoThingsIsNamedAndNotSizedAsAThirdQuantity
         ExpectRefusedAsFound(right, c);
 
     // The internal value of a volume flow is its mass flow: where that is the
-    // row's, the row is taken without a word.
+    // row's, the row is taken without a word (beside a meter sized for it).
     Open(Damaged(right,
                  {{"substance", "flowtype", "2"},
                   {"substance", "volumereference", "2"},
@@ -704,7 +704,9 @@ TEST_F(DamagedUnitTest, AUnitThatSaysTwoThingsIsNamedAndNotSizedAsAThirdQuantity
                   {"maxflow", "normvalue", "99.82"},
                   {"maxflow", "unitname", "m³/h"},
                   {"maxflow", "unitindex", "2"},
-                  {"maxflow", "conversionfactor", "1"}}),
+                  {"maxflow", "conversionfactor", "1"},
+                  {"result", "maxflow", "0.1"},
+                  {"result", "minflow", "0.001"}}),
          "volume.zbt");
     EXPECT_TRUE(m_boxes.texts.empty()) << m_boxes.texts.front();
     EXPECT_EQ(Shown(*m_view->DataPage(), "maxflow"), "0.1 m³/h");
@@ -826,12 +828,11 @@ TEST_F(DamagedUnitTest, AResultBesideAValueNoSizingTakesIsDroppedOnOpening)
 TEST_F(DamagedUnitTest, AValueConvertsWithItsRowFromOpeningOn)
 {
     const std::string right = SavedWater();
+    // Each beside a meter sized for its flow.
     const auto kilogramsPerHourBy = [](const char* factor) {
-        return std::vector<Damage>{{"maxflow", "value", "1000"},
-                                   {"maxflow", "normvalue", "1000"},
-                                   {"maxflow", "unitname", "kg/h"},
-                                   {"maxflow", "unitindex", "74"},
-                                   {"maxflow", "conversionfactor", factor}};
+        return std::vector<Damage>{
+            {"maxflow", "value", "1000"},   {"maxflow", "normvalue", "1000"},        {"maxflow", "unitname", "kg/h"},
+            {"maxflow", "unitindex", "74"}, {"maxflow", "conversionfactor", factor}, {"result", "maxflow", "1000"}};
     };
     const struct {
         const char* what;
@@ -842,7 +843,8 @@ TEST_F(DamagedUnitTest, AValueConvertsWithItsRowFromOpeningOn)
         {"370 lb/h by six decimals",
          {{"maxflow", "value", "370"},
           {"maxflow", "normvalue", "167.8291769"},
-          {"maxflow", "conversionfactor", "0.453592"}},
+          {"maxflow", "conversionfactor", "0.453592"},
+          {"result", "maxflow", "370"}},
          0.45359237,
          " ... 370.0 lb/h"},
         {"kg/h by 1000", kilogramsPerHourBy("1000"), 1.0, " ... 1000.0 kg/h"},
