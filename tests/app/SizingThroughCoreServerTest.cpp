@@ -115,6 +115,24 @@ CProjectData MethaneProject()
     return project;
 }
 
+// Hydrogen at 20 degC and 0 bar gauge: so light that a small meter reaches
+// its velocity limit before its smallest flow and has no valid flow.
+CProjectData HydrogenProject()
+{
+    CProjectData project = AirProject();
+    SubstanceData& s = project.m_substance;
+    s.name = "Hydrogen";
+    s.pressure = zb::test::MakeUnitValue(0.0, 0.0, "bar", 2);
+    s.pressurereference = PRESSURE_GAUGE;
+    s.density = zb::test::MakeUnitValue(0.08376, 0.00008376, "kg/m³", 29, 0.001);
+    s.densityreference = REFERENCE_OPERATING;
+    s.viscosity = zb::test::MakeUnitValue(0.0088, 0.0088, "mPa s", 4);
+    s.compressibilityfactor = 1.000278;
+    s.rosh = 1.405;
+    s.molecularweight = 2.016;
+    return project;
+}
+
 // What the data pane and the details list show of a curve: the thinned
 // rows and the range of its positive values, and the graph drawn afresh.
 struct CurveRows {
@@ -323,10 +341,11 @@ TEST_F(SizingThroughCoreServerTest, EveryMeterOfARunIsSizedForItsFlowAndOpensAsS
         {"methane m³/h at standard conditions",
          WithFlow(MethaneProject(), 250.0, "m³/h", 7, 1000.0, FLOWTYPE_VOLUME, REFERENCE_STANDARD)},
         {"methane kg/h", WithFlow(MethaneProject(), 150.0, "kg/h", 74, 1.0)},
+        {"hydrogen kg/h", WithFlow(HydrogenProject(), 20.0, "kg/h", 74, 1.0)},
     };
     const std::vector<std::string> materials = zb::test::AllMaterialNames();
     const fs::path folder = zb::test::MakeTempDir("zbt");
-    size_t limited = 0;
+    size_t limited = 0, noValidFlow = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CProjectData project = c.project;
@@ -340,6 +359,7 @@ TEST_F(SizingThroughCoreServerTest, EveryMeterOfARunIsSizedForItsFlowAndOpensAsS
                 << result.m_maxValidFlow << " for " << project.m_maxFlow.value << ", limits "
                 << result.m_chokedFlowLimit << " " << result.m_maxVelocityLimit;
             limited += result.m_maxValidFlow < project.m_maxFlow.value ? 1 : 0;
+            noValidFlow += result.m_maxValidFlow < result.m_minValidFlow ? 1 : 0;
 
             project.m_selectedResult = static_cast<int32_t>(i);
             ASSERT_TRUE(project.SaveXml(folder / "a.zbt"));
@@ -352,7 +372,9 @@ TEST_F(SizingThroughCoreServerTest, EveryMeterOfARunIsSizedForItsFlowAndOpensAsS
             EXPECT_EQ(zb::test::ReadWholeFile(folder / "a.zbt"), zb::test::ReadWholeFile(folder / "b.zbt"));
         }
     }
-    EXPECT_GT(limited, 0u);  // the gases reach limits below their maximum flow
+    // The gases reach limits below their maximum flow, hydrogen below a smallest flow.
+    EXPECT_GT(limited, 0u);
+    EXPECT_GT(noValidFlow, 0u);
 }
 
 // Water at 20 degC and 2 bar gauge (3.013 bar absolute), 5000 kg/h. A flow

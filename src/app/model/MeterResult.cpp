@@ -40,10 +40,22 @@ bool MeterResult::IsSizedFor(double maxFlow) const
 {
     if (IsSameFlow(m_maxValidFlow, maxFlow))
         return true;
+    // The maximum flow is one of the curves' flows, beyond the range's end.
+    return EndsAtALimit() && m_maxValidFlow < maxFlow && HasCurveFlow(maxFlow);
+}
+
+bool MeterResult::HoldsARange() const
+{
+    // A range cut by a limit can end before it begins: no valid flow.
+    return !m_meter.empty() && m_maxValidFlow > 0.0 && (IsNotAbove(m_minValidFlow, m_maxValidFlow) || EndsAtALimit());
+}
+
+bool MeterResult::EndsAtALimit() const
+{
     // The core ends the range at the flow before the first one limited, which
-    // may lie beyond the maximum flow; the curves keep that flow among theirs.
+    // may lie beyond the maximum flow.
     const double limit = std::min(m_chokedFlowLimit, m_maxVelocityLimit);
-    return limit != DBL_MAX && m_maxValidFlow < maxFlow && IsNotAbove(m_maxValidFlow, limit) && HasCurveFlow(maxFlow);
+    return limit != DBL_MAX && IsNotAbove(m_maxValidFlow, limit);
 }
 
 bool MeterResult::HasCurveFlow(double flow) const
@@ -53,9 +65,4 @@ bool MeterResult::HasCurveFlow(double flow) const
             if (IsSameFlow(table->Cell(0, column), flow))
                 return true;
     return false;
-}
-
-bool MeterResult::HoldsARange() const
-{
-    return !m_meter.empty() && m_maxValidFlow > 0.0 && IsNotAbove(m_minValidFlow, m_maxValidFlow);
 }

@@ -24,7 +24,7 @@ public:
     // curves' flows; flows compared within the program's tolerance.
     bool IsSizedFor(double maxFlow) const;
     // Whether the numbers can be a sizing's: a meter's name, and a range that
-    // ends above 0 and not below where it begins.
+    // ends above 0 and not below where it begins unless a limit ended it.
     bool HoldsARange() const;
 
     std::string m_meter;
@@ -42,6 +42,8 @@ public:
     std::array<std::int32_t, 3> m_graphMode{};  // error, velocity, pressure drop
 
 private:
+    // Whether a choked-flow or velocity limit, not below it, ended the range.
+    bool EndsAtALimit() const;
     // Whether the flow is one of the curves' flows (row 0 of each table).
     bool HasCurveFlow(double flow) const;
 };

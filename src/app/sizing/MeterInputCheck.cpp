@@ -5,7 +5,6 @@
 #include "physical/CSubstanceLookup.h"
 #include "physical/ProcessInputValues.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
