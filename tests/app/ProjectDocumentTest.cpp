@@ -185,7 +185,7 @@ TEST_F(ProjectDocumentTest, FileLayout)
         "        <maxflow value=\"120.000000\" normvalue=\"0.20062187999999997\" unitname=\"Nm³/h\" unitindex=\"0\" "
         "conversionflags=\"1\" conversionfactor=\"1.293000\" conversionoffset=\"0.000000\"/>\n",
         "    </substance>\n    <device deviceid=\"17\"/>\n    <preselection metertype=\"3\"/>\n",
-        "    <result dbid=\"4711\" meter=\"ZB 25 &lt;selected&gt; &amp; &quot;quoted&quot;\" maxflow=\"2469.000000\" "
+        "    <result dbid=\"4711\" meter=\"ZB 25 &lt;selected&gt; &amp; &quot;quoted&quot;\" maxflow=\"120.000000\" "
         "minflow=\"0.250000\" chokedflowlimit=\"1975.308642\" maxvelocitylimit=\"none\">\n",
         "        <table type=\"error\">\n            <data>4572726F72000000",
         "</data>\n",
@@ -235,7 +235,7 @@ TEST_F(ProjectDocumentTest, AHandWrittenFileLoadsIntoTheExpectedModel)
     MeterResult result;
     result.m_dbId = 104;
     result.m_meter = "ZB 25 S";
-    result.m_maxValidFlow = 1500.0;
+    result.m_maxValidFlow = 1000.0;
     result.m_minValidFlow = 15.0;
     result.m_maxVelocityLimit = 1234.5;
     // Ten flows up to the maximum flow; each further row runs evenly from
@@ -355,13 +355,16 @@ TEST_F(ProjectDocumentTest, ALimitThatWasATableFlowReadsBackAsThatFlow)
 TEST_F(ProjectDocumentTest, SmallFlowsOfAResultReadBackAsTheyWere)
 {
     CProjectData project = SampleProject();
+    project.m_maxFlow.value = 0.0000125;
+    zb::test::ReckonInternalValues(project);
+    project.RememberCalculatedInput();
     MeterResult& result = project.m_meterResults[static_cast<size_t>(project.m_selectedResult)];
     result.m_minValidFlow = 0.031 / 3600.0;
-    result.m_maxValidFlow = 0.0000015;
+    result.m_maxValidFlow = 0.0000125;
     result.m_chokedFlowLimit = 0.00000036;
     result.m_maxVelocityLimit = 1.8 / 3600.0;
     ASSERT_TRUE(project.SaveXml(File("small.zbt")));
-    EXPECT_NE(zb::test::ReadWholeFile(File("small.zbt")).find("maxflow=\"0.0000015\""), std::string::npos);
+    EXPECT_NE(zb::test::ReadWholeFile(File("small.zbt")).find("maxflow=\"0.0000125\""), std::string::npos);
 
     CProjectData loaded;
     ASSERT_TRUE(loaded.LoadXml(File("small.zbt"), ApplicationTexts()));
@@ -450,9 +453,10 @@ std::string Document(const std::string& rootStart, const std::string& result = "
         sized + "</substance>" + device + "<preselection metertype=\"4\"/>" + result + "</zentrobalt>";
 }
 
-// A result of valid flows without limits, or with these flows and limits.
+// A result sized for the document's maximum flow without limits, or with
+// these flows and limits.
 std::string ResultWithTables(const std::string& tables,
-                             const std::string& numbers = "maxflow=\"1500\" minflow=\"15\" chokedflowlimit=\"NONE\" "
+                             const std::string& numbers = "maxflow=\"1000\" minflow=\"15\" chokedflowlimit=\"NONE\" "
                                                           "maxvelocitylimit=\"\"")
 {
     return "<result dbid=\"9\" meter=\"M\" " + numbers + ">" + tables + "</result>";
@@ -514,7 +518,8 @@ TEST_F(ProjectDocumentTest, AFluidNumberWhoseTextIsNoneIsNamedAndSavedBackAsFoun
     for (const auto& number : numbers) {
         for (const std::string* right : {&gas, &liquid}) {
             const bool asked = number.sizedForGas && right == &gas;
-            for (const char* text : {"nan", "abc", "", "1,4", "1e400", "0x1p10", "-inf"}) {
+            for (const char* text : {"nan", "abc", "", "1,4", "1e400", "0x1p10", "-inf", "1.7976931348623157e308",
+                                     "-1.7976931348623157e308"}) {
                 SCOPED_TRACE(std::string(number.attribute) + "=" + text + (right == &gas ? " gas" : " liquid"));
                 const std::string damaged = with(*right, number.attribute, text);
                 WriteFile(File("damaged.zbt"), damaged);
@@ -648,10 +653,6 @@ TEST_F(ProjectDocumentTest, DocumentsThatAreRefusedOrRead)
         std::function<void(const CProjectData&)> check;
     };
     const auto noCheck = [](const CProjectData&) {};
-    const auto errorTableEmpty = [](const CProjectData& p) {
-        EXPECT_EQ(p.m_meterResults[0].m_errorTable.ColumnCount(), 0);
-        EXPECT_EQ(p.m_meterResults[0].m_errorGraph.ToString(), "F|1|2|3|4|5~");
-    };
     const Case cases[] = {
         {"not XML", "zentrobalt 0.1", Refused, noCheck},
         {"unclosed", "<zentrobalt version=\"0.1\"><comission>", Refused, noCheck},
@@ -703,24 +704,24 @@ TEST_F(ProjectDocumentTest, DocumentsThatAreRefusedOrRead)
         {"table of another type", Document(root, ResultWithTables(Table("Error", hex, "F|1|2|3|4|5~"))),
          DropsUnreadableResult, noCheck},
         {"short data", Document(root, ResultWithTables(Table("error", hex.substr(0, hex.size() - 16), "F|1|2|3|4|5~"))),
-         LoadsWithResult, errorTableEmpty},
+         DropsUnreadableResult, noCheck},
         {"odd digit count", Document(root, ResultWithTables(Table("error", hex + "7", "F|1|2|3|4|5~"))),
          LoadsWithResult,
          [&](const CProjectData& p) { EXPECT_EQ(p.m_meterResults[0].m_errorTable.ColumnCount(), 3); }},
         {"non-hex digits", Document(root, ResultWithTables(Table("error", hex.substr(0, 150) + "G0" + hex.substr(152), "F|1|2|3|4|5~"))),
-         LoadsWithResult, errorTableEmpty},
+         DropsUnreadableResult, noCheck},
         {"Windows-1252 bytes", Document(root, "", "<comission tagno=\"Gr\xFC\xDF\">M\xFCller \x80</comission>"),
          LoadsWithoutResult,
          [](const CProjectData& p) {
              EXPECT_EQ(p.m_commission.m_customer, "Müller €");
              EXPECT_EQ(p.m_commission.m_tagNo, "Grüß");
          }},
-        {"limits as numbers", Document(root, ResultWithTables("", "maxflow=\"1500\" minflow=\"15\" chokedflowlimit=\"1200.5\" maxvelocitylimit=\"none\"")),
+        {"limits as numbers", Document(root, ResultWithTables("", "maxflow=\"1000\" minflow=\"15\" chokedflowlimit=\"1200.5\" maxvelocitylimit=\"none\"")),
          LoadsWithResult,
          [](const CProjectData& p) {
              const MeterResult& r = p.m_meterResults[0];
              EXPECT_EQ(r.m_minValidFlow, 15.0);
-             EXPECT_EQ(r.m_maxValidFlow, 1500.0);
+             EXPECT_EQ(r.m_maxValidFlow, 1000.0);
              EXPECT_EQ(r.m_chokedFlowLimit, 1200.5);
              EXPECT_EQ(r.m_maxVelocityLimit, DBL_MAX);
          }},
@@ -735,6 +736,12 @@ TEST_F(ProjectDocumentTest, DocumentsThatAreRefusedOrRead)
         {"limit with a blank before none", Document(root, ResultWithTables("", "maxflow=\"1000\" minflow=\"36\" chokedflowlimit=\" none\"")), DropsUnreadableResult, noCheck},
         {"limit inf", Document(root, ResultWithTables("", "maxflow=\"1000\" minflow=\"36\" chokedflowlimit=\"inf\"")), DropsUnreadableResult, noCheck},
         {"limit with a decimal comma", Document(root, ResultWithTables("", "maxflow=\"1000\" minflow=\"36\" maxvelocitylimit=\"1,5\"")), DropsUnreadableResult, noCheck},
+        // Numbers that no sizing gives.
+        {"maxflow 0", Document(root, ResultWithTables("", "maxflow=\"0\" minflow=\"0\"")), DropsUnreadableResult, noCheck},
+        {"maxflow -1000", Document(root, ResultWithTables("", "maxflow=\"-1000\" minflow=\"-2000\"")), DropsUnreadableResult, noCheck},
+        {"minflow above maxflow", Document(root, ResultWithTables("", "maxflow=\"1000\" minflow=\"1200\"")), DropsUnreadableResult, noCheck},
+        {"minflow at maxflow", Document(root, ResultWithTables("", "maxflow=\"1000\" minflow=\"1000.000000\"")), LoadsWithResult, noCheck},
+        {"no meter name", Document(root, "<result dbid=\"9\" meter=\"\" maxflow=\"1000\" minflow=\"15\"></result>"), DropsUnreadableResult, noCheck},
         {"numbers beyond their range", Document(root, "", "<comission/>", "<device deviceid=\"99999999999\"/>") ,
          LoadsWithoutResult, [](const CProjectData& p) { EXPECT_EQ(p.m_deviceId, 2147483647); }},
     };
@@ -767,6 +774,153 @@ TEST_F(ProjectDocumentTest, DocumentsThatAreRefusedOrRead)
         EXPECT_EQ(project.m_selectedResult, c.outcome == LoadsWithResult ? 0 : -1);
         c.check(project);
     }
+}
+
+// A stored meter is kept only beside the maximum flow it was sized for (its
+// own, in the user's flow unit, within the program's tolerance, or above it
+// where a limit ended the range first) and beside values that sizing takes;
+// else it is dropped with the words for a sizing that does not fit.
+TEST_F(ProjectDocumentTest, AStoredMeterIsKeptOnlyBesideTheFlowAndValuesItWasSizedFor)
+{
+    const std::string root = "<zentrobalt version=\"0.1\">";
+    // A gas's range that ends at 940 kg/h, before a velocity limit at 1283,
+    // with the maximum flow of 1000 kg/h among the curves' flows.
+    DataTable curve = zb::test::ResultTable("Error", 4, 2, 1.0);
+    for (const auto& [column, flow] : {std::pair{0, 15.0}, {1, 940.0}, {2, 1000.0}, {3, 1283.0}})
+        curve.Cell(0, column) = flow;
+    const std::string limited = ResultWithTables(Table("error", TableHex(curve), "F|1|2|3|4|5~"),
+                                                 "maxflow=\"940\" minflow=\"15\" maxvelocitylimit=\"1283\"");
+    const std::string water = Document(root, ResultWithTables(""));
+    const auto gas = [](std::string text) {
+        return text.replace(text.find("aggregate=\"1\""), std::strlen("aggregate=\"1\""),
+                            "aggregate=\"2\" compressibilityfactor=\"1\" rosh=\"1.4\" molecularweight=\"18\"");
+    };
+    const auto with = [](std::string text, const std::string& found, const std::string& written) {
+        EXPECT_NE(text.find(found), std::string::npos) << found;
+        return text.replace(text.find(found), found.size(), written);
+    };
+    const std::string flow = "<maxflow value=\"1000\" normvalue=\"1000\" unitname=\"kg/h\" unitindex=\"74\" "
+                             "conversionfactor=\"1\"";
+    const std::string temperature = "<temperature value=\"20\" normvalue=\"293\"";
+    const std::string pressure = "<pressure value=\"1\" normvalue=\"2.013\"";
+    const struct {
+        const char* what;
+        std::string text;
+        bool kept;
+    } cases[] = {
+        {"as sized", water, true},
+        {"5000 kg/h",
+         with(water, flow,
+              "<maxflow value=\"5000\" normvalue=\"5000\" unitname=\"kg/h\" unitindex=\"74\" conversionfactor=\"1\""),
+         false},
+        {"5000 kg/h without internal value",
+         with(water, flow, "<maxflow value=\"5000\" unitname=\"kg/h\" unitindex=\"74\" conversionfactor=\"1\""), false},
+        {"5000 kg/h, internal value empty",
+         with(water, flow,
+              "<maxflow value=\"5000\" normvalue=\"\" unitname=\"kg/h\" unitindex=\"74\" conversionfactor=\"1\""),
+         false},
+        {"1000 kg/h as lb/h",
+         with(water, flow,
+              "<maxflow value=\"2204.622622\" normvalue=\"1000\" unitname=\"lb/h\" unitindex=\"78\" "
+              "conversionfactor=\"0.45359237\""),
+         false},
+        {"within a thousandth",
+         with(water, flow,
+              "<maxflow value=\"1000.9\" normvalue=\"1000.9\" unitname=\"kg/h\" unitindex=\"74\" "
+              "conversionfactor=\"1\""),
+         true},
+        {"beyond a thousandth",
+         with(water, flow,
+              "<maxflow value=\"1001.1\" normvalue=\"1001.1\" unitname=\"kg/h\" unitindex=\"74\" "
+              "conversionfactor=\"1\""),
+         false},
+        {"maxflow with six decimals", with(water, "maxflow=\"1000\"", "maxflow=\"1000.000000\""), true},
+        {"gas ending at a limit", gas(Document(root, limited)), true},
+        {"gas ending at a limit, 5000 kg/h",
+         with(gas(Document(root, limited)), flow,
+              "<maxflow value=\"5000\" normvalue=\"5000\" unitname=\"kg/h\" unitindex=\"74\" conversionfactor=\"1\""),
+         false},
+        {"gas ending without a limit",
+         with(gas(Document(root, limited)), "maxvelocitylimit=\"1283\"", "maxvelocitylimit=\"none\""), false},
+        {"gas ending at a limit above its range",
+         with(gas(Document(root, limited)), "maxvelocitylimit=\"1283\"", "maxvelocitylimit=\"900\""), false},
+        {"gas", gas(water), true},
+        {"gas without temperature", with(gas(water), temperature, "<temperature value=\"\" normvalue=\"\""), false},
+        {"gas without pressure", with(gas(water), pressure, "<pressure value=\"\" normvalue=\"\""), false},
+        {"gas at absolute zero", with(gas(water), temperature, "<temperature value=\"-273.15\" normvalue=\"-0.15\""),
+         false},
+        // Older editions sized a liquid with neither.
+        {"liquid without temperature and pressure",
+         with(with(water, temperature, "<temperature value=\"\" normvalue=\"\""), pressure,
+              "<pressure value=\"\" normvalue=\"\""),
+         true},
+        {"no state", with(water, "aggregate=\"1\"", "aggregate=\"0\""), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(File("case.zbt"), c.text);
+        m_boxes.boxes.clear();
+        CProjectData loaded;
+        ASSERT_TRUE(loaded.LoadXml(File("case.zbt"), ApplicationTexts()));
+        ASSERT_EQ(loaded.m_meterResults.size(), c.kept ? 1u : 0u);
+        if (c.kept) {
+            EXPECT_TRUE(m_boxes.boxes.empty());
+            EXPECT_NE(loaded.ValidSelectedResult(), nullptr);
+            continue;
+        }
+        ASSERT_EQ(m_boxes.boxes.size(), 1u);
+        EXPECT_EQ(m_boxes.boxes[0].text, ApplicationTexts().Text(IDS_STORED_SIZING_DOES_NOT_FIT));
+    }
+}
+
+// A state that names neither a liquid nor a gas is named as found in the one
+// warning and opens as none chosen, without the stored meter; saved, it is
+// written back as found until a state is chosen. None chosen (0) is no
+// value to name, but no meter was sized without a state.
+TEST_F(ProjectDocumentTest, AStateThatIsNeitherLiquidNorGasIsNamedAndSavedBackAsFound)
+{
+    const std::string water = Document("<zentrobalt version=\"0.1\">", ResultWithTables(""));
+    const std::string liquid = "aggregate=\"1\"";
+    for (const std::string state : {"abc", "3", "-1", "5", "1.5"}) {
+        SCOPED_TRACE(state);
+        std::string text = water;
+        text.replace(text.find(liquid), liquid.size(), "aggregate=\"" + state + "\"");
+        WriteFile(File("state.zbt"), text);
+        m_boxes.boxes.clear();
+        CProjectData loaded;
+        ASSERT_TRUE(loaded.LoadXml(File("state.zbt"), ApplicationTexts()));
+        EXPECT_EQ(loaded.m_substance.aggregate, 0);
+        EXPECT_TRUE(loaded.m_meterResults.empty());
+        ASSERT_EQ(m_boxes.boxes.size(), 1u);
+        EXPECT_EQ(m_boxes.boxes[0].text,
+                  ApplicationTexts().Text(IDS_ERROR_UNREADABLE_UNITS) + "\n\nState: " + state + "\n");
+        ASSERT_TRUE(loaded.SaveXml(File("again.zbt")));
+        EXPECT_NE(zb::test::ReadWholeFile(File("again.zbt")).find(" aggregate=\"" + state + "\""), std::string::npos);
+        loaded.m_substance.aggregate = AGGREGATE_GAS;
+        ASSERT_TRUE(loaded.SaveXml(File("again.zbt")));
+        EXPECT_NE(zb::test::ReadWholeFile(File("again.zbt")).find(" aggregate=\"2\""), std::string::npos);
+    }
+}
+
+// A maximum flow changed by less than the tolerance and saved, again and
+// again, is compared each time with the flow the meter was sized for, not
+// with the last save: the changes do not add up to another flow beside it.
+TEST_F(ProjectDocumentTest, SmallChangesOfTheMaximumFlowDoNotAddUpOverSaves)
+{
+    const std::string root = "<zentrobalt version=\"0.1\">";
+    WriteFile(File("slow.zbt"), Document(root, ResultWithTables("")));
+    CProjectData project;
+    for (int save = 0; save < 12; ++save) {
+        ASSERT_TRUE(project.LoadXml(File("slow.zbt"), ApplicationTexts()));
+        project.m_maxFlow.value *= 1.0009;
+        zb::test::ReckonInternalValues(project);
+        EXPECT_EQ(project.ValidSelectedResult() != nullptr, project.m_maxFlow.value <= 1001.0)
+            << project.m_maxFlow.value;
+        ASSERT_TRUE(project.SaveXml(File("slow.zbt")));
+    }
+    EXPECT_NEAR(project.m_maxFlow.value, 1010.85, 0.01);
+    ASSERT_TRUE(project.LoadXml(File("slow.zbt"), ApplicationTexts()));
+    EXPECT_TRUE(project.m_meterResults.empty());
 }
 
 TEST_F(ProjectDocumentTest, StrayAmpersandsReadAsWrittenAndSaveAsValidUtf8)

@@ -113,6 +113,9 @@ CProjectData SampleProject()
     project.m_meterType = 3;
     project.m_meterResults.push_back(SampleResult("ZB 15 first", 1.0));
     project.m_meterResults.push_back(SampleResult("ZB 25 <selected> & \"quoted\"", 2.0));
+    // Sized for this maximum flow, below both limits.
+    for (MeterResult& result : project.m_meterResults)
+        result.m_maxValidFlow = project.m_maxFlow.value;
     project.m_selectedResult = 1;
     project.RememberCalculatedInput();
     return project;

@@ -20,7 +20,8 @@ MeterResult SampleResult(const std::string& meter, double scale);
 void ReckonInternalValues(CProjectData& project);
 
 // A gas project with every field away from its default, user units, two
-// results of which the second is selected, and the inputs remembered.
+// results sized for its maximum flow of which the second is selected, and
+// the inputs remembered.
 CProjectData SampleProject();
 
 std::vector<std::uint8_t> TableBytes(const DataTable& table);

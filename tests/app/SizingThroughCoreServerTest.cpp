@@ -73,6 +73,66 @@ CProjectData StandardAirProject()
     return project;
 }
 
+// The project with its maximum flow typed in that unit of the unit database
+// (a volume flow at the reference given), its internal values reckoned as
+// the data page reckons them.
+CProjectData WithFlow(CProjectData project, double value, const char* unit, int32_t index, double factor,
+                      int32_t flowtype = FLOWTYPE_MASS, int32_t reference = REFERENCE_STANDARD)
+{
+    static_cast<UnitValue&>(project.m_maxFlow) = zb::test::MakeUnitValue(value, 0.0, unit, index, factor);
+    project.m_maxFlow.flowtype = flowtype;
+    project.m_maxFlow.volumereference = reference;
+    zb::test::ReckonInternalValues(project);
+    return project;
+}
+
+// A typed oil: no lookup, its own density and viscosity.
+CProjectData OilProject()
+{
+    CProjectData project = zb::test::WaterSizingProject();
+    SubstanceData& s = project.m_substance;
+    s.name = "Gear oil";
+    s.density = zb::test::MakeUnitValue(0.87, 0.87, "kg/l", 3);
+    s.viscosity = zb::test::MakeUnitValue(220.0, 220.0, "mPa s", 4);
+    return project;
+}
+
+// Methane at 15 degC and 4 bar abs, its density given at standard conditions.
+CProjectData MethaneProject()
+{
+    CProjectData project = AirProject();
+    SubstanceData& s = project.m_substance;
+    s.name = "Methane";
+    s.temperature = zb::test::MakeUnitValue(15.0, 288.0, "°C", 1, 1.0, 273.0);
+    s.pressure = zb::test::MakeUnitValue(4.0, 4.0, "bar", 2);
+    s.pressurereference = PRESSURE_ABSOLUTE;
+    s.density = zb::test::MakeUnitValue(0.7175, 0.0007175, "kg/m³", 29, 0.001);
+    s.densityreference = REFERENCE_STANDARD;
+    s.viscosity = zb::test::MakeUnitValue(0.011, 0.011, "mPa s", 4);
+    s.compressibilityfactor = 0.998;
+    s.rosh = 1.31;
+    s.molecularweight = 16.04;
+    return project;
+}
+
+// Hydrogen at 20 degC and 0 bar gauge: so light that a small meter reaches
+// its velocity limit before its smallest flow and has no valid flow.
+CProjectData HydrogenProject()
+{
+    CProjectData project = AirProject();
+    SubstanceData& s = project.m_substance;
+    s.name = "Hydrogen";
+    s.pressure = zb::test::MakeUnitValue(0.0, 0.0, "bar", 2);
+    s.pressurereference = PRESSURE_GAUGE;
+    s.density = zb::test::MakeUnitValue(0.08376, 0.00008376, "kg/m³", 29, 0.001);
+    s.densityreference = REFERENCE_OPERATING;
+    s.viscosity = zb::test::MakeUnitValue(0.0088, 0.0088, "mPa s", 4);
+    s.compressibilityfactor = 1.000278;
+    s.rosh = 1.405;
+    s.molecularweight = 2.016;
+    return project;
+}
+
 // What the data pane and the details list show of a curve: the thinned
 // rows and the range of its positive values, and the graph drawn afresh.
 struct CurveRows {
@@ -254,6 +314,67 @@ TEST_F(SizingThroughCoreServerTest, AirRowsEndAtTheFlowLimitsAndSurviveTheDocume
         EXPECT_EQ(after.largest, before.largest) << tab;
         EXPECT_EQ(after.graph, before.graph) << tab;
     }
+}
+
+// Every meter of a real sizing is one sized for the project's maximum flow:
+// its range ends at that flow or, for a gas, below it at a choked-flow or
+// velocity limit. Saved, each opens with its meter and no word and saves
+// again to the same bytes, in mass and volume flow units alike.
+TEST_F(SizingThroughCoreServerTest, EveryMeterOfARunIsSizedForItsFlowAndOpensAsSaved)
+{
+    const CProjectData water = zb::test::WaterSizingProject();
+    const struct {
+        const char* name;
+        CProjectData project;
+    } cases[] = {
+        {"water kg/h", WithFlow(water, 1000.0, "kg/h", 74, 1.0)},
+        {"water lb/h", WithFlow(water, 2204.622622, "lb/h", 78, 0.45359237)},
+        {"water t/h", WithFlow(water, 2.5, "t/h", 77, 1000.0)},
+        {"water l/min", WithFlow(water, 16.7, "l/min", 4, 60.0, FLOWTYPE_VOLUME)},
+        {"oil lb/min", WithFlow(OilProject(), 40.0, "lb/min", 79, 27.2155422)},
+        {"oil m³/h", WithFlow(OilProject(), 3.0, "m³/h", 2, 1000.0, FLOWTYPE_VOLUME)},
+        {"air kg/h", WithFlow(AirProject(), 400.0, "kg/h", 74, 1.0)},
+        {"air lb/h", WithFlow(AirProject(), 900.0, "lb/h", 78, 0.45359237)},
+        {"air m³/h at standard conditions", StandardAirProject()},
+        {"air m³/h at operating conditions",
+         WithFlow(AirProject(), 40.0, "m³/h", 7, 1000.0, FLOWTYPE_VOLUME, REFERENCE_OPERATING)},
+        {"methane m³/h at standard conditions",
+         WithFlow(MethaneProject(), 250.0, "m³/h", 7, 1000.0, FLOWTYPE_VOLUME, REFERENCE_STANDARD)},
+        {"methane kg/h", WithFlow(MethaneProject(), 150.0, "kg/h", 74, 1.0)},
+        {"hydrogen kg/h", WithFlow(HydrogenProject(), 20.0, "kg/h", 74, 1.0)},
+    };
+    const std::vector<std::string> materials = zb::test::AllMaterialNames();
+    const fs::path folder = zb::test::MakeTempDir("zbt");
+    size_t limited = 0, noValidFlow = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CProjectData project = c.project;
+        ASSERT_TRUE(m_run.Calculate(project, m_core, materials, 300, 200));
+        ASSERT_FALSE(project.m_meterResults.empty());
+        for (size_t i = 0; i < project.m_meterResults.size(); ++i) {
+            const MeterResult& result = project.m_meterResults[i];
+            SCOPED_TRACE(result.m_meter);
+            EXPECT_TRUE(result.HoldsARange());
+            EXPECT_TRUE(result.IsSizedFor(project.m_maxFlow.value))
+                << result.m_maxValidFlow << " for " << project.m_maxFlow.value << ", limits "
+                << result.m_chokedFlowLimit << " " << result.m_maxVelocityLimit;
+            limited += result.m_maxValidFlow < project.m_maxFlow.value ? 1 : 0;
+            noValidFlow += result.m_maxValidFlow < result.m_minValidFlow ? 1 : 0;
+
+            project.m_selectedResult = static_cast<int32_t>(i);
+            ASSERT_TRUE(project.SaveXml(folder / "a.zbt"));
+            m_boxes.boxes.clear();
+            CProjectData reloaded;
+            ASSERT_TRUE(reloaded.LoadXml(folder / "a.zbt", ApplicationTexts()));
+            EXPECT_TRUE(m_boxes.boxes.empty());
+            ASSERT_EQ(reloaded.m_meterResults.size(), 1u);
+            ASSERT_TRUE(reloaded.SaveXml(folder / "b.zbt"));
+            EXPECT_EQ(zb::test::ReadWholeFile(folder / "a.zbt"), zb::test::ReadWholeFile(folder / "b.zbt"));
+        }
+    }
+    // The gases reach limits below their maximum flow, hydrogen below a smallest flow.
+    EXPECT_GT(limited, 0u);
+    EXPECT_GT(noValidFlow, 0u);
 }
 
 // Water at 20 degC and 2 bar gauge (3.013 bar absolute), 5000 kg/h. A flow

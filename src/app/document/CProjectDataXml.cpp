@@ -70,16 +70,28 @@ double Double(const XMLElement* element, const char* name)
 
 // A number of the fluid without a unit: 0, as none entered, where an older
 // file has none; NaN, with its text kept in found, where its text holds no
-// finite number.
+// number that a field can show (none, or one shown as INF).
 double FluidNumber(const XMLElement* element, const char* name, unsigned nameId, CProjectData::FoundValues& found)
 {
     const char* text = element->Attribute(name);
     if (!text)
         return 0.0;
-    if (const std::optional<double> number = ParseDocumentNumber(text))
+    if (const std::optional<double> number = ParseDocumentNumber(text); number && IsWrittenAsNumber(*number))
         return *number;
     found[nameId] = {{name, text}};
     return NAN;
+}
+
+// The state: 0, none chosen, where the file has none; a state that names
+// neither a liquid nor a gas is none too, with its text kept in found.
+std::int32_t State(const XMLElement* substance, CProjectData::FoundValues& found)
+{
+    const char* text = Text(substance, "aggregate");
+    const std::optional<double> number = ParseDocumentNumber(text);
+    if (*text == '\0' || number == 0.0 || number == AGGREGATE_LIQUID || number == AGGREGATE_GAS)
+        return static_cast<std::int32_t>(number.value_or(0.0));
+    found[IDS_VALUE_AGGREGATE] = {{"aggregate", text}};
+    return 0;
 }
 
 std::int32_t Int(const XMLElement* element, const char* name)
@@ -208,7 +220,7 @@ void ReadSubstance(const XMLElement* substance, SubstanceData& data, FlowValue& 
     // Reading stops at the first missing element; what was read stays.
     if (!substance)
         return;
-    data.aggregate = Int(substance, "aggregate");
+    data.aggregate = State(substance, found);
     data.name = Text(substance, "name");
     data.formula = Text(substance, "formula");
     data.concentration = FluidNumber(substance, "concentration", IDS_VALUE_CONCENTRATION, found);
@@ -261,8 +273,10 @@ double SnappedToTableFlow(double limit, const MeterResult& result)
     return TableFlowOf(limit, result, IsSixDecimalsOf).value_or(limit);
 }
 
-// False when the result is broken (a flow or limit that is no number, a table
-// without data or graph text, or of an unknown type): such a result is dropped.
+// False when the result is broken (a flow or limit that is no number, numbers
+// that no sizing gives (MeterResult::HoldsARange), a table whose data is not
+// a whole table in hexadecimal or that has no graph text, or of an unknown
+// type): such a result is dropped.
 bool ReadResult(const XMLElement* element, MeterResult& result)
 {
     result.m_dbId = Int(element, "dbid");
@@ -279,13 +293,11 @@ bool ReadResult(const XMLElement* element, MeterResult& result)
     for (const XMLElement* table = element->FirstChildElement("table"); table;
          table = table->NextSiblingElement("table")) {
         DataTable data;
-        if (const char* hex = FirstText(table->FirstChildElement("data"))) {
-            const std::vector<std::uint8_t> bytes = HexDecode(hex);
-            std::size_t size = bytes.size();
-            data.Deserialize(bytes.data(), size);
-        } else {
-            valid = false;
-        }
+        const char* hex = FirstText(table->FirstChildElement("data"));
+        const std::vector<std::uint8_t> bytes = HexDecode(hex ? hex : "");
+        std::size_t size = bytes.size();
+        const bool whole = data.Deserialize(bytes.data(), size) != 0;
+        valid = valid && whole;
         CGraphPicture graph;
         if (const char* text = FirstText(table->FirstChildElement("graph")))
             graph.FromString(text);
@@ -308,7 +320,7 @@ bool ReadResult(const XMLElement* element, MeterResult& result)
     }
     result.m_chokedFlowLimit = SnappedToTableFlow(result.m_chokedFlowLimit, result);
     result.m_maxVelocityLimit = SnappedToTableFlow(result.m_maxVelocityLimit, result);
-    return valid;
+    return valid && result.HoldsARange();
 }
 
 }  // namespace
@@ -375,6 +387,15 @@ void CProjectData::SetFluidNumber(XMLElement* substance, const char* name, doubl
         SetExactDouble(substance, name, value);
 }
 
+void CProjectData::SetState(XMLElement* substance) const
+{
+    const RefusedValue* refused = m_substance.aggregate == 0 ? Refused(IDS_VALUE_AGGREGATE) : nullptr;
+    if (refused)
+        substance->SetAttribute("aggregate", FoundText(refused->attributes, "aggregate"));
+    else
+        SetInt(substance, "aggregate", m_substance.aggregate);
+}
+
 const CProjectData::RefusedValue* CProjectData::Refused(unsigned nameId) const
 {
     for (const RefusedValue& refused : m_refusedValues)
@@ -399,7 +420,7 @@ bool CProjectData::SaveXml(const std::filesystem::path& path) const
     commission->InsertEndChild(document.NewText(m_commission.m_customer.c_str()));
 
     XMLElement* substance = root->InsertNewChildElement("substance");
-    SetInt(substance, "aggregate", m_substance.aggregate);
+    SetState(substance);
     substance->SetAttribute("name", m_substance.name.c_str());
     substance->SetAttribute("formula", m_substance.formula.c_str());
     SetFluidNumber(substance, "concentration", m_substance.concentration, IDS_VALUE_CONCENTRATION);
@@ -473,13 +494,18 @@ bool CProjectData::LoadXml(const std::filesystem::path& path, const zb::TextServ
     RegisterUserUnits();
     // A stored result belongs to these values only as the data page reckons
     // them: not beside a value that cannot be read, nor one that no sizing
-    // takes (an empty density, a flow of 0), nor internal values that the
-    // numbers do not give (a copy edited by hand).
+    // takes (an empty density, a flow of 0, a gas's empty temperature; older
+    // editions sized a liquid's empty), nor internal values that the numbers
+    // do not give (a copy edited by hand), nor another maximum flow than the
+    // one it was sized for.
     const bool fits = TakeReckonedInternalValues();
     const bool asked = std::any_of(m_refusedValues.begin(), m_refusedValues.end(),
                                    [](const RefusedValue& refused) { return !refused.unused; });
     const bool hadResult = !m_meterResults.empty();
-    if (asked || !fits || !HoldsFluidNumbersToSize(m_substance, m_maxFlow))
+    const bool isGas = (m_substance.aggregate & AGGREGATE_GAS) != 0;
+    const bool sizable = !ProcessValuesRefusal(m_substance, m_maxFlow, texts, isGas);
+    const MeterResult* stored = SelectedResult();
+    if (asked || !fits || !sizable || (stored && !stored->IsSizedFor(m_maxFlow.value)))
         ClearResults();
     RememberCalculatedInput();
     if (taken)

@@ -24,10 +24,11 @@ struct SavedValue {
     bool (*codesNameOne)(const SubstanceData&, const FlowValue&);
 };
 
+// A number of the fluid element, or its state.
 bool IsFluidNumber(unsigned nameId)
 {
     return nameId == IDS_VALUE_CONCENTRATION || nameId == IDS_VALUE_COMPFACTOR || nameId == IDS_VALUE_ROSH ||
-        nameId == IDS_VALUE_MOLWEIGHT;
+        nameId == IDS_VALUE_MOLWEIGHT || nameId == IDS_VALUE_AGGREGATE;
 }
 
 // A code names one of its two with 1 or 2: gauge or absolute, mass or volume
@@ -42,11 +43,11 @@ bool IsGas(const SubstanceData& substance)
     return (substance.aggregate & AGGREGATE_GAS) != 0;
 }
 
-// Only a gas is sized with its three gas numbers; no page shows the
-// concentration.
+// Every fluid is sized with its state, only a gas with its three gas
+// numbers; no page shows the concentration.
 bool UsesFluidNumber(const SubstanceData& substance, unsigned nameId)
 {
-    return IsGas(substance) && nameId != IDS_VALUE_CONCENTRATION;
+    return nameId == IDS_VALUE_AGGREGATE || (IsGas(substance) && nameId != IDS_VALUE_CONCENTRATION);
 }
 
 // A value whose number no code qualifies.
@@ -203,7 +204,8 @@ void CProjectData::TakeSavedUnits(CSubstanceDatabase& database, const FoundValue
     }
     // A number of the fluid whose text holds none stays NaN, not given: its
     // field opens empty and a gas is refused before sizing. One that the
-    // project's state does not use is kept only to be written back.
+    // project's state does not use is kept only to be written back. A state
+    // that names neither a liquid nor a gas is none, so none is chosen.
     for (const auto& [nameId, attributes] : found) {
         if (attributes.size() == 1 && IsFluidNumber(nameId)) {
             UnitValue asFound;
@@ -216,7 +218,10 @@ void CProjectData::TakeSavedUnits(CSubstanceDatabase& database, const FoundValue
 
 const MeterResult* CProjectData::ValidSelectedResult() const
 {
-    return InputChanged() ? nullptr : SelectedResult();
+    // Compared with the flow it was sized for, not only with the last run's
+    // inputs, so that changes too small to count cannot add up over saves.
+    const MeterResult* selected = SelectedResult();
+    return InputChanged() || !selected || !selected->IsSizedFor(m_maxFlow.value) ? nullptr : selected;
 }
 
 MeterResult* CProjectData::ValidSelectedResult()

@@ -88,8 +88,9 @@ public:
     // shown as a liquid nor sized.
     bool GasForLiquidMeters() const;
     // The selected result while it belongs to the inputs: null when none is
-    // selected or the inputs changed since the run. Saving and the report
-    // commands take only this result.
+    // selected, the inputs changed since the run or it was not sized for the
+    // maximum flow (MeterResult::IsSizedFor), so that small changes do not
+    // add up over saves. Saving and the report commands take only this result.
     const MeterResult* ValidSelectedResult() const;
     MeterResult* ValidSelectedResult();
     // Offers the units that the unit database lacks (unit index 0 or below) to
@@ -107,15 +108,20 @@ public:
     // number, factor or offset whose text is none, or one shown as INF), are
     // left empty in the unit their label names, shown as found in one warning
     // box, and the result is dropped with them; a fluid number that the
-    // project's state does not use is only kept to be written back. Until such
-    // a field holds a number again, a save writes it as it was found. A result
-    // whose flows or limits are no finite numbers ("none" or nothing is no
-    // limit) is dropped, as is one beside a fluid number that no sizing takes
-    // (HoldsFluidNumbersToSize), or beside internal values that the numbers
-    // do not give as the data page reckons them within the program's
-    // tolerance (the model then takes the page's). The warning also says when
-    // a stored result was dropped or could not be read; taken runs before it,
-    // once the project is taken, so that the window shows what it speaks of.
+    // project's state does not use is only kept to be written back; a state
+    // that is neither liquid nor gas is named alike and taken as none. Until
+    // such a field holds a number again, a save writes it as it was found. A
+    // result whose flows or limits are no finite numbers ("none" or nothing
+    // is no limit), or whose numbers no sizing gives (MeterResult::
+    // HoldsARange, a table that is not whole), is dropped, as is one beside
+    // values that sizing refuses (ProcessValuesRefusal; a liquid's empty
+    // temperature and pressure, which older editions sized, aside), beside
+    // internal values that the numbers do not give as the data page reckons
+    // them within the program's tolerance (the model then takes the page's),
+    // or beside a maximum flow it was not sized for (MeterResult::IsSizedFor).
+    // The warning also says when a stored result was dropped or could not be
+    // read; taken runs before it, once the project is taken, so that the
+    // window shows what it speaks of.
     bool LoadXml(const std::filesystem::path& path, const zb::TextService& texts,
                  const std::function<void()>& taken = {});
 
@@ -168,6 +174,8 @@ private:
     // Writes a number of the fluid element; one refused on opening that holds
     // no number since (NaN, or 0 as an empty field reads) as it was found.
     void SetFluidNumber(tinyxml2::XMLElement* substance, const char* name, double value, unsigned nameId) const;
+    // Writes the state; one refused on opening while none is chosen since as it was found.
+    void SetState(tinyxml2::XMLElement* substance) const;
     // The value of that name refused on opening, or null.
     const RefusedValue* Refused(unsigned nameId) const;
     // The selected result, or null when none is selected.

@@ -18,6 +18,14 @@ public:
     // tables and pictures, graph modes 0.
     void Reset();
     MeterResult& CopyFrom(const MeterResult& other) { return *this = other; }
+    // Whether a sizing for that maximum flow (the number in the user's flow
+    // unit) gives this range: it ends at that flow or, where a choked-flow or
+    // velocity limit ends it first, below it with that flow among the
+    // curves' flows; flows compared within the program's tolerance.
+    bool IsSizedFor(double maxFlow) const;
+    // Whether the numbers can be a sizing's: a meter's name, and a range that
+    // ends above 0 and not below where it begins unless a limit ended it.
+    bool HoldsARange() const;
 
     std::string m_meter;
     std::int32_t m_dbId = 0;
@@ -32,4 +40,10 @@ public:
     DataTable m_velocityTable;
     DataTable m_pressureDropTable;
     std::array<std::int32_t, 3> m_graphMode{};  // error, velocity, pressure drop
+
+private:
+    // Whether a choked-flow or velocity limit, not below it, ended the range.
+    bool EndsAtALimit() const;
+    // Whether the flow is one of the curves' flows (row 0 of each table).
+    bool HasCurveFlow(double flow) const;
 };

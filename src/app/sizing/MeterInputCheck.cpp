@@ -5,7 +5,6 @@
 #include "physical/CSubstanceLookup.h"
 #include "physical/ProcessInputValues.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -53,7 +52,7 @@ double ValueToCheck(const UnitValue& value, bool reckonable)
 }
 
 // The fluid's numbers that are sized only above 0, beside the pressure and
-// the temperature, with the line that refuses each; the viscosity as given.
+// the temperature, with the line that refuses each.
 std::vector<Check> FluidNumbers(const SubstanceData& s, double viscosity)
 {
     std::vector<Check> checks = {{s.density.normvalue, IDS_ERROR_NO_DENSITY}, {viscosity, IDS_ERROR_NO_VISCOSITY}};
@@ -67,37 +66,38 @@ std::vector<Check> FluidNumbers(const SubstanceData& s, double viscosity)
 
 }  // namespace
 
+std::optional<std::string> ProcessValuesRefusal(const SubstanceData& s, const FlowValue& maxFlow,
+                                                const zb::TextService& texts, bool askConditions)
+{
+    if ((s.aggregate & (AGGREGATE_LIQUID | AGGREGATE_GAS)) == 0)
+        return texts.Text(IDS_ERROR_NO_AGGREGATE);
+    std::vector<Check> checks;
+    // An empty gauge pressure would read as the atmosphere's.
+    if (askConditions)
+        checks.push_back({s.pressureEntered ? s.pressure.normvalue : 0.0, IDS_ERROR_NO_PRESSURE});
+    const std::vector<Check> fluid = FluidNumbers(s, ValueToCheck(s.viscosity, ViscosityReckonable(s)));
+    checks.insert(checks.end(), fluid.begin(), fluid.end());
+    std::string lines;
+    if (!IsPositive(ValueToCheck(maxFlow, FlowReckonable(s, maxFlow))))
+        lines += texts.Text(IDS_ERROR_NO_FLOW) + "\n";
+    if (askConditions)
+        if (const std::optional<std::string> temperature = TemperatureLine(s, texts))
+            lines += *temperature + "\n";
+    for (const Check& check : checks)
+        if (!IsPositive(check.value))
+            lines += texts.Text(check.message) + "\n";
+    if (lines.empty())
+        return std::nullopt;
+    return lines;
+}
+
 std::optional<MeterInputRefusal> CheckInputsForMeters(const CProjectData& project, const zb::TextService& texts)
 {
     if (project.m_meterType < 1)
         return MeterInputRefusal{IDS_ERROR, texts.Text(IDS_ERROR_NO_PRESELECTION)};
     if (project.GasForLiquidMeters())
         return MeterInputRefusal{IDS_ERROR, texts.Text(IDS_ERROR_ONLY_LIQUIDS)};
-    const SubstanceData& s = project.m_substance;
-    if ((s.aggregate & (AGGREGATE_LIQUID | AGGREGATE_GAS)) == 0)
-        return MeterInputRefusal{
-            IDS_ERROR, texts.Text(IDS_ERROR_INCOMPLETE_SUBSTANCE) + "\n\n" + texts.Text(IDS_ERROR_NO_AGGREGATE)};
-    // An empty gauge pressure would read as the atmosphere's.
-    std::vector<Check> checks = {{s.pressureEntered ? s.pressure.normvalue : 0.0, IDS_ERROR_NO_PRESSURE}};
-    const std::vector<Check> fluid = FluidNumbers(s, ValueToCheck(s.viscosity, ViscosityReckonable(s)));
-    checks.insert(checks.end(), fluid.begin(), fluid.end());
-    std::string lines;
-    const FlowValue& flow = project.m_maxFlow;
-    if (!IsPositive(ValueToCheck(flow, FlowReckonable(s, flow))))
-        lines += texts.Text(IDS_ERROR_NO_FLOW) + "\n";
-    if (const std::optional<std::string> temperature = TemperatureLine(s, texts))
-        lines += *temperature + "\n";
-    for (const Check& check : checks)
-        if (!IsPositive(check.value))
-            lines += texts.Text(check.message) + "\n";
-    if (lines.empty())
-        return std::nullopt;
-    return MeterInputRefusal{IDS_ERROR, texts.Text(IDS_ERROR_INCOMPLETE_SUBSTANCE) + "\n\n" + lines};
-}
-
-bool HoldsFluidNumbersToSize(const SubstanceData& s, const FlowValue& maxFlow)
-{
-    const std::vector<Check> fluid = FluidNumbers(s, s.viscosity.normvalue);
-    return IsPositive(maxFlow.normvalue) &&
-        std::all_of(fluid.begin(), fluid.end(), [](const Check& check) { return IsPositive(check.value); });
+    if (const std::optional<std::string> refused = ProcessValuesRefusal(project.m_substance, project.m_maxFlow, texts))
+        return MeterInputRefusal{IDS_ERROR, texts.Text(IDS_ERROR_INCOMPLETE_SUBSTANCE) + "\n\n" + *refused};
+    return std::nullopt;
 }

@@ -18,9 +18,8 @@ struct MeterInputRefusal {
 // Nothing when the inputs may be sized, else the message that refuses them.
 std::optional<MeterInputRefusal> CheckInputsForMeters(const CProjectData& project, const zb::TextService& texts);
 
-// Whether the numbers that every edition has sized only above 0 are so: the
-// internal values of the maximum flow, the density and the viscosity, and a
-// gas's compressibility factor, molecular weight and ratio of specific
-// heats. The temperature and the pressure, which older editions sized
-// empty, are not asked.
-bool HoldsFluidNumbersToSize(const SubstanceData& s, const FlowValue& maxFlow);
+// What refuses the fluid's state or process values for sizing: the line that
+// asks for a state, else one line for each value refused, the temperature
+// and the pressure only with askConditions; nothing when sizing takes them.
+std::optional<std::string> ProcessValuesRefusal(const SubstanceData& s, const FlowValue& maxFlow,
+                                                const zb::TextService& texts, bool askConditions = true);

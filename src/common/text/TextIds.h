@@ -115,6 +115,7 @@ inline constexpr unsigned IDS_STORED_SIZING_DOES_NOT_FIT = 222;
 inline constexpr unsigned IDS_STORED_SIZING_UNREADABLE = 223;
 inline constexpr unsigned IDS_ERROR_FILE_TOO_LARGE = 224;
 inline constexpr unsigned IDS_ERROR_SAVE_TOO_LARGE = 225;
+inline constexpr unsigned IDS_VALUE_AGGREGATE = 226;
 inline constexpr unsigned AFX_IDS_APP_TITLE = 57344;
 inline constexpr unsigned AFX_IDS_IDLEMESSAGE = 57345;
 inline constexpr unsigned AFX_IDS_SCSIZE = 61184;

@@ -52,8 +52,8 @@ TEST(ReportVariablesTest, WaterProjectFillsEveryTextOfTheReport)
     EXPECT_EQ(v["FLOW_TYPE"], "Mass flow");
     EXPECT_EQ(v["FLOW_MAX"], "1000.0");
     EXPECT_EQ(v["FLOW_REF"], "");
-    EXPECT_EQ(v["FLOW_RANGE"], "50.0 ... 1450.0");
-    EXPECT_EQ(v["FLOW_RANGE_TEXT"], "50.0 ... 1450.0 kg/h");
+    EXPECT_EQ(v["FLOW_RANGE"], "50.0 ... 1000.0");
+    EXPECT_EQ(v["FLOW_RANGE_TEXT"], "50.0 ... 1000.0 kg/h");
     EXPECT_EQ(v["PD_UNI"], "bar");
     EXPECT_EQ(v["VEL_UNI"], "m/s");
     EXPECT_EQ(v["CALC_CORE_VERSION"], "1.0.0.2");
@@ -266,7 +266,7 @@ TEST(ReportVariablesTest, GermanUsesItsCaptionsAndDecimalComma)
     EXPECT_EQ(v["DENS_VAL"], "998,2");
     EXPECT_EQ(v["SUB_NAME"], "Water (NaCl) 99,99 %");
     EXPECT_EQ(v["FLOW_TYPE"], "Massedurchfluss");
-    EXPECT_EQ(v["FLOW_RANGE_TEXT"], "50,0 ... 1450,0 kg/h");
+    EXPECT_EQ(v["FLOW_RANGE_TEXT"], "50,0 ... 1000,0 kg/h");
     EXPECT_EQ(v["GRAPH0_VALUE_CAPTION"], "Fehler %");
     EXPECT_EQ(v["GRAPH1_VALUE_CAPTION"], "Geschw.\n[m/s]");
     EXPECT_EQ(v["DataTable0.y.1"], "0,500");

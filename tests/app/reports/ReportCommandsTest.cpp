@@ -29,7 +29,7 @@ namespace {
 // The sizing data of the water project in an e-mail.
 const std::string kWaterData = "ZB 25 S\n\nWater (H2O)\n20.0 \xC2\xB0"
                                "C\n2.0 bar gauge\n998.2 kg/m\xC2\xB3 operation\n"
-                               "1.002 mPa s\n50.0 ... 1450.0 kg/h Mass flow \n1000.0 kg/h\n";
+                               "1.002 mPa s\n50.0 ... 1000.0 kg/h Mass flow \n1000.0 kg/h\n";
 
 class ReportCommandsTest : public testing::Test {
 protected:
@@ -128,7 +128,7 @@ TEST_F(ReportCommandsTest, PdfCommandWritesTwoA4PagesInReadingOrder)
     ExpectInOrder(PdfText(savePath),
                   {"Zentrobalt Sizing", "Zentrobalt 1.0.0.1",
                    "Zentrobalt-Coremodule 1.0.0.2 ZBT-Database 2026.1 Units-Database 7.3",
-                   "Customer:", "Hydro Works Ltd.", "Water (H2O)", "ZB 25 S", "50.0 ... 1450.0 kg/h", "Delta p",
+                   "Customer:", "Hydro Works Ltd.", "Water (H2O)", "ZB 25 S", "50.0 ... 1000.0 kg/h", "Delta p",
                    "Page 1 of 2", "Zentrobalt Sizing", "Error %", "Velocity", "FT-101 R-2026-17", "Page 2 of 2"});
     const std::string images = RunCommand({"pdfimages", "-list", savePath}).output;
     EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 4) << images;  // two heading lines, one image per page

@@ -73,7 +73,7 @@ CProjectData WaterProject()
     result.m_meter = "ZB 25 S";
     result.m_dbId = 25;
     result.m_minValidFlow = 50.0;
-    result.m_maxValidFlow = 1450.0;
+    result.m_maxValidFlow = 1000.0;
     result.m_errorTable = CurveTable("error", -0.4, 0.5);
     result.m_pressureDropTable = CurveTable("pressuredrop", 0.05, 0.0);
     result.m_velocityTable = CurveTable("velocity", 0.006, 0.0);

@@ -22,7 +22,7 @@
 namespace zb::test {
 
 // Water at 20 degC and 2 bar gauge, 1000 kg/h; one selected meter "ZB 25 S"
-// whose tables run over 30 flows up to 1450 kg/h.
+// sized for it, whose tables run over 30 flows up to 1450 kg/h.
 CProjectData WaterProject();
 DataTable CurveTable(const char* name, double scale, double offset);
 

@@ -43,8 +43,8 @@ void ScaleFlows(DataTable& table, double factor)
         table.Cell(0, c) *= factor;
 }
 
-// The process values and flows of a case; the result's flows are the curve
-// tables' scaled by flowScale.
+// The process values and flows of a case; the curve tables' flows are scaled
+// by flowScale, and the result's range, sized for the maximum flow, ends at it.
 struct ProcessNumbers {
     const char* name;
     double temperature;
@@ -71,8 +71,8 @@ void Apply(CProjectData& project, const ProcessNumbers& numbers)
     MeterResult& result = project.m_meterResults.front();
     for (DataTable* table : {&result.m_errorTable, &result.m_pressureDropTable, &result.m_velocityTable})
         ScaleFlows(*table, numbers.flowScale);
-    result.m_minValidFlow *= numbers.flowScale;
-    result.m_maxValidFlow *= numbers.flowScale;
+    result.m_minValidFlow = numbers.maxFlow / 20.0;
+    result.m_maxValidFlow = numbers.maxFlow;
     project.RememberCalculatedInput();
 }
 

@@ -696,7 +696,7 @@ TEST_F(DamagedUnitTest, AUnitThatSaysTwoThingsIsNamedAndNotSizedAsAThirdQuantity
         ExpectRefusedAsFound(right, c);
 
     // The internal value of a volume flow is its mass flow: where that is the
-    // row's, the row is taken without a word.
+    // row's, the row is taken without a word (beside a meter sized for it).
     Open(Damaged(right,
                  {{"substance", "flowtype", "2"},
                   {"substance", "volumereference", "2"},
@@ -704,7 +704,9 @@ TEST_F(DamagedUnitTest, AUnitThatSaysTwoThingsIsNamedAndNotSizedAsAThirdQuantity
                   {"maxflow", "normvalue", "99.82"},
                   {"maxflow", "unitname", "m³/h"},
                   {"maxflow", "unitindex", "2"},
-                  {"maxflow", "conversionfactor", "1"}}),
+                  {"maxflow", "conversionfactor", "1"},
+                  {"result", "maxflow", "0.1"},
+                  {"result", "minflow", "0.001"}}),
          "volume.zbt");
     EXPECT_TRUE(m_boxes.texts.empty()) << m_boxes.texts.front();
     EXPECT_EQ(Shown(*m_view->DataPage(), "maxflow"), "0.1 m³/h");
@@ -826,12 +828,11 @@ TEST_F(DamagedUnitTest, AResultBesideAValueNoSizingTakesIsDroppedOnOpening)
 TEST_F(DamagedUnitTest, AValueConvertsWithItsRowFromOpeningOn)
 {
     const std::string right = SavedWater();
+    // Each beside a meter sized for its flow.
     const auto kilogramsPerHourBy = [](const char* factor) {
-        return std::vector<Damage>{{"maxflow", "value", "1000"},
-                                   {"maxflow", "normvalue", "1000"},
-                                   {"maxflow", "unitname", "kg/h"},
-                                   {"maxflow", "unitindex", "74"},
-                                   {"maxflow", "conversionfactor", factor}};
+        return std::vector<Damage>{
+            {"maxflow", "value", "1000"},   {"maxflow", "normvalue", "1000"},        {"maxflow", "unitname", "kg/h"},
+            {"maxflow", "unitindex", "74"}, {"maxflow", "conversionfactor", factor}, {"result", "maxflow", "1000"}};
     };
     const struct {
         const char* what;
@@ -842,7 +843,8 @@ TEST_F(DamagedUnitTest, AValueConvertsWithItsRowFromOpeningOn)
         {"370 lb/h by six decimals",
          {{"maxflow", "value", "370"},
           {"maxflow", "normvalue", "167.8291769"},
-          {"maxflow", "conversionfactor", "0.453592"}},
+          {"maxflow", "conversionfactor", "0.453592"},
+          {"result", "maxflow", "370"}},
          0.45359237,
          " ... 370.0 lb/h"},
         {"kg/h by 1000", kilogramsPerHourBy("1000"), 1.0, " ... 1000.0 kg/h"},
@@ -1054,6 +1056,57 @@ TEST_F(DamagedUnitTest, AValueInAnUnlistedUnitKeepsItsMeterThroughThePage)
         const std::string saved = ElementLine(zb::test::ReadWholeFile(file), element);
         EXPECT_NE(saved.find("unitname=\"" + ProjectValue(element).unitname + "\""), std::string::npos) << saved;
         EXPECT_EQ(ProjectValue(element).unitname, AttributeText(ElementLine(text, element), "unitname"));
+    }
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// A liquid's unused number at the largest double, which its field would show
+// as INF, is not given as one that is no number: the field opens empty, the
+// meter stays on leaving the page, a save writes the number as found and
+// closing asks nothing. A state that is neither liquid nor gas is named as
+// found, none is chosen, the meter is dropped with it and a save writes the
+// state as found.
+TEST_F(DamagedUnitTest, ALargestNumberAndAStateNeitherLiquidNorGasAreWrittenBackAsFound)
+{
+    const std::string right = SavedWater();
+    CPageData& page = *m_view->DataPage();
+    const struct {
+        const char* what;
+        Damage damage;
+        std::string named;
+        int field;
+    } cases[] = {
+        {"ratio of specific heats", {"substance", "rosh", "1.7976931348623157e308"}, "", datapage::IDC_RATIO_HEATS},
+        {"compressibility factor",
+         {"substance", "compressibilityfactor", "-1.7976931348623157e308"},
+         "",
+         datapage::IDC_COMP_FACTOR},
+        {"molecular weight", {"substance", "molecularweight", "1.7976931348623157e308"}, "", datapage::IDC_MOL_WEIGHT},
+        {"state abc", {"substance", "aggregate", "abc"}, "State: abc\n", 0},
+        {"state 3", {"substance", "aggregate", "3"}, "State: 3\n", 0},
+        {"state -1", {"substance", "aggregate", "-1"}, "State: -1\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = Open(Damaged(right, {c.damage}), "as-found.zbt");
+        const bool kept = c.named.empty();
+        EXPECT_EQ(m_boxes.texts,
+                  kept ? std::vector<std::string>{}
+                       : std::vector<std::string>{kRefusedValuesWarning.at("en") + c.named});
+        if (c.field) {
+            EXPECT_EQ(FieldText(page, c.field), "");
+        }
+        m_view->OnShowPreselection();
+        m_view->OnShowData();
+        EXPECT_EQ(g_projectData.ValidSelectedResult() != nullptr, kept);
+        EXPECT_EQ(g_projectData.m_substance.aggregate, kept ? AGGREGATE_LIQUID : 0);
+        m_boxes.texts.clear();
+        EXPECT_TRUE(m_frame->Document()->SaveModified());
+        EXPECT_TRUE(m_boxes.texts.empty());
+        ASSERT_TRUE(m_frame->Document()->FileSave());
+        const std::string saved = zb::test::ReadWholeFile(file);
+        EXPECT_EQ(AttributeText(ElementLine(saved, "substance"), c.damage.attribute), c.damage.value);
+        EXPECT_EQ(saved.find("<result") != std::string::npos, kept);
     }
     m_frame->Document()->SetModifiedFlag(false);
 }

@@ -128,7 +128,7 @@ TEST_F(ShellCommandTest, PrintOfAProjectWhoseNumbersAreNoneSaysSoAndPrintsNothin
         std::vector<std::string> messages;
     } cases[] = {
         {"minflow nan", "minflow=\"15.000000\"", "minflow=\"nan\"", {unreadable, selectMeter}},
-        {"maxflow inf", "maxflow=\"1500.000000\"", "maxflow=\"inf\"", {unreadable, selectMeter}},
+        {"maxflow inf", "maxflow=\"1000.000000\"", "maxflow=\"inf\"", {unreadable, selectMeter}},
         {"choked flow limit 1e309", "chokedflowlimit=\"none\"", "chokedflowlimit=\"1e309\"", {unreadable, selectMeter}},
         {"density inf",
          "<density value=\"998.200000\"",
