@@ -124,7 +124,11 @@ void CProjectData::RememberCalculatedInput()
 
 bool CProjectData::InputChanged() const
 {
-    return !m_maxFlow.IsEqual(m_lastMaxFlow) || !m_substance.IsEqual(m_lastSubstance);
+    // The selected meter is also compared with the flow it was sized for, so
+    // that changes too small to count cannot add up over saves.
+    const MeterResult* selected = SelectedResult();
+    return !m_maxFlow.IsEqual(m_lastMaxFlow) || !m_substance.IsEqual(m_lastSubstance) ||
+        (selected && !selected->IsSizedFor(m_maxFlow.value));
 }
 
 bool CProjectData::MeterTypeTakesOnlyLiquids() const
@@ -218,10 +222,7 @@ void CProjectData::TakeSavedUnits(CSubstanceDatabase& database, const FoundValue
 
 const MeterResult* CProjectData::ValidSelectedResult() const
 {
-    // Compared with the flow it was sized for, not only with the last run's
-    // inputs, so that changes too small to count cannot add up over saves.
-    const MeterResult* selected = SelectedResult();
-    return InputChanged() || !selected || !selected->IsSizedFor(m_maxFlow.value) ? nullptr : selected;
+    return InputChanged() ? nullptr : SelectedResult();
 }
 
 MeterResult* CProjectData::ValidSelectedResult()

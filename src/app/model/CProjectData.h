@@ -80,7 +80,8 @@ public:
     // Takes the current fluid and maximum flow as those of the last run.
     void RememberCalculatedInput();
     // True when the fluid or the maximum flow differ (tolerantly) from those of
-    // the last run, so the results no longer belong to the inputs.
+    // the last run, or the selected result was not sized for the maximum flow
+    // (MeterResult::IsSizedFor), so the results no longer belong to the inputs.
     bool InputChanged() const;
     // True for the meter types that take only liquids.
     bool MeterTypeTakesOnlyLiquids() const;
@@ -88,9 +89,8 @@ public:
     // shown as a liquid nor sized.
     bool GasForLiquidMeters() const;
     // The selected result while it belongs to the inputs: null when none is
-    // selected, the inputs changed since the run or it was not sized for the
-    // maximum flow (MeterResult::IsSizedFor), so that small changes do not
-    // add up over saves. Saving and the report commands take only this result.
+    // selected or the inputs changed since the run. Saving and the report
+    // commands take only this result.
     const MeterResult* ValidSelectedResult() const;
     MeterResult* ValidSelectedResult();
     // Offers the units that the unit database lacks (unit index 0 or below) to
