@@ -1,14 +1,19 @@
 #include "support/FileContents.h"
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 namespace zb::test {
 
 std::string ReadWholeFile(const std::filesystem::path& path)
 {
+    // Read through the stream's buffer at once: a character at a time is slow
+    // under the sanitizers for files of megabytes.
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream bytes;
+    if (in)
+        bytes << in.rdbuf();
+    return bytes.str();
 }
 
 std::vector<std::uint8_t> ReadWholeFileBytes(const std::filesystem::path& path)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <regex>
@@ -32,27 +33,54 @@ std::string XmlText(std::string text)
     return text;
 }
 
-// The page without clips: every clip path of the uncompressed content is
-// ended without clipping ("W n" becomes "n").
-fs::path WithoutClips(const fs::path& pdf, const fs::path& folder)
+bool IsBlank(char c)
 {
-    const fs::path qdf = folder / "page.qdf";
-    RunCommand({"qpdf", "--qdf", "--object-streams=disable", pdf.string(), qdf.string()});
-    std::string content = ReadWholeFile(qdf);
-    content = std::regex_replace(content, std::regex(R"((\s)W\*?(\s+)n(\s))"), "$1$2n$3");
-    const fs::path edited = folder / "edited.qdf";
-    std::ofstream(edited, std::ios::binary) << content;
-    const fs::path fixed = folder / "unclipped.pdf";
-    std::ofstream(fixed, std::ios::binary) << RunCommand({"fix-qdf", edited.string()}).output;
-    return fixed;
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
-QImage DrawnPage(const fs::path& pdf, int page, const fs::path& prefix)
+// Ends every clip path without clipping: "W n" and "W* n" become "n", the
+// operator blanked in place so that every offset of the file stays right.
+void BlankClips(std::string& content)
 {
-    const std::string number = std::to_string(page);
-    RunCommand({"pdftoppm", "-r", std::to_string(static_cast<int>(kDotsPerInch)), "-gray", "-f", number, "-l", number,
-                "-singlefile", pdf.string(), prefix.string()});
-    return QImage(QString::fromStdString(prefix.string() + ".pgm")).convertToFormat(QImage::Format_Grayscale8);
+    for (std::size_t at = content.find('W', 1); at != std::string::npos; at = content.find('W', at + 1)) {
+        std::size_t end = at + 1;
+        if (end < content.size() && content[end] == '*')
+            ++end;
+        std::size_t next = end;
+        while (next < content.size() && IsBlank(content[next]))
+            ++next;
+        if (IsBlank(content[at - 1]) && next > end && next + 1 < content.size() && content[next] == 'n' &&
+            IsBlank(content[next + 1]))
+            content.replace(at, end - at, end - at, ' ');
+    }
+}
+
+// The PDF without clips, its content uncompressed.
+fs::path WithoutClips(const fs::path& pdf, const fs::path& folder)
+{
+    const fs::path qdf = folder / "unclipped.pdf";
+    RunCommand({"qpdf", "--qdf", "--object-streams=disable", pdf.string(), qdf.string()});
+    std::string content = ReadWholeFile(qdf);
+    BlankClips(content);
+    std::ofstream(qdf, std::ios::binary) << content;
+    return qdf;
+}
+
+// Every page drawn, in one run of pdftoppm.
+std::vector<QImage> DrawnPages(const fs::path& pdf, int pages, const fs::path& prefix)
+{
+    RunCommand(
+        {"pdftoppm", "-r", std::to_string(static_cast<int>(kDotsPerInch)), "-gray", pdf.string(), prefix.string()});
+    // pdftoppm numbers its files with as many digits as the last page has.
+    const std::size_t digits = std::to_string(pages).size();
+    std::vector<QImage> images;
+    for (int page = 1; page <= pages; ++page) {
+        std::string number = std::to_string(page);
+        number.insert(0, digits - number.size(), '0');
+        images.push_back(QImage(QString::fromStdString(prefix.string() + "-" + number + ".pgm"))
+                             .convertToFormat(QImage::Format_Grayscale8));
+    }
+    return images;
 }
 
 int Pixel(double points)
@@ -80,11 +108,24 @@ bool Overlap(const PdfWord& a, const PdfWord& b)
     return OnOneLine(a, b) && std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin) > kTouch;
 }
 
-int PageCount(const fs::path& pdf)
+// The words of the pages that pdftotext -bbox wrote, page by page.
+std::vector<std::vector<PdfWord>> WordsOfPages(const std::string& xhtml)
 {
-    std::smatch pages;
-    const std::string info = RunCommand({"pdfinfo", pdf.string()}).output;
-    return std::regex_search(info, pages, std::regex(R"(Pages:\s+(\d+))")) ? std::stoi(pages[1]) : 0;
+    static const std::regex word(
+        R"rx(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)rx");
+    std::vector<std::vector<PdfWord>> pages;
+    for (std::size_t at = xhtml.find("<page "); at != std::string::npos;) {
+        const std::size_t next = xhtml.find("<page ", at + 1);
+        const auto begin = xhtml.begin() + static_cast<std::ptrdiff_t>(at);
+        const auto end = next == std::string::npos ? xhtml.end() : xhtml.begin() + static_cast<std::ptrdiff_t>(next);
+        std::vector<PdfWord>& words = pages.emplace_back();
+        for (auto it = std::sregex_iterator(begin, end, word); it != std::sregex_iterator(); ++it) {
+            const std::smatch& m = *it;
+            words.push_back({XmlText(m[5]), std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+        }
+        at = next;
+    }
+    return pages;
 }
 
 }  // namespace
@@ -98,15 +139,9 @@ bool OnOneLine(const PdfWord& a, const PdfWord& b)
 std::vector<PdfWord> PdfPageWords(const fs::path& pdf, int page)
 {
     const std::string number = std::to_string(page);
-    const std::string xhtml = RunCommand({"pdftotext", "-bbox", "-f", number, "-l", number, pdf.string(), "-"}).output;
-    static const std::regex word(
-        R"rx(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)rx");
-    std::vector<PdfWord> words;
-    for (auto it = std::sregex_iterator(xhtml.begin(), xhtml.end(), word); it != std::sregex_iterator(); ++it) {
-        const std::smatch& m = *it;
-        words.push_back({XmlText(m[5]), std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
-    }
-    return words;
+    const std::vector<std::vector<PdfWord>> pages =
+        WordsOfPages(RunCommand({"pdftotext", "-bbox", "-f", number, "-l", number, pdf.string(), "-"}).output);
+    return pages.empty() ? std::vector<PdfWord>() : pages.front();
 }
 
 std::vector<std::string> WordsNotShownWhole(const fs::path& pdf)
@@ -114,14 +149,18 @@ std::vector<std::string> WordsNotShownWhole(const fs::path& pdf)
     const fs::path folder = MakeTempDir("pdfpage");
     const fs::path unclipped = WithoutClips(pdf, folder);
     std::vector<std::string> faults;
-    const int pages = PageCount(pdf);
+    const std::vector<std::vector<PdfWord>> wordsOfPages =
+        WordsOfPages(RunCommand({"pdftotext", "-bbox", pdf.string(), "-"}).output);
+    const int pages = static_cast<int>(wordsOfPages.size());
     if (pages < 1)
         faults.push_back("no page");
+    const std::vector<QImage> shownPages = DrawnPages(pdf, pages, folder / "shown");
+    const std::vector<QImage> wholePages = DrawnPages(unclipped, pages, folder / "whole");
     for (int page = 1; page <= pages; ++page) {
         const std::string where = "page " + std::to_string(page) + ": ";
-        const QImage shown = DrawnPage(pdf, page, folder / "shown");
-        const QImage whole = DrawnPage(unclipped, page, folder / "whole");
-        const std::vector<PdfWord> words = PdfPageWords(pdf, page);
+        const QImage& shown = shownPages[page - 1];
+        const QImage& whole = wholePages[page - 1];
+        const std::vector<PdfWord>& words = wordsOfPages[page - 1];
         if (shown.isNull() || whole.isNull() || words.empty())
             faults.push_back(where + "not drawn or without words");
         for (size_t i = 0; i < words.size() && !shown.isNull() && !whole.isNull(); ++i) {

@@ -67,6 +67,17 @@ void ShowText(QLineEdit* edit, const std::string& text)
     edit->setText(Beginning(text, edit->maxLength()));
 }
 
+// A list as wide as its longest item, up to a width that keeps the page on a
+// small screen: a project's user unit may have a name of any length, which the
+// opened list shows whole.
+QComboBox* NewList(QWidget* parent)
+{
+    constexpr int kMostCharacters = 24;
+    auto* list = new QComboBox(parent);
+    list->setMaximumWidth(list->fontMetrics().horizontalAdvance(QString(kMostCharacters, u'x')));
+    return list;
+}
+
 }  // namespace
 
 CPageData::CPageData(zb::TextService texts, QWidget* parent)
@@ -374,7 +385,7 @@ void CPageData::BuildMediumGroup()
             case Kind::Label: control = new QLabel(QString::fromUtf8(c.text), group); break;
             case Kind::Edit: control = new QLineEdit(group); break;
             case Kind::Number: control = new CNumericEdit(m_texts, group); break;
-            case Kind::List: control = new QComboBox(group); break;
+            case Kind::List: control = NewList(group); break;
             case Kind::Button:
                 control = new QPushButton(QString::fromUtf8(c.text), group);
                 control->setFixedWidth(28);
@@ -403,7 +414,7 @@ void CPageData::BuildFlowGroup()
     grid->addWidget(Add(new QComboBox(group), IDC_VOLUME_REF), 1, 1, 1, 2);
     grid->addWidget(Add(new QLabel(QStringLiteral("maximum flowrate:"), group), IDC_FLOW_MAX_LBL), 2, 0);
     grid->addWidget(Add(new CNumericEdit(m_texts, group), IDC_FLOW_MAX), 2, 1);
-    grid->addWidget(Add(new QComboBox(group), IDC_FLOW_UNIT), 2, 2);
+    grid->addWidget(Add(NewList(group), IDC_FLOW_UNIT), 2, 2);
     auto* convertedRow = new QHBoxLayout;
     convertedRow->addWidget(Add(new QLabel(QStringLiteral("0.0"), group), IDC_QMAX_CALC));
     convertedRow->addWidget(new QLabel(QStringLiteral(" kg/h"), group));

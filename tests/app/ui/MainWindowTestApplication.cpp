@@ -2,6 +2,7 @@
 // offscreen, whose InitInstance the tests run.
 #include "MainWindowTestSupport.h"
 #include "core/server/CoreRegistration.h"
+#include "physical/PhysicalGlobals.h"
 #include "support/ChildProcess.h"
 #include "support/TestApplication.h"
 #include "support/TestEnvironment.h"
@@ -22,6 +23,9 @@ CZentrobalt& TestApp()
 
 CMainFrame* StartMainWindow()
 {
+    // The user units that a project of an earlier test brought are gone, as
+    // at the program's start.
+    g_userUnits = CUserUnits();
     zb::test::RegisterModules();
     if (!RegisterCoreServer((zb::test::BinDir() / "zentrobalt-core").string()) || !TestApp().InitInstance())
         return nullptr;

@@ -2,6 +2,8 @@
 // core server and both sample databases.
 #include "WholeRoadFixture.h"
 
+#include "support/WaterSizingProject.h"
+
 namespace {
 
 TEST_F(WholeRoadTest, SizesListsMarksSavesAndReopens)
@@ -1656,6 +1658,37 @@ TEST_F(WholeRoadTest, AValueInAUnitTheListsLackKeepsItsMeaning)
         m_view->OnShowPreselection();
         EXPECT_EQ(g_projectData.m_substance.pressure.value, 1e300);
     }
+    m_frame->Document()->SetModifiedFlag(false);
+}
+
+// A project's user unit with a long name, opened before the data page was
+// ever shown: the page still fits a small screen, and the unit's list shows
+// the name whole when opened. Sized to the name, the list made the window as
+// wide as the name.
+TEST_F(WholeRoadTest, AUserUnitWithALongNameLeavesThePageOnASmallScreen)
+{
+    constexpr int kSmallScreenWidth = 1280;
+    const std::string name = "* kPa (a) as the plant's data sheet 4711 gives it for the inlet flange of meter run 4";
+    CProjectData project = zb::test::WaterSizingProject();
+    project.m_meterType = 1;
+    project.m_substance.pressure = zb::test::MakeUnitValue(100.0, 1.0, name.c_str(), 0, 0.01);
+    project.m_substance.pressurereference = PRESSURE_ABSOLUTE;
+    const fs::path file = zb::test::MakeTempDir("long-unit") / "long-unit.zbt";
+    ASSERT_TRUE(project.SaveXml(file));
+    m_dialogs.path = QString::fromStdString(file.string());
+    ASSERT_TRUE(m_frame->Document()->FileOpen());
+    CPageData& page = *m_view->DataPage();
+    ASSERT_EQ(m_view->GetCurrentPage(), static_cast<CPage*>(&page));
+    QCoreApplication::processEvents();
+
+    auto* list = static_cast<QComboBox*>(page.Control(datapage::IDC_PRESSURE_UNIT));
+    ASSERT_EQ(list->currentText().toStdString(), name);
+    EXPECT_LE(m_frame->minimumSizeHint().width(), kSmallScreenWidth);
+    EXPECT_LE(m_frame->sizeHint().width(), kSmallScreenWidth);
+    list->showPopup();
+    QCoreApplication::processEvents();
+    EXPECT_GE(list->view()->window()->width(), list->fontMetrics().horizontalAdvance(list->currentText()));
+    list->hidePopup();
     m_frame->Document()->SetModifiedFlag(false);
 }
 
