@@ -61,12 +61,19 @@ TEST(CProjectDataTest, InputChangedComparesWithTheLastRunTolerantly)
         {"rosh", [](CProjectData& p) { p.m_substance.rosh = 1.3; }, true},
         {"customer is no input", [](CProjectData& p) { p.m_commission.m_customer = "x"; }, false},
         {"meter type is no input", [](CProjectData& p) { p.m_meterType = 9; }, false},
+        {"selected meter sized for another flow", [](CProjectData& p) { p.m_meterResults[1].m_maxValidFlow *= 1.0011; },
+         true},
+        {"another meter sized for another flow", [](CProjectData& p) { p.m_meterResults[0].m_maxValidFlow *= 1.0011; },
+         false},
     };
     for (const Case& c : cases) {
         CProjectData project = SampleProject();
         c.change(project);
         EXPECT_EQ(project.InputChanged(), c.changed) << c.name;
+        // As a run for these inputs sizes them.
         project.RememberCalculatedInput();
+        for (MeterResult& result : project.m_meterResults)
+            result.m_maxValidFlow = project.m_maxFlow.value;
         EXPECT_FALSE(project.InputChanged()) << c.name;
     }
 }

@@ -1005,7 +1005,8 @@ TEST_F(DamagedUnitTest, AValueInAnUnlistedUnitKeepsItsMeterThroughThePage)
          {{"maxflow", "value", "45359.237"},
           {"maxflow", "unitname", "g/h"},
           {"maxflow", "unitindex", "11"},
-          {"maxflow", "conversionfactor", "0.001000"}},
+          {"maxflow", "conversionfactor", "0.001000"},
+          {"result", "maxflow", "45359.237"}},  // sized in that unit
          45.359237},
         {"0.9982 kg/l",
          {{"density", "value", "0.9982"},
