@@ -917,8 +917,9 @@ TEST_F(ProjectDocumentTest, SmallChangesOfTheMaximumFlowDoNotAddUpOverSaves)
         EXPECT_EQ(project.ValidSelectedResult() != nullptr, project.m_maxFlow.value <= 1001.0)
             << project.m_maxFlow.value;
         // The meters page sizes anew just when the meter is no longer the flow's.
-        if (!project.m_meterResults.empty())
+        if (!project.m_meterResults.empty()) {
             EXPECT_EQ(project.InputChanged(), project.ValidSelectedResult() == nullptr);
+        }
         ASSERT_TRUE(project.SaveXml(File("slow.zbt")));
     }
     EXPECT_NEAR(project.m_maxFlow.value, 1010.85, 0.01);
