@@ -881,7 +881,7 @@ TEST_F(ProjectDocumentTest, AStateThatIsNeitherLiquidNorGasIsNamedAndSavedBackAs
 {
     const std::string water = Document("<zentrobalt version=\"0.1\">", ResultWithTables(""));
     const std::string liquid = "aggregate=\"1\"";
-    for (const std::string state : {"abc", "3", "-1", "5", "1.5"}) {
+    for (const std::string state : {"abc", "3", "-1", "7", "1.5"}) {
         SCOPED_TRACE(state);
         std::string text = water;
         text.replace(text.find(liquid), liquid.size(), "aggregate=\"" + state + "\"");
@@ -900,6 +900,16 @@ TEST_F(ProjectDocumentTest, AStateThatIsNeitherLiquidNorGasIsNamedAndSavedBackAs
         ASSERT_TRUE(loaded.SaveXml(File("again.zbt")));
         EXPECT_NE(zb::test::ReadWholeFile(File("again.zbt")).find(" aggregate=\"2\""), std::string::npos);
     }
+    // A liquid's standard medium is a liquid.
+    std::string standard = water;
+    standard.replace(standard.find(liquid), liquid.size(), "aggregate=\"5\"");
+    WriteFile(File("standard.zbt"), standard);
+    m_boxes.boxes.clear();
+    CProjectData loaded;
+    ASSERT_TRUE(loaded.LoadXml(File("standard.zbt"), ApplicationTexts()));
+    EXPECT_EQ(loaded.m_substance.aggregate, AGGREGATE_LIQUID_STANDARD);
+    EXPECT_EQ(loaded.m_meterResults.size(), 1u);
+    EXPECT_TRUE(m_boxes.boxes.empty());
 }
 
 // A maximum flow changed by less than the tolerance and saved, again and

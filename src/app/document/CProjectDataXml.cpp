@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -82,13 +83,18 @@ double FluidNumber(const XMLElement* element, const char* name, unsigned nameId,
     return NAN;
 }
 
+constexpr std::int32_t kStates[] = {0, AGGREGATE_LIQUID, AGGREGATE_GAS, AGGREGATE_LIQUID_STANDARD,
+                                    AGGREGATE_GAS_STANDARD};
+
 // The state: 0, none chosen, where the file has none; a state that names
-// neither a liquid nor a gas is none too, with its text kept in found.
+// neither a liquid nor a gas (nor their standard media) is none too, with its
+// text kept in found.
 std::int32_t State(const XMLElement* substance, CProjectData::FoundValues& found)
 {
     const char* text = Text(substance, "aggregate");
     const std::optional<double> number = ParseDocumentNumber(text);
-    if (*text == '\0' || number == 0.0 || number == AGGREGATE_LIQUID || number == AGGREGATE_GAS)
+    const auto isState = [&number](std::int32_t state) { return number == state; };
+    if (*text == '\0' || std::any_of(std::begin(kStates), std::end(kStates), isState))
         return static_cast<std::int32_t>(number.value_or(0.0));
     found[IDS_VALUE_AGGREGATE] = {{"aggregate", text}};
     return 0;
